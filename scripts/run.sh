@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets everything up, builds and starts tarnvale (under a virtual display when there is none).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+bash scripts/setup.sh
+bash scripts/build.sh
+app="$here/build/apps/desktop/host/tarnvale"
+echo "run: $app $*"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1440x900x24" "$app" "$@"
+fi
+exec "$app" "$@"
