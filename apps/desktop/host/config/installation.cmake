@@ -1,0 +1,10 @@
+# Installation settings fixed when the program is built. Development defaults; a release build passes
+# its own values with -D on the CMake command line. Secrets here are compiled in and never logged.
+set(TARNVALE_IDENTIFIER "org.tarnvale.editor" CACHE STRING "Reverse-domain application identifier")
+set(TARNVALE_UPDATE_MANIFEST_URL "https://updates.tarnvale.invalid/tarnvale/latest.json" CACHE STRING "Release manifest address")
+set(TARNVALE_UPDATE_PUBKEY "" CACHE STRING "Update-signature public key (minisign, Base64)")
+set(TARNVALE_WEBSITE_DOMAIN "tarnvale.invalid" CACHE STRING "Domain (and subdomains) open_website may open")
+set(TARNVALE_CODEC_KEY_LABEL "tarnvale-dev-codec" CACHE STRING "Transport codec key label")
+set(TARNVALE_PASSCODE_KEY_TEXT "tarnvale-dev-passcode" CACHE STRING "Pass-code key text")
+set(TARNVALE_ENVELOPE_PASSPHRASE "tarnvale-dev-envelope" CACHE STRING "File envelope environment passphrase")
+set(TARNVALE_ENVELOPE_LABEL "tarnvale-dev" CACHE STRING "File envelope environment label")
