@@ -1,0 +1,5 @@
+export * from './types'
+export * from './papers'
+export * from './geometry'
+export * from './styles'
+export * from './ids'
