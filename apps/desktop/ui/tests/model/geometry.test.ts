@@ -33,7 +33,7 @@ describe('section margins and bands', () => {
     expect(sectionMargins(section)).toEqual(expected)
   })
 
-  it.each([
+  it.each<[{ header: string; headerHeight?: number }, number]>([
     [{ header: '', headerHeight: 25 }, 0],
     [{ header: '&p' }, 10],
     [{ header: '&p', headerHeight: 18 }, 18],
