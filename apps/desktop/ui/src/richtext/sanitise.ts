@@ -49,7 +49,7 @@ const SVG_KEYWORD_ATTRIBUTES: Record<string, RegExp> = {
   'aria-hidden': /^(true|false)$/,
   focusable: /^(true|false)$/,
 }
-const GEOMETRY_VALUE = /^[0-9eE\s.,+-]*$/
+const GEOMETRY_VALUE = /^[0-9eE\s.,%+-]*$/
 
 const COLOUR_PROPERTIES = new Set(['color', 'background-color', 'border-color', 'border-top-color', 'border-bottom-color'])
 
