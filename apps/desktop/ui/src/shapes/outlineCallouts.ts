@@ -5,13 +5,14 @@ import { stadium } from './outlineFlowchart'
 
 /** Outlines of the callouts: a body with a tail whose tip lies at x = a w on the bottom edge. */
 export function calloutOutline(name: string, box: OutlineBox): string {
-  const { w, h, ix, iy, H, a } = box
+  const { w, h, ix, iy, a } = box
   const tipX = a * w
   const bottom = h - iy
   if (name === 'calloutOval') {
-    // The tail leaves the oval between 0.34 w and 0.45 w whatever the tip's position.
+    // The ends are half circles of the oval's own height (it ends at 0.68 h, above the tail);
+    // the tail leaves it between 0.34 w and 0.45 w whatever the tip's position.
     const base = 0.68 * h
-    return stadium(box, iy, base, H / 2, [[0.45 * w, base], [tipX, bottom], [0.34 * w, base]]).toString()
+    return stadium(box, iy, base, (base - iy) / 2, [[0.45 * w, base], [tipX, bottom], [0.34 * w, base]]).toString()
   }
   if (name === 'calloutCloud') return cloudPath(box, [tipX, bottom]).toString()
   const base = 0.72 * h
