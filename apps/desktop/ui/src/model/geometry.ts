@@ -17,7 +17,7 @@ function positive(value: unknown): number | null {
 }
 
 export function sectionMargins(
-  section: Pick<SectionRecord, 'margin' | 'marginTop' | 'marginRight' | 'marginBottom' | 'marginLeft'>,
+  section: Partial<Pick<SectionRecord, 'margin' | 'marginTop' | 'marginRight' | 'marginBottom' | 'marginLeft'>>,
 ): Margins {
   const m = positive(section.margin) ?? DEFAULT_MARGIN
   return {
@@ -28,12 +28,12 @@ export function sectionMargins(
   }
 }
 
-export function headerBandHeight(section: Pick<SectionRecord, 'header' | 'headerHeight'>): number {
+export function headerBandHeight(section: Partial<Pick<SectionRecord, 'header' | 'headerHeight'>>): number {
   if (typeof section.header !== 'string' || section.header === '') return 0
   return positive(section.headerHeight) ?? DEFAULT_BAND_HEIGHT
 }
 
-export function footerBandHeight(section: Pick<SectionRecord, 'footer' | 'footerHeight'>): number {
+export function footerBandHeight(section: Partial<Pick<SectionRecord, 'footer' | 'footerHeight'>>): number {
   if (typeof section.footer !== 'string' || section.footer === '') return 0
   return positive(section.footerHeight) ?? DEFAULT_BAND_HEIGHT
 }
@@ -42,10 +42,12 @@ function finite(value: unknown): number | null {
   return typeof value === 'number' && Number.isFinite(value) ? value : null
 }
 
-export function horizontalPadding(block: Pick<BlockRecord, 'padding' | 'paddingX'>): number {
+type PaddingKeys = Partial<Pick<BlockRecord, 'padding' | 'paddingX' | 'paddingY'>>
+
+export function horizontalPadding(block: PaddingKeys): number {
   return Math.max(0, finite(block.paddingX) ?? finite(block.padding) ?? DEFAULT_BLOCK_PADDING)
 }
 
-export function verticalPadding(block: Pick<BlockRecord, 'padding' | 'paddingY'>): number {
+export function verticalPadding(block: PaddingKeys): number {
   return Math.max(0, finite(block.paddingY) ?? finite(block.padding) ?? DEFAULT_BLOCK_PADDING)
 }

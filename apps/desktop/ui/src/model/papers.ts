@@ -28,8 +28,8 @@ export function paperSize(key: string | null | undefined): Readonly<PaperSize> {
 
 /** The section's own paper, else the document's, else the default paper. */
 export function sectionPaper(
-  doc: Pick<DocumentRecord, 'paper'> | null | undefined,
-  section: Pick<SectionRecord, 'paper'> | null | undefined,
+  doc: Partial<Pick<DocumentRecord, 'paper'>> | null | undefined,
+  section: Partial<Pick<SectionRecord, 'paper'>> | null | undefined,
 ): string {
   const own = section?.paper
   if (typeof own === 'string' && own !== '') return own
