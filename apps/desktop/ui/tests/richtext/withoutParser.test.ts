@@ -21,5 +21,4 @@ describe('rich text without an HTML parser', () => {
   it('marks notations in the text between tags', () => {
     expect(markNotations('<b>\\(3)</b>')).toBe('<b><span class="quon-circled" data-circled="3">3</span></b>')
   })
-
 })
