@@ -114,4 +114,22 @@ describe.skipIf(!haveBrowser)('sanitiser in Chromium', () => {
     })
     for (const [html, clean] of results) expect(clean).toBe(html)
   })
+
+  it.each([
+    ['paragraphs', '<p>a</p><p>b</p>', 'a\nb'],
+    ['editor lines with an empty one', 'a<div><br></div><div>b</div>', 'a\n\nb'],
+    ['bold ended by a normal weight', '<b>粗<span style="font-weight:normal">细</span></b>', '粗细'],
+  ])('reads %s as the unit tests do', async (_name, html, text) => {
+    const runs = await page.evaluate((h) => window.TV.parseRichRuns(h), html)
+    expect(runs.map((r) => r.text).join('')).toBe(text)
+  })
+
+  it('cleans a word-processor list and marks a tolerance as the unit tests do', async () => {
+    const [pasted, marked] = await page.evaluate(() => [
+      window.TV.richPlainText(window.TV.cleanPastedHtml('<html><head><style>p{}</style></head><body><p class=MsoNormal><b>工序</b></p>\r\n<ul><li>去毛刺</li><li>清洗</li></ul></body></html>')),
+      window.TV.markNotations('Φ\\20[-0.1,+0.2]'),
+    ])
+    expect(pasted).toBe('工序\n去毛刺\n清洗')
+    expect(marked).toContain('<span class="quon-tol-up"><span class="quon-tol-sign">+</span>0.2</span>')
+  })
 })
