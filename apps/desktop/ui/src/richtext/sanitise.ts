@@ -183,7 +183,12 @@ function sanitiseNode(node: Node): void {
 function sanitiseOnce(html: string): string | null {
   const wrapper = parseFragment(html)
   if (!wrapper) return null
-  sanitiseChildren(wrapper)
+  try {
+    sanitiseChildren(wrapper)
+  } catch {
+    // Nesting too deep to walk: the markup cannot be checked, so it is not kept.
+    return null
+  }
   return wrapper.innerHTML
 }
 
