@@ -7,7 +7,7 @@
 import { isCssColor } from './cssColor'
 import { decodeEntities, escapeHtml, isRichText, stripTags } from './entities'
 import { parseFragment } from './htmlParser'
-import { parseStyleText, serialiseStyle } from './styleText'
+import { isSafeFontFamily, parseStyleText, serialiseStyle } from './styleText'
 
 const SVG_NS = 'http://www.w3.org/2000/svg'
 
@@ -77,7 +77,6 @@ const PLAIN_PROPERTIES = new Set([
 ])
 const PLAIN_VALUE = /^[a-z0-9 .,%#-]+$/i
 
-const FONT_FAMILY_FORBIDDEN = /[;(){}\\<>]/
 
 /**
  * Background patterns of form fields: one or more gradients whose arguments
@@ -91,7 +90,7 @@ function allowedStyle(property: string, value: string): boolean {
   if (/!\s*important$/i.test(value)) return false
   if (COLOUR_PROPERTIES.has(property)) return isCssColor(value)
   if (property === 'background-image') return GRADIENT_LIST.test(value)
-  if (property === 'font-family') return !FONT_FAMILY_FORBIDDEN.test(value) && !value.includes('/*')
+  if (property === 'font-family') return isSafeFontFamily(value)
   return PLAIN_PROPERTIES.has(property) && PLAIN_VALUE.test(value)
 }
 
@@ -131,7 +130,7 @@ function keptAttribute(element: Element, svg: boolean, name: string, value: stri
   if (DATA_ATTRIBUTES.has(name)) return value
   if (element.localName === 'font') {
     if (name === 'color') return isCssColor(value) ? value : null
-    if (name === 'face') return FONT_FAMILY_FORBIDDEN.test(value) ? null : value
+    if (name === 'face') return isSafeFontFamily(value) ? value : null
   }
   return null
 }
