@@ -1,0 +1,198 @@
+// Rich-text layout and measurement in a real browser: the hidden-element layout
+// reads back highlights, circled numbers, spaces, chips and form fields as the
+// painter needs them, and the canvas measurer wraps where the layout wraps.
+import { after, before, describe, it } from 'node:test'
+import assert from 'node:assert/strict'
+import { mkdtempSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join, dirname } from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { build } from 'esbuild'
+import { chromium } from 'playwright-core'
+
+const here = dirname(fileURLToPath(import.meta.url))
+const src = join(here, '..', 'src')
+
+// Everything the checks call, bundled once for the page.
+const entry = `
+export { layoutRichText, clearRichLayoutCache } from './layout/richLayout'
+export { paintRichText } from './layout/richPaint'
+export { RecordingTarget } from './layout/scene'
+export { getTextMeasurer } from './layout/textMeasurer'
+export { lineCount, autoTextWidth, textHeight } from './layout/pagination'
+export { normaliseBlock } from './model/blockNormalise'
+export * as fields from './fields'
+`
+
+let browser
+let page
+let profile
+
+before(async () => {
+  const bundle = await build({
+    stdin: { contents: entry, resolveDir: src, loader: 'ts' },
+    bundle: true,
+    format: 'iife',
+    globalName: 'TV',
+    write: false,
+    define: { 'process.env.NODE_ENV': '"production"', __VUE_OPTIONS_API__: 'true', __VUE_PROD_DEVTOOLS__: 'false', __VUE_PROD_HYDRATION_MISMATCH_DETAILS__: 'false' },
+    logLevel: 'silent',
+  })
+  profile = mkdtempSync(join(tmpdir(), 'tv-layout-'))
+  // A fresh profile folder per run, removed afterwards.
+  browser = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: [
+      '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    ],
+  })
+  page = browser.pages()[0] ?? (await browser.newPage())
+  await page.setContent('<!doctype html><html><head><meta charset="utf-8"></head><body></body></html>')
+  await page.addScriptTag({ content: bundle.outputFiles[0].text })
+  // System CJK fonts must be ready before anything is measured.
+  await page.evaluate(() => document.fonts.ready)
+})
+
+after(async () => {
+  await browser?.close()
+  if (profile) rmSync(profile, { recursive: true, force: true })
+})
+
+/** A layout request at 14 px, wide enough for the cases below. */
+const request = (extra = {}) => ({
+  width: 400, fontFamily: 'SimSun', fontSize: 14, fontWeight: 400, italic: false, color: '#111',
+  lineHeight: '1.45', align: 'left', letterSpacing: 0, whiteSpace: 'normal', scale: 1, fontScale: 1, ...extra,
+})
+
+const layout = (html, extra) => page.evaluate(([h, r]) => TV.layoutRichText(h, r), [html, request(extra)])
+
+describe('rich-text layout in the browser', () => {
+  it('a highlight ends at its last character, not at the line end', async () => {
+    const inline = await layout('前面的字<span style="background-color:#ffeb3b">高亮</span>后面的字')
+    assert.equal(inline.bgs.length, 1)
+    const word = inline.segs.find((s) => s.text === '高亮')
+    assert.ok(word, 'the highlighted word is one segment')
+    const bg = inline.bgs[0]
+    assert.ok(Math.abs(bg.x + bg.w - (word.x + word.w)) < 0.5, `highlight ends at ${bg.x + bg.w}, word at ${word.x + word.w}`)
+
+    const block = await layout('<div style="background-color:#ffeb3b">短词</div>')
+    const short = block.segs.find((s) => s.text === '短词')
+    assert.equal(block.bgs.length, 1)
+    assert.ok(block.bgs[0].w < 100, 'a block highlight is cut back to its text')
+    assert.ok(Math.abs(block.bgs[0].x + block.bgs[0].w - (short.x + short.w)) < 0.5)
+  })
+
+  it('a circled number keeps its circle size and shrinks its digits to fit', async () => {
+    const result = await layout('尺寸<span class="quon-circled" data-circled="12">12</span>处')
+    assert.equal(result.circles.length, 1)
+    const circle = result.circles[0]
+    // min(1.3 × 14, 0.95 × 1.45 × 14) = 18.2
+    assert.ok(Math.abs(circle.w - 18.2) < 0.3 && Math.abs(circle.h - 18.2) < 0.3, `circle ${circle.w} x ${circle.h}`)
+    const digits = result.segs.filter((s) => s.circleKey === circle.key)
+    assert.equal(digits.map((s) => s.text).join(''), '12')
+    // Two digits of 0.55 em must fit 84 % of the circle: 14 × 15.288 / 15.4.
+    assert.ok(Math.abs(digits[0].fontSize - (14 * (0.84 * 18.2)) / (0.55 * 2 * 14)) < 0.05, `digits at ${digits[0].fontSize}px`)
+    assert.ok(result.segs.every((s) => s.circleKey === circle.key || s.circleKey === null))
+  })
+
+  it('pre-wrapped spaces stay inside one segment; spaces alone are skipped otherwise', async () => {
+    const kept = await layout('ab  cd', { whiteSpace: 'pre-wrap' })
+    assert.deepEqual(kept.segs.map((s) => s.text), ['ab  cd'])
+    const normal = await layout('<span>ab</span><span>   </span><span>cd</span>')
+    assert.deepEqual(normal.segs.map((s) => s.text), ['ab', 'cd'])
+  })
+
+  it('a line break ends a segment and lines become separate segments', async () => {
+    const result = await layout('第一行\n第二行', { whiteSpace: 'pre-wrap' })
+    assert.deepEqual(result.segs.map((s) => s.text), ['第一行', '第二行'])
+    assert.ok(result.segs[1].y > result.segs[0].y)
+    assert.ok(result.height >= result.segs[1].y + result.segs[1].h - 0.5)
+  })
+})
+
+describe('measurer against the layout', () => {
+  it('uses the canvas of the page', async () => {
+    assert.equal(await page.evaluate(() => TV.getTextMeasurer().exact), true)
+  })
+
+  const cases = [
+    ['CJK text', '工艺规程编制工具用于编写零件加工的工序卡片和检验记录', 10.5, 40],
+    ['Latin text', 'Process planning sheets describe how a part is made', 10.5, 35],
+    ['mixed text', '工序10：粗车外圆Φ50，留余量0.5mm，表面粗糙度Ra3.2', 12, 50],
+    ['small text in a narrow box', '检验员签字日期', 9, 12],
+  ]
+  for (const [name, text, pt, widthMm] of cases) {
+    it(`${name} wraps into as many lines as the painter lays out`, async () => {
+      const { measured, painted } = await page.evaluate(
+        ([t, size, w]) => {
+          const family = 'SimSun, SimSun, 宋体, serif'
+          const measured = TV.lineCount({ text: t, width: w, height: 0, fontPt: size, family, letterSpacing: 0, lineHeight: 0, scaleX: 1, scaleY: 1, wrap: true })
+          const px = (w * 96) / 25.4
+          const laid = TV.layoutRichText(t, {
+            width: px, fontFamily: 'SimSun', fontSize: (size * 4) / 3, fontWeight: 400, italic: false, color: '#111',
+            lineHeight: '1.45', align: 'left', letterSpacing: 0, whiteSpace: 'pre-wrap', scale: 1, fontScale: 1,
+          })
+          return { measured, painted: new Set(laid.segs.map((s) => Math.round(s.y))).size }
+        },
+        [text, pt, widthMm],
+      )
+      assert.equal(measured, painted)
+    })
+  }
+
+  it('the automatic width of a text holds its longest line on one painted line', async () => {
+    const { width, lines } = await page.evaluate(() => {
+      const block = TV.normaliseBlock({ kind: 'text', text: '零件名称：传动轴', fontSize: 10.5, padding: 1 })
+      const width = TV.autoTextWidth(block)
+      const inner = ((width - 2) * 96) / 25.4
+      const laid = TV.layoutRichText(block.text, {
+        width: inner, fontFamily: 'SimSun', fontSize: 14, fontWeight: 400, italic: false, color: '#111',
+        lineHeight: '1.45', align: 'left', letterSpacing: 0, whiteSpace: 'pre-wrap', scale: 1, fontScale: 1,
+      })
+      return { width, lines: new Set(laid.segs.map((s) => Math.round(s.y))).size }
+    })
+    assert.ok(width > 12)
+    assert.equal(lines, 1)
+  })
+})
+
+describe('rich-text painting', () => {
+  it('paints every segment, highlight and bar where the layout put them', async () => {
+    const { result, nodes } = await page.evaluate(() => {
+      const ctx = { mmpx: (mm) => (mm * 96) / 25.4, ptpx: (pt) => (pt * 4) / 3, scale: 1 }
+      const target = new TV.RecordingTarget()
+      const html = '<span style="text-decoration:underline">下划线</span>普通<span style="background-color:#ff0">底色</span>'
+      const box = { x: 10, y: 20, w: 300, h: 100 }
+      const result = TV.paintRichText(ctx, target, html, box, { fontSize: 10.5, fontFamily: 'SimSun' }, { valign: 'top' })
+      return { result, nodes: target.nodes }
+    })
+    assert.equal(nodes.length, 1)
+    const group = nodes[0]
+    assert.deepEqual([group.tag, group.x, group.y], ['Group', 10, 20])
+    const texts = group.children.filter((n) => n.tag === 'Text')
+    assert.deepEqual(texts.map((t) => t.text), result.segs.map((s) => s.text))
+    for (const [i, seg] of result.segs.entries()) {
+      assert.deepEqual([texts[i].x, texts[i].y, texts[i].width, texts[i].height], [seg.x, seg.y, seg.w + 1, seg.h])
+    }
+    const rects = group.children.filter((n) => n.tag === 'Rect')
+    const bg = result.bgs[0]
+    assert.ok(rects.some((r) => r.x === bg.x && r.y === bg.y && r.width === bg.w && r.fill === bg.color), 'the highlight')
+    const under = result.segs.find((s) => s.underline)
+    assert.equal(under.text, '下划线')
+    assert.ok(rects.some((r) => r.x === under.x && r.width === under.w && r.y > under.y + under.h / 2), 'the underline bar')
+  })
+
+  it('centres the text vertically in its box by default', async () => {
+    const { result, nodes } = await page.evaluate(() => {
+      const ctx = { mmpx: (mm) => (mm * 96) / 25.4, ptpx: (pt) => (pt * 4) / 3, scale: 1 }
+      const target = new TV.RecordingTarget()
+      const result = TV.paintRichText(ctx, target, '<b>居中</b>', { x: 0, y: 0, w: 200, h: 100 }, { fontSize: 10.5, fontFamily: 'SimSun' })
+      return { result, nodes: target.nodes }
+    })
+    const text = nodes[0].children.find((n) => n.tag === 'Text')
+    assert.ok(Math.abs(text.y - (result.segs[0].y + (100 - result.height) / 2)) < 1e-6)
+    assert.equal(String(text.fontWeight), '700')
+  })
+})
