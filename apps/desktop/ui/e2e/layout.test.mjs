@@ -112,6 +112,44 @@ describe('rich-text layout in the browser', () => {
   })
 })
 
+describe('chips and form fields in the layout', () => {
+  it('finds the frames, marks and fields of form fields', async () => {
+    const result = await page.evaluate((r) => {
+      const { fields } = TV
+      const text = { ...fields.newFormField('text'), border: 'box', value: '45#钢' }
+      const check = { ...fields.newFormField('checkbox'), options: ['合格', '不合格'], value: '合格' }
+      const shaded = { ...fields.newFormField('text'), border: 'underline', shade: 'diag' }
+      const html = fields.renderFormFields(`材料${fields.formFieldHtml(text)}检验${fields.formFieldHtml(check)}签字${fields.formFieldHtml(shaded)}`)
+      return TV.layoutRichText(html, r)
+    }, request())
+    assert.equal(result.fields.length, 3)
+    assert.deepEqual(result.boxes.map((b) => b.border), ['box', 'underline'])
+    const box = result.boxes[0]
+    const field = result.fields[0]
+    assert.deepEqual([box.x, box.y, box.w, box.h], [field.x, field.y, field.w, field.h])
+    assert.deepEqual(result.marks.map((m) => [m.kind, m.on]), [['square', true], ['square', false]])
+    assert.deepEqual(result.shades.map((s) => s.pattern), ['diag'])
+    assert.ok(result.segs.some((s) => s.text.includes('45#钢')))
+    // A text box of 28 mm is at least that wide on screen.
+    assert.ok(field.w >= (28 * 96) / 25.4 - 1, `field width ${field.w}`)
+  })
+
+  it('finds the clickable options of a choice data chip', async () => {
+    const result = await page.evaluate((r) => {
+      const { fields } = TV
+      fields.setFieldMap([{ ref: 'self::检验结论', label: '检验结论', name: '检验结论', value: '合格', options: ['合格', '返修'] }])
+      try {
+        return TV.layoutRichText(fields.renderDataChips(`结论：${fields.dataChipHtml('self::检验结论', '合格')}`), r)
+      } finally {
+        fields.setFieldMap([])
+      }
+    }, request())
+    assert.deepEqual(result.hits.map((h) => [h.ref, h.option]), [['self::检验结论', '合格'], ['self::检验结论', '返修']])
+    assert.ok(result.hits.every((h) => h.w > 0 && h.h > 0))
+    assert.ok(result.segs.map((s) => s.text).join('').includes('■合格'))
+  })
+})
+
 describe('measurer against the layout', () => {
   it('uses the canvas of the page', async () => {
     assert.equal(await page.evaluate(() => TV.getTextMeasurer().exact), true)
@@ -182,6 +220,34 @@ describe('rich-text painting', () => {
     const under = result.segs.find((s) => s.underline)
     assert.equal(under.text, '下划线')
     assert.ok(rects.some((r) => r.x === under.x && r.width === under.w && r.y > under.y + under.h / 2), 'the underline bar')
+  })
+
+  it('paints form-field frames, option marks and patterns from the layout', async () => {
+    const { result, group } = await page.evaluate(() => {
+      const { fields } = TV
+      const box = { ...fields.newFormField('text'), border: 'dashed', shade: 'diag', width: 30 }
+      const check = { ...fields.newFormField('checkbox'), options: ['是', '否'], value: '是', optMark: 'square-check' }
+      const html = fields.renderFormFields(fields.formFieldHtml(box) + fields.formFieldHtml(check))
+      const ctx = { mmpx: (mm) => (mm * 96) / 25.4, ptpx: (pt) => (pt * 4) / 3, scale: 1 }
+      const target = new TV.RecordingTarget()
+      const result = TV.paintRichText(ctx, target, html, { x: 0, y: 0, w: 400, h: 40 }, { fontSize: 10.5, fontFamily: 'SimSun' }, { valign: 'top' })
+      return { result, group: target.nodes[0] }
+    })
+    const frame = result.boxes[0]
+    const stroked = group.children.find((n) => n.tag === 'Rect' && n.dashPattern)
+    assert.ok(stroked, 'a dashed frame')
+    assert.deepEqual([stroked.x, stroked.y, stroked.width], [frame.x + 0.5, frame.y + 0.5, frame.w - 1])
+    const lines = group.children.filter((n) => n.tag === 'Line' && n.points.length === 4)
+    assert.ok(lines.length > 3, 'pattern lines')
+    for (const l of lines) {
+      for (const [x, y] of [[l.points[0], l.points[1]], [l.points[2], l.points[3]]]) {
+        assert.ok(x >= frame.x - 0.01 && x <= frame.x + frame.w + 0.01 && y >= frame.y - 0.01 && y <= frame.y + frame.h + 0.01)
+      }
+    }
+    const ticks = group.children.filter((n) => n.tag === 'Line' && n.points.length === 6)
+    assert.equal(ticks.length, 1, 'one tick for the chosen option')
+    const [on, off] = result.marks
+    assert.ok(on.on && !off.on)
   })
 
   it('centres the text vertically in its box by default', async () => {

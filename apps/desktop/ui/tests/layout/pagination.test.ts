@@ -1,4 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { register } from '../../src/binding'
 import { MAX_SECTION_PAGES, paginate, pageLimitWarning } from '../../src/layout/pagination'
 import { estimateMeasurer, setTextMeasurer } from '../../src/layout/textMeasurer'
 import { boxBlock, docOf, ids, sectionOf } from './fixtures'
@@ -87,6 +88,24 @@ describe('floating blocks', () => {
     expect(warnings).toEqual([pageLimitWarning(0)])
     // The stored position is left as it was.
     expect(doc.pages[0].blocks[0].y).toBe(1e9)
+  })
+})
+
+describe('bound blocks', () => {
+  it('are laid out with their source content in their own box', () => {
+    const source = { id: 'src', kind: 'table', rows: [['a'], ['b'], ['c']], h: 30, w: 40 }
+    try {
+      register([{ key: 'other::src', path: '别的文档', block: source as never }])
+      const bound = { id: 'b', kind: 'table', layout: 'flow', x: 20, y: 20, w: 60, h: 5, rows: [['x']], bind: 'other::src' }
+      const { pages } = pagesOf([sectionOf([bound])])
+      const laid = pages[0].blocks[0]
+      expect(laid.block.rows).toEqual([['a'], ['b'], ['c']])
+      expect(laid.block.id).toBe('b')
+      // The box, and so the table's height, stay the bound block's own.
+      expect(laid).toMatchObject({ x: 20, w: 60, h: 5 })
+    } finally {
+      register([])
+    }
   })
 })
 

@@ -4,3 +4,4 @@ export { decodeEntities, isRichText, parseRichRuns, richAverageFontSize, richPla
 export type { TextRun } from '../../richtext'
 export { currentFieldIndex, renderDataChips, renderFormFields, resolveField, SELF_PREFIX } from '../../fields'
 export type { DataField } from '../../fields'
+export { resolveBound } from '../../binding'

@@ -3,6 +3,7 @@ import { footerBandHeight, headerBandHeight, sectionMargins } from '../../model/
 import { paperSize, sectionPaper } from '../../model/papers'
 import { isRotated, isTextBlock } from './blockText'
 import { blockHeight } from './blockMetrics'
+import { resolveBound } from './content'
 import { isDataTable } from './dataRows'
 import { bodyBottom, bodyHeight, clamp, layoutDataTable, type BodyArea } from './dataTableLayout'
 import type { LaidOutBlock, PageRecord } from './pageRecord'
@@ -62,7 +63,7 @@ export function paginateSection(
     right: margins.right,
     bottom: margins.bottom,
   }
-  const blocks = allBlocks
+  const blocks = allBlocks.map((b) => resolveBound(b))
 
   const headerBlocks = blocks.filter((b) => !isGroup(b) && b.headerFooterArea === 'header')
   const footerBlocks = blocks.filter((b) => !isGroup(b) && b.headerFooterArea === 'footer')
