@@ -180,6 +180,23 @@ describe('measurer against the layout', () => {
     })
   }
 
+  it('text holding a form field is measured by its rich layout', async () => {
+    const { width, height, laidHeight } = await page.evaluate(() => {
+      const { fields } = TV
+      const field = { ...fields.newFormField('text'), width: 28 }
+      const block = TV.normaliseBlock({ kind: 'text', text: `编号${fields.formFieldHtml(field)}`, fontSize: 10.5, padding: 1 })
+      const width = TV.autoTextWidth(block)
+      const laid = TV.layoutRichText(fields.renderFormFields(block.text), {
+        width: ((width - 2) * 96) / 25.4, fontFamily: 'SimSun', fontSize: 14, fontWeight: 400, italic: false, color: '#111',
+        lineHeight: '1.45', align: 'left', letterSpacing: 0, whiteSpace: 'pre-wrap', scale: 1, fontScale: 1,
+      })
+      return { width, height: TV.textHeight(block, width), laidHeight: (laid.height * 25.4) / 96 }
+    })
+    // Two characters and a 28 mm field, plus 1 mm and both paddings.
+    assert.ok(width > 28 + 3 && width < 28 + 3 + 12, `width ${width}`)
+    assert.ok(Math.abs(height - (laidHeight + 2)) < 0.05, `height ${height} for a layout of ${laidHeight}`)
+  })
+
   it('the automatic width of a text holds its longest line on one painted line', async () => {
     const { width, lines } = await page.evaluate(() => {
       const block = TV.normaliseBlock({ kind: 'text', text: '零件名称：传动轴', fontSize: 10.5, padding: 1 })

@@ -2,7 +2,7 @@ import type { SceneTarget } from './scene'
 
 export const DEFAULT_PATTERN_COLOR = '#8c8c8c'
 const DENSE = new Set(['dotDense', 'diagDense', 'gridDense'])
-const BASES = new Set(['dot', 'grid', 'h', 'v', 'diag', 'diag2', 'cross'])
+const KEYS = new Set(['dot', 'grid', 'h', 'v', 'diag', 'diag2', 'cross', ...DENSE])
 
 interface Box {
   w: number
@@ -73,15 +73,18 @@ export function clipSegment(box: Box, x0: number, y0: number, x1: number, y1: nu
     }
     cuts.sort((p, q) => p - q)
   }
-  const pieces: [number, number, number, number][] = []
+  // Neighbouring kept pieces (split where the line only touches a circle) are joined again.
+  const kept: [number, number][] = []
   for (let i = 0; i + 1 < cuts.length; i++) {
     const [ta, tb] = [cuts[i], cuts[i + 1]]
     if (tb - ta <= 1e-9) continue
     const tm = (ta + tb) / 2
     if (!inside(box, x0 + dx * tm, y0 + dy * tm)) continue
-    pieces.push([x0 + dx * ta, y0 + dy * ta, x0 + dx * tb, y0 + dy * tb])
+    const last = kept[kept.length - 1]
+    if (last && Math.abs(last[1] - ta) <= 1e-9) last[1] = tb
+    else kept.push([ta, tb])
   }
-  return pieces
+  return kept.map(([ta, tb]) => [x0 + dx * ta, y0 + dy * ta, x0 + dx * tb, y0 + dy * tb])
 }
 
 export interface PatternArea {
@@ -105,8 +108,8 @@ export function paintBackgroundPattern(
   mmpx: (mm: number) => number,
   inset = 0,
 ): void {
+  if (!KEYS.has(key)) return
   const base = key.replace('Dense', '')
-  if (!BASES.has(base)) return
   const w = area.w - 2 * inset
   const h = area.h - 2 * inset
   if (w <= 1 || h <= 1) return

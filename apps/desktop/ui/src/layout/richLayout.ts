@@ -27,9 +27,24 @@ const SAME_LINE_PX = 0.6
 const FRAME_BORDERS = new Set<FrameBorder>(['underline', 'box', 'round', 'dashed', 'double'])
 const MARK_KINDS = new Set<MarkKind>(['square', 'circle', 'square-dot', 'circle-dot', 'square-check', 'circle-check'])
 
-/** True when this environment can lay HTML out (a document with layout and ranges). */
+let layoutWorks: boolean | undefined
+
+/**
+ * True when this environment can lay HTML out: a document with ranges whose
+ * elements get real boxes (DOM emulations without layout report zero sizes).
+ */
 export function richLayoutAvailable(): boolean {
-  return typeof document !== 'undefined' && !!document.body && typeof document.createRange === 'function'
+  if (layoutWorks !== undefined) return layoutWorks
+  if (typeof document === 'undefined' || !document.body || typeof document.createRange !== 'function') return false
+  const probe = document.createElement('div')
+  probe.style.cssText = 'position:fixed;left:-99999px;top:0;width:100px;height:10px;visibility:hidden'
+  document.body.appendChild(probe)
+  try {
+    layoutWorks = probe.getBoundingClientRect().width > 0
+  } finally {
+    probe.remove()
+  }
+  return layoutWorks
 }
 
 export function clearRichLayoutCache(): void {
