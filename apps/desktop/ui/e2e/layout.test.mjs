@@ -22,6 +22,7 @@ export { getTextMeasurer } from './layout/textMeasurer'
 export { lineCount, autoTextWidth, textHeight } from './layout/pagination'
 export { normaliseBlock } from './model/blockNormalise'
 export * as fields from './fields'
+export { Leafer } from 'leafer-ui'
 `
 
 let browser
@@ -265,6 +266,46 @@ describe('rich-text painting', () => {
     assert.equal(ticks.length, 1, 'one tick for the chosen option')
     const [on, off] = result.marks
     assert.ok(on.on && !off.on)
+  })
+
+  it('the primitives paint on the scene graph where the layout put them', async () => {
+    const seen = await page.evaluate(async () => {
+      const view = document.createElement('div')
+      view.style.cssText = 'width:400px;height:120px'
+      document.body.appendChild(view)
+      const leafer = new TV.Leafer({ view, width: 400, height: 120, fill: '#ffffff', pixelRatio: 1 })
+      const target = new TV.RecordingTarget()
+      const ctx = { mmpx: (mm) => (mm * 96) / 25.4, ptpx: (pt) => (pt * 4) / 3, scale: 1 }
+      const box = { x: 10, y: 10, w: 300, h: 60 }
+      const html = '普通<span style="background-color:#ff0000">底色</span><span style="text-decoration:underline;color:#0000ff">下划线</span>'
+      const layout = TV.paintRichText(ctx, target, html, box, { fontSize: 10.5, fontFamily: 'SimSun' }, { valign: 'top' })
+      for (const node of target.nodes) leafer.add(node)
+      await new Promise((resolve) => setTimeout(resolve, 300))
+      const pixels = view.querySelector('canvas').getContext('2d')
+      const at = (x, y) => Array.from(pixels.getImageData(Math.round(x), Math.round(y), 1, 1).data)
+      const darkIn = (seg) => {
+        const data = pixels.getImageData(Math.round(box.x + seg.x), Math.round(box.y + seg.y), Math.round(seg.w), Math.round(seg.h)).data
+        for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] < 300) return true
+        return false
+      }
+      const bg = layout.bgs[0]
+      const plain = layout.segs.find((s) => s.text === '普通')
+      const under = layout.segs.find((s) => s.underline)
+      const barY = box.y + under.y + (under.h + 0.7 * under.fontSize) / 2 + 0.15 * under.fontSize
+      const result = {
+        highlight: at(box.x + bg.x + 2, box.y + bg.y + 2),
+        outside: at(box.x + bg.x + bg.w + 1, box.y + bg.y + 1),
+        text: darkIn(plain),
+        bar: at(box.x + under.x + under.w / 2, barY),
+      }
+      leafer.destroy()
+      view.remove()
+      return result
+    })
+    assert.deepEqual(seen.highlight, [255, 0, 0, 255])
+    assert.notDeepEqual(seen.outside, [255, 0, 0, 255], 'no red beside the highlight')
+    assert.equal(seen.text, true, 'the text is drawn inside its segment')
+    assert.ok(seen.bar[2] > 150 && seen.bar[0] < 100, `underline pixel ${seen.bar}`)
   })
 
   it('centres the text vertically in its box by default', async () => {
