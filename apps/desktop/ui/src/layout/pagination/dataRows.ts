@@ -1,4 +1,5 @@
 import type { BlockRecord } from '../../model/types'
+import { BoundedCache } from '../boundedCache'
 import { dataRowsCache } from './caches'
 import { currentFieldIndex, resolveField, SELF_PREFIX, type DataField } from './content'
 import { headerPlainText, tableRows } from './tableMetrics'
@@ -33,19 +34,34 @@ function documentTableField(name: string): DataField | undefined {
   return undefined
 }
 
-/** The data items of a table bound to table data (`jsonData`), or null. */
-export function dataRows(t: BlockRecord): unknown[] | null {
+/** The JSON text of a table's data rows, or null for a table not fed by data. */
+function dataSource(t: BlockRecord): string | null {
   if (t.kind !== 'table') return null
   const name = typeof t.jsonData === 'string' ? t.jsonData.trim() : ''
   if (!name) return null
   const text = dataText(t, name)
-  if (!text.trim()) return null
-  try {
-    const parsed: unknown = JSON.parse(text)
-    return Array.isArray(parsed) ? parsed : null
-  } catch {
-    return null
-  }
+  return text.trim() ? text : null
+}
+
+const NOT_A_LIST = Symbol('not a list')
+const parsedData = new BoundedCache<unknown[] | typeof NOT_A_LIST>(500)
+
+function parseDataText(text: string): unknown[] | null {
+  const parsed = parsedData.getOrCompute(text, () => {
+    try {
+      const value: unknown = JSON.parse(text)
+      return Array.isArray(value) ? value : NOT_A_LIST
+    } catch {
+      return NOT_A_LIST
+    }
+  })
+  return parsed === NOT_A_LIST ? null : parsed
+}
+
+/** The data items of a table bound to table data (`jsonData`), or null. The list is shared: read it only. */
+export function dataRows(t: BlockRecord): unknown[] | null {
+  const text = dataSource(t)
+  return text === null ? null : parseDataText(text)
 }
 
 export const isDataTable = (t: BlockRecord): boolean => dataRows(t) !== null
@@ -59,13 +75,14 @@ function cellText(value: unknown): string {
 
 /** The rows a table shows: its own rows, or its header row followed by one row per data item. */
 export function shownRows(t: BlockRecord): string[][] {
-  const data = dataRows(t)
+  const text = dataSource(t)
+  const data = text === null ? null : parseDataText(text)
   const rows = tableRows(t)
-  if (data === null) return rows
+  if (data === null || text === null) return rows
   const own = rows[0] ?? []
   const n = Math.max(own.length, Array.isArray(t.colWidths) ? t.colWidths.length : 0, 1)
   const header = Array.from({ length: n }, (_, i) => own[i] ?? '')
-  const key = JSON.stringify([data, header])
+  const key = `${text}\u0001${header.join('\u0002')}`
   return dataRowsCache.getOrCompute(key, () => {
     const names = header.map((h) => headerPlainText(h).trim())
     const items = data.map((item) => {
