@@ -173,6 +173,23 @@ describe('shell contract', () => {
     expect(closed()).toBe(1)
   })
 
+  it('tells each layout warning once', async () => {
+    const editor = createQuonEditor(
+      { initialDoc: blankDoc() },
+      { dirtyChange() {}, close() {} },
+      { layout: (doc) => ({ pages: [], sectionStart: [], warnings: doc.pages.length > 0 ? ['第1节的页数超过上限'] : [] }) },
+    )
+    await editor.load()
+    await nextTick()
+    expect(notices).toEqual([])
+    editor.context.doc.value!.pages.push({} as never)
+    await nextTick()
+    editor.context.doc.value!.title = 'x'
+    await nextTick()
+    expect(notices).toEqual([['warning', '第1节的页数超过上限']])
+    editor.dispose()
+  })
+
   it('lays the document out again when it changes', async () => {
     const { editor } = makeEditor({ initialDoc: blankDoc() })
     await editor.load()

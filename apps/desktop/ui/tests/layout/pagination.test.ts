@@ -91,6 +91,17 @@ describe('floating blocks', () => {
   })
 })
 
+describe('section page limit', () => {
+  it.each([
+    ['page names', sectionOf([], { pageNames: Array.from({ length: MAX_SECTION_PAGES + 500 }, (_, i) => `p${i}`) })],
+    ['a floating data table', sectionOf([{ id: 'd', kind: 'table', layout: 'float', x: 20, y: 5e8, w: 40, h: 10, rows: [['a'], ['']], jsonData: 'd', props: [{ name: 'd', type: 'table', value: '[["1"]]' }] }])],
+  ])('also holds for %s', (_name, section) => {
+    const { pages, warnings } = pagesOf([section])
+    expect(pages).toHaveLength(MAX_SECTION_PAGES)
+    expect(warnings).toEqual([pageLimitWarning(0)])
+  })
+})
+
 describe('bound blocks', () => {
   it('are laid out with their source content in their own box', () => {
     const source = { id: 'src', kind: 'table', rows: [['a'], ['b'], ['c']], h: 30, w: 40 }
