@@ -199,3 +199,27 @@ describe('shell contract', () => {
     expect(editor.context.pages.value.map((p) => p.section)).toEqual([0, 1])
   })
 })
+
+describe('editor layout', () => {
+  it('follows changed field values and bindings as well as edits', async () => {
+    const { editorLayout } = await import('../../src/editor/editorHooks')
+    const { setFieldMap } = await import('../../src/fields')
+    const { register } = await import('../../src/binding')
+    let runs = 0
+    const editor = createQuonEditor(
+      { initialDoc: blankDoc() },
+      { dirtyChange() {}, close() {} },
+      { layout: (doc) => (runs++, editorLayout(doc)) },
+    )
+    await editor.load()
+    void editor.context.pageCount.value
+    const before = runs
+    setFieldMap([{ ref: 'self::a', value: '1' }])
+    void editor.context.pageCount.value
+    register([])
+    void editor.context.pageCount.value
+    expect(runs).toBe(before + 2)
+    setFieldMap([])
+    editor.dispose()
+  })
+})
