@@ -5,7 +5,7 @@
 // style values that are checked one declaration at a time.
 
 import { isCssColor } from './cssColor'
-import { escapeHtml, isRichText, stripTags } from './entities'
+import { decodeEntities, escapeHtml, isRichText, stripTags } from './entities'
 import { parseFragment } from './htmlParser'
 import { parseStyleText, serialiseStyle } from './styleText'
 
@@ -23,6 +23,13 @@ const DROPPED_ELEMENTS = new Set([
 const HTML_ELEMENTS = new Set(['span', 'b', 'strong', 'i', 'em', 'u', 's', 'strike', 'del', 'font', 'br', 'div', 'p'])
 
 const SVG_ELEMENTS = new Set(['svg', 'rect', 'circle', 'polyline'])
+
+/** Elements we do not use that still stand for lines of their own: they become `div`s. */
+const LINE_ELEMENTS = new Set([
+  'li', 'ul', 'ol', 'dl', 'dt', 'dd', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'blockquote', 'pre', 'address',
+  'article', 'aside', 'section', 'header', 'footer', 'nav', 'main', 'figure', 'figcaption', 'table', 'tr',
+  'caption', 'center', 'hr',
+])
 
 /** Data attributes of chips, option boxes, form fields and marks. */
 const DATA_ATTRIBUTES = new Set([
@@ -158,8 +165,16 @@ function sanitiseNode(node: Node): void {
   const allowed = inSvg ? SVG_ELEMENTS.has(name) : HTML_ELEMENTS.has(name)
   sanitiseChildren(element)
   if (!allowed) {
-    // An element we do not use (a link, a heading, a table ...) gives up its tag and keeps its text.
-    element.replaceWith(...Array.from(element.childNodes))
+    // An element we do not use gives up its tag and keeps its text, on a line
+    // of its own when it stood for one (a heading, a list item, a table row).
+    const children = Array.from(element.childNodes)
+    if (!inSvg && LINE_ELEMENTS.has(name)) {
+      const line = element.ownerDocument.createElement('div')
+      line.append(...children)
+      element.replaceWith(line)
+    } else {
+      element.replaceWith(...children)
+    }
     return
   }
   sanitiseAttributes(element, inSvg)
@@ -168,7 +183,12 @@ function sanitiseNode(node: Node): void {
 function sanitiseOnce(html: string): string | null {
   const wrapper = parseFragment(html)
   if (!wrapper) return null
-  sanitiseChildren(wrapper)
+  try {
+    sanitiseChildren(wrapper)
+  } catch {
+    // Nesting too deep to walk: the markup cannot be checked, so it is not kept.
+    return null
+  }
   return wrapper.innerHTML
 }
 
@@ -187,4 +207,14 @@ export function sanitiseRichHtml(html: string | null | undefined): string {
   const second = sanitiseOnce(first)
   if (second !== first) return escapeHtml(stripTags(first))
   return first
+}
+
+/**
+ * The HTML to put into the page for a stored text: rich text sanitised, plain
+ * text (which is read with its character references decoded) escaped, so that
+ * a "<" typed as text never starts a tag once joined to other markup.
+ */
+export function htmlOfText(text: string | null | undefined): string {
+  if (!text) return ''
+  return isRichText(text) ? sanitiseRichHtml(text) : escapeHtml(decodeEntities(text))
 }

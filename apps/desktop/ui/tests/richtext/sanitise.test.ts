@@ -1,7 +1,8 @@
 // @vitest-environment happy-dom
 import { describe, expect, it } from 'vitest'
-import { isCssColor, sanitiseRichHtml, sanitiseStyle } from '../../src/richtext'
+import { htmlOfText, isCssColor, sanitiseRichHtml, sanitiseStyle } from '../../src/richtext'
 import { normaliseDocument } from '../../src/model'
+import { HOSTILE_HTML } from './hostileHtml'
 
 /** Checks that markup, put into a live page, can run nothing and load nothing. */
 function expectInert(html: string): void {
@@ -16,37 +17,9 @@ function expectInert(html: string): void {
   }
 }
 
-const HOSTILE: [string, string][] = [
-  ['script element', '<b>ok</b><script>alert(1)</script>'],
-  ['img onerror', '<img src=x onerror="alert(1)">text'],
-  ['handler on an allowed element', '<span onclick="alert(1)" onmouseover=alert(2)>x</span>'],
-  ['javascript link', '<a href="javascript:alert(1)">点击</a>'],
-  ['svg onload', '<svg onload="alert(1)"><rect width="4" height="4"/></svg>'],
-  ['svg script and animate', '<svg><script>alert(1)</script><animate attributeName="href" to="javascript:alert(1)"/><set attributeName="onmouseover" to="alert(1)"/></svg>'],
-  ['svg use with an address', '<svg><use href="data:image/svg+xml,<svg onload=alert(1)>"/></svg>'],
-  ['foreignObject', '<svg><foreignObject><img src=x onerror=alert(1)></foreignObject></svg>'],
-  ['iframe srcdoc', '<iframe srcdoc="<script>alert(1)</script>"></iframe>'],
-  ['object and embed', '<object data="x.swf"></object><embed src="x.swf">'],
-  ['style element', '<style>@import "http://evil/x.css"; body{background:url(javascript:alert(1))}</style>x'],
-  ['css url in style attribute', '<span style="background-image:url(javascript:alert(1));color:red">x</span>'],
-  ['css expression', '<span style="width:expression(alert(1))">x</span>'],
-  ['colour that closes the declaration', '<span style="color:red;background:url(http://evil/)">x</span>'],
-  ['font family with braces', '<span style="font-family:a}body{background:url(x)">x</span>'],
-  ['escaped css', '<span style="background:\\75rl(javascript:alert(1))">x</span>'],
-  ['font colour attribute injection', '<font color="red;background:url(x)" face="x;(y)">x</font>'],
-  ['mutation through noscript', '<noscript><p title="</noscript><img src=x onerror=alert(1)>"></noscript>'],
-  ['mutation through svg style', '<svg></p><style><a id="</style><img src=1 onerror=alert(1)>">'],
-  ['math namespace confusion', '<math><mtext><table><mglyph><style><img src=x onerror=alert(1)>'],
-  ['form and button', '<form action="javascript:alert(1)"><button formaction="javascript:alert(1)">x</button></form>'],
-  ['meta refresh and base', '<meta http-equiv="refresh" content="0;url=javascript:alert(1)"><base href="javascript:/">x'],
-  ['id and name clobbering', '<span id="location" name="cookie">x</span>'],
-  ['template', '<template><img src=x onerror=alert(1)></template>x'],
-  ['comment hiding markup', '<!--<img src=x onerror=alert(1)>-->x'],
-  ['data attribute carrying markup', '<span class="quon-data" data-src="&quot;><img src=x onerror=alert(1)>">x</span>'],
-]
 
 describe('sanitiseRichHtml on hostile markup', () => {
-  it.each(HOSTILE)('%s comes out inert', (_name, html) => {
+  it.each(HOSTILE_HTML)('%s comes out inert', (_name, html) => {
     const clean = sanitiseRichHtml(html)
     expectInert(clean)
     // Sanitising again changes nothing.
@@ -54,7 +27,9 @@ describe('sanitiseRichHtml on hostile markup', () => {
   })
 
   it('keeps the text of removed links and unknown elements', () => {
-    expect(sanitiseRichHtml('<a href="javascript:alert(1)">点击</a><h2>标题</h2>')).toBe('点击标题')
+    expect(sanitiseRichHtml('<a href="javascript:alert(1)">点击</a><h2 id="x">标题</h2><ul><li>甲</li></ul>')).toBe(
+      '点击<div>标题</div><div><div>甲</div></div>',
+    )
     expect(sanitiseRichHtml('<span style="background-image:url(x);color:red">x</span>')).toBe('<span style="color:red">x</span>')
   })
 
@@ -91,6 +66,17 @@ describe('sanitiseRichHtml keeps what the editor writes', () => {
     expect(sanitiseRichHtml('<span class="quon-data" data-src="k" contenteditable="false">v</span>')).toBe(
       '<span class="quon-data" data-src="k">v</span>',
     )
+  })
+})
+
+describe('htmlOfText', () => {
+  it.each([
+    ['plain text is escaped', 'a <img src=x onerror=alert(1) & b', 'a &lt;img src=x onerror=alert(1) &amp; b'],
+    ['references of plain text are read once', 'R&amp;D&nbsp;1', 'R&amp;D 1'],
+    ['rich text is sanitised', '<b onclick="x()">粗</b>', '<b>粗</b>'],
+    ['nothing', '', ''],
+  ])('%s', (_name, text, html) => {
+    expect(htmlOfText(text)).toBe(html)
   })
 })
 
