@@ -2,7 +2,10 @@ import { afterEach, describe, expect, it } from 'vitest'
 import { nextTick, reactive } from 'vue'
 import type { DocumentRecord } from '../../src/model/types'
 import type { PaginationResult } from '../../src/layout/pagination/pageRecord'
+import { register } from '../../src/binding'
+import { editorLayout } from '../../src/editor/editorHooks'
 import { createQuonEditor, type QuonEditorProps } from '../../src/editor/editorInstance'
+import { setFieldMap } from '../../src/fields'
 import { isTypedTemplate, templateNameOf } from '../../src/editor/editorMode'
 import { setEditorNotifier, type NoticeKind } from '../../src/editor/notify'
 import { setDialogRegistry } from '../../src/editor/registries'
@@ -202,9 +205,6 @@ describe('shell contract', () => {
 
 describe('editor layout', () => {
   it('follows changed field values and bindings as well as edits', async () => {
-    const { editorLayout } = await import('../../src/editor/editorHooks')
-    const { setFieldMap } = await import('../../src/fields')
-    const { register } = await import('../../src/binding')
     let runs = 0
     const editor = createQuonEditor(
       { initialDoc: blankDoc() },
