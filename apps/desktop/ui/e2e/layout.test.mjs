@@ -280,7 +280,8 @@ describe('rich-text painting', () => {
       const html = '普通<span style="background-color:#ff0000">底色</span><span style="text-decoration:underline;color:#0000ff">下划线</span>'
       const layout = TV.paintRichText(ctx, target, html, box, { fontSize: 10.5, fontFamily: 'SimSun' }, { valign: 'top' })
       for (const node of target.nodes) leafer.add(node)
-      await new Promise((resolve) => setTimeout(resolve, 300))
+      await new Promise((resolve) => leafer.waitViewCompleted(resolve))
+      for (let i = 0; i < 3; i++) await new Promise((resolve) => requestAnimationFrame(resolve))
       const pixels = view.querySelector('canvas').getContext('2d')
       const at = (x, y) => Array.from(pixels.getImageData(Math.round(x), Math.round(y), 1, 1).data)
       const darkIn = (seg) => {
