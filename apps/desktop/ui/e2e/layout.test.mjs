@@ -22,6 +22,7 @@ export { getTextMeasurer } from './layout/textMeasurer'
 export { lineCount, autoTextWidth, textHeight } from './layout/pagination'
 export { normaliseBlock } from './model/blockNormalise'
 export * as fields from './fields'
+export { markNotations } from './richtext'
 export { Leafer } from 'leafer-ui'
 `
 
@@ -148,6 +149,55 @@ describe('chips and form fields in the layout', () => {
     assert.deepEqual(result.hits.map((h) => [h.ref, h.option]), [['self::检验结论', '合格'], ['self::检验结论', '返修']])
     assert.ok(result.hits.every((h) => h.w > 0 && h.h > 0))
     assert.ok(result.segs.map((s) => s.text).join('').includes('■合格'))
+  })
+})
+
+describe('notations and filled fields', () => {
+  it('stacks the upper deviation of a tolerance above the lower one, smaller than the nominal value', async () => {
+    const result = await page.evaluate((r) => TV.layoutRichText(TV.markNotations('轴径\\20[-0.1,+0.2]'), r), request())
+    const texts = result.segs.map((s) => s.text)
+    const main = result.segs.find((s) => s.text === '20')
+    const up = result.segs.find((s) => s.text === '0.2')
+    const down = result.segs.find((s) => s.text === '0.1')
+    assert.ok(main && up && down, `segments ${JSON.stringify(texts)}`)
+    assert.ok(up.y + up.h / 2 < down.y, `upper deviation above the lower one: ${JSON.stringify(result.segs.map((x) => [x.text, x.y, x.h]))}`)
+    assert.ok(up.x > main.x + main.w - 0.5, 'deviations after the nominal value')
+    assert.ok(up.fontSize < main.fontSize)
+    assert.ok(texts.includes('+') && texts.includes('-'), 'signs in their own segments')
+  })
+
+  it('a lone form field fills the box height it is given', async () => {
+    const { field, box } = await page.evaluate(() => {
+      const { fields } = TV
+      const html = fields.renderFormFields(fields.formFieldHtml({ ...fields.newFormField('text'), border: 'box' }))
+      const ctx = { mmpx: (mm) => (mm * 96) / 25.4, ptpx: (pt) => (pt * 4) / 3, scale: 1 }
+      const box = { x: 0, y: 0, w: 200, h: 60 }
+      const result = TV.paintRichText(ctx, new TV.RecordingTarget(), html, box, { fontSize: 10.5, fontFamily: 'SimSun' }, { fillField: true })
+      return { field: result.fields[0], box }
+    })
+    assert.ok(Math.abs(field.h - box.h) < 1, `field ${field.w} x ${field.h}`)
+    assert.ok(Math.abs(field.w - box.w) < 1)
+  })
+
+  it('reports clickable options in page pixels', async () => {
+    const { hits, layout } = await page.evaluate(() => {
+      const { fields } = TV
+      fields.setFieldMap([{ ref: 'self::结论', label: '结论', name: '结论', value: '', options: ['合格', '返修'] }])
+      try {
+        const hits = []
+        const ctx = { mmpx: (mm) => (mm * 96) / 25.4, ptpx: (pt) => (pt * 4) / 3, scale: 1, optionHit: (h) => hits.push(h) }
+        const html = fields.renderDataChips(fields.dataChipHtml('self::结论', ''))
+        const layout = TV.paintRichText(ctx, new TV.RecordingTarget(), html, { x: 10, y: 20, w: 200, h: 30 }, { fontSize: 10.5, fontFamily: 'SimSun' }, { valign: 'top' }, { x: 100, y: 200 })
+        return { hits, layout }
+      } finally {
+        fields.setFieldMap([])
+      }
+    })
+    assert.equal(hits.length, 2)
+    for (const [i, hit] of hits.entries()) {
+      const own = layout.hits[i]
+      assert.deepEqual([hit.x, hit.y, hit.option], [110 + own.x, 220 + own.y, own.option])
+    }
   })
 })
 
