@@ -67,12 +67,23 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const active = ref(false)
   let loadStarted = false
 
+  const pagination = createPaginationMembers(doc, hooks.layout)
   const context: QuonEditorContext = {
     isTemplate,
     doc,
     dirty,
-    ...createPaginationMembers(doc, hooks.layout),
+    ...pagination.members,
   }
+
+  // Layout problems (a section clamped to its page limit) are told once each.
+  const told = new Set<string>()
+  const stopWarnings = watch(pagination.warnings, (warnings) => {
+    for (const warning of warnings) {
+      if (told.has(warning)) continue
+      told.add(warning)
+      notify('warning', warning)
+    }
+  })
 
   const placeholder = () => hooks.setEmptyFunctionText?.(isTemplate ? '-' : '')
   placeholder()
@@ -126,6 +137,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     dispose() {
       stopDirty()
       stopTitle()
+      stopWarnings()
       if (active.value) hooks.setEmptyFunctionText?.('')
       active.value = false
     },

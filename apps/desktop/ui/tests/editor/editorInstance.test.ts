@@ -2,7 +2,10 @@ import { afterEach, describe, expect, it } from 'vitest'
 import { nextTick, reactive } from 'vue'
 import type { DocumentRecord } from '../../src/model/types'
 import type { PaginationResult } from '../../src/layout/pagination/pageRecord'
+import { register } from '../../src/binding'
+import { editorLayout } from '../../src/editor/editorHooks'
 import { createQuonEditor, type QuonEditorProps } from '../../src/editor/editorInstance'
+import { setFieldMap } from '../../src/fields'
 import { isTypedTemplate, templateNameOf } from '../../src/editor/editorMode'
 import { setEditorNotifier, type NoticeKind } from '../../src/editor/notify'
 import { setDialogRegistry } from '../../src/editor/registries'
@@ -173,6 +176,23 @@ describe('shell contract', () => {
     expect(closed()).toBe(1)
   })
 
+  it('tells each layout warning once', async () => {
+    const editor = createQuonEditor(
+      { initialDoc: blankDoc() },
+      { dirtyChange() {}, close() {} },
+      { layout: (doc) => ({ pages: [], sectionStart: [], warnings: doc.pages.length > 0 ? ['第1节的页数超过上限'] : [] }) },
+    )
+    await editor.load()
+    await nextTick()
+    expect(notices).toEqual([])
+    editor.context.doc.value!.pages.push({} as never)
+    await nextTick()
+    editor.context.doc.value!.title = 'x'
+    await nextTick()
+    expect(notices).toEqual([['warning', '第1节的页数超过上限']])
+    editor.dispose()
+  })
+
   it('lays the document out again when it changes', async () => {
     const { editor } = makeEditor({ initialDoc: blankDoc() })
     await editor.load()
@@ -180,5 +200,26 @@ describe('shell contract', () => {
     editor.context.doc.value!.pages.push({} as never, {} as never)
     expect(editor.context.pageCount.value).toBe(2)
     expect(editor.context.pages.value.map((p) => p.section)).toEqual([0, 1])
+  })
+})
+
+describe('editor layout', () => {
+  it('follows changed field values and bindings as well as edits', async () => {
+    let runs = 0
+    const editor = createQuonEditor(
+      { initialDoc: blankDoc() },
+      { dirtyChange() {}, close() {} },
+      { layout: (doc) => (runs++, editorLayout(doc)) },
+    )
+    await editor.load()
+    void editor.context.pageCount.value
+    const before = runs
+    setFieldMap([{ ref: 'self::a', value: '1' }])
+    void editor.context.pageCount.value
+    register([])
+    void editor.context.pageCount.value
+    expect(runs).toBe(before + 2)
+    setFieldMap([])
+    editor.dispose()
   })
 })

@@ -10,12 +10,17 @@ export interface PaginationMembers {
 
 /**
  * Lays the document out again whenever it changes. `layout` runs the
- * pagination with the editor's data fields active.
+ * pagination with the editor's data fields active; its warnings are handed
+ * back beside the members.
  */
 export function createPaginationMembers(
   doc: Ref<DocumentRecord | null>,
   layout: (doc: DocumentRecord) => PaginationResult,
-): PaginationMembers {
-  const pages = computed<PageRecord[]>(() => (doc.value ? layout(doc.value).pages : []))
-  return { pages, pageCount: computed(() => pages.value.length) }
+): { members: PaginationMembers; warnings: ComputedRef<string[]> } {
+  const result = computed<PaginationResult | null>(() => (doc.value ? layout(doc.value) : null))
+  const pages = computed<PageRecord[]>(() => result.value?.pages ?? [])
+  return {
+    members: { pages, pageCount: computed(() => pages.value.length) },
+    warnings: computed(() => result.value?.warnings ?? []),
+  }
 }

@@ -60,4 +60,6 @@ export interface PaginationResult {
   pages: PageRecord[]
   /** Per section, the index in `pages` of its first page. */
   sectionStart: number[]
+  /** Problems met while laying out (the document itself is left unchanged). */
+  warnings?: string[]
 }
