@@ -160,13 +160,9 @@ function innerDrag(table: TableLike, options: DragDividerOptions, sel: CellSelec
   patch.rows = vertical
     ? patch.rows.map((row) => [...row.slice(0, band), '', ...row.slice(band)])
     : [...patch.rows.slice(0, band), new Array<string>(cols).fill(''), ...patch.rows.slice(band)]
-  const shiftedKey = (key: string) => {
-    const [r, c] = key.split(':').map(Number)
-    return vertical ? `${r}:${c >= band ? c + 1 : c}` : `${r >= band ? r + 1 : r}:${c}`
-  }
+  // Relocated anchors are already named by their place after the insertion.
   for (const [from, to] of relocated) {
-    const fromKey = shiftedKey(from)
-    const [fr, fc] = fromKey.split(':').map(Number)
+    const [fr, fc] = from.split(':').map(Number)
     const [tr, tc] = to.split(':').map(Number)
     patch.rows[tr][tc] = patch.rows[fr][fc]
     patch.rows[fr][fc] = ''
@@ -175,10 +171,9 @@ function innerDrag(table: TableLike, options: DragDividerOptions, sel: CellSelec
   for (const key of ['cellBorders', 'cellTextStyles', 'cellFills', 'cellNames', 'cellFlow'] as const) {
     const map = shiftCellMap(patch[key] as Record<string, unknown> | null, axis, band, 1, 'insert') ?? {}
     for (const [from, to] of relocated) {
-      const fromKey = shiftedKey(from)
       for (const entry of Object.keys(map)) {
-        if (entry === fromKey || entry.startsWith(`${fromKey}:`)) {
-          map[to + entry.slice(fromKey.length)] = map[entry]
+        if (entry === from || entry.startsWith(`${from}:`)) {
+          map[to + entry.slice(from.length)] = map[entry]
           delete map[entry]
         }
       }
