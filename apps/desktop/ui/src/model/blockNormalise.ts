@@ -119,6 +119,8 @@ function normaliseKindRecords(b: PlainObject): void {
 
 function normaliseTableKeys(b: PlainObject): void {
   if (b.kind === 'table' || 'rows' in b) b.rows = normaliseRows(b.rows, sanitiseRichHtml)
+  // Column widths are lengths like the box; a text or garbage entry would poison the layout sums.
+  if (Array.isArray(b.colWidths)) b.colWidths = b.colWidths.map((width) => nonNegative(width))
   const rows = Array.isArray(b.rows) ? (b.rows as string[][]) : []
   const rowCount = rows.length
   const colCount = rowCount > 0 ? rows[0].length : 0

@@ -44,10 +44,12 @@ export function escapeAttribute(text: string | null | undefined): string {
 /** True when the text holds something that looks like a tag. */
 export function isRichText(text: string | null | undefined): boolean {
   if (!text) return false
-  return /<\/?[a-z][\s\S]*>/i.test(text)
+  // Any ">" after the first tag start will do; looking for it once keeps long texts linear.
+  const start = /<\/?[a-z]/i.exec(text)
+  return start !== null && text.indexOf('>', start.index) !== -1
 }
 
 /** Tags removed and references decoded: the reading of rich text without an HTML parser. */
 export function stripTags(html: string): string {
-  return decodeEntities(html.replace(/<br\s*\/?>/gi, '\n').replace(/<[^>]*>/g, ''))
+  return decodeEntities(html.replace(/<br\s*\/?>/gi, '\n').replace(/<[^<>]*>/g, ''))
 }

@@ -49,7 +49,7 @@ const SVG_KEYWORD_ATTRIBUTES: Record<string, RegExp> = {
   'aria-hidden': /^(true|false)$/,
   focusable: /^(true|false)$/,
 }
-const GEOMETRY_VALUE = /^[0-9eE\s.,+-]*$/
+const GEOMETRY_VALUE = /^[0-9eE\s.,%+-]*$/
 
 const COLOUR_PROPERTIES = new Set(['color', 'background-color', 'border-color', 'border-top-color', 'border-bottom-color'])
 
@@ -66,15 +66,24 @@ const PLAIN_PROPERTIES = new Set([
   'margin', 'margin-top', 'margin-right', 'margin-bottom', 'margin-left',
   'border', 'border-top', 'border-right', 'border-bottom', 'border-left', 'border-width', 'border-style',
   'border-radius', 'cursor', 'user-select', 'flex-wrap', 'flex-direction', 'align-items', 'align-content',
-  'justify-content', 'text-indent',
+  'justify-content', 'text-indent', 'background-size',
 ])
 const PLAIN_VALUE = /^[a-z0-9 .,%#-]+$/i
 
 const FONT_FAMILY_FORBIDDEN = /[;(){}\\<>]/
 
+/**
+ * Background patterns of form fields: one or more gradients whose arguments
+ * are plain values (angles, lengths, hex or named colours) with no function
+ * inside, so no address can appear.
+ */
+const GRADIENT = String.raw`(?:repeating-)?(?:linear|radial)-gradient\([a-z0-9 .,%#-]*\)`
+const GRADIENT_LIST = new RegExp(String.raw`^${GRADIENT}(?:\s*,\s*${GRADIENT})*$`, 'i')
+
 function allowedStyle(property: string, value: string): boolean {
   if (/!\s*important$/i.test(value)) return false
   if (COLOUR_PROPERTIES.has(property)) return isCssColor(value)
+  if (property === 'background-image') return GRADIENT_LIST.test(value)
   if (property === 'font-family') return !FONT_FAMILY_FORBIDDEN.test(value) && !value.includes('/*')
   return PLAIN_PROPERTIES.has(property) && PLAIN_VALUE.test(value)
 }

@@ -92,6 +92,10 @@ describe('normaliseBlock: table keys', () => {
     expect(norm({ kind: 'table' }).rows).toEqual([])
   })
 
+  it('makes column widths non-negative numbers', () => {
+    expect(norm({ kind: 'table', rows: grid3, colWidths: [20, '30.5', 'wide', -4] }).colWidths).toEqual([20, 30.5, 0, 0])
+  })
+
   it.each([
     [[5, 0], null],
     [[0, 0, 0], null],
