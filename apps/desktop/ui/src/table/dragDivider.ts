@@ -49,7 +49,10 @@ function edgeDrag(table: TableLike, options: DragDividerOptions, sel: CellSelect
   if (!(total > 0)) return undefined
   const neighbour = atEnd ? last + 1 : first - 1
   const lowest = Math.max(MIN_RANGE, minSize * (last - first + 1))
-  const change = Math.min(Math.max(options.delta, lowest - total, MIN_RANGE - total), sizes[neighbour] - minSize)
+  // Bands already below the minimum never push the change the other way.
+  const shrinkLimit = Math.min(0, lowest - total)
+  const growLimit = Math.max(0, sizes[neighbour] - minSize)
+  const change = Math.min(Math.max(options.delta, shrinkLimit), growLimit)
   if (!(Math.abs(change) > options.snap)) return undefined
 
   const oldLines = linePositions(sizes)
@@ -77,7 +80,7 @@ function innerDrag(table: TableLike, options: DragDividerOptions, sel: CellSelec
   const vertical = options.orient === 'v'
   const axis = vertical ? 'col' : 'row'
   const { index, sizes, minSize } = options
-  const amount = Math.min(Math.max(options.delta, -(sizes[index] - minSize)), sizes[index + 1] - minSize)
+  const amount = Math.min(Math.max(options.delta, Math.min(0, minSize - sizes[index])), Math.max(0, sizes[index + 1] - minSize))
   if (!(Math.abs(amount) > options.snap)) return undefined
   const movedRight = amount > 0
   const band = index + 1

@@ -69,6 +69,14 @@ describe('dragDivider on the selection edge', () => {
     expect(out.sel).toEqual({ r1: 0, c1: 0, r2: 0, c2: 1 })
   })
 
+  it('never shrinks when growing into a neighbour that is already at its minimum', () => {
+    const t = table(2, 3, [], { colWidths: [10, 20, 1.5], w: 31.5 })
+    expect(dragDivider(t, { ...base, sizes: [10, 20, 1.5], index: 1, delta: 5 })).toBeUndefined()
+    const inner = { ...base, sizes: [10, 1.5, 20], index: 0, delta: -5, mode: 'inner' }
+    expect(dragDivider(table(2, 3, [], { colWidths: [10, 1.5, 20] }), { ...inner, index: 1, delta: 5 })).toBeDefined()
+    expect(dragDivider(table(2, 3, [], { colWidths: [10, 1.5, 20] }), { ...inner, index: 0, delta: 5 })).toBeUndefined()
+  })
+
   it('changes nothing within the snap distance or away from the selection edges', () => {
     const t = table(2, 3, [], { colWidths: sizes, w: 60 })
     expect(dragDivider(t, { ...base, index: 1, delta: 0.2 })).toBeUndefined()
