@@ -1,4 +1,5 @@
-import { escapeHtml, isRichText, richPlainText } from '../richtext'
+import { richPlainText } from '../richtext'
+import { cellAsHtml } from './cellHtml'
 import { normaliseSelection, type CellSelection } from './tableGrid'
 
 export const CELLS_CLIPBOARD_TYPE = 'web application/x-quon-cells+json'
@@ -25,13 +26,8 @@ function plainText(cells: readonly (readonly string[])[]): string {
   return cells.map((row) => row.map((cell) => richPlainText(cell)).join('\t')).join('\n')
 }
 
-/** Rich cells are already HTML; plain text is escaped before it becomes part of the table. */
-function cellHtml(cell: string): string {
-  return isRichText(cell) ? cell : escapeHtml(richPlainText(cell)).replace(/\n/g, '<br>')
-}
-
 function htmlTable(cells: readonly (readonly string[])[]): string {
-  const body = cells.map((row) => `<tr>${row.map((cell) => `<td>${cellHtml(cell)}</td>`).join('')}</tr>`).join('')
+  const body = cells.map((row) => `<tr>${row.map((cell) => `<td>${cellAsHtml(cell)}</td>`).join('')}</tr>`).join('')
   return `<table>${body}</table>`
 }
 

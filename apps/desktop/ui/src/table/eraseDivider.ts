@@ -1,6 +1,7 @@
 import type { TableMerge } from '../model'
 import { cloneRows, isBlankHtml, mergesOf, SpanIndex, type CellSpan, type Orientation } from './tableGrid'
 import { emptyToNull } from './tablePatch'
+import { joinCellContents } from './cellHtml'
 
 export interface EraseResult {
   rows: string[][]
@@ -48,7 +49,7 @@ export function eraseDivider(
       out[r][c] = ''
     }
   }
-  out[r1][c1] = contents.join('<br>')
+  out[r1][c1] = joinCellContents(contents)
   const kept = mergesOf(index.spans.filter((s) => !touched.has(s)))
   kept.push({ r: r1, c: c1, rowSpan: r2 - r1 + 1, colSpan: c2 - c1 + 1 })
   const names: Record<string, string> = {}

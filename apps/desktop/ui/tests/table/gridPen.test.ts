@@ -12,6 +12,15 @@ describe('eraseDivider', () => {
     expect(out.cellNames).toEqual({ '0:0': 'keep', '2:2': 'outside' })
   })
 
+  it('escapes plain text before joining it with markup, and keeps a single content as it is', () => {
+    const t = table(1, 3)
+    t.rows![0] = ['a < b', '<b>粗</b>', 'x &amp; y']
+    expect(eraseDivider(t.rows!, [], 'v', 1, 0, 0)!.rows[0][0]).toBe('a &lt; b<br><b>粗</b>')
+    expect(eraseDivider(t.rows!, [], 'v', 2, 0, 0)!.rows[0][1]).toBe('<b>粗</b><br>x &amp; y')
+    t.rows![0] = ['', 'a < b', '']
+    expect(eraseDivider(t.rows!, [], 'v', 1, 0, 0)!.rows[0][0]).toBe('a < b')
+  })
+
   it('does nothing when the cells do not fill their box', () => {
     // A 2 by 1 merge beside a single cell: together an L, not a rectangle.
     const t = table(2, 2, [{ r: 0, c: 0, rowSpan: 2, colSpan: 1 }])
