@@ -3,7 +3,6 @@ import { normaliseAttributeValues } from './attributes'
 import { asNumber, asText, clamp, isPlainObject, nonNegative, oneOf, type PlainObject } from './coerce'
 import { normaliseFontScale } from './fontScale'
 import {
-  FILL_TYPES,
   normaliseCellBorders,
   normaliseCellFills,
   normaliseCellFlow,
@@ -17,6 +16,7 @@ import {
   normaliseRows,
   objectOrNull,
 } from './tableNormalise'
+import { FILL_TYPES, TEXT_ALIGNS, VERTICAL_ALIGNS } from './keywords'
 import type { BlockRecord } from './types'
 
 const TEXT_KEYS = [
@@ -31,8 +31,6 @@ const BOX_KEYS = ['x', 'y', 'w', 'h'] as const
 /** Font-size keys that must stay positive numbers; absent means the default size. */
 const FONT_SIZE_KEYS = ['fontSize'] as const
 
-const ALIGNS = ['left', 'center', 'right'] as const
-const VALIGNS = ['top', 'middle', 'bottom'] as const
 
 /**
  * Brings one block read from a file (or made anywhere else) into the form the
@@ -51,11 +49,11 @@ export function normaliseBlock(record: unknown): BlockRecord {
   normaliseBox(b)
 
   if (typeof b.shapeAdjustment !== 'number' || !Number.isFinite(b.shapeAdjustment)) delete b.shapeAdjustment
-  if (!oneOf(b.align, ALIGNS)) b.align = 'left'
-  if (!oneOf(b.valign, VALIGNS)) b.valign = 'top'
+  if (!oneOf(b.align, TEXT_ALIGNS)) b.align = 'left'
+  if (!oneOf(b.valign, VERTICAL_ALIGNS)) b.valign = 'top'
   b.fontScaleX = normaliseFontScale(b.fontScaleX)
   b.fontScaleY = normaliseFontScale(b.fontScaleY)
-  if (!oneOf(b.cellAlign, ALIGNS)) b.cellAlign = ''
+  if (!oneOf(b.cellAlign, TEXT_ALIGNS)) b.cellAlign = ''
   b.layout = b.layout === 'float' ? 'float' : 'flow'
   // Stored files without padding have always been laid out with 0; keep them where they were.
   b.padding = typeof b.padding === 'number' && Number.isFinite(b.padding) ? b.padding : 0

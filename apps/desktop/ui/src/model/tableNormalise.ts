@@ -2,10 +2,9 @@
 
 import { asNumber, isPlainObject, nonNegative, oneOf, roundTo, type PlainObject } from './coerce'
 import { normaliseFontScale } from './fontScale'
-import type { CellTextStyle, DividerStyle, FillCellType, FillType, TableMerge } from './types'
+import { FILL_TYPES, TEXT_ALIGNS } from './keywords'
+import type { CellTextStyle, DividerStyle, FillCellType, TableMerge } from './types'
 
-export const FILL_TYPES: readonly FillType[] = ['rich', 'text', 'number', 'date', 'form']
-const ALIGNS = ['left', 'center', 'right'] as const
 
 const CELL_KEY = /^\d+:\d+$/
 const CELL_SIDE_KEY = /^\d+:\d+:[tblr]$/
@@ -121,7 +120,7 @@ function cellTextStyle(v: PlainObject): CellTextStyle | undefined {
     const scale = asNumber(v[key], 0)
     if (scale > 0) style[key] = normaliseFontScale(scale, false)
   }
-  if (oneOf(v.align, ALIGNS)) style.align = v.align
+  if (oneOf(v.align, TEXT_ALIGNS)) style.align = v.align
   if (v.autoFit === true) style.autoFit = true
   if (v.autoWrap === false) style.autoWrap = false
   return Object.keys(style).length > 0 ? style : undefined

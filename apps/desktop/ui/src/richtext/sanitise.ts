@@ -5,9 +5,9 @@
 // style values that are checked one declaration at a time.
 
 import { isCssColor } from './cssColor'
-import { escapeHtml, isRichText, stripTags } from './entities'
+import { decodeEntities, escapeHtml, isRichText, stripTags } from './entities'
 import { parseFragment } from './htmlParser'
-import { parseStyleText, serialiseStyle } from './styleText'
+import { isSafeFontFamily, parseStyleText, serialiseStyle } from './styleText'
 
 const SVG_NS = 'http://www.w3.org/2000/svg'
 
@@ -23,6 +23,13 @@ const DROPPED_ELEMENTS = new Set([
 const HTML_ELEMENTS = new Set(['span', 'b', 'strong', 'i', 'em', 'u', 's', 'strike', 'del', 'font', 'br', 'div', 'p'])
 
 const SVG_ELEMENTS = new Set(['svg', 'rect', 'circle', 'polyline'])
+
+/** Elements we do not use that still stand for lines of their own: they become `div`s. */
+const LINE_ELEMENTS = new Set([
+  'li', 'ul', 'ol', 'dl', 'dt', 'dd', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'blockquote', 'pre', 'address',
+  'article', 'aside', 'section', 'header', 'footer', 'nav', 'main', 'figure', 'figcaption', 'table', 'tr',
+  'caption', 'center', 'hr',
+])
 
 /** Data attributes of chips, option boxes, form fields and marks. */
 const DATA_ATTRIBUTES = new Set([
@@ -70,7 +77,6 @@ const PLAIN_PROPERTIES = new Set([
 ])
 const PLAIN_VALUE = /^[a-z0-9 .,%#-]+$/i
 
-const FONT_FAMILY_FORBIDDEN = /[;(){}\\<>]/
 
 /**
  * Background patterns of form fields: one or more gradients whose arguments
@@ -84,7 +90,7 @@ function allowedStyle(property: string, value: string): boolean {
   if (/!\s*important$/i.test(value)) return false
   if (COLOUR_PROPERTIES.has(property)) return isCssColor(value)
   if (property === 'background-image') return GRADIENT_LIST.test(value)
-  if (property === 'font-family') return !FONT_FAMILY_FORBIDDEN.test(value) && !value.includes('/*')
+  if (property === 'font-family') return isSafeFontFamily(value)
   return PLAIN_PROPERTIES.has(property) && PLAIN_VALUE.test(value)
 }
 
@@ -124,7 +130,7 @@ function keptAttribute(element: Element, svg: boolean, name: string, value: stri
   if (DATA_ATTRIBUTES.has(name)) return value
   if (element.localName === 'font') {
     if (name === 'color') return isCssColor(value) ? value : null
-    if (name === 'face') return FONT_FAMILY_FORBIDDEN.test(value) ? null : value
+    if (name === 'face') return isSafeFontFamily(value) ? value : null
   }
   return null
 }
@@ -158,8 +164,16 @@ function sanitiseNode(node: Node): void {
   const allowed = inSvg ? SVG_ELEMENTS.has(name) : HTML_ELEMENTS.has(name)
   sanitiseChildren(element)
   if (!allowed) {
-    // An element we do not use (a link, a heading, a table ...) gives up its tag and keeps its text.
-    element.replaceWith(...Array.from(element.childNodes))
+    // An element we do not use gives up its tag and keeps its text, on a line
+    // of its own when it stood for one (a heading, a list item, a table row).
+    const children = Array.from(element.childNodes)
+    if (!inSvg && LINE_ELEMENTS.has(name)) {
+      const line = element.ownerDocument.createElement('div')
+      line.append(...children)
+      element.replaceWith(line)
+    } else {
+      element.replaceWith(...children)
+    }
     return
   }
   sanitiseAttributes(element, inSvg)
@@ -168,7 +182,12 @@ function sanitiseNode(node: Node): void {
 function sanitiseOnce(html: string): string | null {
   const wrapper = parseFragment(html)
   if (!wrapper) return null
-  sanitiseChildren(wrapper)
+  try {
+    sanitiseChildren(wrapper)
+  } catch {
+    // Nesting too deep to walk: the markup cannot be checked, so it is not kept.
+    return null
+  }
   return wrapper.innerHTML
 }
 
@@ -187,4 +206,14 @@ export function sanitiseRichHtml(html: string | null | undefined): string {
   const second = sanitiseOnce(first)
   if (second !== first) return escapeHtml(stripTags(first))
   return first
+}
+
+/**
+ * The HTML to put into the page for a stored text: rich text sanitised, plain
+ * text (which is read with its character references decoded) escaped, so that
+ * a "<" typed as text never starts a tag once joined to other markup.
+ */
+export function htmlOfText(text: string | null | undefined): string {
+  if (!text) return ''
+  return isRichText(text) ? sanitiseRichHtml(text) : escapeHtml(decodeEntities(text))
 }

@@ -49,3 +49,8 @@ export function firstFontFamily(value: string): string {
   if (family.endsWith('"') || family.endsWith("'")) family = family.slice(0, -1)
   return family
 }
+
+/** A font family that cannot leave its declaration: none of ; ( ) { } \ < > and no comment. */
+export function isSafeFontFamily(value: string): boolean {
+  return !/[;(){}\\<>]/.test(value) && !value.includes('/*')
+}

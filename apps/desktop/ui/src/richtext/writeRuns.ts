@@ -2,10 +2,10 @@
 
 import { isCssColor } from './cssColor'
 import { escapeAttribute, escapeHtml } from './entities'
+import { isSafeFontFamily } from './styleText'
 import type { TextRun } from './textRun'
 
 const QUOTES_AND_BRACKETS = /["'<>]/g
-const FONT_FAMILY_FORBIDDEN = /[;(){}\\]/
 
 function colourValue(value: string | undefined): string {
   const colour = (value ?? '').replace(QUOTES_AND_BRACKETS, '').trim()
@@ -15,7 +15,7 @@ function colourValue(value: string | undefined): string {
 
 function familyValue(value: string | undefined): string {
   const family = (value ?? '').replace(QUOTES_AND_BRACKETS, '').trim()
-  return FONT_FAMILY_FORBIDDEN.test(family) ? '' : family
+  return isSafeFontFamily(family) ? family : ''
 }
 
 export function runStyleText(run: TextRun): string {

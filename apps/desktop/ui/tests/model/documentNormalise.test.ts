@@ -2,6 +2,7 @@
 import { describe, expect, it } from 'vitest'
 import { decode, encode } from '@msgpack/msgpack'
 import { normaliseDocument } from '../../src/model'
+import { dataChipHtml, formFieldHtml, newFormField } from '../../src/fields'
 
 describe('normaliseDocument', () => {
   it('gives a new blank document every default', () => {
@@ -107,7 +108,15 @@ describe('unknown keys', () => {
         id: 's1',
         futureSectionKey: 3.5,
         pageIds: ['p-1'],
-        blocks: [{ id: 'b1', kind: 'shape', futureBlockKey: { deep: { list: [1, 'two'] } }, shapeGradient: { type: 'linear', stops: [] } }],
+        blocks: [
+          { id: 'b1', kind: 'shape', futureBlockKey: { deep: { list: [1, 'two'] } }, shapeGradient: { type: 'linear', stops: [] } },
+          {
+            id: 'b2',
+            kind: 'text',
+            text: formFieldHtml(newFormField('checkbox')) + '<span style="font-weight:bold">材料：</span>' + dataChipHtml('self::材料', '45钢'),
+          },
+          { id: 'b3', kind: 'table', rows: [['<span data-ls="0.2">甲</span>', formFieldHtml(newFormField('date'))]] },
+        ],
       },
     ],
   })
@@ -130,5 +139,12 @@ describe('unknown keys', () => {
     const doc = normaliseDocument(stored())
     const snapshot = structuredClone(doc)
     expect(normaliseDocument(doc)).toEqual(snapshot)
+  })
+
+  it('keeps the rich text the editor writes: runs, chips and form fields', () => {
+    const original = stored()
+    const doc = normaliseDocument(stored())
+    expect(doc.pages[0].blocks[1].text).toBe(original.pages[0].blocks[1].text)
+    expect(doc.pages[0].blocks[2].rows).toEqual(original.pages[0].blocks[2].rows)
   })
 })

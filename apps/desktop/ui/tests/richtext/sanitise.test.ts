@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { describe, expect, it } from 'vitest'
-import { isCssColor, sanitiseRichHtml, sanitiseStyle } from '../../src/richtext'
+import { htmlOfText, isCssColor, sanitiseRichHtml, sanitiseStyle } from '../../src/richtext'
 import { normaliseDocument } from '../../src/model'
 import { HOSTILE_HTML } from './hostileHtml'
 
@@ -27,7 +27,9 @@ describe('sanitiseRichHtml on hostile markup', () => {
   })
 
   it('keeps the text of removed links and unknown elements', () => {
-    expect(sanitiseRichHtml('<a href="javascript:alert(1)">点击</a><h2>标题</h2>')).toBe('点击标题')
+    expect(sanitiseRichHtml('<a href="javascript:alert(1)">点击</a><h2 id="x">标题</h2><ul><li>甲</li></ul>')).toBe(
+      '点击<div>标题</div><div><div>甲</div></div>',
+    )
     expect(sanitiseRichHtml('<span style="background-image:url(x);color:red">x</span>')).toBe('<span style="color:red">x</span>')
   })
 
@@ -64,6 +66,17 @@ describe('sanitiseRichHtml keeps what the editor writes', () => {
     expect(sanitiseRichHtml('<span class="quon-data" data-src="k" contenteditable="false">v</span>')).toBe(
       '<span class="quon-data" data-src="k">v</span>',
     )
+  })
+})
+
+describe('htmlOfText', () => {
+  it.each([
+    ['plain text is escaped', 'a <img src=x onerror=alert(1) & b', 'a &lt;img src=x onerror=alert(1) &amp; b'],
+    ['references of plain text are read once', 'R&amp;D&nbsp;1', 'R&amp;D 1'],
+    ['rich text is sanitised', '<b onclick="x()">粗</b>', '<b>粗</b>'],
+    ['nothing', '', ''],
+  ])('%s', (_name, text, html) => {
+    expect(htmlOfText(text)).toBe(html)
   })
 })
 

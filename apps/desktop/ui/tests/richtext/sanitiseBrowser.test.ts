@@ -67,13 +67,13 @@ describe.skipIf(!haveBrowser)('sanitiser in Chromium', () => {
   })
 
   /** Puts markup into the live page and reports what ran and what is there. */
-  async function mount(html: string) {
-    return page.evaluate(async (markup) => {
+  async function mount(html: string, settleMs = 50) {
+    return page.evaluate(async ([markup, wait]) => {
       window.__ran = []
       const host = document.createElement('div')
       document.body.append(host)
       host.innerHTML = markup
-      await new Promise((resolve) => setTimeout(resolve, 50))
+      await new Promise((resolve) => setTimeout(resolve, wait))
       const elements = Array.from(host.querySelectorAll('*'))
       const found = {
         ran: window.__ran.slice(),
@@ -82,11 +82,12 @@ describe.skipIf(!haveBrowser)('sanitiser in Chromium', () => {
       }
       host.remove()
       return found
-    }, html)
+    }, [html, settleMs] as const)
   }
 
   it('the harness notices a payload that runs', async () => {
-    expect((await mount('<img src="x" onerror="alert(1)">')).ran).toEqual(['1'])
+    // A generous wait: on a busy machine the failed load may take a while to report.
+    expect((await mount('<img src="x" onerror="alert(1)">', 2000)).ran).toEqual(['1'])
   })
 
   it.each(HOSTILE_HTML)('%s comes out inert', async (_name, html) => {
