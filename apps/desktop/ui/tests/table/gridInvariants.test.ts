@@ -17,20 +17,27 @@ function deepFreeze<T>(value: T): T {
 }
 
 /** Every row as wide as the first, merges inside the grid, larger than a cell and never overlapping. */
-function expectValidGrid(rows: string[][], merges: readonly TableMerge[], label: string): void {
+function gridProblems(rows: string[][], merges: readonly TableMerge[]): string[] {
   const cols = rows[0]?.length ?? 0
-  expect(rows.every((row) => row.length === cols), `${label}: ragged rows`).toBe(true)
+  const problems: string[] = []
+  if (!rows.every((row) => row.length === cols)) problems.push('ragged rows')
   const seen = new Set<string>()
   for (const m of merges) {
-    expect(m.rowSpan * m.colSpan, `${label}: merge of one cell`).toBeGreaterThan(1)
-    expect(m.r >= 0 && m.c >= 0 && m.r + m.rowSpan <= rows.length && m.c + m.colSpan <= cols, `${label}: merge outside`).toBe(true)
+    if (m.rowSpan * m.colSpan < 2) problems.push(`merge of one cell ${JSON.stringify(m)}`)
+    if (!(m.r >= 0 && m.c >= 0 && m.r + m.rowSpan <= rows.length && m.c + m.colSpan <= cols)) problems.push(`merge outside ${JSON.stringify(m)}`)
     for (let r = m.r; r < m.r + m.rowSpan; r++) {
       for (let c = m.c; c < m.c + m.colSpan; c++) {
-        expect(seen.has(`${r}:${c}`), `${label}: cell ${r}:${c} covered twice`).toBe(false)
+        if (seen.has(`${r}:${c}`)) problems.push(`cell ${r}:${c} covered twice`)
         seen.add(`${r}:${c}`)
       }
     }
   }
+  return problems
+}
+
+function expectValidGrid(rows: string[][], merges: readonly TableMerge[], label: string): void {
+  const problems = gridProblems(rows, merges)
+  if (problems.length) expect(problems, label).toEqual([])
 }
 
 function contents(rows: readonly (readonly string[])[]): string[] {
@@ -38,16 +45,17 @@ function contents(rows: readonly (readonly string[])[]): string[] {
 }
 
 function expectPatch(patch: TablePatch, before: TableLike, label: string): void {
-  expectValidGrid(patch.rows, patch.merges, label)
-  expect(contents(patch.rows), `${label}: contents`).toEqual(contents(before.rows!))
-  expect(patch.colWidths.length, `${label}: widths`).toBe(patch.rows[0].length)
-  if (patch.rowHeights) expect(patch.rowHeights.length, `${label}: heights`).toBe(patch.rows.length)
+  const problems = gridProblems(patch.rows, patch.merges)
+  if (contents(patch.rows).join('|') !== contents(before.rows!).join('|')) problems.push('contents changed')
+  if (patch.colWidths.length !== patch.rows[0].length) problems.push('widths do not match the columns')
+  if (patch.rowHeights && patch.rowHeights.length !== patch.rows.length) problems.push('heights do not match the rows')
   for (const key of ['cellBorders', 'cellFills', 'cellNames'] as const) {
     for (const cellKey of Object.keys(patch[key] ?? {})) {
       const [r, c] = cellKey.split(':').map(Number)
-      expect(r < patch.rows.length && c < patch.rows[0].length, `${label}: ${key} ${cellKey} outside`).toBe(true)
+      if (!(r < patch.rows.length && c < patch.rows[0].length)) problems.push(`${key} ${cellKey} outside`)
     }
   }
+  if (problems.length) expect(problems, label).toEqual([])
 }
 
 function randomTable(next: () => number): TableLike {
