@@ -83,7 +83,9 @@ describe('readXlsxRows on workbooks saved by another program', () => {
 })
 
 describe('readXlsxRows on hostile files', () => {
-  const good = () => workbook({ 'xl/worksheets/sheet1.xml': sheet('<row><c r="A1"><v>1</v></c></row>') }, false)
+  let stored: Uint8Array | undefined
+  // One small stored workbook, made once; every case damages its own copy.
+  const good = () => (stored ??= workbook({ 'xl/worksheets/sheet1.xml': sheet('<row><c r="A1"><v>1</v></c></row>') }, false)).slice()
 
   function patched(edit: (view: DataView, bytes: Uint8Array, end: number) => void): Uint8Array {
     const bytes = good().slice()
