@@ -101,7 +101,7 @@ async function bundlePage() {
   return result.outputFiles[0].text.replaceAll('</script', '<\\/script')
 }
 
-const skip = existsSync(CHROMIUM) ? false : \`Debian's chromium is not installed at ${CHROMIUM}\`
+const skip = existsSync(CHROMIUM) ? false : `Debian's chromium is not installed at ${CHROMIUM}`
 
 test('the shape gallery draws every preset in Chromium', { skip }, async () => {
   const script = await bundlePage()
