@@ -32,6 +32,16 @@ describe('distributeSizes', () => {
     expect(distributeSizes(table(2, 2), { orient: 'v', sizes: [10, 10], r1: 0, r2: 1, c1: 0, c2: 1 })).toBeUndefined()
   })
 
+  it('changes nothing when a cell left in place would fall between merged grid lines', () => {
+    // The 0.2 mm column of row 1 cannot be placed on the new grid, whose lines are 0.3 mm apart at least.
+    const t = table(2, 3, [], { colWidths: [10, 0.2, 10], w: 20.2 })
+    expect(distributeSizes(t, { orient: 'v', sizes: [10, 0.2, 10], r1: 0, r2: 0, c1: 0, c2: 2 })).toBeUndefined()
+    const widths = distributeSizes(t, { orient: 'v', sizes: [10, 0.2, 10], r1: 0, r2: 1, c1: 0, c2: 2 })!.patch.colWidths
+    expect(widths).toHaveLength(3)
+    widths.forEach((width) => expect(width).toBeCloseTo(6.73, 1))
+    expect(widths.reduce((a, b) => a + b, 0)).toBeCloseTo(20.2, 6)
+  })
+
   it('over part of the rows moves the lines there only', () => {
     const t = table(2, 2, [], { colWidths: [10, 30], w: 40 })
     const out = distributeSizes(t, { orient: 'v', sizes: [10, 30], r1: 0, r2: 0, c1: 0, c2: 1 })!
