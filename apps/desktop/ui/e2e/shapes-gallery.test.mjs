@@ -2,7 +2,7 @@
 // screenshot under the build folder and checks that every cell has drawn pixels.
 import { test } from 'node:test'
 import assert from 'node:assert/strict'
-import { mkdtempSync, mkdirSync, rmSync } from 'node:fs'
+import { existsSync, mkdtempSync, mkdirSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { dirname, join, resolve } from 'node:path'
 import { fileURLToPath } from 'node:url'
@@ -12,6 +12,7 @@ import { chromium } from 'playwright-core'
 const uiDir = resolve(dirname(fileURLToPath(import.meta.url)), '..')
 const repoDir = resolve(uiDir, '../../..')
 const buildDir = process.env.TARNVALE_BUILD || join(repoDir, 'build')
+const CHROMIUM = '/usr/bin/chromium'
 
 // The page script: one section per category, one cell per preset, each an SVG icon of a 32 by 24
 // box with the gallery's margins, stroke and fill, shown three times larger.
@@ -100,11 +101,13 @@ async function bundlePage() {
   return result.outputFiles[0].text.replaceAll('</script', '<\\/script')
 }
 
-test('the shape gallery draws every preset in Chromium', async () => {
+const skip = existsSync(CHROMIUM) ? false : `Debian's chromium is not installed at ${CHROMIUM}`
+
+test('the shape gallery draws every preset in Chromium', { skip }, async () => {
   const script = await bundlePage()
   const profile = mkdtempSync(join(tmpdir(), 'tarnvale-gallery-'))
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
+    executablePath: CHROMIUM,
     headless: true,
     args: [
       '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',

@@ -5,9 +5,10 @@ export const MAX_INFLATED_PART = 64 * 1024 * 1024
 
 /**
  * Inflates raw deflate data with the web view's decompression stream, stopping as soon as the
- * output would pass `limit` so that a small hostile file cannot fill the memory.
+ * output would pass `limit` so that a small hostile file cannot fill the memory. Passing the
+ * limit fails with `overflow` (by default the message for a part that is too large).
  */
-export async function inflateRaw(data: Uint8Array, limit = MAX_INFLATED_PART): Promise<Uint8Array> {
+export async function inflateRaw(data: Uint8Array, limit = MAX_INFLATED_PART, overflow = TOO_LARGE): Promise<Uint8Array> {
   if (typeof DecompressionStream !== 'function') throw new XlsxError(NO_DECOMPRESSION)
   let stream: ReadableStream<Uint8Array>
   try {
@@ -25,7 +26,7 @@ export async function inflateRaw(data: Uint8Array, limit = MAX_INFLATED_PART): P
       total += value.length
       if (total > limit) {
         await reader.cancel().catch(() => undefined)
-        throw new XlsxError(TOO_LARGE)
+        throw new XlsxError(overflow)
       }
       chunks.push(value)
     }

@@ -12,11 +12,18 @@ const WORKSHEET = /^xl\/worksheets\/sheet\d+\.xml$/
 /** Most cells a sheet may yield, counting the gaps that are filled with empty texts. */
 export const MAX_SHEET_CELLS = 4_000_000
 
+/**
+ * The text of a part. A part that declares more than the cap is refused before any inflating;
+ * one that inflates to more than it declares is corrupt, and inflating stops right there.
+ */
 async function partText(bytes: Uint8Array, entry: ZipDirectoryEntry): Promise<string> {
   const data = bytes.subarray(entry.dataStart, entry.dataStart + entry.compressedSize)
-  if (entry.method === 0 && data.length > MAX_INFLATED_PART) throw new XlsxError(TOO_LARGE)
-  const raw = entry.method === 0 ? data : await inflateRaw(data)
-  return new TextDecoder().decode(raw)
+  if (entry.method === 0) {
+    if (data.length > MAX_INFLATED_PART) throw new XlsxError(TOO_LARGE)
+    return new TextDecoder().decode(data)
+  }
+  if (entry.uncompressedSize > MAX_INFLATED_PART) throw new XlsxError(TOO_LARGE)
+  return new TextDecoder().decode(await inflateRaw(data, entry.uncompressedSize, NOT_XLSX))
 }
 
 function sharedStrings(text: string | undefined): string[] {
@@ -40,25 +47,32 @@ function cellValue(cell: Element, strings: readonly string[]): string {
 function sheetRows(text: string, strings: readonly string[]): string[][] {
   const doc = parseXmlPart(text)
   if (!doc) return []
-  const rows: string[][] = []
+  // Cells are collected sparsely first, so that a sheet whose gaps would fill the memory is
+  // refused before any gap is filled.
+  const sparse: Array<Array<[number, string]>> = []
   let cells = 0
   for (const rowElement of descendants(doc.documentElement, 'row')) {
-    if (rows.length >= MAX_SHEET_ROWS) throw new XlsxError(TOO_LARGE)
-    const row: string[] = []
+    if (sparse.length >= MAX_SHEET_ROWS) throw new XlsxError(TOO_LARGE)
+    const row: Array<[number, string]> = []
     let next = 0
+    let width = 0
     for (const cell of children(rowElement, 'c')) {
       // A cell without a reference follows the one before it.
       const column = columnFromReference(cell.getAttribute('r') ?? '') ?? next
       if (column >= MAX_SHEET_COLUMNS) throw new XlsxError(NOT_XLSX)
-      while (row.length < column) row.push('')
-      row[column] = cellValue(cell, strings)
+      row.push([column, cellValue(cell, strings)])
       next = column + 1
+      width = Math.max(width, next)
     }
-    cells += row.length
+    cells += width
     if (cells > MAX_SHEET_CELLS) throw new XlsxError(TOO_LARGE)
-    rows.push(row)
+    sparse.push(row)
   }
-  return rows
+  return sparse.map((row) => {
+    const dense = new Array<string>(row.reduce((most, [column]) => Math.max(most, column + 1), 0)).fill('')
+    for (const [column, value] of row) dense[column] = value
+    return dense
+  })
 }
 
 /**

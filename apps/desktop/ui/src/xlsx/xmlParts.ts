@@ -11,7 +11,9 @@ export function parseXmlPart(text: string): Document | undefined {
   } catch {
     return undefined
   }
-  if (!doc.documentElement || descendants(doc.documentElement, 'parsererror').length > 0) return undefined
+  // Engines report a parse error as a "parsererror" element, either as the root or inside it.
+  const root = doc.documentElement
+  if (!root || root.localName === 'parsererror' || descendants(root, 'parsererror').length > 0) return undefined
   return doc
 }
 

@@ -6,6 +6,8 @@ export interface ZipDirectoryEntry {
   method: number
   dataStart: number
   compressedSize: number
+  /** The size the entry declares for its inflated data. */
+  uncompressedSize: number
 }
 
 const END_RECORD = 22
@@ -44,6 +46,7 @@ export function readZipDirectory(bytes: Uint8Array, wanted: (name: string) => bo
     if (at + CENTRAL_HEADER > bytes.length) invalid()
     const method = view.getUint16(at + 10, true)
     const compressedSize = view.getUint32(at + 20, true)
+    const uncompressedSize = view.getUint32(at + 24, true)
     const nameLength = view.getUint16(at + 28, true)
     const extraLength = view.getUint16(at + 30, true)
     const commentLength = view.getUint16(at + 32, true)
@@ -51,7 +54,7 @@ export function readZipDirectory(bytes: Uint8Array, wanted: (name: string) => bo
     const nameEnd = at + CENTRAL_HEADER + nameLength
     if (nameEnd > bytes.length) invalid()
     const name = decoder.decode(bytes.subarray(at + CENTRAL_HEADER, nameEnd))
-    if (wanted(name)) entries.push({ name, method, compressedSize, dataStart: localDataStart(view, localOffset, compressedSize) })
+    if (wanted(name)) entries.push({ name, method, compressedSize, uncompressedSize, dataStart: localDataStart(view, localOffset, compressedSize) })
     at = nameEnd + extraLength + commentLength
   }
   return entries

@@ -4,13 +4,11 @@ import { parsePath, pathPoints, polygonCorners } from './svgPath'
 
 const BOXES: Array<[number, number]> = [[100, 60], [30, 120], [32, 24], [240, 36]]
 
-function expectInside(points: Array<[number, number]>, w: number, h: number, slack: number, label: string) {
-  for (const [x, y] of points) {
-    expect(x, `${label} x`).toBeGreaterThanOrEqual(-slack)
-    expect(x, `${label} x`).toBeLessThanOrEqual(w + slack)
-    expect(y, `${label} y`).toBeGreaterThanOrEqual(-slack)
-    expect(y, `${label} y`).toBeLessThanOrEqual(h + slack)
-  }
+/** Points outside the box by more than `slack`, described for a failure message. */
+function outside(points: Array<[number, number]>, w: number, h: number, slack: number, label: string): string[] {
+  return points
+    .filter(([x, y]) => x < -slack || y < -slack || x > w + slack || y > h + slack)
+    .map(([x, y]) => `${label}: (${x}, ${y})`)
 }
 
 function endPoints(d: string): Array<[number, number]> {
@@ -22,6 +20,7 @@ function endPoints(d: string): Array<[number, number]> {
 
 describe('shape outlines', () => {
   it('every preset gives a parseable path whose corners stay in the box, with and without icon margins', () => {
+    const strays: string[] = []
     for (const { name } of SHAPE_PRESETS) {
       const spec = shapeAdjustmentSpec(name)
       const adjustments = spec ? [undefined, spec.min, spec.max] : [undefined]
@@ -31,11 +30,12 @@ describe('shape outlines', () => {
             const d = shapeOutline(name, w, h, stored, false, inset)
             const label = `${name} ${w}x${h} inset=${inset} a=${stored}`
             // Arrow heads of open lines may reach a little past the box; filled shapes may not.
-            expectInside(endPoints(d), w, h, isLineLike(name) ? 0.2 * Math.min(w, h) : 0.01, label)
+            strays.push(...outside(endPoints(d), w, h, isLineLike(name) ? 0.2 * Math.min(w, h) : 0.01, label))
           }
         }
       }
     }
+    expect(strays).toEqual([])
   })
 
   it('degenerate boxes and names outside the catalogue still give valid paths', () => {

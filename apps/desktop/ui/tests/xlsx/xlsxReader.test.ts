@@ -83,7 +83,9 @@ describe('readXlsxRows on workbooks saved by another program', () => {
 })
 
 describe('readXlsxRows on hostile files', () => {
-  const good = () => workbook({ 'xl/worksheets/sheet1.xml': sheet('<row><c r="A1"><v>1</v></c></row>') }, false)
+  let stored: Uint8Array | undefined
+  // One small stored workbook, made once; every case damages its own copy.
+  const good = () => (stored ??= workbook({ 'xl/worksheets/sheet1.xml': sheet('<row><c r="A1"><v>1</v></c></row>') }, false)).slice()
 
   function patched(edit: (view: DataView, bytes: Uint8Array, end: number) => void): Uint8Array {
     const bytes = good().slice()
@@ -128,10 +130,20 @@ describe('readXlsxRows on hostile files', () => {
     expect(await failure(make())).toBe('不是有效的 xlsx 文件')
   })
 
-  it('stops inflating a part that grows past the cap', async () => {
-    const bomb = workbook({ 'xl/worksheets/sheet1.xml': { zeros: 80 * 1024 * 1024 } })
-    expect(bomb.length).toBeLessThan(200_000)
-    expect(await failure(bomb)).toBe('xlsx 表格过大，无法导入')
+  it('refuses a part that declares more than the cap without inflating it', async () => {
+    const bytes = patched((view, b) => {
+      const entry = centralEntry(b, 'xl/worksheets/sheet1.xml')
+      view.setUint16(entry + 10, 8, true)
+      view.setUint32(entry + 24, 0x7fffffff, true)
+    })
+    expect(await failure(bytes)).toBe('xlsx 表格过大，无法导入')
+  })
+
+  it('stops inflating a part that grows past the size it declares', async () => {
+    const bomb = workbook({ 'xl/worksheets/sheet1.xml': { zeros: 4 * 1024 * 1024 } }).slice()
+    expect(bomb.length).toBeLessThan(20_000)
+    new DataView(bomb.buffer).setUint32(centralEntry(bomb, 'xl/worksheets/sheet1.xml') + 24, 1000, true)
+    expect(await failure(bomb)).toBe('不是有效的 xlsx 文件')
   })
 
   it('refuses a sheet whose gaps would fill the memory', async () => {
