@@ -13,8 +13,22 @@
 
 namespace Draftel {
 
+namespace Tables {
+class BlockRecord;
+}
 namespace Tables::Collections {
 class AppIdsTable;
+class BlockRecordsTable;
+class DimensionStylesTable;
+class LayersTable;
+class LineTypesTable;
+class TextStylesTable;
+class UCSTable;
+class ViewsTable;
+class VPortsTable;
+}  // namespace Tables::Collections
+namespace Objects {
+class CadDictionary;
 }
 
 // The in-memory drawing: it owns the tables and the root dictionary and keeps the handle map through
@@ -33,7 +47,24 @@ public:
     std::shared_ptr<CadHeader> Header;
     std::shared_ptr<CadSummaryInfo> SummaryInfo;
 
+    // The nine tables; set only by RegisterCollection.
     const std::shared_ptr<Tables::Collections::AppIdsTable>& AppIds() const { return appIds_; }
+    const std::shared_ptr<Tables::Collections::BlockRecordsTable>& BlockRecords() const { return blockRecords_; }
+    const std::shared_ptr<Tables::Collections::DimensionStylesTable>& DimensionStyles() const { return dimensionStyles_; }
+    const std::shared_ptr<Tables::Collections::LayersTable>& Layers() const { return layers_; }
+    const std::shared_ptr<Tables::Collections::LineTypesTable>& LineTypes() const { return lineTypes_; }
+    const std::shared_ptr<Tables::Collections::TextStylesTable>& TextStyles() const { return textStyles_; }
+    const std::shared_ptr<Tables::Collections::UCSTable>& UCSs() const { return ucss_; }
+    const std::shared_ptr<Tables::Collections::ViewsTable>& Views() const { return views_; }
+    const std::shared_ptr<Tables::Collections::VPortsTable>& VPorts() const { return vports_; }
+
+    // The root of the named-object dictionaries, or null.
+    const std::shared_ptr<Objects::CadDictionary>& RootDictionary() const { return rootDictionary_; }
+    // Stores the root (the reader also makes the document its owner and registers it).
+    void SetRootDictionary(std::shared_ptr<Objects::CadDictionary> root);
+
+    // The entry "*Model_Space" of the block records; key-not-found error when it is missing.
+    std::shared_ptr<Tables::BlockRecord> ModelSpace() const;
 
     // Fills a new drawing with what it needs.
     void CreateDefaults();
@@ -77,7 +108,19 @@ private:
     };
     Vexutil::Collections::InsertionOrderedMap<std::uint64_t, MapEntry> objects_;
 
+    template <typename TTable>
+    bool bindTable(CadObject& object, std::shared_ptr<TTable>& slot);
+
     std::shared_ptr<Tables::Collections::AppIdsTable> appIds_;
+    std::shared_ptr<Tables::Collections::BlockRecordsTable> blockRecords_;
+    std::shared_ptr<Tables::Collections::DimensionStylesTable> dimensionStyles_;
+    std::shared_ptr<Tables::Collections::LayersTable> layers_;
+    std::shared_ptr<Tables::Collections::LineTypesTable> lineTypes_;
+    std::shared_ptr<Tables::Collections::TextStylesTable> textStyles_;
+    std::shared_ptr<Tables::Collections::UCSTable> ucss_;
+    std::shared_ptr<Tables::Collections::ViewsTable> views_;
+    std::shared_ptr<Tables::Collections::VPortsTable> vports_;
+    std::shared_ptr<Objects::CadDictionary> rootDictionary_;
 };
 
 }  // namespace Draftel
