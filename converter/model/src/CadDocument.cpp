@@ -96,6 +96,20 @@ void CadDocument::CreateDefaults() {
     }
 }
 
+void CadDocument::UpdateDxfClasses(bool reset) {
+    if (reset) {
+        classes_.Clear();
+    } else {
+        for (const auto& record : classes_.Values()) record->InstanceCount = 0;
+    }
+    objects_.ForEach([this](std::uint64_t, const MapEntry& entry) {
+        if (const auto* defined = dynamic_cast<const Classes::IDxfClassDefined*>(entry.Object.get())) {
+            classes_.IncreaseInstanceCount(defined->GetDxfClass());
+        }
+    });
+    classes_.ResetClassNumbers();
+}
+
 void CadDocument::SetRootDictionary(std::shared_ptr<Objects::CadDictionary> root) { rootDictionary_ = std::move(root); }
 
 std::shared_ptr<Tables::BlockRecord> CadDocument::ModelSpace() const {

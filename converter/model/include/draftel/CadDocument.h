@@ -7,6 +7,7 @@
 #include "draftel/CadHeader.h"
 #include "draftel/CadObject.h"
 #include "draftel/CadSummaryInfo.h"
+#include "draftel/Classes/DxfClass.h"
 #include "draftel/IHandledCadObject.h"
 #include "draftel/IObservableCadCollection.h"
 #include "draftel/util/InsertionOrderedMap.h"
@@ -48,6 +49,13 @@ public:
     std::shared_ptr<CadSummaryInfo> SummaryInfo;
 
     // The nine tables; set only by RegisterCollection.
+    // The drawing's class records; never replaced.
+    Classes::DxfClassCollection& Classes() { return classes_; }
+    const Classes::DxfClassCollection& Classes() const { return classes_; }
+    // Rebuilds the class list from the class-defined objects of the map (with reset, from nothing;
+    // otherwise the records keep their order and have their counts recomputed).
+    void UpdateDxfClasses(bool reset);
+
     const std::shared_ptr<Tables::Collections::AppIdsTable>& AppIds() const { return appIds_; }
     const std::shared_ptr<Tables::Collections::BlockRecordsTable>& BlockRecords() const { return blockRecords_; }
     const std::shared_ptr<Tables::Collections::DimensionStylesTable>& DimensionStyles() const { return dimensionStyles_; }
@@ -107,6 +115,7 @@ private:
         std::shared_ptr<CadObject> Object;  // null for the document itself under key 0
     };
     Vexutil::Collections::InsertionOrderedMap<std::uint64_t, MapEntry> objects_;
+    Classes::DxfClassCollection classes_{*this};
 
     template <typename TTable>
     bool bindTable(CadObject& object, std::shared_ptr<TTable>& slot);

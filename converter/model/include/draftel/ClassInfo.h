@@ -30,6 +30,8 @@ enum class ObjectKind : std::uint16_t {
     VPort,
     Block,
     BlockEnd,
+    DictionaryVariable,
+    CadDictionaryWithDefault,
 };
 
 // The constant declaration of one class: what the format calls it and where it sits in the tree.
