@@ -104,22 +104,24 @@ struct OverReadCase {
     friend void PrintTo(const OverReadCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class OverRead : public ::testing::TestWithParam<std::tuple<OverReadCase, int>> {};
+class OverRead : public ::testing::TestWithParam<OverReadCase> {};
 
 // Every read that runs past the end of its stream throws the end-of-stream error and touches
 // nothing beyond it (ASan checks the second half). The fill makes every coding ask for more bytes.
 TEST_P(OverRead, EndsInEndOfStream) {
-    const auto& [c, available] = GetParam();
-    Bytes data(static_cast<std::size_t>(available), c.fill);
-    auto r = readerOver(ACadVersion::AC1018, data);
-    r->ReadBit();  // unaligned from here on
-    EXPECT_THROW(for (;;) c.read(*r), EndOfStreamException);
+    const OverReadCase& c = GetParam();
+    for (int available : {1, 2, 3, 9}) {
+        SCOPED_TRACE(std::to_string(available) + " bytes");
+        Bytes data(static_cast<std::size_t>(available), c.fill);
+        auto r = readerOver(ACadVersion::AC1018, data);
+        r->ReadBit();  // unaligned from here on
+        EXPECT_THROW(for (;;) c.read(*r), EndOfStreamException);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Truncated, OverRead,
-    ::testing::Combine(
-        ::testing::Values(
+    ::testing::Values(
             OverReadCase{"Byte", 0xFF, [](auto& r) { r.ReadByte(); }},
             OverReadCase{"Bytes", 0xFF, [](auto& r) { r.ReadBytes(4); }},
             OverReadCase{"HugeBytes", 0xFF, [](auto& r) { r.ReadBytes(std::int64_t{1} << 40); }},
@@ -137,10 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
             OverReadCase{"VariableText", 0xFF, [](auto& r) { r.ReadVariableText(); }},
             OverReadCase{"TextUnicode", 0x3F, [](auto& r) { r.ReadTextUnicode(); }},
             OverReadCase{"ResetShift", 0xFF, [](auto& r) { r.ResetShift(); }}),
-        ::testing::Values(1, 2, 3, 9)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + "_of" + std::to_string(std::get<1>(info.param));
-    });
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Builds an object's bits the way R2007+ files end them: [string data][size][flag], with the flag
 // bit at `flagBit`.
