@@ -167,10 +167,9 @@ std::vector<std::uint8_t> DwgStreamReaderBase::ReadBytes(std::int64_t length) {
 
 std::int16_t DwgStreamReaderBase::ReadShort() { return littleEndian<std::int16_t>(readRaw<2>()); }
 
-std::int16_t DwgStreamReaderBase::ReadShort(bool bigEndian) {
-    auto bytes = readRaw<2>();
-    if (bigEndian) std::swap(bytes[0], bytes[1]);
-    return littleEndian<std::int16_t>(bytes);
+std::int16_t DwgStreamReaderBase::ReadShort(const Vexutil::Converters::IEndianConverter& converter) {
+    const auto bytes = readRaw<2>();
+    return converter.ToInt16(bytes);
 }
 
 std::int32_t DwgStreamReaderBase::ReadInt() { return littleEndian<std::int32_t>(readRaw<4>()); }
