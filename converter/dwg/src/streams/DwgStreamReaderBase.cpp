@@ -46,7 +46,9 @@ DwgStreamReaderBase::DwgStreamReaderBase(HugeMemoryStream stream, Vexutil::Text:
     : stream_(std::move(stream)), encoding_(encoding ? std::move(encoding) : utf8()) {}
 
 std::unique_ptr<IDwgStreamReader> DwgStreamReaderBase::GetStreamHandler(ACadVersion version, HugeMemoryStream stream,
-                                                                        Vexutil::Text::EncodingPtr encoding) {
+                                                                        Vexutil::Text::EncodingPtr encoding,
+                                                                        bool resetPosition) {
+    if (resetPosition) stream.SetPosition(0);
     switch (version) {
         case ACadVersion::AC1012:
         case ACadVersion::AC1014: return std::make_unique<DwgStreamReaderAC12>(std::move(stream), std::move(encoding));
