@@ -223,7 +223,8 @@ TEST(StreamHandler, EachVersionGetsTheReaderOfItsStep) {
     };
     for (const auto& [version, type] : table) {
         auto reader = DwgStreamReaderBase::GetStreamHandler(version, HugeMemoryStream(Bytes{1}));
-        EXPECT_EQ(typeid(*reader), *type) << Draftel::ToString(version);
+        const auto& object = *reader;
+        EXPECT_EQ(typeid(object), *type) << Draftel::ToString(version);
     }
 }
 
