@@ -90,15 +90,12 @@ void expectFailure(const std::function<void()>& action, const std::string& messa
     }
 }
 
-class PrimitiveAtEveryOffset : public ::testing::TestWithParam<std::tuple<PrimitiveCase, int>> {};
+// Each case runs at bit offsets 0 to 7 within its test.
+class PrimitiveAtEveryOffset : public ::testing::TestWithParam<PrimitiveCase> {};
 
-inline std::string caseName(const ::testing::TestParamInfo<std::tuple<PrimitiveCase, int>>& info) {
-    return std::get<0>(info.param).name + "_at" + std::to_string(std::get<1>(info.param));
-}
+inline std::string caseName(const ::testing::TestParamInfo<PrimitiveCase>& info) { return info.param.name; }
 
 }  // namespace BitStreamHarness
 
-// Runs every case of a table at bit offsets 0 to 7.
-#define BIT_CASES(suite, table)                                                                                 \
-    INSTANTIATE_TEST_SUITE_P(suite, PrimitiveAtEveryOffset,                                                      \
-                             ::testing::Combine(::testing::ValuesIn(table()), ::testing::Range(0, 8)), caseName)
+#define BIT_CASES(suite, table) \
+    INSTANTIATE_TEST_SUITE_P(suite, PrimitiveAtEveryOffset, ::testing::ValuesIn(table()), caseName)

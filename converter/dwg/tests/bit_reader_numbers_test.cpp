@@ -14,16 +14,19 @@ using Vexmath::XYZ;
 }  // namespace
 
 // The one parameterised test behind every primitive table (the tables of the other files too).
-TEST_P(PrimitiveAtEveryOffset, ReadsWhatWasWritten) {
-    const auto& [c, offset] = GetParam();
-    const Placed placed = place(offset, c.write);
-    auto reader = readerOver(c.version, placed.data);
-    for (int k = 0; k < offset; ++k) ASSERT_EQ(reader->ReadBit(), k % 2 == 0) << "prefix bit " << k;
-    ASSERT_EQ(reader->PositionInBits(), placed.valueStart);
-    c.read(*reader);
-    if (c.consumesAll && !HasFailure()) {
-        EXPECT_EQ(reader->PositionInBits(), placed.valueEnd) << "the read consumed a different number of bits";
-        EXPECT_EQ(reader->ReadByte(), 0xA5) << "what follows the value";
+TEST_P(PrimitiveAtEveryOffset, ReadsWhatWasWrittenAtEveryBitOffset) {
+    const PrimitiveCase& c = GetParam();
+    for (int offset = 0; offset < 8; ++offset) {
+        SCOPED_TRACE("bit offset " + std::to_string(offset));
+        const Placed placed = place(offset, c.write);
+        auto reader = readerOver(c.version, placed.data);
+        for (int k = 0; k < offset; ++k) ASSERT_EQ(reader->ReadBit(), k % 2 == 0) << "prefix bit " << k;
+        ASSERT_EQ(reader->PositionInBits(), placed.valueStart);
+        c.read(*reader);
+        if (c.consumesAll && !HasFailure()) {
+            EXPECT_EQ(reader->PositionInBits(), placed.valueEnd) << "the read consumed a different number of bits";
+            EXPECT_EQ(reader->ReadByte(), 0xA5) << "what follows the value";
+        }
     }
 }
 
@@ -59,9 +62,9 @@ std::vector<PrimitiveCase> rawCases() {
         {"ShortNegative", [](auto& w) { bytes(w, {0x00, 0x80}); },
          [](auto& r) { EXPECT_EQ(r.ReadShort(), -32768); }},
         {"ShortBigEndian", [](auto& w) { bytes(w, {0x12, 0x34}); },
-         [](auto& r) { EXPECT_EQ(r.ReadShort(true), 0x1234); }},
+         [](auto& r) { EXPECT_EQ(r.ReadShort(Vexutil::Converters::BigEndianConverter::Instance()), 0x1234); }},
         {"ShortLittleEndianByChoice", [](auto& w) { bytes(w, {0x12, 0x34}); },
-         [](auto& r) { EXPECT_EQ(r.ReadShort(false), 0x3412); }},
+         [](auto& r) { EXPECT_EQ(r.ReadShort(Vexutil::Converters::LittleEndianConverter::Instance()), 0x3412); }},
         {"IntNegative", [](auto& w) { rl(w, -2); }, [](auto& r) { EXPECT_EQ(r.ReadInt(), -2); }},
         {"UIntHigh", [](auto& w) { bytes(w, {0xFF, 0xFF, 0xFF, 0xFF}); },
          [](auto& r) { EXPECT_EQ(r.ReadUInt(), 0xFFFFFFFFu); }},
