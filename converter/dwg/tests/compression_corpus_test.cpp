@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "draftel/dwg/compression/DwgContainerAC21.h"
 #include "draftel/dwg/compression/DwgPagedContainerAC18.h"
 
 namespace {
@@ -63,6 +64,27 @@ TEST(PagedContainerCorpus, HeaderAndClassesStartWithTheirSentinels) {
         EXPECT_TRUE(startsWith(*header, headerSentinel));
         EXPECT_TRUE(startsWith(*classes, classesSentinel));
         // Every other section of the file assembles too.
+        for (const auto& [name, section] : container.Descriptors) {
+            if (name == "AcDb:Header" || name == "AcDb:Classes") continue;
+            EXPECT_NO_THROW(container.GetSectionBuffer(file, name, budget)) << name;
+        }
+    }
+}
+
+TEST(R2007ContainerCorpus, HeaderAndClassesStartWithTheirSentinels) {
+    const auto files = drawings({"AC1021"});
+    if (files.empty()) GTEST_SKIP() << "no R2007 drawings under " << corpusRoot() << " (set TARNVALE_CORPUS)";
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.string());
+        const Bytes file = readFile(path);
+        DecompressionBudget budget;
+        const auto container = DwgContainerAC21::Read(file, budget);
+        const auto header = container.GetSectionBuffer(file, "AcDb:Header", budget);
+        const auto classes = container.GetSectionBuffer(file, "AcDb:Classes", budget);
+        ASSERT_TRUE(header.has_value());
+        ASSERT_TRUE(classes.has_value());
+        EXPECT_TRUE(startsWith(*header, headerSentinel));
+        EXPECT_TRUE(startsWith(*classes, classesSentinel));
         for (const auto& [name, section] : container.Descriptors) {
             if (name == "AcDb:Header" || name == "AcDb:Classes") continue;
             EXPECT_NO_THROW(container.GetSectionBuffer(file, name, budget)) << name;
