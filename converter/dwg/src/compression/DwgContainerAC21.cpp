@@ -84,7 +84,7 @@ std::vector<std::uint8_t> readSystemPage(std::span<const std::uint8_t> file, std
                            std::to_string(dataSize) + " bytes of coded data");
     }
     std::vector<std::uint8_t> data(static_cast<std::size_t>(dataSize));
-    DeinterleaveReedSolomon(coded, data, static_cast<std::size_t>(codeWords), systemDataBytes);
+    if (codeWords > 0) DeinterleaveReedSolomon(coded, data, static_cast<std::size_t>(codeWords), systemDataBytes);
 
     budget.Take(decompressed, what);
     std::vector<std::uint8_t> page(static_cast<std::size_t>(decompressed));
@@ -186,7 +186,7 @@ void readDataPage(std::span<const std::uint8_t> file, const PageRecord& record, 
                                std::to_string(stored.size()) + " bytes");
         }
         decoded.resize(static_cast<std::size_t>(codeWords * pageDataBytes));
-        DeinterleaveReedSolomon(stored, decoded, static_cast<std::size_t>(codeWords), pageDataBytes);
+        if (codeWords > 0) DeinterleaveReedSolomon(stored, decoded, static_cast<std::size_t>(codeWords), pageDataBytes);
         data = decoded;
     }
     if (entry.CompressedSize != entry.DecompressedSize) {
