@@ -86,4 +86,9 @@ public:
     explicit NotImplementedException(std::string message) : Exception(std::move(message)) {}
 };
 
+// The map error for a key that is already present.
+inline ArgumentException DuplicateKeyException(const std::string& key) {
+    return ArgumentException("An item with the same key has already been added. Key: " + key, "key");
+}
+
 }  // namespace Draftel
