@@ -10,6 +10,7 @@
 
 #include "draftel/dwg/compression/DwgContainerAC21.h"
 #include "draftel/dwg/compression/DwgPagedContainerAC18.h"
+#include "draftel/dwg/streams/DwgStreamReaderBase.h"
 
 namespace {
 
@@ -48,6 +49,39 @@ bool startsWith(const Draftel::IO::HugeMemoryStream& stream, const Bytes& prefix
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
+// Pages of the object map and the object section that were decompressed into the wrong place, or not
+// at all, show here: every position the object map names must hold a record of non-zero size that
+// ends inside the object section.
+void checkObjectMapAgainstObjects(const Draftel::IO::HugeMemoryStream& handles, const Draftel::IO::HugeMemoryStream& objects) {
+    using Draftel::IO::HugeMemoryStream;
+    using Draftel::IO::DWG::DwgStreamReaders::DwgStreamReaderBase;
+    DwgStreamReaderBase map(HugeMemoryStream::Clone(handles));
+    std::vector<std::int64_t> positions;
+    while (true) {
+        const std::int16_t size = map.ReadShort(true);
+        if (size == 2) break;
+        const std::int64_t limit = map.Position() + std::min<std::int64_t>(size - 2, 2032);
+        std::int64_t position = 0;
+        while (map.Position() < limit) {
+            map.ReadModularChar();
+            position += map.ReadSignedModularChar();
+            positions.push_back(position);
+        }
+        map.ReadByte();
+        map.ReadByte();
+    }
+    EXPECT_GT(positions.size(), 10u);
+    DwgStreamReaderBase records(HugeMemoryStream::Clone(objects));
+    for (const std::int64_t position : positions) {
+        ASSERT_GE(position, 0);
+        ASSERT_LT(position, objects.Length());
+        records.SetPosition(position);
+        const std::int64_t size = records.ReadModularShort();
+        EXPECT_GT(size, 0) << "record at " << position;
+        EXPECT_LE(records.Position() + size, objects.Length()) << "record at " << position;
+    }
+}
+
 TEST(PagedContainerCorpus, HeaderAndClassesStartWithTheirSentinels) {
     const auto files = drawings({"AC1018", "AC1024", "AC1027", "AC1032"});
     if (files.empty()) GTEST_SKIP() << "no R2004-type drawings under " << corpusRoot() << " (set TARNVALE_CORPUS)";
@@ -63,6 +97,8 @@ TEST(PagedContainerCorpus, HeaderAndClassesStartWithTheirSentinels) {
         ASSERT_TRUE(classes.has_value());
         EXPECT_TRUE(startsWith(*header, headerSentinel));
         EXPECT_TRUE(startsWith(*classes, classesSentinel));
+        checkObjectMapAgainstObjects(*container.GetSectionBuffer(file, "AcDb:Handles", budget),
+                                     *container.GetSectionBuffer(file, "AcDb:AcDbObjects", budget));
         // Every other section of the file assembles too.
         for (const auto& [name, section] : container.Descriptors) {
             if (name == "AcDb:Header" || name == "AcDb:Classes") continue;
@@ -85,6 +121,8 @@ TEST(R2007ContainerCorpus, HeaderAndClassesStartWithTheirSentinels) {
         ASSERT_TRUE(classes.has_value());
         EXPECT_TRUE(startsWith(*header, headerSentinel));
         EXPECT_TRUE(startsWith(*classes, classesSentinel));
+        checkObjectMapAgainstObjects(*container.GetSectionBuffer(file, "AcDb:Handles", budget),
+                                     *container.GetSectionBuffer(file, "AcDb:AcDbObjects", budget));
         for (const auto& [name, section] : container.Descriptors) {
             if (name == "AcDb:Header" || name == "AcDb:Classes") continue;
             EXPECT_NO_THROW(container.GetSectionBuffer(file, name, budget)) << name;
