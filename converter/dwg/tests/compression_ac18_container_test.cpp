@@ -105,7 +105,7 @@ Bytes sectionMap(const std::vector<Section>& sections) {
     return map;
 }
 
-struct FileSpec {
+struct FileLayout {
     std::vector<DataPage> pages;
     Bytes sectionMap;
     std::int32_t sectionMapPage = 100;
@@ -115,11 +115,11 @@ struct FileSpec {
 
 // A whole R2004-type file: head, masked header block, the data pages and the section map page from
 // 0x100 in page-map order, and the page map last.
-Bytes buildFile(const FileSpec& spec) {
+Bytes buildFile(const FileLayout& layout) {
     Bytes file(0x100, 0);
     std::memcpy(file.data(), "AC1018", 6);
     Bytes records;
-    for (const DataPage& page : spec.pages) {
+    for (const DataPage& page : layout.pages) {
         const std::uint64_t at = file.size();
         const Bytes stored = !page.raw.empty() ? page.raw : page.compressed ? literalStream(page.content) : page.content;
         DataPageHeader header;
@@ -134,10 +134,10 @@ Bytes buildFile(const FileSpec& spec) {
         put32(records, static_cast<std::uint32_t>(file.size() - at));
     }
     const std::size_t mapAt = file.size();
-    append(file, systemPage(spec.sectionMap, 0x4163003B));
-    put32(records, static_cast<std::uint32_t>(spec.sectionMapPage));
+    append(file, systemPage(layout.sectionMap, 0x4163003B));
+    put32(records, static_cast<std::uint32_t>(layout.sectionMapPage));
     put32(records, static_cast<std::uint32_t>(file.size() - mapAt));
-    for (const auto& [number, size] : spec.extraRecords) {
+    for (const auto& [number, size] : layout.extraRecords) {
         put32(records, static_cast<std::uint32_t>(number));
         put32(records, static_cast<std::uint32_t>(size));
         if (number < 0) {
@@ -148,7 +148,7 @@ Bytes buildFile(const FileSpec& spec) {
     append(file, systemPage(records, 0x41630E3B));
 
     Bytes block;
-    append(block, Bytes(spec.identification.begin(), spec.identification.end()));
+    append(block, Bytes(layout.identification.begin(), layout.identification.end()));
     while (block.size() < 0x54) block.push_back(0);
     put64(block, pageMapAt - 0x100);
     put32(block, 100);  // SectionMapId
@@ -158,11 +158,11 @@ Bytes buildFile(const FileSpec& spec) {
     return file;
 }
 
-FileSpec oneSection(std::vector<DataPage> pages, Section section) {
-    FileSpec spec;
-    spec.pages = std::move(pages);
-    spec.sectionMap = sectionMap({std::move(section)});
-    return spec;
+FileLayout oneSection(std::vector<DataPage> pages, Section section) {
+    FileLayout layout;
+    layout.pages = std::move(pages);
+    layout.sectionMap = sectionMap({std::move(section)});
+    return layout;
 }
 
 Bytes section(const Bytes& file, const std::string& name, DecompressionBudget budget = DecompressionBudget()) {
@@ -219,9 +219,9 @@ TEST(PagedContainerAC18, PlainSectionsAreCopiedAsStored) {
 
 TEST(PagedContainerAC18, AGapRecordAdvancesThePageMapWithoutARecord) {
     // A gap record of 0x40 bytes in front of nothing: the records after it would be shifted by its size.
-    FileSpec spec = oneSection({{1, pattern(8, 1)}}, {"S", 8, 64, 2, {{1, 0}}});
-    spec.extraRecords = {{-5, 0x40}, {7, 0x10}};
-    const Bytes file = buildFile(spec);
+    FileLayout layout = oneSection({{1, pattern(8, 1)}}, {"S", 8, 64, 2, {{1, 0}}});
+    layout.extraRecords = {{-5, 0x40}, {7, 0x10}};
+    const Bytes file = buildFile(layout);
     DecompressionBudget budget;
     const auto container = DwgPagedContainerAC18::Read(file, budget);
     EXPECT_EQ(container.Records.count(-5), 0u);
@@ -230,9 +230,9 @@ TEST(PagedContainerAC18, AGapRecordAdvancesThePageMapWithoutARecord) {
 }
 
 TEST(PagedContainerAC18, AWrongIdentificationIsReportedNotFatal) {
-    FileSpec spec = oneSection({{1, pattern(8, 1)}}, {"S", 8, 64, 2, {{1, 0}}});
-    spec.identification = std::string("AcFssFcAJMX\0", 12);
-    const Bytes file = buildFile(spec);
+    FileLayout layout = oneSection({{1, pattern(8, 1)}}, {"S", 8, 64, 2, {{1, 0}}});
+    layout.identification = std::string("AcFssFcAJMX\0", 12);
+    const Bytes file = buildFile(layout);
     DecompressionBudget budget;
     const auto container = DwgPagedContainerAC18::Read(file, budget);
     EXPECT_FALSE(container.Header.HasValidIdentification());
@@ -242,7 +242,7 @@ TEST(PagedContainerAC18, AWrongIdentificationIsReportedNotFatal) {
 
 struct Malformed {
     std::string name;
-    FileSpec spec;
+    FileLayout layout;
     std::string message;  // the start of the failure's message
 };
 
@@ -257,29 +257,29 @@ std::vector<Malformed> malformed() {
                    "Invalid compression code 3 of section S"});
     all.push_back({"ZeroPageSize", oneSection({page}, {"S", 8, 0, 2, {{1, 0}}}), "Page size of section S is 0"});
     {
-        FileSpec spec = oneSection({page}, {"S", 8, 64, 2, {{1, 0}}});
-        spec.sectionMapPage = 101;
-        all.push_back({"MissingSectionMapPage", spec, "Page 100 of the section map is not in the page map"});
+        FileLayout layout = oneSection({page}, {"S", 8, 64, 2, {{1, 0}}});
+        layout.sectionMapPage = 101;
+        all.push_back({"MissingSectionMapPage", layout, "Page 100 of the section map is not in the page map"});
     }
     {
-        FileSpec spec = oneSection({page, {1, pattern(8, 2)}}, {"S", 8, 64, 2, {{1, 0}}});
-        all.push_back({"RepeatedPageNumber", spec, "Page 1 occurs twice in the page map"});
+        FileLayout layout = oneSection({page, {1, pattern(8, 2)}}, {"S", 8, 64, 2, {{1, 0}}});
+        all.push_back({"RepeatedPageNumber", layout, "Page 1 occurs twice in the page map"});
     }
     {
-        FileSpec spec;
-        spec.pages = {page};
-        spec.sectionMap = sectionMap({{"S", 8, 64, 2, {{1, 0}}}, {"S", 8, 64, 2, {{1, 0}}}});
-        all.push_back({"RepeatedSectionName", spec, "Section S occurs twice in the section map"});
+        FileLayout layout;
+        layout.pages = {page};
+        layout.sectionMap = sectionMap({{"S", 8, 64, 2, {{1, 0}}}, {"S", 8, 64, 2, {{1, 0}}}});
+        all.push_back({"RepeatedSectionName", layout, "Section S occurs twice in the section map"});
     }
     {
-        FileSpec spec = oneSection({page}, {"S", 8, 64, 2, {{1, 0}}});
-        spec.sectionMap[0] = 0xFF;  // description count 255
-        all.push_back({"DescriptionCountBeyondTheMap", spec, "Section map lists 255 sections but holds room for 1"});
+        FileLayout layout = oneSection({page}, {"S", 8, 64, 2, {{1, 0}}});
+        layout.sectionMap[0] = 0xFF;  // description count 255
+        all.push_back({"DescriptionCountBeyondTheMap", layout, "Section map lists 255 sections but holds room for 1"});
     }
     {
-        FileSpec spec = oneSection({page}, {"S", 8, 64, 2, {{1, 0}}});
-        spec.sectionMap[20 + 8] = 0x10;  // page count 16
-        all.push_back({"PageCountBeyondTheMap", spec, "Section map lists 16 pages for section S but holds room for 1"});
+        FileLayout layout = oneSection({page}, {"S", 8, 64, 2, {{1, 0}}});
+        layout.sectionMap[20 + 8] = 0x10;  // page count 16
+        all.push_back({"PageCountBeyondTheMap", layout, "Section map lists 16 pages for section S but holds room for 1"});
     }
     // A start offset far out would need billions of gap entries: refused before any is made.
     all.push_back({"GapsBeyondTheLimit", oneSection({page}, {"S", 8, 64, 2, {{1, 0xFFFFFFFFFFFF}}}),
@@ -290,7 +290,7 @@ std::vector<Malformed> malformed() {
 class PagedContainerAC18Malformed : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(PagedContainerAC18Malformed, FailsTheRead) {
-    const Bytes file = buildFile(GetParam().spec);
+    const Bytes file = buildFile(GetParam().layout);
     DecompressionBudget budget;
     try {
         DwgPagedContainerAC18::Read(file, budget);

@@ -109,7 +109,7 @@ struct Section {
     std::vector<Entry> entries;
 };
 
-struct FileSpec {
+struct FileLayout {
     std::vector<Page> pages;
     std::vector<Section> sections;
     std::int64_t sectionMapId = 500;
@@ -140,11 +140,11 @@ Bytes systemPage(const Bytes& content, std::uint64_t& compressed) {
     return interleave(stream, words, 239);
 }
 
-Bytes buildFile(const FileSpec& spec) {
+Bytes buildFile(const FileLayout& layout) {
     Bytes area;  // the page area from file offset 0x480
     Bytes pageMap;
     std::vector<StoredPage> stored;
-    for (const Page& page : spec.pages) {
+    for (const Page& page : layout.pages) {
         stored.push_back(storePage(page));
         put64(pageMap, stored.back().bytes.size());
         put64(pageMap, static_cast<std::uint64_t>(page.id));
@@ -152,21 +152,21 @@ Bytes buildFile(const FileSpec& spec) {
     }
 
     Bytes sections;
-    for (std::size_t s = 0; s < spec.sections.size(); ++s) {
-        const Section& section = spec.sections[s];
+    for (std::size_t s = 0; s < layout.sections.size(); ++s) {
+        const Section& section = layout.sections[s];
         Bytes name;
         for (char c : section.name) append(name, {static_cast<std::uint8_t>(c), 0});
         put64(sections, 0x1000);
         put64(sections, 0x7400);
         put64(sections, 0);
         put64(sections, 0xABCD);
-        put64(sections, s == 0 && spec.nameLengthPatch != 0 ? spec.nameLengthPatch : name.size());
+        put64(sections, s == 0 && layout.nameLengthPatch != 0 ? layout.nameLengthPatch : name.size());
         put64(sections, 0);
         put64(sections, section.encoding);
-        put64(sections, s == 0 && spec.pageCountPatch != 0 ? spec.pageCountPatch : section.entries.size());
+        put64(sections, s == 0 && layout.pageCountPatch != 0 ? layout.pageCountPatch : section.entries.size());
         append(sections, name);
         for (const Entry& entry : section.entries) {
-            const Page& page = spec.pages[entry.page];
+            const Page& page = layout.pages[entry.page];
             put64(sections, entry.offset);
             put64(sections, stored[entry.page].bytes.size());
             put64(sections, static_cast<std::uint64_t>(entry.id.value_or(page.id)));
@@ -179,9 +179,9 @@ Bytes buildFile(const FileSpec& spec) {
     std::uint64_t sectionsCompressed = 0;
     const Bytes sectionPage = systemPage(sections, sectionsCompressed);
     put64(pageMap, sectionPage.size());
-    put64(pageMap, static_cast<std::uint64_t>(spec.sectionMapId));
+    put64(pageMap, static_cast<std::uint64_t>(layout.sectionMapId));
     append(area, sectionPage);
-    for (const auto& [size, id] : spec.extraRecords) {
+    for (const auto& [size, id] : layout.extraRecords) {
         put64(pageMap, static_cast<std::uint64_t>(size));
         put64(pageMap, static_cast<std::uint64_t>(id));
     }
@@ -196,18 +196,18 @@ Bytes buildFile(const FileSpec& spec) {
     set64(metadata, 0x58, pageMap.size());
     set64(metadata, 0x88, 0xF800);
     set64(metadata, 0xB0, sectionsCompressed);
-    set64(metadata, 0xC0, spec.metadataSectionMapId);
+    set64(metadata, 0xC0, layout.metadataSectionMapId);
     set64(metadata, 0xC8, sections.size());
     set64(metadata, 0xD8, 1);
     set64(metadata, 0xE8, 0x60100);
     set64(metadata, 0x100, 0x1122334455667788);
     // Shorter metadata drops its tail; longer metadata gets filler after the real values.
-    Bytes sized(spec.metadataLength, 0x5A);
+    Bytes sized(layout.metadataLength, 0x5A);
     std::memcpy(sized.data(), metadata.data(), std::min(sized.size(), metadata.size()));
     const Bytes metaStream = literalStream(sized);
 
     Bytes block(3 * 239, 0);
-    const std::int32_t length = spec.storedLength != 0 ? spec.storedLength : static_cast<std::int32_t>(metaStream.size());
+    const std::int32_t length = layout.storedLength != 0 ? layout.storedLength : static_cast<std::int32_t>(metaStream.size());
     for (int k = 0; k < 4; ++k) block[0x18 + k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(length) >> (8 * k));
     std::memcpy(block.data() + 0x20, metaStream.data(), metaStream.size());
     Bytes coded = interleave(block, 3, 239);
@@ -231,10 +231,10 @@ Bytes sectionBytes(const Bytes& file, const std::string& name) {
 TEST(ContainerAC21, ReadsTheMetadataAndAssemblesCodedPagesAroundAGap) {
     const Bytes a = pattern(100, 1);
     const Bytes b = pattern(50, 2);
-    FileSpec spec;
-    spec.pages = {{7, a}, {8, b}};
-    spec.sections = {{"AcDb:Header", 4, {{0, 0}, {1, 150}}}};
-    const Bytes file = buildFile(spec);
+    FileLayout layout;
+    layout.pages = {{7, a}, {8, b}};
+    layout.sections = {{"AcDb:Header", 4, {{0, 0}, {1, 150}}}};
+    const Bytes file = buildFile(layout);
 
     DecompressionBudget budget;
     const auto container = DwgContainerAC21::Read(file, budget);
@@ -254,26 +254,26 @@ TEST(ContainerAC21, ReadsTheMetadataAndAssemblesCodedPagesAroundAGap) {
 TEST(ContainerAC21, PlainPagesAreCopiedOrDecompressedAsTheyStand) {
     const Bytes stored = pattern(40, 3);
     const Bytes packed = pattern(300, 4);
-    FileSpec spec;
-    spec.pages = {{1, stored, false, false}, {2, packed, true, false}};
-    spec.sections = {{"AcDb:SummaryInfo", 1, {{0, 0}, {1, 40}}}};
-    EXPECT_EQ(sectionBytes(buildFile(spec), "AcDb:SummaryInfo"), concat({stored, packed}));
+    FileLayout layout;
+    layout.pages = {{1, stored, false, false}, {2, packed, true, false}};
+    layout.sections = {{"AcDb:SummaryInfo", 1, {{0, 0}, {1, 40}}}};
+    EXPECT_EQ(sectionBytes(buildFile(layout), "AcDb:SummaryInfo"), concat({stored, packed}));
 }
 
 TEST(ContainerAC21, APageThatDecompressesShortKeepsItsPlace) {
     const Bytes a = pattern(10, 1);
     const Bytes b = pattern(30, 2);
-    FileSpec spec;
-    spec.pages = {{1, a, true, true, 64}, {2, b}};
-    spec.sections = {{"S", 4, {{0, 0}, {1, 64}}}};
-    EXPECT_EQ(sectionBytes(buildFile(spec), "S"), concat({a, Bytes(54, 0), b}));
+    FileLayout layout;
+    layout.pages = {{1, a, true, true, 64}, {2, b}};
+    layout.sections = {{"S", 4, {{0, 0}, {1, 64}}}};
+    EXPECT_EQ(sectionBytes(buildFile(layout), "S"), concat({a, Bytes(54, 0), b}));
 }
 
 TEST(ContainerAC21, AnUnnamedDescriptionIsReadButNotKept) {
-    FileSpec spec;
-    spec.pages = {{1, pattern(20, 1)}, {2, pattern(20, 2)}};
-    spec.sections = {{"", 4, {{0, 0}}}, {"AcDb:Classes", 4, {{1, 0}}}};
-    const Bytes file = buildFile(spec);
+    FileLayout layout;
+    layout.pages = {{1, pattern(20, 1)}, {2, pattern(20, 2)}};
+    layout.sections = {{"", 4, {{0, 0}}}, {"AcDb:Classes", 4, {{1, 0}}}};
+    const Bytes file = buildFile(layout);
     DecompressionBudget budget;
     const auto container = DwgContainerAC21::Read(file, budget);
     ASSERT_EQ(container.Descriptors.size(), 1u);
@@ -281,23 +281,23 @@ TEST(ContainerAC21, AnUnnamedDescriptionIsReadButNotKept) {
 }
 
 TEST(ContainerAC21, ShortMetadataLeavesTheLaterValuesZero) {
-    FileSpec spec;
-    spec.pages = {{1, pattern(20, 1)}};
-    spec.sections = {{"S", 4, {{0, 0}}}};
-    spec.metadataLength = 0xE8;
+    FileLayout layout;
+    layout.pages = {{1, pattern(20, 1)}};
+    layout.sections = {{"S", 4, {{0, 0}}}};
+    layout.metadataLength = 0xE8;
     DecompressionBudget budget;
-    const auto container = DwgContainerAC21::Read(buildFile(spec), budget);
+    const auto container = DwgContainerAC21::Read(buildFile(layout), budget);
     EXPECT_EQ(container.CompressedMetadata.StreamVersion, 0u);
     EXPECT_EQ(container.CompressedMetadata.RandomSeed, 0u);
     EXPECT_EQ(container.CompressedMetadata.SectionsMapId, 500u);
 }
 
 TEST(ContainerAC21, NegativeMetadataLengthIsTheUnsupportedUncompressedForm) {
-    FileSpec spec;
-    spec.pages = {{1, pattern(20, 1)}};
-    spec.sections = {{"S", 4, {{0, 0}}}};
-    spec.storedLength = -1;
-    const Bytes file = buildFile(spec);
+    FileLayout layout;
+    layout.pages = {{1, pattern(20, 1)}};
+    layout.sections = {{"S", 4, {{0, 0}}}};
+    layout.storedLength = -1;
+    const Bytes file = buildFile(layout);
     DecompressionBudget budget;
     try {
         DwgContainerAC21::Read(file, budget);
@@ -309,65 +309,65 @@ TEST(ContainerAC21, NegativeMetadataLengthIsTheUnsupportedUncompressedForm) {
 
 struct Malformed {
     std::string name;
-    FileSpec spec;
+    FileLayout layout;
     std::string message;  // the start of the failure's message
 };
 
 std::ostream& operator<<(std::ostream& os, const Malformed& c) { return os << c.name; }
 
-FileSpec simple() {
-    FileSpec spec;
-    spec.pages = {{1, pattern(20, 1)}};
-    spec.sections = {{"S", 4, {{0, 0}}}};
-    return spec;
+FileLayout simple() {
+    FileLayout layout;
+    layout.pages = {{1, pattern(20, 1)}};
+    layout.sections = {{"S", 4, {{0, 0}}}};
+    return layout;
 }
 
 std::vector<Malformed> malformed() {
     std::vector<Malformed> all;
     {
-        FileSpec spec = simple();
-        spec.metadataLength = Dwg21CompressedMetadata::Size + 1;
-        all.push_back({"MetadataBeyond0x110Bytes", spec, "Compressed data expands beyond its declared size of 272 bytes"});
+        FileLayout layout = simple();
+        layout.metadataLength = Dwg21CompressedMetadata::Size + 1;
+        all.push_back({"MetadataBeyond0x110Bytes", layout, "Compressed data expands beyond its declared size of 272 bytes"});
     }
     {
-        FileSpec spec = simple();
-        spec.storedLength = 700;
-        all.push_back({"MetadataLengthBeyondItsBlock", spec, "Compressed file metadata of 700 bytes exceeds its block"});
+        FileLayout layout = simple();
+        layout.storedLength = 700;
+        all.push_back({"MetadataLengthBeyondItsBlock", layout, "Compressed file metadata of 700 bytes exceeds its block"});
     }
     {
-        FileSpec spec = simple();
-        spec.pages.push_back({1, pattern(8, 2)});
-        all.push_back({"RepeatedPageId", spec, "Page 1 occurs twice in the page map"});
+        FileLayout layout = simple();
+        layout.pages.push_back({1, pattern(8, 2)});
+        all.push_back({"RepeatedPageId", layout, "Page 1 occurs twice in the page map"});
     }
     {
-        FileSpec spec = simple();
-        spec.extraRecords = {{16, -1}};
-        all.push_back({"NegativeIdOfAnExistingPage", spec, "Page 1 occurs twice in the page map"});
+        FileLayout layout = simple();
+        layout.extraRecords = {{16, -1}};
+        all.push_back({"NegativeIdOfAnExistingPage", layout, "Page 1 occurs twice in the page map"});
     }
     {
-        FileSpec spec = simple();
-        spec.extraRecords = {{16, std::numeric_limits<std::int64_t>::min()}};
-        all.push_back({"MostNegativePageId", spec, "Page map holds an invalid page id"});
+        FileLayout layout = simple();
+        layout.extraRecords = {{16, std::numeric_limits<std::int64_t>::min()}};
+        all.push_back({"MostNegativePageId", layout, "Page map holds an invalid page id"});
     }
     {
-        FileSpec spec = simple();
-        spec.metadataSectionMapId = 501;
-        all.push_back({"MissingSectionMapPage", spec, "Page 501 of the section map is not in the page map"});
+        FileLayout layout = simple();
+        layout.metadataSectionMapId = 501;
+        all.push_back({"MissingSectionMapPage", layout, "Page 501 of the section map is not in the page map"});
     }
     {
-        FileSpec spec = simple();
-        spec.nameLengthPatch = 4000;
-        all.push_back({"NameBeyondTheMap", spec, "Section name of 4000 bytes runs past the section map"});
+        FileLayout layout = simple();
+        layout.nameLengthPatch = 4000;
+        all.push_back({"NameBeyondTheMap", layout, "Section name of 4000 bytes runs past the section map"});
     }
     {
-        FileSpec spec = simple();
-        spec.pageCountPatch = 40;
-        all.push_back({"PageCountBeyondTheMap", spec, "Section map lists 40 pages for section S but holds room for 1"});
+        FileLayout layout = simple();
+        layout.pageCountPatch = 40;
+        all.push_back({"PageCountBeyondTheMap", layout, "Section map lists 40 pages for section S but holds room for 1"});
     }
     {
-        FileSpec spec = simple();
-        spec.sections[0].entries[0].offset = 0xFFFFFFFFFFFF;
-        all.push_back({"GapBeyondTheLimit", spec, "section S would decompress to more than"});
+        FileLayout layout = simple();
+        layout.sections[0].entries[0].offset = 0xFFFFFFFFFFFF;
+        all.push_back({"GapBeyondTheLimit", layout, "section S would decompress to more than"});
     }
     return all;
 }
@@ -375,7 +375,7 @@ std::vector<Malformed> malformed() {
 class ContainerAC21Malformed : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(ContainerAC21Malformed, FailsTheRead) {
-    const Bytes file = buildFile(GetParam().spec);
+    const Bytes file = buildFile(GetParam().layout);
     DecompressionBudget budget;
     try {
         DwgContainerAC21::Read(file, budget);
@@ -391,23 +391,23 @@ INSTANTIATE_TEST_SUITE_P(Files, ContainerAC21Malformed, ::testing::ValuesIn(malf
 TEST(ContainerAC21, SectionFailures) {
     // An entry naming a page the page map does not have.
     {
-        FileSpec spec = simple();
-        spec.sections[0].entries[0].id = 9;
-        const Bytes file = buildFile(spec);
+        FileLayout layout = simple();
+        layout.sections[0].entries[0].id = 9;
+        const Bytes file = buildFile(layout);
         EXPECT_THROW(sectionBytes(file, "S"), DwgException);
     }
     // A coded section whose page holds fewer bytes than its code words need.
     {
-        FileSpec spec = simple();
-        spec.pages[0].coded = false;
-        const Bytes file = buildFile(spec);
+        FileLayout layout = simple();
+        layout.pages[0].coded = false;
+        const Bytes file = buildFile(layout);
         EXPECT_THROW(sectionBytes(file, "S"), DwgException);
     }
     // A page that expands beyond its declared size.
     {
-        FileSpec spec = simple();
-        spec.pages[0].declaredSize = 10;
-        const Bytes file = buildFile(spec);
+        FileLayout layout = simple();
+        layout.pages[0].declaredSize = 10;
+        const Bytes file = buildFile(layout);
         EXPECT_THROW(sectionBytes(file, "S"), DwgException);
     }
 }
