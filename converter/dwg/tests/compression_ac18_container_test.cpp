@@ -337,6 +337,26 @@ TEST(PagedContainerAC18, TheBudgetCapsWhatAFileDecompressesTo) {
     EXPECT_EQ(budget.Used(), afterMaps + 128);
 }
 
+TEST(PagedContainerAC18, ASystemPageClaimingMoreThanItsDataCanYieldFails) {
+    Bytes file = buildFile(oneSection({{1, pattern(8, 1)}}, {"S", 8, 64, 2, {{1, 0}}}));
+    DecompressionBudget budget;
+    const auto container = DwgPagedContainerAC18::Read(file, budget);
+    // The page map's decompressed size becomes 0x10000000 while its data stays a few bytes long.
+    const std::size_t at = container.Header.PageMapAddress + 4;
+    file[at] = 0;
+    file[at + 1] = 0;
+    file[at + 2] = 0;
+    file[at + 3] = 0x10;
+    DecompressionBudget fresh;
+    try {
+        DwgPagedContainerAC18::Read(file, fresh);
+        ADD_FAILURE() << "no failure";
+    } catch (const DwgException& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("Page map claims 268435456 bytes from ", 0), 0u) << error.what();
+    }
+    EXPECT_EQ(fresh.Used(), 0u);
+}
+
 TEST(PagedContainerAC18, TruncatedFilesFail) {
     const Bytes file = buildFile(oneSection({{1, pattern(64, 1)}}, {"S", 64, 64, 2, {{1, 0}}}));
     for (std::size_t length : {std::size_t{0}, std::size_t{0x40}, std::size_t{0xF0}, std::size_t{0x130}, file.size() - 1}) {

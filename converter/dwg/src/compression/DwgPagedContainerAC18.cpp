@@ -57,6 +57,12 @@ std::vector<std::uint8_t> readSystemPage(std::span<const std::uint8_t> file, std
     }
     const auto data = FileRange(file, offset + SystemPageHeader::Size, static_cast<std::uint64_t>(header.CompressedSize),
                                 what + " data");
+    // No opcode of this LZ77 variant yields more than 256 output bytes per byte it takes, so a larger
+    // claim is damage; refusing it spares an allocation the data could never fill.
+    if (static_cast<std::uint64_t>(header.DecompressedSize) > 256 * data.size()) {
+        throw DwgException(what + " claims " + std::to_string(header.DecompressedSize) + " bytes from " +
+                           std::to_string(data.size()) + " compressed bytes");
+    }
     budget.Take(static_cast<std::uint64_t>(header.DecompressedSize), what);
     return DwgLZ77AC18Decompressor::Decompress(data, static_cast<std::size_t>(header.DecompressedSize));
 }
