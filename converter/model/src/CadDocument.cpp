@@ -3,11 +3,21 @@
 #include "draftel/Exceptions.h"
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/SeqendCollection.h"
+#include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/AppIdsTable.h"
+#include "draftel/Tables/Collections/BlockRecordsTable.h"
+#include "draftel/Tables/Collections/DimensionStylesTable.h"
+#include "draftel/Tables/Collections/LayersTable.h"
+#include "draftel/Tables/Collections/LineTypesTable.h"
+#include "draftel/Tables/Collections/TextStylesTable.h"
+#include "draftel/Tables/Collections/UCSTable.h"
+#include "draftel/Tables/Collections/VPortsTable.h"
+#include "draftel/Tables/Collections/ViewsTable.h"
 
 namespace Draftel {
 
 using Objects::CadDictionary;
+using namespace Tables::Collections;
 
 CadDocument::CadDocument(bool createDefaults) {
     objects_.TryAdd(0, MapEntry{nullptr});
@@ -19,7 +29,20 @@ CadDocument::~CadDocument() {
     objects_.ForEach([](std::uint64_t, const MapEntry& entry) {
         if (entry.Object) entry.Object->document_ = nullptr;
     });
-    if (appIds_ && appIds_->Owner() == this) appIds_->SetOwner(nullptr);
+    const IHandledCadObject* self = this;
+    const auto release = [self](const std::shared_ptr<CadObject>& owned) {
+        if (owned && owned->Owner() == self) owned->SetOwner(nullptr);
+    };
+    release(appIds_);
+    release(blockRecords_);
+    release(dimensionStyles_);
+    release(layers_);
+    release(lineTypes_);
+    release(textStyles_);
+    release(ucss_);
+    release(views_);
+    release(vports_);
+    release(rootDictionary_);
 }
 
 void CadDocument::CreateDefaults() {
@@ -28,11 +51,73 @@ void CadDocument::CreateDefaults() {
         Header->Document = this;
     }
     SummaryInfo = std::make_shared<CadSummaryInfo>();
-    if (!appIds_) {
-        auto table = std::make_shared<Tables::Collections::AppIdsTable>();
-        RegisterCollection(*table);
+
+    // The order fixes the handles a new drawing's tables receive (1 to 9).
+    const auto create = [this](auto& slot) {
+        using TableType = typename std::remove_reference_t<decltype(slot)>::element_type;
+        if (!slot) {
+            auto table = std::make_shared<TableType>();
+            table->SetOwner(this);
+            RegisterCollection(*table);
+        }
+    };
+    create(blockRecords_);
+    create(layers_);
+    create(dimensionStyles_);
+    create(textStyles_);
+    create(lineTypes_);
+    create(views_);
+    create(ucss_);
+    create(vports_);
+    create(appIds_);
+
+    if (rootDictionary_) {
+        CadDictionary::CreateDefaultEntries(*rootDictionary_);
+    } else {
+        auto root = CadDictionary::CreateRoot();
+        root->SetOwner(this);
+        SetRootDictionary(root);
+        RegisterCollection(*root);
     }
+
     appIds_->CreateDefaultEntries();
+    lineTypes_->CreateDefaultEntries();
+    layers_->CreateDefaultEntries();
+    textStyles_->CreateDefaultEntries();
+    dimensionStyles_->CreateDefaultEntries();
+    vports_->CreateDefaultEntries();
+
+    // Model and paper space join the block records directly until layouts carry them.
+    if (!blockRecords_->Contains(Tables::BlockRecord::ModelSpaceName)) {
+        blockRecords_->Add(std::make_shared<Tables::BlockRecord>(Tables::BlockRecord::ModelSpaceName));
+    }
+    if (!blockRecords_->Contains(Tables::BlockRecord::PaperSpaceName)) {
+        blockRecords_->Add(std::make_shared<Tables::BlockRecord>(Tables::BlockRecord::PaperSpaceName));
+    }
+}
+
+void CadDocument::UpdateDxfClasses(bool reset) {
+    if (reset) {
+        classes_.Clear();
+    } else {
+        for (const auto& record : classes_.Values()) record->InstanceCount = 0;
+    }
+    objects_.ForEach([this](std::uint64_t, const MapEntry& entry) {
+        if (const auto* defined = dynamic_cast<const Classes::IDxfClassDefined*>(entry.Object.get())) {
+            classes_.IncreaseInstanceCount(defined->GetDxfClass());
+        }
+    });
+    classes_.ResetClassNumbers();
+}
+
+void CadDocument::SetRootDictionary(std::shared_ptr<Objects::CadDictionary> root) { rootDictionary_ = std::move(root); }
+
+std::shared_ptr<Tables::BlockRecord> CadDocument::ModelSpace() const {
+    std::shared_ptr<Tables::BlockRecord> record;
+    if (!blockRecords_ || !blockRecords_->TryGetValue(Tables::BlockRecord::ModelSpaceName, record)) {
+        throw KeyNotFoundException(Tables::BlockRecord::ModelSpaceName);
+    }
+    return record;
 }
 
 std::shared_ptr<CadObject> CadDocument::GetCadObject(std::uint64_t handle) const {
@@ -67,6 +152,12 @@ void CadDocument::AddCadObject(const std::shared_ptr<CadObject>& object) {
         Header->HandleSeed += 1;
     }
     objects_.TryAdd(object->Handle(), MapEntry{object});
+    // Exactly a block record (not a derived type): its markers follow it.
+    if (&object->TypeInfo() == &Tables::BlockRecord::StaticTypeInfo()) {
+        const auto& record = static_cast<const Tables::BlockRecord&>(*object);
+        AddCadObject(record.BlockEntity());
+        AddCadObject(record.BlockEnd());
+    }
     object->AssignDocument(*this);
 }
 
@@ -79,15 +170,28 @@ void CadDocument::RemoveCadObject(const std::shared_ptr<CadObject>& object) {
 }
 
 bool CadDocument::isDocumentTable(const CadObject& object) const {
-    return dynamic_cast<const Tables::Collections::AppIdsTable*>(&object) != nullptr &&
-           &object.TypeInfo() == &Tables::Collections::AppIdsTable::StaticTypeInfo();
+    const ClassInfo* type = &object.TypeInfo();
+    return type == &AppIdsTable::StaticTypeInfo() || type == &BlockRecordsTable::StaticTypeInfo() ||
+           type == &DimensionStylesTable::StaticTypeInfo() || type == &LayersTable::StaticTypeInfo() ||
+           type == &LineTypesTable::StaticTypeInfo() || type == &TextStylesTable::StaticTypeInfo() ||
+           type == &UCSTable::StaticTypeInfo() || type == &ViewsTable::StaticTypeInfo() ||
+           type == &VPortsTable::StaticTypeInfo();
+}
+
+template <typename TTable>
+bool CadDocument::bindTable(CadObject& object, std::shared_ptr<TTable>& slot) {
+    if (&object.TypeInfo() != &TTable::StaticTypeInfo()) return false;
+    slot = std::static_pointer_cast<TTable>(object.shared_from_this());
+    slot->SetOwner(this);
+    return true;
 }
 
 void CadDocument::RegisterCollection(IObservableCadCollection& collection) {
     auto* asObject = dynamic_cast<CadObject*>(&collection);
-    if (asObject && &asObject->TypeInfo() == &Tables::Collections::AppIdsTable::StaticTypeInfo()) {
-        appIds_ = std::static_pointer_cast<Tables::Collections::AppIdsTable>(asObject->shared_from_this());
-        appIds_->SetOwner(this);
+    if (asObject) {
+        bindTable(*asObject, appIds_) || bindTable(*asObject, blockRecords_) || bindTable(*asObject, dimensionStyles_) ||
+            bindTable(*asObject, layers_) || bindTable(*asObject, lineTypes_) || bindTable(*asObject, textStyles_) ||
+            bindTable(*asObject, ucss_) || bindTable(*asObject, views_) || bindTable(*asObject, vports_);
     }
     collection.OnAdd.Subscribe(this, [this](CollectionChangedEventArgs& args) { onAdd(args); });
     collection.OnRemove.Subscribe(this, [this](CollectionChangedEventArgs& args) { onRemove(args); });

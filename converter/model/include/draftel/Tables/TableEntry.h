@@ -26,7 +26,10 @@ public:
     // the old name).
     virtual void SetName(const std::string& value);
 
-    StandardFlags Flags = StandardFlags::None;
+    // The record's 16-bit flag word; layers, text styles and block records show it under their own
+    // flag types.
+    StandardFlags Flags() const { return static_cast<StandardFlags>(flags_); }
+    void SetFlags(StandardFlags flags) { flags_ = static_cast<std::int16_t>(flags); }
 
     // ObjectName:Name (LAYER:0).
     std::string ToString() const override;
@@ -40,6 +43,7 @@ protected:
     TableEntry(const TableEntry&) = default;
 
     void storeName(const std::string& value) { name_ = value; }
+    std::int16_t flags_ = 0;
 
 private:
     std::string name_;

@@ -8,6 +8,7 @@
 #include "draftel/CadObject.h"
 #include "draftel/CadObjectReferenceHandler.h"
 #include "draftel/Exceptions.h"
+#include "draftel/INamedEntryContainer.h"
 #include "draftel/IObservableCadCollection.h"
 #include "draftel/util/CaseInsensitive.h"
 #include "draftel/util/InsertionOrderedMap.h"
@@ -20,7 +21,7 @@ const ClassInfo& TableClassInfo();
 // A symbol table: records by name (ignoring case), owned, with default entries and the register of
 // objects that refer to records by name.
 template <typename T>
-class Table : public CadObject, public IObservableCadCollection {
+class Table : public CadObject, public IObservableCadCollection, public INamedEntryContainer<T> {
 public:
     using EntryPtr = std::shared_ptr<T>;
     using AssignAction = typename CadObjectReferenceHandler<T>::AssignAction;
@@ -70,7 +71,7 @@ public:
     }
 
     // Makes owner refer to this table's record of entry's name (adding entry when the name is new).
-    EntryPtr UpdateReference(CadObject* owner, const EntryPtr& entry, AssignAction assignValue) {
+    EntryPtr UpdateReference(CadObject* owner, const EntryPtr& entry, AssignAction assignValue) override {
         if (!owner) throw ArgumentNullException("owner", "The reference cannot be null.");
         if (!entry) throw ArgumentNullException("entry");
         if (!assignValue) throw ArgumentNullException("assignValue");
@@ -87,7 +88,7 @@ public:
         return kept;
     }
 
-    void RemoveReference(const std::string& name, const CadObject* owner) {
+    void RemoveReference(const std::string& name, const CadObject* owner) override {
         if (!name.empty()) references_.RemoveReference(name, owner);
     }
 
