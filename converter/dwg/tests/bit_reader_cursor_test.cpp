@@ -223,7 +223,8 @@ TEST(StreamHandler, EachVersionGetsTheReaderOfItsStep) {
     };
     for (const auto& [version, type] : table) {
         auto reader = DwgStreamReaderBase::GetStreamHandler(version, HugeMemoryStream(Bytes{1}));
-        EXPECT_EQ(typeid(*reader), *type) << Draftel::ToString(version);
+        const auto& object = *reader;
+        EXPECT_EQ(typeid(object), *type) << Draftel::ToString(version);
     }
 }
 
@@ -234,6 +235,8 @@ TEST(StreamHandler, StartsAtTheStreamPositionWithTheGivenEncoding) {
     auto reader = DwgStreamReaderBase::GetStreamHandler(ACadVersion::AC1015, stream, encoding);
     EXPECT_EQ(reader->Encoding(), encoding);
     EXPECT_EQ(reader->ReadByte(), 0x03);
+    auto fromStart = DwgStreamReaderBase::GetStreamHandler(ACadVersion::AC1015, stream, nullptr, true);
+    EXPECT_EQ(fromStart->ReadByte(), 0x01);
     auto plain = DwgStreamReaderBase::GetStreamHandler(ACadVersion::AC1015, HugeMemoryStream(Bytes{}));
     EXPECT_EQ(plain->Encoding()->CodePageNumber(), 65001);
 }

@@ -119,7 +119,8 @@ TEST(WriterVersions, EachVersionGetsTheWriterOfItsStep) {
     for (const auto& [version, type] : table) {
         auto writer = DwgStreamWriterBase::GetStreamWriter(version, out, nullptr);
         ASSERT_NE(writer, nullptr);
-        EXPECT_EQ(typeid(*writer), *type) << Draftel::ToString(version);
+        const auto& object = *writer;
+        EXPECT_EQ(typeid(object), *type) << Draftel::ToString(version);
     }
 }
 

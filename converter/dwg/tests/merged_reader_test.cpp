@@ -146,7 +146,7 @@ TEST(MergedReader, OperationsWithoutOneStreamAreRefusedAndReadNothing) {
     expectFailure<NotImplementedException>([&] { s.merged.ReadSignedModularChar(); }, notImplemented);
     expectFailure<NotImplementedException>([&] { s.merged.ReadModularShort(); }, notImplemented);
     expectFailure<NotImplementedException>([&] { s.merged.ReadObjectType(); }, notImplemented);
-    expectFailure<NotImplementedException>([&] { s.merged.ReadShort(true); }, notImplemented);
+    expectFailure<NotImplementedException>([&] { s.merged.ReadShort(Vexutil::Converters::BigEndianConverter::Instance()); }, notImplemented);
     EXPECT_EQ(s.main->PositionInBits(), 0);
 }
 

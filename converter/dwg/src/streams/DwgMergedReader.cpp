@@ -88,7 +88,7 @@ std::uint64_t DwgMergedReader::ReadModularChar() { refuseNotImplemented(); }
 std::int64_t DwgMergedReader::ReadSignedModularChar() { refuseNotImplemented(); }
 std::int32_t DwgMergedReader::ReadModularShort() { refuseNotImplemented(); }
 std::int16_t DwgMergedReader::ReadObjectType() { refuseNotImplemented(); }
-std::int16_t DwgMergedReader::ReadShort(bool) { refuseNotImplemented(); }
+std::int16_t DwgMergedReader::ReadShort(const Vexutil::Converters::IEndianConverter&) { refuseNotImplemented(); }
 
 std::string DwgMergedReader::ReadVariableText() {
     if (textReader_.IsEmpty()) return "";

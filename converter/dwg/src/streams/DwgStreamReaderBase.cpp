@@ -46,7 +46,9 @@ DwgStreamReaderBase::DwgStreamReaderBase(HugeMemoryStream stream, Vexutil::Text:
     : stream_(std::move(stream)), encoding_(encoding ? std::move(encoding) : utf8()) {}
 
 std::unique_ptr<IDwgStreamReader> DwgStreamReaderBase::GetStreamHandler(ACadVersion version, HugeMemoryStream stream,
-                                                                        Vexutil::Text::EncodingPtr encoding) {
+                                                                        Vexutil::Text::EncodingPtr encoding,
+                                                                        bool resetPosition) {
+    if (resetPosition) stream.SetPosition(0);
     switch (version) {
         case ACadVersion::AC1012:
         case ACadVersion::AC1014: return std::make_unique<DwgStreamReaderAC12>(std::move(stream), std::move(encoding));
@@ -167,10 +169,9 @@ std::vector<std::uint8_t> DwgStreamReaderBase::ReadBytes(std::int64_t length) {
 
 std::int16_t DwgStreamReaderBase::ReadShort() { return littleEndian<std::int16_t>(readRaw<2>()); }
 
-std::int16_t DwgStreamReaderBase::ReadShort(bool bigEndian) {
-    auto bytes = readRaw<2>();
-    if (bigEndian) std::swap(bytes[0], bytes[1]);
-    return littleEndian<std::int16_t>(bytes);
+std::int16_t DwgStreamReaderBase::ReadShort(const Vexutil::Converters::IEndianConverter& converter) {
+    const auto bytes = readRaw<2>();
+    return converter.ToInt16(bytes);
 }
 
 std::int32_t DwgStreamReaderBase::ReadInt() { return littleEndian<std::int32_t>(readRaw<4>()); }

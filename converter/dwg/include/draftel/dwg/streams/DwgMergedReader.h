@@ -68,7 +68,7 @@ public:
     std::uint64_t ReadRawULong() override;
     std::vector<std::uint8_t> ReadSentinel() override;
     std::int16_t ReadShort() override;
-    std::int16_t ReadShort(bool bigEndian) override;
+    std::int16_t ReadShort(const Vexutil::Converters::IEndianConverter& converter) override;
     std::int64_t ReadSignedModularChar() override;
     std::string ReadTextUnicode() override;
     TimeSpan ReadTimeSpan() override;

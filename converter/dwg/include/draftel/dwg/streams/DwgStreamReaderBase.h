@@ -22,10 +22,12 @@ public:
     explicit DwgStreamReaderBase(HugeMemoryStream stream, Vexutil::Text::EncodingPtr encoding = nullptr);
 
     // The reader of a drawing version: AC1012/AC1014, AC1015, AC1018, AC1021 and AC1024 onwards each
-    // have their class. Unknown to AC1009 are refused with CadNotSupportedException "File version not
-    // supported: " + name; any other value with "File version not recognized".
+    // have their class. It reads from the stream's position, or from 0 with `resetPosition`. Unknown
+    // to AC1009 are refused with CadNotSupportedException "File version not supported: " + name; any
+    // other value with "File version not recognized".
     static std::unique_ptr<IDwgStreamReader> GetStreamHandler(ACadVersion version, HugeMemoryStream stream,
-                                                              Vexutil::Text::EncodingPtr encoding = nullptr);
+                                                              Vexutil::Text::EncodingPtr encoding = nullptr,
+                                                              bool resetPosition = false);
 
     int BitShift() const override { return bitShift_; }
     const Vexutil::Text::EncodingPtr& Encoding() const override { return encoding_; }
@@ -74,7 +76,7 @@ public:
     std::uint64_t ReadRawULong() override;
     std::vector<std::uint8_t> ReadSentinel() override { return ReadBytes(16); }
     std::int16_t ReadShort() override;
-    std::int16_t ReadShort(bool bigEndian) override;
+    std::int16_t ReadShort(const Vexutil::Converters::IEndianConverter& converter) override;
     std::int64_t ReadSignedModularChar() override;
     std::string ReadTextUnicode() override;
     TimeSpan ReadTimeSpan() override;

@@ -9,6 +9,7 @@
 #include "draftel/DateTime.h"
 #include "draftel/Transparency.h"
 #include "draftel/dwg/io/HugeMemoryStream.h"
+#include "draftel/io/EndianConverters.h"
 #include "draftel/io/TextEncoding.h"
 #include "draftel/math/XY.h"
 #include "draftel/math/XYZ.h"
@@ -83,8 +84,8 @@ public:
     virtual std::uint64_t ReadRawULong() = 0;                                         // RLL
     virtual std::vector<std::uint8_t> ReadSentinel() = 0;                            // 16 x RC
     virtual std::int16_t ReadShort() = 0;                                             // RS
-    // RS in the given byte order (the handle map stores its sizes most significant byte first).
-    virtual std::int16_t ReadShort(bool bigEndian) = 0;
+    // RS in the converter's byte order (the handle map stores its sizes most significant byte first).
+    virtual std::int16_t ReadShort(const Vexutil::Converters::IEndianConverter& converter) = 0;
     virtual std::int64_t ReadSignedModularChar() = 0;                                 // signed MC
     virtual std::string ReadTextUnicode() = 0;                                        // TU
     virtual TimeSpan ReadTimeSpan() = 0;                                              // 2 x BL
