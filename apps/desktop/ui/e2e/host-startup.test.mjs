@@ -20,6 +20,21 @@ import {
 
 const SCREEN = { width: 1440, height: 900 }
 
+// The mounted UI replaces the placeholder; put the served placeholder back on top of the page to
+// look at it, and wait until its logo is painted.
+async function showServedPlaceholder(driver) {
+  const markup = Buffer.from((await pageFetch(driver, '/index.html')).body, 'base64').toString('utf8')
+  const start = markup.indexOf('<div class="boot-splash">')
+  const end = markup.indexOf('<script', markup.indexOf('<body'))
+  const splash = markup.slice(start, markup.lastIndexOf('</div>', markup.lastIndexOf('</div>', end) - 1))
+  await driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    document.body.insertAdjacentHTML('beforeend', arguments[0]);
+    const img = document.querySelector('body > .boot-splash img');
+    (img.complete ? Promise.resolve() : new Promise((r) => img.addEventListener('load', r)))
+      .then(() => requestAnimationFrame(() => requestAnimationFrame(done)));`, splash)
+}
+
 describe('tarnvale start-up', () => {
   let app
   let driver
@@ -190,16 +205,7 @@ describe('tarnvale start-up', () => {
   })
 
   test('a screenshot of the window shows the placeholder on its background', async () => {
-    // The mounted UI replaces the placeholder; put the served placeholder back on top to look at it.
-    const markup = Buffer.from((await pageFetch(driver, '/index.html')).body, 'base64').toString('utf8')
-    const start = markup.indexOf('<div class="boot-splash">')
-    const end = markup.indexOf('<script', markup.indexOf('<body'))
-    const splash = markup.slice(start, markup.lastIndexOf('</div>', markup.lastIndexOf('</div>', end) - 1))
-    await driver.executeAsyncScript(`
-      const done = arguments[arguments.length - 1];
-      document.body.insertAdjacentHTML('beforeend', arguments[0]);
-      const img = document.querySelector('body > .boot-splash img');
-      (img.complete ? Promise.resolve() : new Promise((r) => img.addEventListener('load', r))).then(() => requestAnimationFrame(() => requestAnimationFrame(done)));`, splash)
+    await showServedPlaceholder(driver)
     const file = saveScreenshot('host-startup-main.png', await driver.takeScreenshot())
     const shot = decodePng(fs.readFileSync(file))
     assert.deepEqual([shot.width, shot.height], [SCREEN.width, SCREEN.height])
@@ -218,5 +224,22 @@ describe('tarnvale start-up', () => {
     }
     assert.ok(green > 200, `logo pixels: ${green}`)
     assert.ok(colours.size > 3, 'more than a flat colour')
+  })
+})
+
+describe('tarnvale start-up with a dark system scheme', () => {
+  let app
+  before(async () => {
+    app = await startApp({ ...SCREEN, env: { GTK_THEME: 'Adwaita:dark' } })
+  })
+  after(() => app?.close())
+
+  test('the placeholder is dark before the UI applies its own theme', async () => {
+    await showServedPlaceholder(app.driver)
+    const file = saveScreenshot('host-startup-dark.png', await app.driver.takeScreenshot())
+    const shot = decodePng(fs.readFileSync(file))
+    for (const [x, y] of [[5, 5], [shot.width - 5, shot.height - 5], [200, 450]]) {
+      assert.equal(hex(shot.pixel(x, y)), '#141414', `background at ${x},${y}`)
+    }
   })
 })
