@@ -27,6 +27,7 @@ inline Reply recording_reply(Answer& answer) {
   });
 }
 
+// For bodies that answer before returning; a deferred answer needs an Answer that outlives the call.
 inline Answer call(const Dispatcher& dispatcher, const std::string& command, const Json& args,
                    HostApplication* app = nullptr, SharedState* state = nullptr,
                    const std::string& caller = "main") {

@@ -115,6 +115,7 @@ class MemoryHost : public HostApplication {
 
   Failure create_window(const WindowOptions& options) override {
     created.push_back(options);
+    if (on_create) on_create(options);
     if (fail_create) return fail_create;
     if (find(options.label)) return "a window labelled `" + options.label + "` already exists";
     windows_.push_back(std::make_unique<MemoryWindow>(*this, options));
@@ -145,6 +146,7 @@ class MemoryHost : public HostApplication {
   std::vector<WindowOptions> created;
   std::optional<Point> cursor;
   Failure fail_create;
+  std::function<void(const WindowOptions&)> on_create;  // sees each request before it is answered
   std::deque<std::function<void()>> posted;
 
  private:
