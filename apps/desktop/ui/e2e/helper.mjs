@@ -83,7 +83,13 @@ export function makeXdgFolders() {
     folders[name] = path.join(root, sub)
     fs.mkdirSync(folders[name], { recursive: true, mode: 0o700 })
   }
-  return { root, env: folders, remove: () => fs.rmSync(root, { recursive: true, force: true }) }
+  // Web processes may still be writing their caches for a moment after the program has ended.
+  const remove = () => {
+    try {
+      fs.rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 })
+    } catch {}
+  }
+  return { root, env: folders, remove }
 }
 
 /**

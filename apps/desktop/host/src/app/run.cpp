@@ -74,7 +74,7 @@ bool has_flag(const std::vector<std::string>& arguments, const char* flag) {
 
 }  // namespace
 
-void run(const std::vector<std::string>& arguments) {
+int run(const std::vector<std::string>& arguments) {
   // 1, 2: the program data folder and the version file; failures leave the settings commands to report.
   if (auto folder = program_data_dir()) write_version_file(*folder.folder, build_config::kVersion);
 
@@ -99,7 +99,7 @@ void run(const std::vector<std::string>& arguments) {
   std::error_code no_folder;
   const std::string working_folder = std::filesystem::current_path(no_folder).string();
   const auto role = instance.claim(arguments, working_folder);
-  if (role == gtk::SingleInstance::Role::HandedOver) return;
+  if (role == gtk::SingleInstance::Role::HandedOver) return 0;
   if (role == gtk::SingleInstance::Role::Alone) {
     std::fprintf(stderr, "tarnvale: running without single-instance hand-over: %s%s\n", instance.error().c_str(),
                  runtime_error.empty() ? "" : (" (" + runtime_error + ")").c_str());
@@ -110,7 +110,7 @@ void run(const std::vector<std::string>& arguments) {
   instance.listen([&app](const std::vector<std::string>& handed, const std::string& folder) {
     handle_second_instance(app, handed, folder);
   });
-  app.run();
+  return app.run();
 }
 
 }  // namespace tarnvale

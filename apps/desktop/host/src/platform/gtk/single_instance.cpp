@@ -14,6 +14,8 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "core/runtime_folder.h"
+
 namespace tarnvale::gtk {
 
 namespace {
@@ -79,24 +81,7 @@ gboolean on_readable(gint fd, GIOCondition, gpointer data) {
 }  // namespace
 
 std::string SingleInstance::runtime_folder(std::string& error) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime == '/') return runtime;
-  const std::string folder = "/tmp/tarnvale-" + std::to_string(::getuid());
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    error = system_error(("cannot create " + folder).c_str());
-    return {};
-  }
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0) {
-    error = system_error(("cannot inspect " + folder).c_str());
-    return {};
-  }
-  // Someone else's folder, a link or a folder others can enter could let them answer in our place.
-  if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
-    error = folder + " is not a private folder of this user";
-    return {};
-  }
-  return folder;
+  return private_runtime_folder(std::getenv("XDG_RUNTIME_DIR"), "/tmp", ::getuid(), error);
 }
 
 SingleInstance::SingleInstance(std::string identifier, std::string runtime_folder)
