@@ -1,10 +1,12 @@
 #include "commands/all_commands.h"
 
+#include "commands/windows/window_commands.h"
+
 namespace tarnvale {
 
 void add_host_commands(CommandTable& table) {
   // Each module adds its own commands here, one call per module.
-  (void)table;
+  add_window_commands(table);
 }
 
 }  // namespace tarnvale
