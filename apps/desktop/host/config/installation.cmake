@@ -8,3 +8,11 @@ set(TARNVALE_CODEC_KEY_LABEL "tarnvale-dev-codec" CACHE STRING "Transport codec 
 set(TARNVALE_PASSCODE_KEY_TEXT "tarnvale-dev-passcode" CACHE STRING "Pass-code key text")
 set(TARNVALE_ENVELOPE_PASSPHRASE "tarnvale-dev-envelope" CACHE STRING "File envelope environment passphrase")
 set(TARNVALE_ENVELOPE_LABEL "tarnvale-dev" CACHE STRING "File envelope environment label")
+
+# The converter the host runs. Its expected SHA-256 (64 lower-case hexadecimal digits) belongs to the
+# plintor that ships with this build; until the build generates it from the converter it builds, pass it
+# here. With no digest every converter file is refused.
+set(TARNVALE_CONVERTER_SHA256 "" CACHE STRING "SHA-256 of the plintor shipped beside the host")
+# Development fallback when no plintor lies beside the host: the build tree's converter. Release builds
+# pass -DTARNVALE_DEV_CONVERTER= so that the second location does not exist in them.
+set(TARNVALE_DEV_CONVERTER "${CMAKE_BINARY_DIR}/converter/app/plintor" CACHE FILEPATH "Development converter (empty: none)")
