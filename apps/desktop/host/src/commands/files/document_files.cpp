@@ -1,0 +1,19 @@
+#include "commands/files/document_files.h"
+
+#include "commands/files/file_io.h"
+
+namespace tarnvale {
+
+Outcome<Bytes> read_file_bytes(const std::string& path) {
+  auto content = read_whole_file(path);
+  if (!content.ok()) return Outcome<Bytes>::failure("读取文件失败：" + content.error());
+  return content;
+}
+
+Status write_file_bytes(const std::string& path, const Bytes& data) {
+  auto written = write_file_atomically(path, data);
+  if (!written.ok()) return Status::failure("写入文件失败：" + written.error());
+  return {};
+}
+
+}  // namespace tarnvale

@@ -1,0 +1,57 @@
+#include "commands/files/file_commands.h"
+
+#include <memory>
+
+#include "commands/files/answer.h"
+#include "commands/files/app_settings.h"
+#include "commands/files/desktop_open.h"
+#include "commands/files/document_files.h"
+#include "commands/files/rename_file.h"
+#include "tarnvale/build_config.h"
+
+namespace tarnvale {
+
+FileCommandOptions default_file_command_options(FolderProvider program_data) {
+  FileCommandOptions options;
+  options.program_data = std::move(program_data);
+  options.allowed_domain = build_config::kWebsiteDomain;
+  return options;
+}
+
+void add_file_commands(CommandTable& table, FileCommandOptions options) {
+  auto shared = std::make_shared<const FileCommandOptions>(std::move(options));
+
+  table.add("read_file_bytes", [](CommandCall& call) {
+    const std::string path = call.args.text("path");
+    answer(call.reply, read_file_bytes(path), bytes_json);
+  });
+  table.add("write_file_bytes", [](CommandCall& call) {
+    const std::string path = call.args.text("path");
+    const Bytes data = call.args.bytes("data");
+    answer(call.reply, write_file_bytes(path, data));
+  });
+  table.add("read_app_data", [shared](CommandCall& call) {
+    const std::string name = call.args.text("name");
+    answer(call.reply, read_app_data(shared->program_data, name), text_json);
+  });
+  table.add("write_app_data", [shared](CommandCall& call) {
+    const std::string name = call.args.text("name");
+    const std::string text = call.args.text("text");
+    answer(call.reply, write_app_data(shared->program_data, name, text));
+  });
+  table.add("rename_file", [](CommandCall& call) {
+    const std::string path = call.args.text("path");
+    const std::string new_name = call.args.text("newName");
+    answer(call.reply, rename_file(path, new_name), text_json);
+  });
+  table.add("show_in_folder", [shared](CommandCall& call) {
+    const std::string path = call.args.text("path");
+    answer(call.reply, show_in_folder(path, shared->launch));
+  });
+  table.add("open_website", [shared](CommandCall& call) {
+    const std::string url = call.args.text("url");
+    answer(call.reply, open_website(url, shared->allowed_domain, shared->launch));
+  });
+}
+
+}  // namespace tarnvale

@@ -1,0 +1,175 @@
+#include "commands/files/file_io.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "commands/files/system_error_text.h"
+
+namespace tarnvale {
+
+namespace fs = std::filesystem;
+
+bool holds_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+namespace {
+
+constexpr const char* kNulInPath = "路径中含有空字符";
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now and reports the close's own failure (a delayed write error can surface here).
+  int close_checked() {
+    int rc = ::close(fd_);
+    fd_ = -1;
+    return rc;
+  }
+
+ private:
+  int fd_;
+};
+
+bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Follows symbolic links to the file that a write should replace; a dangling link yields the path it names.
+fs::path follow_links(fs::path path) {
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::error_code ec;
+    fs::path next = fs::read_symlink(path, ec);
+    if (ec) return path;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return path;
+}
+
+std::string random_suffix() {
+  std::uint8_t raw[6];
+  if (::getrandom(raw, sizeof raw, 0) != static_cast<ssize_t>(sizeof raw)) {
+    // No random source: the process id and a counter still keep names apart within this host.
+    static unsigned counter = 0;
+    return std::to_string(::getpid()) + "-" + std::to_string(++counter);
+  }
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (std::uint8_t b : raw) {
+    out.push_back(digits[b >> 4]);
+    out.push_back(digits[b & 15]);
+  }
+  return out;
+}
+
+}  // namespace
+
+Outcome<Bytes> read_whole_file(const fs::path& path, std::size_t limit, std::string_view too_large_text) {
+  if (holds_nul(path.native())) return Outcome<Bytes>::failure(kNulInPath);
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return Outcome<Bytes>::failure(last_system_error_text());
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return Outcome<Bytes>::failure(last_system_error_text());
+  if (S_ISDIR(st.st_mode)) return Outcome<Bytes>::failure(system_error_text(EISDIR));
+  Bytes out;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (static_cast<std::uint64_t>(st.st_size) > limit) return Outcome<Bytes>::failure(std::string(too_large_text));
+    out.reserve(static_cast<std::size_t>(st.st_size));
+  }
+  std::uint8_t buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Outcome<Bytes>::failure(last_system_error_text());
+    }
+    if (n == 0) break;
+    if (out.size() + static_cast<std::size_t>(n) > limit) return Outcome<Bytes>::failure(std::string(too_large_text));
+    out.insert(out.end(), buffer, buffer + n);
+  }
+  return out;
+}
+
+Status write_file_atomically(const fs::path& requested, const std::uint8_t* data, std::size_t size,
+                             const AtomicWriteOptions& options) {
+  if (holds_nul(requested.native())) return Status::failure(kNulInPath);
+  const fs::path target = follow_links(requested);
+
+  struct stat existing {};
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (exists) {
+    if (options.keep_existing) return {};
+    if (S_ISDIR(existing.st_mode)) return Status::failure(system_error_text(EISDIR));
+    if (!S_ISREG(existing.st_mode)) return Status::failure("目标不是普通文件");
+  }
+
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string base = target.filename().string();
+  fs::path temporary;
+  int raw_fd = -1;
+  for (int attempt = 0; attempt < 16 && raw_fd < 0; ++attempt) {
+    temporary = folder / ("." + base + ".tmp-" + random_suffix());
+    raw_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    static_cast<mode_t>(options.new_file_mode));
+    if (raw_fd < 0 && errno != EEXIST) break;
+  }
+  if (raw_fd < 0) return Status::failure(last_system_error_text());
+  FileDescriptor fd(raw_fd);
+
+  auto fail = [&](int error_number) {
+    ::unlink(temporary.c_str());
+    return Status::failure(system_error_text(error_number));
+  };
+  if (options.exact_mode) {
+    if (::fchmod(fd.get(), static_cast<mode_t>(options.new_file_mode)) != 0) return fail(errno);
+  } else if (exists && ::fchmod(fd.get(), existing.st_mode & 07777) != 0) {
+    return fail(errno);
+  }
+  if (!write_all(fd.get(), data, size)) return fail(errno);
+  if (::fsync(fd.get()) != 0) return fail(errno);
+  if (fd.close_checked() != 0) return fail(errno);
+
+  if (options.keep_existing) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+      const int error_number = errno;
+      if (error_number == EEXIST) {
+        ::unlink(temporary.c_str());
+        return {};
+      }
+      if (error_number != EINVAL) return fail(error_number);
+      // A file system without RENAME_NOREPLACE: a hard link cannot replace an existing name either.
+      if (::link(temporary.c_str(), target.c_str()) != 0 && errno != EEXIST) return fail(errno);
+      ::unlink(temporary.c_str());
+    }
+  } else if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    return fail(errno);
+  }
+
+  // Make the rename itself durable; a folder that cannot be synced does not undo the write.
+  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+  return {};
+}
+
+}  // namespace tarnvale

@@ -1,0 +1,44 @@
+// Whole-file reads and writes that never destroy the previous content of a file on failure.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+
+#include "commands/files/outcome.h"
+#include "core/command.h"
+
+namespace tarnvale {
+
+// Paths come from JSON text; a NUL would silently cut them short at the system call.
+bool holds_nul(std::string_view text);
+
+// Reads a whole regular file (or any readable file) into memory. The failure text is the system's
+// wording of the cause. `limit` bounds what is read; a longer file fails with `too_large_text`.
+Outcome<Bytes> read_whole_file(const std::filesystem::path& path,
+                               std::size_t limit = std::numeric_limits<std::size_t>::max(),
+                               std::string_view too_large_text = {});
+
+struct AtomicWriteOptions {
+  // Mode of a file that did not exist before (the umask applies); an existing file keeps its mode.
+  unsigned new_file_mode = 0666;
+  // Refuse to replace anything that already exists at the target (the first writer wins).
+  bool keep_existing = false;
+  // Give the file exactly new_file_mode, also when it replaces one with another mode (secrets).
+  bool exact_mode = false;
+};
+
+// Writes `data` to a temporary file in the target's folder, flushes it to disk and renames it over the
+// target, so a failure at any point leaves the old file as it was and no temporary file behind.
+// A symbolic link as target is followed: the file it names is replaced, the link stays.
+// With keep_existing, an existing target is left alone and the call succeeds.
+Status write_file_atomically(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size,
+                             const AtomicWriteOptions& options = {});
+
+inline Status write_file_atomically(const std::filesystem::path& path, const Bytes& data,
+                                    const AtomicWriteOptions& options = {}) {
+  return write_file_atomically(path, data.data(), data.size(), options);
+}
+
+}  // namespace tarnvale

@@ -1,0 +1,128 @@
+// The file, settings and package commands as the dispatcher calls them: arguments taken out by name
+// and type, one reply per call.
+#include <gtest/gtest.h>
+
+#include "commands/files/file_commands.h"
+#include "commands/package/package_commands.h"
+#include "files_temp_folder.h"
+
+namespace tarnvale {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+struct Answer {
+  bool ok = false;
+  Json value;
+};
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  CommandsTest() {
+    FileCommandOptions options = default_file_command_options([this]() -> Outcome<fs::path> {
+      fs::create_directories(root_ / "data");
+      return root_ / "data";
+    });
+    options.launch = [this](const std::vector<std::string>& argv) {
+      launched_.push_back(argv);
+      return Status();
+    };
+    add_file_commands(table_, std::move(options));
+    add_package_commands(table_);
+  }
+
+  Answer call(const std::string& name, const Json& arguments) {
+    const CommandBody* body = table_.find(name);
+    EXPECT_NE(body, nullptr) << name;
+    Answer answer;
+    int replies = 0;
+    CallArguments args(name, arguments);
+    CommandCall call{args, nullptr, "main", nullptr, Reply([&](bool ok, Json value) {
+                       ++replies;
+                       answer = {ok, std::move(value)};
+                     })};
+    (*body)(call);
+    EXPECT_EQ(replies, 1) << name;
+    return answer;
+  }
+
+  TempFolder root_;
+  CommandTable table_;
+  std::vector<std::vector<std::string>> launched_;
+};
+
+TEST_F(CommandsTest, AllCommandsAreRegisteredByTheirExactNames) {
+  for (const char* name : {"read_file_bytes", "write_file_bytes", "read_app_data", "write_app_data", "rename_file",
+                           "show_in_folder", "open_website", "zip_package", "unzip_package"}) {
+    EXPECT_NE(table_.find(name), nullptr) << name;
+  }
+}
+
+TEST_F(CommandsTest, BytesRoundTripThroughWriteAndRead) {
+  const std::string path = (root_ / "a.tv").string();
+  Answer written = call("write_file_bytes", {{"path", path}, {"data", {0, 1, 255}}, {"extra", true}});
+  ASSERT_TRUE(written.ok) << written.value;
+  EXPECT_TRUE(written.value.is_null());
+  Answer read = call("read_file_bytes", {{"path", path}});
+  ASSERT_TRUE(read.ok);
+  ASSERT_TRUE(read.value.is_binary());
+  EXPECT_EQ(read.value.get_binary(), (Bytes{0, 1, 255}));
+}
+
+TEST_F(CommandsTest, AMistypedByteArrayIsRejectedBeforeAnyFileIsTouched) {
+  const fs::path path = root_ / "a.tv";
+  testing::write_text(path, "old");
+  for (const Json& data : {Json{1, 256}, Json("abc"), Json{1.5}, Json{-1}, Json{nullptr}}) {
+    const Json arguments{{"path", path.string()}, {"data", data}};
+    CallArguments args("write_file_bytes", arguments);
+    CommandCall call{args, nullptr, "main", nullptr, Reply([](bool, Json) { FAIL() << "the body answered"; })};
+    EXPECT_THROW((*table_.find("write_file_bytes"))(call), ArgumentRejected) << data;
+  }
+  EXPECT_EQ(testing::read_text(path), "old");
+}
+
+TEST_F(CommandsTest, ErrorSentencesReachTheReplyUnchanged) {
+  Answer settings = call("read_app_data", {{"name", "a.b"}});
+  EXPECT_FALSE(settings.ok);
+  EXPECT_EQ(settings.value, Json("非法的设置文件名"));
+  Answer renamed = call("rename_file", {{"path", (root_ / "gone").string()}, {"newName", "x"}});
+  EXPECT_EQ(renamed.value, Json("文件不存在或已被移动"));
+  Answer website = call("open_website", {{"url", "ftp://x"}});
+  EXPECT_EQ(website.value, Json("只支持 http / https 链接"));
+  EXPECT_TRUE(launched_.empty());
+}
+
+TEST_F(CommandsTest, SettingsRenameAndOpenAnswerTheirValues) {
+  ASSERT_TRUE(call("write_app_data", {{"name", "doc-attrs"}, {"text", "[]"}}).ok);
+  EXPECT_EQ(call("read_app_data", {{"name", "doc-attrs"}}).value, Json("[]"));
+  testing::write_text(root_ / "a.tv", "x");
+  Answer renamed = call("rename_file", {{"path", (root_ / "a.tv").string()}, {"newName", " b.tv "}});
+  EXPECT_EQ(renamed.value, Json((root_ / "b.tv").string()));
+  ASSERT_TRUE(call("open_website", {{"url", "https://Help.tarnvale.invalid/a b"}}).ok);
+  ASSERT_EQ(launched_.size(), 1u);
+  EXPECT_EQ(launched_[0][1], "https://help.tarnvale.invalid/a%20b");
+}
+
+TEST_F(CommandsTest, ZipPackageTreatsAMissingAndANullSnapshotAlike) {
+  const Json assets = Json::array({{{"md5", "k"}, {"data", {7}}, {"ignored", 1}}});
+  Answer without = call("zip_package", {{"document", {1}}, {"kind", "doc"}, {"assets", assets}});
+  Answer with_null = call("zip_package", {{"document", {1}}, {"kind", "doc"}, {"snapshot", nullptr}, {"assets", assets}});
+  ASSERT_TRUE(without.ok && with_null.ok);
+  EXPECT_EQ(without.value, with_null.value);
+
+  Answer unzipped = call("unzip_package", {{"data", without.value}});
+  ASSERT_TRUE(unzipped.ok) << unzipped.value;
+  EXPECT_EQ(unzipped.value["kind"], "doc");
+  EXPECT_TRUE(unzipped.value["snapshot"].is_null());
+  EXPECT_EQ(unzipped.value["assets"][0]["md5"], "k");
+  EXPECT_EQ(unzipped.value["assets"][0]["data"].get_binary(), Bytes{7});
+
+  const Json without_data{{"document", {1}}, {"kind", "doc"}, {"assets", {{{"md5", "k"}}}}};
+  CallArguments args("zip_package", without_data);
+  CommandCall call{args, nullptr, "main", nullptr, Reply([](bool, Json) {})};
+  EXPECT_THROW((*table_.find("zip_package"))(call), ArgumentRejected);
+}
+
+}  // namespace
+}  // namespace tarnvale

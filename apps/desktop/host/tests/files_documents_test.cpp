@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "commands/files/document_files.h"
+#include "files_temp_folder.h"
+
+namespace tarnvale {
+namespace {
+
+using testing::TempFolder;
+
+Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+TEST(DocumentFiles, WriteThenReadGivesTheSameBytesIncludingEmpty) {
+  TempFolder folder;
+  for (const std::string& content : {std::string("\x00\x01\xff tv", 6), std::string()}) {
+    const auto path = (folder / "a.tv").string();
+    ASSERT_TRUE(write_file_bytes(path, bytes_of(content)).ok());
+    auto read = read_file_bytes(path);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read.value(), bytes_of(content));
+  }
+  EXPECT_EQ(testing::names_in(folder.path()), std::vector<std::string>{"a.tv"});
+}
+
+TEST(DocumentFiles, ReadFailuresCarryTheSentenceAndTheCause) {
+  TempFolder folder;
+  auto missing = read_file_bytes((folder / "missing.tv").string());
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().rfind("读取文件失败：", 0), 0u);
+  EXPECT_NE(missing.error().find("No such file"), std::string::npos);
+
+  auto folder_read = read_file_bytes(folder.path().string());
+  ASSERT_FALSE(folder_read.ok());
+  EXPECT_EQ(folder_read.error().rfind("读取文件失败：", 0), 0u);
+
+  auto nul = read_file_bytes((folder / "a.tv").string() + std::string(1, '\0') + "x");
+  ASSERT_FALSE(nul.ok());
+  EXPECT_EQ(nul.error().rfind("读取文件失败：", 0), 0u);
+}
+
+TEST(DocumentFiles, OverwriteKeepsTheFileModeAndFollowsASymbolicLink) {
+  TempFolder folder;
+  const auto real = folder / "real.tv";
+  testing::write_text(real, "old");
+  ::chmod(real.c_str(), 0640);
+  std::filesystem::create_symlink(real, folder / "link.tv");
+
+  ASSERT_TRUE(write_file_bytes((folder / "link.tv").string(), bytes_of("new")).ok());
+  EXPECT_EQ(testing::read_text(real), "new");
+  EXPECT_EQ(testing::mode_of(real), 0640u);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.tv"));
+  EXPECT_EQ(testing::names_in(folder.path()), (std::vector<std::string>{"link.tv", "real.tv"}));
+}
+
+TEST(DocumentFiles, WriteIntoAMissingFolderFailsAndCreatesNothing) {
+  TempFolder folder;
+  auto written = write_file_bytes((folder / "no" / "a.tv").string(), bytes_of("x"));
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error().rfind("写入文件失败：", 0), 0u);
+  EXPECT_TRUE(testing::names_in(folder.path()).empty());
+}
+
+TEST(DocumentFiles, WriteOverAFolderIsRefused) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder / "dir.tv");
+  auto written = write_file_bytes((folder / "dir.tv").string(), bytes_of("x"));
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error().rfind("写入文件失败：", 0), 0u);
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "dir.tv"));
+}
+
+// A write that the system stops half-way (here: the file-size limit) must leave the old document whole.
+TEST(DocumentFiles, AWriteThatFailsHalfWayKeepsTheOldFile) {
+  TempFolder folder;
+  const auto path = folder / "doc.tv";
+  const std::string old_content(10000, 'o');
+  testing::write_text(path, old_content);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    auto written = write_file_bytes(path.string(), Bytes(100000, 'n'));
+    const bool right_sentence = !written.ok() && written.error().rfind("写入文件失败：", 0) == 0;
+    ::_exit(right_sentence ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write did not answer 写入文件失败：…";
+  EXPECT_EQ(testing::read_text(path), old_content);
+  EXPECT_EQ(testing::names_in(folder.path()), std::vector<std::string>{"doc.tv"});
+}
+
+}  // namespace
+}  // namespace tarnvale
