@@ -53,7 +53,10 @@ export function createDocumentFiles(deps: DocumentFileDeps) {
   const { invoke } = deps
 
   async function savePassword(): Promise<string> {
-    return deps.environmentPassphrase() || (await deps.localPackageKey())
+    const password = deps.environmentPassphrase() || (await deps.localPackageKey()).trim()
+    // A file is never sealed with an empty password, which anyone could open.
+    if (!password) throw new Error('保存失败：本机文件密钥为空')
+    return password
   }
 
   async function readDocumentFile(path: string, enteredCode?: string | null): Promise<OpenedDocument> {

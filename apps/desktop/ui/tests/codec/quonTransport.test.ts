@@ -107,6 +107,13 @@ describe('transport record: refused records', () => {
     await expect(codec().decode(bytes)).rejects.toThrow(new Error(message))
   })
 
+  it('rejects every cut of a record with an error and returns nothing', async () => {
+    const whole = await codec().encode(sampleDoc, 'ab12')
+    for (let length = 0; length < whole.length; length++) {
+      await expect(codec().decode(whole.subarray(0, length))).rejects.toBeInstanceOf(Error)
+    }
+  })
+
   it('takes a 44-byte record with an empty id past the header checks to decryption', async () => {
     const record = header({})
     expect(record.length).toBe(44)

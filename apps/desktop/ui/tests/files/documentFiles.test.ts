@@ -77,6 +77,15 @@ describe('writing and reading a document file', () => {
     expect(road.host.files.has('/w/a.tv')).toBe(true)
   })
 
+  it('refuses to seal a file with an empty password', async () => {
+    const road = fileRoad()
+    road.host.setLocalSecret('  ')
+    await expect(road.service.writeDocumentFile('/w/a.tv', sampleDocument(road.host), 'doc', null)).rejects.toThrow(
+      '保存失败：本机文件密钥为空',
+    )
+    expect(road.host.files.has('/w/a.tv')).toBe(false)
+  })
+
   it('saves a document whose asset cannot be read, and names that asset in a warning', async () => {
     const road = fileRoad()
     const doc = sampleDocument(road.host)
