@@ -50,6 +50,7 @@ before(async () => {
       loadAsset: async (md5) => {
         window.assetLoads.push(md5)
         await new Promise((resolve) => setTimeout(resolve, 20))
+        if (md5.startsWith('filler')) return new Blob([md5], { type: 'application/octet-stream' })
         return assets[md5] ?? null
       },
     })
@@ -200,6 +201,7 @@ describe('a mixed page on the scene graph', { skip: chromiumMissing }, () => {
         for (const child of node.children ?? []) walk(child)
       }
       walk(leafer)
+      window.mixed = { scene, draw, at, same, plainUrl: nodes.find((node) => node.__rovelImageMd5)?.url }
       const drawingNode = nodes.find((node) => node.__rovelDrawing)
       const plainNode = nodes.find((node) => node.__rovelImageMd5)
       return {
@@ -259,5 +261,26 @@ describe('a mixed page on the scene graph', { skip: chromiumMissing }, () => {
     assert.ok(darkIn(230, 185, 282, 195), 'footer text at the right')
     assert.ok(darkIn(20, 28, 60, 36), 'the title text')
     assert.deepEqual(browser.errors, [])
+  })
+
+  it('a picture still shown keeps its URL when the cache evicts it, and a repaint makes a new one', async () => {
+    const seen = await browser.page.evaluate(async () => {
+      const { images } = TV
+      const { scene, draw, at, same, plainUrl } = window.mixed
+      const readable = (url) => fetch(url).then(() => true, () => false)
+      for (let i = 0; i < images.ASSET_URL_LIMIT; i++) await images.assetObjectUrl(`filler${i}`)
+      const evicted = images.assetObjectUrlNow('halves') === ''
+      const stillShown = await readable(plainUrl)
+      draw()
+      const releasedOnRepaint = !(await readable(plainUrl))
+      let back = false
+      for (let i = 0; i < 200 && !back; i++) {
+        await new Promise((resolve) => setTimeout(resolve, 25))
+        back = same(at(170, 50), [255, 0, 0]) && images.assetObjectUrlNow('halves') !== ''
+      }
+      scene.clear()
+      return { plainUrl: !!plainUrl, evicted, stillShown, releasedOnRepaint, back, fresh: images.assetObjectUrlNow('halves') !== plainUrl }
+    })
+    assert.deepEqual(seen, { plainUrl: true, evicted: true, stillShown: true, releasedOnRepaint: true, back: true, fresh: true })
   })
 })
