@@ -16,6 +16,7 @@ export { paintPage, pageContext, documentZOrder } from './painter'
 export { LeaferScene } from './painter/leaferScene'
 export { setEditorServices } from './editor/serviceAdapter'
 export * as images from './images'
+export * as fields from './fields'
 export { Leafer } from 'leafer-ui'
 `
 
@@ -153,6 +154,7 @@ describe('a mixed page on the scene graph', { skip: chromiumMissing }, () => {
             float('cropped', 'image', 210, 40, 20, 20, { image: { md5: 'halves', name: 'a.png', crop: [0.5, 0, 1, 1] } }),
             float('shape', 'shape', 160, 80, 30, 20, { shape: 'ellipse', shapeFill: '#ff00ff', shapeStroke: '' }),
             float('dwg', 'drawing', 210, 80, 30, 20, { drawing: { md5: 'dwgfile', name: 'p.dwg', imageMd5: 'green', window: null, style: 'light', quality: 2 } }),
+            float('form', 'text', 20, 80, 100, 10, { text: `检验：${TV.fields.dataChipHtml('self::结论', '')}`, fixedHeight: true }),
             float('note', 'text', 0, 1, 60, 6, { headerFooterArea: 'footer', text: '第{{quon:pageNo:chinese}}页', fixedHeight: true }),
           ],
         }],
@@ -166,7 +168,10 @@ describe('a mixed page on the scene graph', { skip: chromiumMissing }, () => {
       const scene = new TV.LeaferScene(leafer)
       let draws = 0
       let scheduled = false
+      let hits = []
       const ctx = TV.pageContext(1, {
+        optionHit: (hit) => hits.push(hit),
+        fieldMap: [{ ref: 'self::结论', label: '结论', name: '结论', value: '是', options: ['是', '否'] }],
         zOf: TV.documentZOrder(doc),
         scheduleDraw: () => {
           if (scheduled) return
@@ -179,6 +184,7 @@ describe('a mixed page on the scene graph', { skip: chromiumMissing }, () => {
       })
       const draw = () => {
         draws++
+        hits = []
         scene.clear()
         TV.paintPage(scene, page, ctx, { shapes: true })
       }
@@ -207,6 +213,7 @@ describe('a mixed page on the scene graph', { skip: chromiumMissing }, () => {
       return {
         draws,
         header: page.header,
+        hits: hits.map((h) => ({ option: h.option, x: h.x, y: h.y, w: h.w, h: h.h })),
         markers: { drawing: drawingNode?.__rovelDrawing, plain: plainNode?.__rovelImageMd5 },
         pageWidth: px(297),
         pageHeight: px(210),
@@ -214,6 +221,13 @@ describe('a mixed page on the scene graph', { skip: chromiumMissing }, () => {
     })
     assert.ok(result.draws >= 2, 'the page was painted again when its pictures arrived')
     assert.equal(result.header, '第1页 共1页')
+    // Option areas of the data field's choices come back in page pixels, inside the block's box.
+    const mmToPx = (v) => (v * 96) / 25.4
+    assert.deepEqual(result.hits.map((h) => h.option), ['是', '否'])
+    for (const hit of result.hits) {
+      assert.ok(hit.x > mmToPx(20) && hit.x + hit.w < mmToPx(120), `hit x ${hit.x}`)
+      assert.ok(hit.y >= mmToPx(80) && hit.y + hit.h <= mmToPx(90) + 1, `hit y ${hit.y}`)
+    }
     assert.deepEqual(result.markers, { drawing: { md5: 'green', window: null, style: 'light' }, plain: 'halves' })
 
     const png = await browser.page.locator('#view').screenshot()
