@@ -101,6 +101,7 @@ describe('image processing in the browser', { skip: chromiumMissing }, () => {
       const croppedPixels = await pixelsOf(a)
       const filteredPixels = await pixelsOf(c)
       const png = await images.croppedImagePng('halves', [0, 0, 0.5, 1])
+      const left = png && (await pixelsOf(URL.createObjectURL(png)))
       return {
         same: a === b && c === d,
         dataUrls: [a, c].every((u) => u.startsWith('data:image/png')),
@@ -113,6 +114,8 @@ describe('image processing in the browser', { skip: chromiumMissing }, () => {
         now: images.renderedImageNow('halves', crop, effect) === c,
         natural: await images.imageNaturalSize('halves'),
         pngType: png?.type,
+        leftHalf: left && { size: [left.w, left.h], pixel: left.at(5, 5) },
+        noCrop: await images.croppedImagePng('halves', [0, 0, 1, 1]),
         missing: await images.renderedImage('nothing', crop, null),
       }
     })
@@ -128,6 +131,8 @@ describe('image processing in the browser', { skip: chromiumMissing }, () => {
     assert.equal(seen.now, true)
     assert.deepEqual(seen.natural, { w: 40, h: 20 })
     assert.equal(seen.pngType, 'image/png')
+    assert.deepEqual(seen.leftHalf, { size: [20, 20], pixel: [255, 0, 0, 255] })
+    assert.equal(seen.noCrop, null)
     assert.equal(seen.missing, '')
   })
 })

@@ -98,9 +98,20 @@ export async function croppedImagePng(md5: string, crop: unknown): Promise<Blob 
   const normal = normaliseCrop(crop)
   if (!md5 || !normal) return null
   const url = await renderedImage(md5, normal, null)
-  if (!url.startsWith('data:')) return null
-  const response = await fetch(url)
-  return response.blob()
+  return dataUrlBlob(url)
+}
+
+/**
+ * The bytes of a base64 data URL, decoded here rather than fetched: the
+ * page's content security policy lets scripts connect to its own origin only.
+ */
+function dataUrlBlob(url: string): Blob | null {
+  const match = /^data:([^;,]+);base64,(.*)$/.exec(url)
+  if (!match) return null
+  const binary = atob(match[2])
+  const bytes = new Uint8Array(binary.length)
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i)
+  return new Blob([bytes], { type: match[1] })
 }
 
 export function clearRenderedImages(): void {
