@@ -12,7 +12,8 @@ import { bundleForBrowser, chromiumMissing, openChromium } from './chromiumPage.
 const entry = `
 export { paginate } from './layout/pagination'
 export { normaliseDocument } from './model/documentNormalise'
-export { paintPage, pageContext, documentZOrder } from './painter'
+export { paintPage, paintBlock, pageContext, documentZOrder, RecordingScene } from './painter'
+export { normaliseBlock } from './model/blockNormalise'
 export { LeaferScene } from './painter/leaferScene'
 export { setEditorServices } from './editor/serviceAdapter'
 export * as images from './images'
@@ -137,6 +138,57 @@ describe('image processing in the browser', { skip: chromiumMissing }, () => {
   })
 })
 
+describe('rich text in blocks and cells', { skip: chromiumMissing }, () => {
+  it('is laid out in the padded box, clipped when it does not wrap, shrunk when it fits itself', async () => {
+    const seen = await browser.page.evaluate(() => {
+      const ctx = TV.pageContext(1, { scheduleDraw: () => {} })
+      const px = (mm) => (mm * 96) / 25.4
+      const paint = (fields) => {
+        const block = TV.normaliseBlock({ layout: 'float', x: 10, y: 10, ...fields })
+        const scene = new TV.RecordingScene()
+        TV.paintBlock(ctx, scene, { laid: { block, x: block.x, y: block.y, w: block.w, h: block.h }, topMm: 0, leftMm: 0 })
+        return scene.nodes[0]
+      }
+      const all = (node, out = []) => {
+        out.push(node)
+        for (const child of node?.children ?? []) all(child, out)
+        return out
+      }
+      const underlined = paint({ kind: 'text', w: 60, h: 10, text: '下划线', underline: true, padding: 2, spaceBefore: 1, fixedHeight: true })
+      const rich = underlined.children[0]
+      const bars = all(underlined).filter((n) => n.tag === 'Rect' && n.fill)
+      const clipped = paint({ kind: 'text', w: 20, h: 10, text: '很长的一行文字不换行一直写下去', autoWrap: false, padding: 1, fixedHeight: true })
+      const box = clipped.children[0]
+      const fitted = paint({ kind: 'text', w: 20, h: 6, text: '自动缩小字号以适合文本框的内容', autoFit: true, fontSize: 12, padding: 0.5, fixedHeight: true })
+      const sizes = all(fitted).filter((n) => n.tag === 'Text').map((t) => t.fontSize)
+      const cell = paint({
+        kind: 'table', w: 40, h: 10, rows: [['<b>粗</b>体', '单行不换行的长文字']], colWidths: [20, 20], borderWidth: 0.3,
+        cellTextStyles: { '0:1': { autoWrap: false } },
+      })
+      const cellClip = all(cell).find((n) => n.tag === 'Box')
+      return {
+        rich: { tag: rich.tag, x: rich.x, y: rich.y, texts: all(rich).filter((n) => n.tag === 'Text').map((t) => t.text).join('') },
+        bars: bars.length,
+        box: box && { tag: box.tag, x: box.x, y: box.y, width: box.width, height: box.height },
+        pad: { x: px(2), y: px(3), one: px(1), w: px(18), h: px(8) },
+        sizes,
+        cellClip: cellClip && { x: cellClip.x, width: cellClip.width },
+        cellCol: px(20),
+        cellW: (px(40) - 2 * px(0.3)) / 2,
+        boldCell: all(cell).filter((n) => n.tag === 'Text').map((t) => t.text),
+      }
+    })
+    assert.deepEqual([seen.rich.tag, seen.rich.texts], ['Group', '下划线'])
+    assert.ok(Math.abs(seen.rich.x - seen.pad.x) < 1e-6 && Math.abs(seen.rich.y - seen.pad.y) < 1e-6, `rich box at ${seen.rich.x}, ${seen.rich.y}`)
+    assert.ok(seen.bars >= 1, 'an underline bar')
+    assert.equal(seen.box.tag, 'Box')
+    assert.ok(Math.abs(seen.box.x - seen.pad.one) < 1e-6 && Math.abs(seen.box.width - seen.pad.w) < 1e-6 && Math.abs(seen.box.height - seen.pad.h) < 1e-6)
+    assert.ok(seen.sizes.length > 0 && seen.sizes.every((s) => s < 16), `shrunk sizes ${seen.sizes}`)
+    assert.ok(seen.cellClip && Math.abs(seen.cellClip.x - (seen.cellCol + 3)) < 1e-6 && Math.abs(seen.cellClip.width - (seen.cellW - 6)) < 1e-6, JSON.stringify(seen.cellClip))
+    assert.ok(seen.boldCell.join('').includes('粗'))
+  })
+})
+
 describe('a mixed page on the scene graph', { skip: chromiumMissing }, () => {
   it('renders paper, header and footer, text, a table with merges and dividers, pictures, a shape and a drawing preview', async () => {
     const result = await browser.page.evaluate(async () => {
@@ -156,6 +208,8 @@ describe('a mixed page on the scene graph', { skip: chromiumMissing }, () => {
               dividerStyles: { 'h:0': { style: 'double', color: '#0000ff', width: 0.5 } },
             }),
             float('plain', 'image', 160, 40, 40, 20, { image: { md5: 'halves', name: 'a.png', crop: null } }),
+            float('mirrored', 'image', 160, 110, 40, 20, { flipX: 180, image: { md5: 'halves', name: 'a.png', crop: null } }),
+            float('turned', 'image', 255, 110, 40, 20, { rotation: 90, image: { md5: 'halves', name: 'a.png', crop: null } }),
             float('cropped', 'image', 210, 40, 20, 20, { image: { md5: 'halves', name: 'a.png', crop: [0.5, 0, 1, 1] } }),
             float('shape', 'shape', 160, 80, 30, 20, { shape: 'ellipse', shapeFill: '#ff00ff', shapeStroke: '' }),
             float('dwg', 'drawing', 210, 80, 30, 20, { drawing: { md5: 'dwgfile', name: 'p.dwg', imageMd5: 'green', window: null, style: 'light', quality: 2 } }),
@@ -257,6 +311,12 @@ describe('a mixed page on the scene graph', { skip: chromiumMissing }, () => {
     near(pixel(170, 50), [255, 0, 0], 'left half of the plain picture')
     near(pixel(190, 50), [0, 0, 255], 'right half of the plain picture')
     near(pixel(220, 50), [0, 0, 255], 'the cropped picture')
+    near(pixel(170, 120), [0, 0, 255], 'a mirrored picture shows its right half on the left')
+    near(pixel(190, 120), [255, 0, 0], 'and its left half on the right')
+    // Turned 90 degrees clockwise about its top-left corner: the picture hangs down and to the left of it.
+    near(pixel(245, 115), [255, 0, 0], 'the turned picture, first half')
+    near(pixel(245, 145), [0, 0, 255], 'the turned picture, second half')
+    near(pixel(265, 120), [255, 255, 255], 'nothing right of the turning corner')
     near(pixel(175, 90), [255, 0, 255], 'the shape')
     near(pixel(225, 90), [0, 255, 0], 'the drawing preview')
     // Table: the vertical line between columns 2 and 3, the left frame, no line inside the merged header cell.
