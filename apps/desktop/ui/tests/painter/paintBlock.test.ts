@@ -2,8 +2,8 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { setEditorServices } from '../../src/editor/serviceAdapter'
 import { assetObjectUrlNow, clearAssetUrls } from '../../src/images'
 import { estimateMeasurer, setTextMeasurer } from '../../src/layout/textMeasurer'
-import { paintBlock, RecordingScene, type PaintGroup, type PaintOptions } from '../../src/painter'
-import { laidOf, ofTag, testContext, textsOf } from './fixtures'
+import { blockSpin, flipFactor, paintBlock, RecordingScene, type PaintGroup, type PaintOptions } from '../../src/painter'
+import { blockOf, laidOf, ofTag, testContext, textsOf } from './fixtures'
 import type { LaidOutBlock } from '../../src/layout/pagination/pageRecord'
 
 setTextMeasurer(estimateMeasurer)
@@ -218,5 +218,30 @@ describe('drawings and images', () => {
     const [image] = ofTag(paint(shadowed, {}, ctx), 'Image')
     expect(image.shadow).toEqual([{ x: 4, y: 4, blur: 6, color: 'rgba(0,0,0,0.35)' }])
     expect(image.__rovelImageMd5).toBeUndefined()
+  })
+})
+
+describe('rotation and flip factors', () => {
+  it.each([
+    [undefined, null],
+    [0.00005, null],
+    [360.00005, null],
+    [-720, null],
+    [450, { rotation: 90 }],
+    [-90, { rotation: -90 }],
+    [Number.NaN, null],
+  ])('rotation %s turns by %j', (rotation, spin) => {
+    expect(blockSpin(blockOf({ kind: 'text', rotation }))).toEqual(spin)
+  })
+
+  it.each([
+    [0, 1],
+    [180, -1],
+    [-180, -1],
+    [540, -1],
+    [60, 0.5],
+    ['90', 1],
+  ])('flip angle %s scales by %s', (angle, factor) => {
+    expect(flipFactor(angle)).toBeCloseTo(factor, 10)
   })
 })
