@@ -85,7 +85,6 @@ export function regrid(table: TableLike, request: RegridRequest): RegridResult |
   const lines = gridLines(oldLines, newLines)
   const snap = snapper(lines)
   const alongCount = lines.length - 1
-  const crossCount = vertical ? rows : cols
 
   const index = SpanIndex.of(table)
   const source = patchOf(table)
