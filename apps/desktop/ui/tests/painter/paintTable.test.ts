@@ -104,6 +104,25 @@ describe('table grid', () => {
   })
 })
 
+describe('data tables', () => {
+  it('without a slice show their data rows cut to the design row count, at the data row height', () => {
+    const laid = laidOf({
+      id: 'g', kind: 'table', x: 0, y: 0, w: 20, h: 10, colWidths: [10, 10], borderWidth: 0.5, jsonData: '工步',
+      rows: [['序号', '内容'], ['', '']],
+      props: [{ name: '工步', type: 'table', value: JSON.stringify([['1', '粗车'], ['2', '精车'], ['3', '检验']]) }],
+    })
+    const nodes = paint(laid)
+    expect(ofTag(nodes, 'Text').map((t) => t.text)).toEqual(['序号', '内容', '1', '粗车'])
+    // Both rows are 7.8 mm data rows, scaled into the 10 mm box: equal halves.
+    expect(ys(horizontal(nodes))).toEqual([2 + 36 / 2])
+  })
+
+  it('a spacer under a row that a merge spans past is left out', () => {
+    const nodes = paint(table({ rowSpacers: [true, false], merges: [{ r: 0, c: 0, rowSpan: 2, colSpan: 1 }] }))
+    expect(ys(horizontal(nodes))).toEqual([40])
+  })
+})
+
 describe('data-table slices', () => {
   it('paint the header over its span and the rows at their grid rows, top-aligned, one design row high per line', () => {
     const laid = laidOf(
