@@ -108,12 +108,12 @@ describe('data tables', () => {
   it('without a slice show their data rows cut to the design row count, at the data row height', () => {
     const laid = laidOf({
       id: 'g', kind: 'table', x: 0, y: 0, w: 20, h: 10, colWidths: [10, 10], borderWidth: 0.5, jsonData: '工步',
-      rows: [['序号', '内容'], ['', '']],
+      rows: [['序号', '内容'], ['', '']], rowHeights: [2, 8],
       props: [{ name: '工步', type: 'table', value: JSON.stringify([['1', '粗车'], ['2', '精车'], ['3', '检验']]) }],
     })
     const nodes = paint(laid)
     expect(ofTag(nodes, 'Text').map((t) => t.text)).toEqual(['序号', '内容', '1', '粗车'])
-    // Both rows are 7.8 mm data rows, scaled into the 10 mm box: equal halves.
+    // Both rows are 7.8 mm data rows (not the design heights 2 and 8), scaled into the box: equal halves.
     expect(ys(horizontal(nodes))).toEqual([2 + 36 / 2])
   })
 
