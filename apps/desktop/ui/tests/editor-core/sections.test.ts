@@ -63,9 +63,12 @@ describe('inserting and appending pages', () => {
     expect(warnings()).toEqual(['模板里未允许新增节。'])
     ctx.doc.value!.sectionAddable = true
     ctx.addSection()
-    const added = ctx.doc.value!.pages[count]
-    expect([added.no, added.role, added.fillAdded, added.pageNames]).toEqual([count + 1, 'content', true, ['']])
-    expect(ctx.activeSection.value).toBe(count)
+    // The new section goes before the sign-off section, which stays last.
+    const added = ctx.doc.value!.pages[count - 1]
+    expect([added.no, added.role, added.fillAdded, added.pageNames]).toEqual([count, 'content', true, ['']])
+    expect(ctx.doc.value!.pages.map((s) => s.role).slice(-2)).toEqual(['content', 'sign'])
+    expect(ctx.doc.value!.pages.at(-1)!.no).toBe(count + 1)
+    expect(ctx.activeSection.value).toBe(count - 1)
   })
 })
 

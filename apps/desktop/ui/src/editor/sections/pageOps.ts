@@ -4,7 +4,7 @@ import { selectBlocks } from '../selection/selectBlocks'
 import { confirmAction } from '../io/confirm'
 import { isHeaderFooter, removeAllEmptyGroups } from '../blocks/blockTree'
 import { blockPages, bodyBlocksOnPages, isFloating, readPageLists, shiftByPages, writePageLists } from './pageLists'
-import { sectionLabel } from './sectionKinds'
+import { renumberSections, sectionLabel } from './sectionKinds'
 import type { SectionScope } from './sectionScope'
 
 export interface PageOperations {
@@ -86,8 +86,11 @@ export function createPageOperations(scope: SectionScope): PageOperations {
         scope.refuse('模板里未允许新增节。')
         return
       }
+      // Before the sign-off section, which stays last (loading would move it back there otherwise).
+      const sign = doc.pages.findIndex((s) => s.role === 'sign')
+      const at = sign >= 0 ? sign : doc.pages.length
       const section = {
-        no: doc.pages.length + 1,
+        no: at + 1,
         name: '',
         role: 'content',
         paper: '',
@@ -101,10 +104,13 @@ export function createPageOperations(scope: SectionScope): PageOperations {
         id: newUuid(),
         ...(core.isTemplate ? {} : { fillAdded: true }),
       }
-      change(core, () => doc.pages.push(section))
-      core.activeSection.value = doc.pages.length - 1
+      change(core, () => {
+        doc.pages.splice(at, 0, section)
+        renumberSections(doc)
+      })
+      core.activeSection.value = at
       selectBlocks(core, null, [])
-      scope.showPage(doc.pages.length - 1, 0)
+      scope.showPage(at, 0)
     },
     appendPage,
     insertBlankPage,
