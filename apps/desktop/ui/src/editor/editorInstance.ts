@@ -16,6 +16,8 @@ import { createBlockMembers } from './blocks/blockMembers'
 import { createArrangeMembers } from './blocks/arrangeMembers'
 import { createRotation, type RotationGestures } from './blocks/rotation'
 import { createBlockGestures, type BlockGestures } from './blocks/canvasGestures'
+import { createCreation, type CreationGestures } from './blocks/creationGestures'
+import { createTableAction, type TableEditorRegistration } from './blocks/tableAction'
 import { createSectionMembers } from './sections/sectionMembers'
 import { createLoadSave, type PrintRenderer } from './io/loadSaveMembers'
 import { serviceErrorMessage } from './missingService'
@@ -31,7 +33,7 @@ export interface QuonEditorProps {
 }
 
 /** The gestures the canvas reports to the editor (not members of the context). */
-export type EditorGestures = GroupGestures & RotationGestures & BlockGestures
+export type EditorGestures = GroupGestures & RotationGestures & BlockGestures & CreationGestures & TableEditorRegistration
 
 export interface QuonEditorEvents {
   dirtyChange(dirty: boolean): void
@@ -88,6 +90,8 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const core = createEditorCore(isTemplate, doc, dirty, pagination.members.pages)
   const groups = createGroupMembers(core)
   const rotation = createRotation(core)
+  const creation = createCreation(core)
+  const tables = createTableAction(core)
   const loadSave = createLoadSave(core, {
     templatePath: props.templatePath ?? '',
     templateName,
@@ -106,10 +110,18 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...createBlockMembers(core),
     ...createArrangeMembers(core),
     ...rotation.members,
+    ...creation.members,
+    ...tables.members,
     ...createSectionMembers(core),
     ...loadSave.members,
   }
-  const gestures: EditorGestures = { ...groups.gestures, ...rotation.gestures, ...createBlockGestures(core) }
+  const gestures: EditorGestures = {
+    ...groups.gestures,
+    ...rotation.gestures,
+    ...createBlockGestures(core),
+    ...creation.gestures,
+    ...tables.registration,
+  }
 
   // Layout problems (a section clamped to its page limit) are told once each.
   const told = new Set<string>()

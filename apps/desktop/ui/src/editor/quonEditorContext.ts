@@ -7,6 +7,8 @@ import type { UndoMembers } from './undo/undoMembers'
 import type { BlockMembers } from './blocks/blockMembers'
 import type { ArrangeMembers } from './blocks/arrangeMembers'
 import type { RotationMembers } from './blocks/rotation'
+import type { ShapeMembers } from './blocks/creationGestures'
+import type { TableActionMembers } from './blocks/tableAction'
 import type { SectionMembers } from './sections/sectionMembers'
 import type { LoadSaveMembers } from './io/loadSaveMembers'
 
@@ -23,6 +25,8 @@ export interface QuonEditorContext
     BlockMembers,
     ArrangeMembers,
     RotationMembers,
+    ShapeMembers,
+    TableActionMembers,
     SectionMembers,
     LoadSaveMembers {}
 

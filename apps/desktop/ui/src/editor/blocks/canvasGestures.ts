@@ -1,5 +1,7 @@
 import type { BlockRecord } from '../../model/types'
-import { change, type EditorCore } from '../selection/editorCore'
+import { blockHeight, blockWidth, gridRowHeights } from '../../layout/pagination'
+import { change, selectedIdsOf, type EditorCore } from '../selection/editorCore'
+import { round1 } from './sectionGeometry'
 import { selectBlocks } from '../selection/selectBlocks'
 import { areaEditable } from './blockMembers'
 import { applyBlockPatch, lockingRule } from './blockPatch'
@@ -13,9 +15,44 @@ export interface BlockGestures {
   moveMany(moves: { section: number; block: string; x: number; y: number }[]): void
   /** A single block dropped onto a page of another section. */
   moveSection(from: number, id: string, to: number, x: number, y: number): void
+  /** A group's members changed together: one undo step. */
+  patchMany(patches: { block: string; patch: Partial<BlockRecord> }[]): void
+  /** Arrow keys: every selected block moves by (dx, dy). */
+  nudge(dx: number, dy: number): void
+  /** Resize keys: the selected blocks grow by d in width or height. */
+  stepResize(dim: 'width' | 'height', d: number): void
+}
+
+/** What a resize step does to one block, or null when it changes nothing. */
+function resizePlan(block: BlockRecord, dim: 'width' | 'height', d: number): (() => void) | null {
+  if (block.kind === 'group') return null
+  if (dim === 'width') {
+    const w = round1(Math.max(10, blockWidth(block) + d))
+    return () => (block.w = w)
+  }
+  if (block.kind === 'table') {
+    const rows = gridRowHeights(block)
+    if (rows.length === 0) return null
+    const next = rows.map((r) => round1(Math.max(0.1, r + d / rows.length)))
+    if (!next.some((r, i) => Math.abs(r - rows[i]) >= 0.05)) return null
+    return () => {
+      block.rowHeights = next
+      block.rowHeight = 0
+      block.h = round1(next.reduce((a, b) => a + b, 0))
+    }
+  }
+  const h = round1(Math.max(4, blockHeight(block, blockWidth(block)) + d))
+  return () => {
+    block.h = h
+    if ((block.kind || 'text') === 'text') block.fixedHeight = true
+  }
 }
 
 export function createBlockGestures(core: EditorCore): BlockGestures {
+  const selectedBlocks = () =>
+    selectedIdsOf(core)
+      .map((id) => findBlock(core.doc.value, id)?.block)
+      .filter((b): b is BlockRecord => !!b && b.kind !== 'group')
   return {
     patch(section, id, patch) {
       const found = findBlock(core.doc.value, id)
@@ -36,6 +73,36 @@ export function createBlockGestures(core: EditorCore): BlockGestures {
           t.found!.block.x = t.move.x
           t.found!.block.y = t.move.y
         }
+      })
+    },
+    patchMany(patches) {
+      const targets = (Array.isArray(patches) ? patches : [])
+        .map((p) => ({ found: findBlock(core.doc.value, p?.block), patch: p?.patch }))
+        .filter((t) => t.found !== null && t.patch && typeof t.patch === 'object' && areaEditable(core, t.found.section, t.found.block))
+        .map((t) => ({ block: t.found!.block, patch: lockingRule(core.isTemplate, t.found!.block, t.patch) }))
+        .filter((t) => Object.keys(t.patch).length > 0)
+      if (targets.length === 0) return
+      change(core, () => {
+        for (const t of targets) applyBlockPatch(t.block, t.patch)
+      })
+    },
+    nudge(dx, dy) {
+      const blocks = selectedBlocks()
+      if (blocks.length === 0 || !Number.isFinite(dx) || !Number.isFinite(dy) || (dx === 0 && dy === 0)) return
+      change(core, () => {
+        for (const b of blocks) {
+          b.x = round1(b.x + dx)
+          b.y = round1(b.y + dy)
+        }
+      })
+    },
+    stepResize(dim, d) {
+      const blocks = selectedBlocks()
+      if (blocks.length === 0 || !Number.isFinite(d) || d === 0) return
+      const plans = blocks.map((b) => ({ block: b, apply: resizePlan(b, dim, d) })).filter((p) => p.apply !== null)
+      if (plans.length === 0) return
+      change(core, () => {
+        for (const p of plans) p.apply!()
       })
     },
     moveSection(from, id, to, x, y) {
