@@ -8,7 +8,7 @@ import { notify } from './notify'
 import type { QuonEditorContext } from './quonEditorContext'
 import { getDialogRegistry, type DialogRegistry } from './registries'
 import { editorServices } from './serviceAdapter'
-import { createEditorCore } from './selection/editorCore'
+import { createEditorCore, type EditorCore } from './selection/editorCore'
 import { createSelectionMembers } from './selection/selectionMembers'
 import { createGroupMembers, type GroupGestures } from './selection/groupMembers'
 import { createUndoMembers } from './undo/undoMembers'
@@ -53,6 +53,8 @@ export interface QuonEditorInstance {
   /** A print is running. */
   readonly printing: Ref<boolean>
   readonly gestures: EditorGestures
+  /** The editing state the editor's modules share (selection, undo history, current page, edited area). */
+  readonly core: EditorCore
   /** Loads the document once; later calls do nothing. */
   load(): Promise<void>
   activate(): void
@@ -153,6 +155,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     active,
     printing: loadSave.printing,
     gestures,
+    core,
     async load() {
       if (loadStarted) return
       loadStarted = true

@@ -144,6 +144,22 @@ describe('deleting', () => {
     expect(ctx.selectedIds.value).toEqual([])
   })
 
+  it('header blocks change only while their area of their section is being edited', async () => {
+    const doc = docOf([section([box('h', 0, -10, 20, 8, { headerFooterArea: 'header' }), box('y', 50, 50)])])
+    const { ctx, editor, blockIds, block } = await openEditor(doc, { template: true })
+    editor.gestures.patch(0, 'h', { x: 30 })
+    expect(block('h').x).toBe(0)
+    editor.core.areaEditing.value = { area: 'footer', section: 0 }
+    editor.gestures.patch(0, 'h', { x: 30 })
+    expect(block('h').x).toBe(0)
+    editor.core.areaEditing.value = { area: 'header', section: 0 }
+    editor.gestures.patch(0, 'h', { x: 30 })
+    expect(block('h').x).toBe(30)
+    ctx.selectMany([{ section: 0, block: 'h' }])
+    ctx.removeSelected()
+    expect(blockIds(0)).toEqual(['y'])
+  })
+
   it('in document mode a selected fill block that is not deletable survives while the others go', async () => {
     const doc = docOf([
       section([

@@ -9,6 +9,8 @@ import { findBlock, removeEmptyGroupsFrom } from './blockTree'
 
 /** Block gestures the canvas reports once they are complete (a drag, a resize, committed text). */
 export interface BlockGestures {
+  /** A click on a block (or on nothing): it alone is selected. */
+  select(section: number, id: string | null): void
   /** One block's finished gesture: one undo step of its own. */
   patch(section: number, id: string, patch: Partial<BlockRecord>): void
   /** Several blocks dragged together: one undo step. */
@@ -54,6 +56,13 @@ export function createBlockGestures(core: EditorCore): BlockGestures {
       .map((id) => findBlock(core.doc.value, id)?.block)
       .filter((b): b is BlockRecord => !!b && b.kind !== 'group')
   return {
+    select(section, id) {
+      const found = id ? findBlock(core.doc.value, id) : null
+      if (id && !found) return
+      selectBlocks(core, found ? { section: found.section, id: found.block.id } : null, [])
+      if (found) core.activeSection.value = found.section
+      void section
+    },
     patch(section, id, patch) {
       const found = findBlock(core.doc.value, id)
       if (!found || !patch || typeof patch !== 'object' || !areaEditable(core, found.section, found.block)) return
