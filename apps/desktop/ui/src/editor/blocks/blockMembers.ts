@@ -6,7 +6,7 @@ import { selectBlocks } from '../selection/selectBlocks'
 import { findBlock, isHeaderFooter, removeBlocks, removeEmptyGroupsFrom, withMembers } from './blockTree'
 import { applyBlockPatch, lockingRule } from './blockPatch'
 import { isFixedBlock, isProtected } from './protection'
-import { areaY, effectiveSize, nextFreeY, round1, sectionFrame } from './sectionGeometry'
+import { areaY, nextFreeY, round1, sectionFrame } from './sectionGeometry'
 
 export interface BlockMembers {
   addBlock(kind: string, size?: { rows?: number; cols?: number }): void
@@ -109,7 +109,6 @@ export function createBlockMembers(core: EditorCore): BlockMembers {
       const rest = selectedIdsOf(core).filter((s) => !gone.has(s))
       const primary = core.primary.value && !gone.has(core.primary.value.id) ? core.primary.value : null
       selectBlocks(core, primary, rest.filter((s) => s !== primary?.id))
-      void section
     },
     setBlockLocked(section, id, locked) {
       setLocks(core, section, [id], locked)
@@ -203,4 +202,3 @@ function setLocks(core: EditorCore, sectionIndex: number, ids: string[], locked:
   if (locked && core.primary.value && targets.some((b) => b.id === core.primary.value?.id)) selectBlocks(core, null, [])
 }
 
-export { effectiveSize }

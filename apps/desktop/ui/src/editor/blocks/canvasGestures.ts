@@ -61,7 +61,6 @@ export function createBlockGestures(core: EditorCore): BlockGestures {
       if (id && !found) return
       selectBlocks(core, found ? { section: found.section, id: found.block.id } : null, [])
       if (found) core.activeSection.value = found.section
-      void section
     },
     patch(section, id, patch) {
       const found = findBlock(core.doc.value, id)
@@ -69,7 +68,6 @@ export function createBlockGestures(core: EditorCore): BlockGestures {
       const own = lockingRule(core.isTemplate, found.block, patch)
       if (Object.keys(own).length === 0) return
       change(core, () => applyBlockPatch(found.block, own))
-      void section
     },
     moveMany(moves) {
       const doc = core.doc.value

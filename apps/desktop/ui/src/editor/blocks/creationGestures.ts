@@ -146,7 +146,6 @@ export function createCreation(core: EditorCore): { members: ShapeMembers; gestu
         if (kind !== 'text' && kind !== 'table') return
         block.locked = true
         if (core.primary.value?.id === id) selectBlocks(core, null, [])
-        void section
       },
     },
   }

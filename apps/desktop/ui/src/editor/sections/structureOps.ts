@@ -8,7 +8,6 @@ import { round1 } from '../blocks/sectionGeometry'
 import {
   blockPages,
   bodyBlocksOnPages,
-  completePageIds,
   isFloating,
   movingSet,
   readPageLists,
@@ -259,4 +258,3 @@ export function createStructureOperations(scope: SectionScope): StructureOperati
   }
 }
 
-export { completePageIds }
