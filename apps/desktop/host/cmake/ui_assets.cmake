@@ -26,5 +26,7 @@ add_custom_command(
   DEPENDS tarnvale_asset_packer ${tarnvale_ui_dist_files} "${CMAKE_CURRENT_BINARY_DIR}/generated/brand.json"
   COMMENT "Embedding the UI bundle"
   VERBATIM)
-add_library(tarnvale_ui_assets STATIC "${tarnvale_ui_assets_source}")
+# The table and the routine that builds the application context around it.
+add_library(tarnvale_ui_assets STATIC "${tarnvale_ui_assets_source}"
+  "${CMAKE_CURRENT_SOURCE_DIR}/src/embedded/generate_context.cpp")
 target_link_libraries(tarnvale_ui_assets PUBLIC tarnvale_core)

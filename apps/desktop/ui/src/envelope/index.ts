@@ -3,7 +3,9 @@ import { unwrapWithCandidatesUsing } from './candidates'
 import { createFileEnvelope } from './fileEnvelope'
 import { createPassCodes } from './passCodes'
 
-const envelope = createFileEnvelope()
+/** The file envelope of this window. */
+export const fileEnvelope = createFileEnvelope()
+const envelope = fileEnvelope
 const passCodes = createPassCodes()
 
 export const { isEnvelope, wrapEnvelope, unwrapEnvelope, envelopeFileId, envelopeLabel } = envelope

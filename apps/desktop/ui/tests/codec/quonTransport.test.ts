@@ -1,3 +1,5 @@
+import { createCipheriv, createHash } from 'node:crypto'
+import { encode } from '@msgpack/msgpack'
 import { describe, expect, it } from 'vitest'
 import { createTransportCodec } from '../../src/codec/quonTransport'
 import { RECORD_ERRORS, MIN_RECORD_LENGTH } from '../../src/codec/transportRecord'
@@ -50,6 +52,20 @@ describe('transport record: encode and decode', () => {
     expect(new TextDecoder().decode(bytes.subarray(14, 20))).toBe('202603')
     expect(Array.from(bytes.subarray(20, 32))).toEqual([7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18])
     expect(await codec().decode(bytes)).toEqual(sampleDoc)
+  })
+
+  it('reads a record written by another program with the same label', async () => {
+    const id = '0123456789abcdef0123456789abcdef'
+    const key = createHash('sha256').update(`${LABEL}::202411:${id}`, 'utf8').digest()
+    const iv = Buffer.alloc(12, 9)
+    const cipher = createCipheriv('aes-256-gcm', key, iv)
+    const sealed = Buffer.concat([cipher.update(encode(sampleDoc)), cipher.final(), cipher.getAuthTag()])
+    const head = Buffer.alloc(10)
+    head.write('zanrel', 0, 'latin1')
+    head.writeUInt16BE(1, 6)
+    head.writeUInt16BE(32, 8)
+    const record = new Uint8Array(Buffer.concat([head, Buffer.from(id), Buffer.from('202411'), iv, sealed]))
+    expect(await codec().decode(record)).toEqual(sampleDoc)
   })
 
   it('stores the UTF-8 length of a non-ASCII id', async () => {
@@ -105,6 +121,13 @@ describe('transport record: refused records', () => {
   ]
   it.each(cases)('refuses %s with its message', async (_what, bytes, message) => {
     await expect(codec().decode(bytes)).rejects.toThrow(new Error(message))
+  })
+
+  it('rejects every cut of a record with an error and returns nothing', async () => {
+    const whole = await codec().encode(sampleDoc, 'ab12')
+    for (let length = 0; length < whole.length; length++) {
+      await expect(codec().decode(whole.subarray(0, length))).rejects.toBeInstanceOf(Error)
+    }
   })
 
   it('takes a 44-byte record with an empty id past the header checks to decryption', async () => {

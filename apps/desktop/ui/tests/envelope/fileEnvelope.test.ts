@@ -111,6 +111,21 @@ describe('file envelope: opening', () => {
     expect(await envelope.unwrapEnvelope(bytes, 'pw')).toBeNull()
   })
 
+  it('gives null, never an exception, for every cut and for damage anywhere in the sealed part', async () => {
+    const whole = await envelope.wrapEnvelope(new Uint8Array([1, 2, 3]), 'pw', 'id', 'env')
+    for (let length = 0; length < whole.length; length++) {
+      const cut = whole.subarray(0, length)
+      expect(await envelope.unwrapEnvelope(cut, 'pw')).toBeNull()
+      expect(() => [envelope.envelopeFileId(cut), envelope.envelopeLabel(cut)]).not.toThrow()
+    }
+    // The header (id and label) is not authenticated; from the salt on every byte counts.
+    for (let at = 8 + 1 + 2 + 1 + 3; at < whole.length; at += 3) {
+      const damaged = whole.slice()
+      damaged[at] ^= 0x80
+      expect(await envelope.unwrapEnvelope(damaged, 'pw')).toBeNull()
+    }
+  })
+
   it('tells envelopes from bare packages by their magic', () => {
     expect(envelope.isEnvelope(b('QUONENC2'))).toBe(true)
     expect(envelope.isEnvelope(b('QUONENC4', [0]))).toBe(true)

@@ -141,7 +141,11 @@ Status write_file_atomically(const fs::path& requested, const std::uint8_t* data
     ::unlink(temporary.c_str());
     return Status::failure(system_error_text(error_number));
   };
-  if (exists && ::fchmod(fd.get(), existing.st_mode & 07777) != 0) return fail(errno);
+  if (options.exact_mode) {
+    if (::fchmod(fd.get(), static_cast<mode_t>(options.new_file_mode)) != 0) return fail(errno);
+  } else if (exists && ::fchmod(fd.get(), existing.st_mode & 07777) != 0) {
+    return fail(errno);
+  }
   if (!write_all(fd.get(), data, size)) return fail(errno);
   if (::fsync(fd.get()) != 0) return fail(errno);
   if (fd.close_checked() != 0) return fail(errno);

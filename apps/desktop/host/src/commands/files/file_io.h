@@ -25,6 +25,8 @@ struct AtomicWriteOptions {
   unsigned new_file_mode = 0666;
   // Refuse to replace anything that already exists at the target (the first writer wins).
   bool keep_existing = false;
+  // Give the file exactly new_file_mode, also when it replaces one with another mode (secrets).
+  bool exact_mode = false;
 };
 
 // Writes `data` to a temporary file in the target's folder, flushes it to disk and renames it over the

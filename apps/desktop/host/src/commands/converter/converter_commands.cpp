@@ -1,0 +1,41 @@
+#include "commands/converter/converter_commands.h"
+
+#include <memory>
+
+#include "commands/converter/serial_worker.h"
+#include "commands/files/answer.h"
+
+namespace tarnvale {
+
+namespace {
+
+struct ConverterService {
+  ConverterSettings settings;
+  MainThreadPoster post_to_main;
+  SerialWorker worker;
+};
+
+}  // namespace
+
+void add_converter_commands(CommandTable& table, ConverterCommandOptions options) {
+  auto service = std::make_shared<ConverterService>();
+  service->settings = std::move(options.settings);
+  service->post_to_main = std::move(options.post_to_main);
+  table.add("dwg_to_dxf", [service](CommandCall& call) {
+    Bytes drawing = call.args.bytes("data");
+    if (!service->post_to_main) {
+      answer(call.reply, dwg_to_dxf(service->settings, drawing), bytes_json);
+      return;
+    }
+    // The raw pointer stays valid: the worker belongs to the service, which outlives its jobs.
+    ConverterService* raw = service.get();
+    service->worker.post([raw, reply = call.reply, drawing = std::move(drawing)]() mutable {
+      auto shared_result = std::make_shared<Outcome<Bytes>>(dwg_to_dxf(raw->settings, drawing));
+      raw->post_to_main([reply, shared_result]() mutable {
+        answer(reply, std::move(*shared_result), bytes_json);
+      });
+    });
+  });
+}
+
+}  // namespace tarnvale

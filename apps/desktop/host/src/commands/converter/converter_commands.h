@@ -1,0 +1,28 @@
+// Registers dwg_to_dxf.
+//
+// A conversion can take up to a minute, so it runs off the window thread: the body takes its argument,
+// hands the work to one background worker (conversions stay one at a time, in call order) and returns
+// with the reply still open; the worker's result is posted back to the window thread, which settles
+// the reply there. What this needs of the dispatcher:
+//   - a body may return without settling its reply (the reply is settled later, exactly once), and
+//   - `post_to_main`, which runs a function on the window thread's event loop (e.g. g_idle_add).
+// Without `post_to_main` the conversion runs synchronously inside the body.
+#pragma once
+
+#include <functional>
+
+#include "commands/converter/dwg_to_dxf.h"
+#include "core/command.h"
+
+namespace tarnvale {
+
+using MainThreadPoster = std::function<void(std::function<void()>)>;
+
+struct ConverterCommandOptions {
+  ConverterSettings settings = default_converter_settings();
+  MainThreadPoster post_to_main;
+};
+
+void add_converter_commands(CommandTable& table, ConverterCommandOptions options);
+
+}  // namespace tarnvale
