@@ -11,8 +11,11 @@ const codec = createTransportCodec({ keyLabel: () => 'round-trip-label' })
 
 describe('document round trip through the transport codec', () => {
   it('new document, text and table blocks, paginate, encode, decode, load: the same pages', async () => {
+    // The fake adapter stores what the editor saves as a transport record.
+    let stored: Uint8Array | null = null
+    const saveDoc = async (doc: DocumentRecord) => void (stored = await codec.encode(doc, 'a'.repeat(32)))
     const blank = normaliseDocument({ title: '底座焊接工艺', pages: [{}] })
-    const first = await openEditor(blank)
+    const first = await openEditor(blank, { services: { saveDoc } })
     const { ctx } = first
     ctx.addSection()
     ctx.addBlock('text')
@@ -26,8 +29,9 @@ describe('document round trip through the transport codec', () => {
     const before = paginate(ctx.doc.value!).pages
     expect(before.filter((p) => p.section === ctx.activeSection.value)).toHaveLength(2)
 
-    const bytes = await codec.encode(ctx.doc.value, 'a'.repeat(32))
-    const decoded = normaliseDocument((await codec.decode(bytes)) as DocumentRecord)
+    expect(await ctx.save()).toBe(true)
+    expect(ctx.dirty.value).toBe(false)
+    const decoded = normaliseDocument((await codec.decode(stored!)) as DocumentRecord)
     const second = await openEditor(decoded)
     expect(second.ctx.dirty.value).toBe(false)
     const after = paginate(second.ctx.doc.value!).pages
