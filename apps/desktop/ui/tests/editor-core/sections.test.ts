@@ -262,7 +262,19 @@ describe('margins and section settings', () => {
     ctx.setSectionMargin('top', mm)
     expect(ctx.doc.value!.pages[0].marginTop).toBe(stored)
     expect(ctx.dirty.value).toBe(true)
-    expect(ctx.canUndo.value).toBe(false)
+    ctx.undo()
+    expect(ctx.doc.value!.pages[0].marginTop).toBeUndefined()
+  })
+
+  it('each setting is one undo step: undo after a margin change undoes the margin only', async () => {
+    const { ctx } = await openEditor(docOf([threePages()]), { template: true })
+    ctx.setDocTitle('新')
+    ctx.setSectionMargin('left', 20)
+    ctx.setSectionMargin('left', 20)
+    ctx.undo()
+    expect([ctx.doc.value!.title, ctx.doc.value!.pages[0].marginLeft]).toEqual(['新', undefined])
+    ctx.undo()
+    expect([ctx.doc.value!.title, ctx.canUndo.value]).toEqual(['工艺', false])
   })
 
   it('header and footer blocks keep their place on the content width when a side margin changes', async () => {

@@ -1,7 +1,8 @@
 import { isTypedTemplate } from '../editorMode'
 import { change } from '../selection/editorCore'
 import { isGroup, isHeaderFooter } from '../blocks/blockTree'
-import { effectiveSize, round1, sectionFrame } from '../blocks/sectionGeometry'
+import type { DocumentRecord, SectionRecord } from '../../model/types'
+import { effectiveSize, round1, sectionFrame, type SectionFrame } from '../blocks/sectionGeometry'
 import { sectionType } from './sectionKinds'
 import type { SectionScope } from './sectionScope'
 
@@ -29,15 +30,15 @@ export interface SectionSettings {
 
 export function createSectionSettings(scope: SectionScope): SectionSettings {
   const { core } = scope
-  const touch = () => (core.dirty.value = true)
+  // One setting changed is one undo step, like every other edit.
+  const edit = (apply: () => void) => change(core, apply)
   const paperRefused = () => !core.isTemplate && scope.refuse('编写工艺规程时不允许修改纸张大小和方向。')
 
   const setSectionPaperAt = (index: number, paper: string) => {
     const found = scope.section(index)
     const value = typeof paper === 'string' ? paper : ''
     if (!found || found.section.paper === value || paperRefused()) return
-    found.section.paper = value
-    touch()
+    edit(() => (found.section.paper = value))
   }
 
   const setSectionMarginAt = (index: number, side: MarginSide, mm: number) => {
@@ -46,10 +47,16 @@ export function createSectionSettings(scope: SectionScope): SectionSettings {
     if (!found || !key || !Number.isFinite(mm)) return
     if (!core.isTemplate) return void scope.refuse('编写工艺规程时不允许修改页边距。')
     const { doc, section } = found
-    const before = sectionFrame(doc, section)
-    section[key] = Math.min(MARGIN_MAX, Math.max(MARGIN_MIN, Math.round(mm)))
-    touch()
-    if (side !== 'left' && side !== 'right') return
+    const value = Math.min(MARGIN_MAX, Math.max(MARGIN_MIN, Math.round(mm)))
+    if (section[key] === value) return
+    edit(() => {
+      const before = sectionFrame(doc, section)
+      section[key] = value
+      if (side === 'left' || side === 'right') keepBandBlocks(doc, section, before)
+    })
+  }
+
+  const keepBandBlocks = (doc: DocumentRecord, section: SectionRecord, before: SectionFrame) => {
     const after = sectionFrame(doc, section)
     const c0 = before.paperW - before.margins.left - before.margins.right
     const c1 = after.paperW - after.margins.left - after.margins.right
@@ -70,9 +77,12 @@ export function createSectionSettings(scope: SectionScope): SectionSettings {
       const doc = core.doc.value
       if (!doc || paperRefused()) return
       const value = typeof paper === 'string' && paper ? paper : 'A4L'
-      doc.paper = value
-      if (isTypedTemplate(core.isTemplate, doc.templateType) && doc.pages[0]) doc.pages[0].paper = value
-      touch()
+      const typedFirst = isTypedTemplate(core.isTemplate, doc.templateType) ? doc.pages[0] : undefined
+      if (doc.paper === value && (!typedFirst || typedFirst.paper === value)) return
+      edit(() => {
+        doc.paper = value
+        if (typedFirst) typedFirst.paper = value
+      })
     },
     setSectionPaper: (paper) => setSectionPaperAt(core.activeSection.value, paper),
     setSectionPaperAt,
@@ -80,19 +90,20 @@ export function createSectionSettings(scope: SectionScope): SectionSettings {
     setSectionMarginAt,
     setFirstPageDifferent(flag) {
       const found = scope.section(core.activeSection.value)
-      if (!found) return
-      found.section.firstPageDifferent = flag === true
-      touch()
+      if (!found || (found.section.firstPageDifferent === true) === (flag === true)) return
+      edit(() => (found.section.firstPageDifferent = flag === true))
     },
     setDocTitle(text) {
-      if (!core.doc.value) return
-      core.doc.value.title = typeof text === 'string' ? text : ''
-      touch()
+      const doc = core.doc.value
+      const value = typeof text === 'string' ? text : ''
+      if (!doc || doc.title === value) return
+      edit(() => (doc.title = value))
     },
     setDocDescription(text) {
-      if (!core.doc.value) return
-      core.doc.value.description = typeof text === 'string' ? text : ''
-      touch()
+      const doc = core.doc.value
+      const value = typeof text === 'string' ? text : ''
+      if (!doc || doc.description === value) return
+      edit(() => (doc.description = value))
     },
     setSectionAddPageMode(index, mode) {
       const found = scope.section(index)
