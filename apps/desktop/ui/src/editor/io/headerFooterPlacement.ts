@@ -9,8 +9,8 @@ const TOLERANCE = 0.01
  * Keeps header and footer blocks inside their margins: a body block above
  * the page becomes a header block, a header block above the top margin is
  * lowered to it, a footer block is held between the bottom margin line and
- * the paper edge. Returns the ids of the blocks that became header blocks, or
- * null when nothing changed.
+ * the paper edge. Tells whether anything moved and which blocks became header
+ * blocks.
  */
 export function placeHeaderFooterBlocks(doc: DocumentRecord): { changed: boolean; madeHeader: string[] } {
   let changed = false
