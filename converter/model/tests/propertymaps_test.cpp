@@ -207,8 +207,9 @@ TEST(Declarations, EveryRegisteredClass) {
     }
     // Every registered class builds its type map, and every class with its own marker its class map.
     for (const ClassInfo* info : RegisteredClasses()) {
-        // A most derived class declared empty has no section to receive its properties.
-        if (info->Base && !info->SubclassIsEmpty) {
+        // A most derived class declared empty has no section to receive its properties; neither has
+        // the viewport entity header, which is never written.
+        if (info->Base && !info->SubclassIsEmpty && info->Kind != ObjectKind::ViewportEntityHeader) {
             EXPECT_NO_THROW(DxfMap::Create(*info)) << info->FullName;
         }
         if (info->SubclassMarker) {
