@@ -70,10 +70,10 @@ function clamp(value: number, min: number, max: number): number {
 
 /** The adjustment actually drawn: the stored value when finite (else the default), kept in range; 0 without one. */
 export function effectiveAdjustment(name: string, stored: unknown): number {
-  const spec = shapeAdjustmentSpec(name)
-  if (!spec) return 0
-  const value = typeof stored === 'number' && Number.isFinite(stored) ? stored : spec.value
-  return clamp(value, spec.min, spec.max)
+  const adjust = shapeAdjustmentSpec(name)
+  if (!adjust) return 0
+  const value = typeof stored === 'number' && Number.isFinite(stored) ? stored : adjust.value
+  return clamp(value, adjust.min, adjust.max)
 }
 
 function insetBase(name: string, w: number, h: number): number {
@@ -82,10 +82,10 @@ function insetBase(name: string, w: number, h: number): number {
 
 /** Where the adjustment handle sits in a w by h box (origin top left), or undefined without an adjustment. */
 export function adjustmentHandle(name: string, w: number, h: number, stored: unknown): HandlePoint | undefined {
-  const spec = shapeAdjustmentSpec(name)
-  if (!spec) return undefined
+  const adjust = shapeAdjustmentSpec(name)
+  if (!adjust) return undefined
   const a = effectiveAdjustment(name, stored)
-  switch (spec.kind) {
+  switch (adjust.kind) {
     case 'radius':
       return { x: Math.min(w, h) * a, y: 0 }
     case 'star':
@@ -110,11 +110,11 @@ export function adjustmentHandle(name: string, w: number, h: number, stored: unk
  * collapsed box cannot produce an infinite value; the result always lies in the preset's range.
  */
 export function adjustmentFromHandle(name: string, w: number, h: number, x: number, y: number): number {
-  const spec = shapeAdjustmentSpec(name)
-  if (!spec) return 0
+  const adjust = shapeAdjustmentSpec(name)
+  if (!adjust) return 0
   const per = (length: number) => Math.max(1, length)
   let value: number
-  switch (spec.kind) {
+  switch (adjust.kind) {
     case 'radius':
       value = x / per(Math.min(w, h))
       break
@@ -137,6 +137,6 @@ export function adjustmentFromHandle(name: string, w: number, h: number, x: numb
       value = y / per(h)
       break
   }
-  if (!Number.isFinite(value)) value = spec.value
-  return clamp(value, spec.min, spec.max)
+  if (!Number.isFinite(value)) value = adjust.value
+  return clamp(value, adjust.min, adjust.max)
 }

@@ -57,11 +57,11 @@ describe('shape adjustments', () => {
     const boxes = [[100, 60], [30, 120], [7, 7], [1, 250], [400, 1]]
     let checked = 0
     for (const { name } of SHAPE_PRESETS) {
-      const spec = shapeAdjustmentSpec(name)
-      if (!spec) continue
+      const adjust = shapeAdjustmentSpec(name)
+      if (!adjust) continue
       for (const [w, h] of boxes) {
         for (let k = 0; k <= 4; k++) {
-          const a = spec.min + ((spec.max - spec.min) * k) / 4
+          const a = adjust.min + ((adjust.max - adjust.min) * k) / 4
           const { x, y } = adjustmentHandle(name, w, h, a)!
           expect(adjustmentFromHandle(name, w, h, x, y), `${name} ${w}x${h} a=${a}`).toBeCloseTo(a, 9)
           checked++

@@ -22,8 +22,8 @@ describe('shape outlines', () => {
   it('every preset gives a parseable path whose corners stay in the box, with and without icon margins', () => {
     const strays: string[] = []
     for (const { name } of SHAPE_PRESETS) {
-      const spec = shapeAdjustmentSpec(name)
-      const adjustments = spec ? [undefined, spec.min, spec.max] : [undefined]
+      const adjust = shapeAdjustmentSpec(name)
+      const adjustments = adjust ? [undefined, adjust.min, adjust.max] : [undefined]
       for (const [w, h] of BOXES) {
         for (const inset of [false, true]) {
           for (const stored of adjustments) {

@@ -17,11 +17,11 @@ export function runPython(script: string, input: unknown = null): string {
 export function pythonZip(parts: Record<string, string | { zeros: number }>, deflate = true): Uint8Array {
   const script = `
 import base64, io, json, sys, zipfile
-spec = json.load(sys.stdin)
+plan = json.load(sys.stdin)
 out = io.BytesIO()
-method = zipfile.ZIP_DEFLATED if spec['deflate'] else zipfile.ZIP_STORED
+method = zipfile.ZIP_DEFLATED if plan['deflate'] else zipfile.ZIP_STORED
 with zipfile.ZipFile(out, 'w', method) as z:
-    for name, value in spec['parts']:
+    for name, value in plan['parts']:
         data = bytes(value['zeros']) if isinstance(value, dict) else value.encode('utf-8')
         z.writestr(name, data)
 sys.stdout.write(base64.b64encode(out.getvalue()).decode())
