@@ -8,6 +8,10 @@ set(TARNVALE_CODEC_KEY_LABEL "tarnvale-dev-codec" CACHE STRING "Transport codec 
 set(TARNVALE_PASSCODE_KEY_TEXT "tarnvale-dev-passcode" CACHE STRING "Pass-code key text")
 set(TARNVALE_ENVELOPE_PASSPHRASE "tarnvale-dev-envelope" CACHE STRING "File envelope environment passphrase")
 set(TARNVALE_ENVELOPE_LABEL "tarnvale-dev" CACHE STRING "File envelope environment label")
+# Branding values served in "/brand.json".
+set(TARNVALE_BRAND_COMPANY_NAME "" CACHE STRING "Company name appended to the page title (empty: none)")
+set(TARNVALE_BRAND_WEBSITE "https://tarnvale.invalid" CACHE STRING "Website carried in the branding")
+set(TARNVALE_BRAND_VENDOR "Tarnvale" CACHE STRING "Vendor carried in the branding")
 
 # The converter the host runs. Its expected SHA-256 (64 lower-case hexadecimal digits) belongs to the
 # plintor that ships with this build; until the build generates it from the converter it builds, pass it

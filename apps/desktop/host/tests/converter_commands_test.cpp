@@ -10,7 +10,7 @@
 
 #include "commands/assets/digest.h"
 #include "commands/converter/converter_commands.h"
-#include "files_temp_folder.h"
+#include "files_test_helpers.h"
 
 namespace tarnvale {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "commands/files/file_commands.h"
 #include "commands/package/package_commands.h"
-#include "files_temp_folder.h"
+#include "files_test_helpers.h"
 
 namespace tarnvale {
 namespace {
@@ -20,10 +20,11 @@ struct Answer {
 class CommandsTest : public ::testing::Test {
  protected:
   CommandsTest() {
-    FileCommandOptions options = default_file_command_options([this]() -> Outcome<fs::path> {
+    FileCommandOptions options;
+    options.program_data = [this]() -> Outcome<fs::path> {
       fs::create_directories(root_ / "data");
       return root_ / "data";
-    });
+    };
     options.launch = [this](const std::vector<std::string>& argv) {
       launched_.push_back(argv);
       return Status();

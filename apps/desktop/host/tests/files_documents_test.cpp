@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "commands/files/document_files.h"
-#include "files_temp_folder.h"
+#include "files_test_helpers.h"
 
 namespace tarnvale {
 namespace {

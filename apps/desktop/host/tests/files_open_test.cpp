@@ -2,7 +2,7 @@
 
 #include "commands/files/desktop_open.h"
 #include "commands/files/web_address.h"
-#include "files_temp_folder.h"
+#include "files_test_helpers.h"
 
 namespace tarnvale {
 namespace {

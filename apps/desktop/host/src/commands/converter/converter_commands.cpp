@@ -4,6 +4,7 @@
 
 #include "commands/converter/serial_worker.h"
 #include "commands/files/answer.h"
+#include "core/host_application.h"
 
 namespace tarnvale {
 
@@ -23,15 +24,20 @@ void add_converter_commands(CommandTable& table, ConverterCommandOptions options
   service->post_to_main = std::move(options.post_to_main);
   table.add("dwg_to_dxf", [service](CommandCall& call) {
     Bytes drawing = call.args.bytes("data");
-    if (!service->post_to_main) {
+    MainThreadPoster post = service->post_to_main;
+    if (!post && call.app != nullptr) {
+      HostApplication* app = call.app;
+      post = [app](std::function<void()> work) { app->post_to_main(std::move(work)); };
+    }
+    if (!post) {
       answer(call.reply, dwg_to_dxf(service->settings, drawing), bytes_json);
       return;
     }
     // The raw pointer stays valid: the worker belongs to the service, which outlives its jobs.
     ConverterService* raw = service.get();
-    service->worker.post([raw, reply = call.reply, drawing = std::move(drawing)]() mutable {
+    service->worker.post([raw, post, reply = call.reply, drawing = std::move(drawing)]() mutable {
       auto shared_result = std::make_shared<Outcome<Bytes>>(dwg_to_dxf(raw->settings, drawing));
-      raw->post_to_main([reply, shared_result]() mutable {
+      post([reply, shared_result]() mutable {
         answer(reply, std::move(*shared_result), bytes_json);
       });
     });

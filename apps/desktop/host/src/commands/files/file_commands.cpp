@@ -7,16 +7,19 @@
 #include "commands/files/desktop_open.h"
 #include "commands/files/document_files.h"
 #include "commands/files/rename_file.h"
-#include "tarnvale/build_config.h"
+#include "core/host_application.h"
 
 namespace tarnvale {
 
-FileCommandOptions default_file_command_options(FolderProvider program_data) {
-  FileCommandOptions options;
-  options.program_data = std::move(program_data);
-  options.allowed_domain = build_config::kWebsiteDomain;
-  return options;
+namespace {
+
+// The settings folder of this call: the configured one, else the injected application's.
+FolderProvider program_data_for(const FileCommandOptions& options, HostApplication* app) {
+  if (options.program_data) return options.program_data;
+  return [app] { return folder_outcome(app ? app->program_data_dir() : FolderResult{}); };
 }
+
+}  // namespace
 
 void add_file_commands(CommandTable& table, FileCommandOptions options) {
   auto shared = std::make_shared<const FileCommandOptions>(std::move(options));
@@ -32,12 +35,12 @@ void add_file_commands(CommandTable& table, FileCommandOptions options) {
   });
   table.add("read_app_data", [shared](CommandCall& call) {
     const std::string name = call.args.text("name");
-    answer(call.reply, read_app_data(shared->program_data, name), text_json);
+    answer(call.reply, read_app_data(program_data_for(*shared, call.app), name), text_json);
   });
   table.add("write_app_data", [shared](CommandCall& call) {
     const std::string name = call.args.text("name");
     const std::string text = call.args.text("text");
-    answer(call.reply, write_app_data(shared->program_data, name, text));
+    answer(call.reply, write_app_data(program_data_for(*shared, call.app), name, text));
   });
   table.add("rename_file", [](CommandCall& call) {
     const std::string path = call.args.text("path");

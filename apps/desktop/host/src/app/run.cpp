@@ -1,0 +1,96 @@
+#include "app/run.h"
+
+#include <gtk/gtk.h>
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <optional>
+
+#include "commands/all_commands.h"
+#include "core/app_context.h"
+#include "core/dispatcher.h"
+#include "core/document_path.h"
+#include "core/program_data.h"
+#include "core/shared_state.h"
+#include "platform/gtk/gtk_host_application.h"
+#include "tarnvale/build_config.h"
+
+namespace tarnvale {
+
+namespace {
+
+constexpr std::size_t kContextThreadStack = 8 * 1024 * 1024;
+
+[[noreturn]] void fatal(const std::string& message) {
+  std::fprintf(stderr, "tarnvale: %s\n", message.c_str());
+  std::fflush(stderr);
+  std::_Exit(101);
+}
+
+struct ContextBuild {
+  std::optional<AppContext> context;
+  bool failed = false;
+};
+
+// The context is built on a thread of its own with a generous stack and handed back to the main thread.
+AppContext build_context_on_own_thread() {
+  ContextBuild build;
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kContextThreadStack);
+  pthread_t thread;
+  const int error = pthread_create(
+      &thread, &attributes,
+      [](void* p) -> void* {
+        auto* out = static_cast<ContextBuild*>(p);
+        pthread_setname_np(pthread_self(), "tv-context");
+        try {
+          out->context = generate_context();
+        } catch (...) {
+          out->failed = true;
+        }
+        return nullptr;
+      },
+      &build);
+  pthread_attr_destroy(&attributes);
+  if (error != 0) fatal(std::string("unable to create thread with 8MiB stack: ") + std::strerror(error));
+  pthread_join(thread, nullptr);
+  if (build.failed || !build.context) fatal("the generated application context failed during creation");
+  return std::move(*build.context);
+}
+
+bool has_flag(const std::vector<std::string>& arguments, const char* flag) {
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == flag) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void run(const std::vector<std::string>& arguments) {
+  // 1, 2: the program data folder and the version file; failures leave the settings commands to report.
+  if (auto folder = program_data_dir()) write_version_file(*folder.folder, build_config::kVersion);
+
+  // 3: platform facilities are set up by the desktop layer when it starts running.
+  gtk::GtkHostOptions options;
+  options.automation = has_flag(arguments, "--automation");
+
+  // 4-6: the pending initial document and the shared state, in place before any window exists.
+  SharedState state(pick_document_argument(arguments));
+
+  // 7: the one handler of the page's named commands.
+  CommandTable commands;
+  add_host_commands(commands);
+  const Dispatcher dispatcher(commands);
+
+  // 8, 9: the application context, then the window event loop until the last window has closed.
+  const AppContext context = build_context_on_own_thread();
+  gtk::GtkHostApplication app(context, dispatcher, state, options);
+  app.run();
+}
+
+}  // namespace tarnvale

@@ -1,0 +1,155 @@
+#include "core/facilities.h"
+
+#include <functional>
+#include <map>
+
+#include "core/dispatcher.h"
+#include "core/permissions.h"
+#include "tarnvale/build_config.h"
+
+namespace tarnvale {
+
+namespace {
+
+Json point_json(const std::optional<Point>& point) {
+  if (!point) return nullptr;
+  return Json{{"x", point->x}, {"y", point->y}};
+}
+
+Json size_json(const std::optional<Size>& size) {
+  if (!size) return nullptr;
+  return Json{{"width", size->width}, {"height", size->height}};
+}
+
+Json rect_json(const Rect& rect) {
+  return Json{{"position", point_json(rect.position)}, {"size", size_json(rect.size)}};
+}
+
+std::optional<ResizeEdge> parse_edge(const std::string& text) {
+  static const std::map<std::string, ResizeEdge, std::less<>> kEdges = {
+      {"n", ResizeEdge::North},      {"s", ResizeEdge::South},      {"e", ResizeEdge::East},
+      {"w", ResizeEdge::West},       {"ne", ResizeEdge::NorthEast}, {"nw", ResizeEdge::NorthWest},
+      {"se", ResizeEdge::SouthEast}, {"sw", ResizeEdge::SouthWest}};
+  auto it = kEdges.find(text);
+  if (it == kEdges.end()) return std::nullopt;
+  return it->second;
+}
+
+struct FacilityCall {
+  const CallArguments& args;
+  HostWindow& window;
+  HostApplication& app;
+  Reply& reply;
+
+  void answer(const Failure& failure) {
+    if (failure) {
+      reply.reject(*failure);
+    } else {
+      reply.resolve(nullptr);
+    }
+  }
+};
+
+using Facility = std::function<void(FacilityCall&)>;
+
+const std::map<std::string, Facility, std::less<>>& facilities() {
+  static const std::map<std::string, Facility, std::less<>> kFacilities = {
+      {"app:info",
+       [](FacilityCall& c) {
+         c.reply.resolve(Json{{"name", build_config::kProductName},
+                              {"version", build_config::kVersion},
+                              {"identifier", build_config::kIdentifier}});
+       }},
+      {"event:listen",
+       [](FacilityCall& c) {
+         c.window.set_listening(c.args.text("event"), true);
+         c.reply.resolve(nullptr);
+       }},
+      {"event:unlisten",
+       [](FacilityCall& c) {
+         c.window.set_listening(c.args.text("event"), false);
+         c.reply.resolve(nullptr);
+       }},
+      {"window:list",
+       [](FacilityCall& c) {
+         Json labels = Json::array();
+         for (HostWindow* window : c.app.windows()) labels.push_back(window->label());
+         c.reply.resolve(labels);
+       }},
+      {"window:title", [](FacilityCall& c) { c.reply.resolve(c.window.title()); }},
+      {"window:outer_position", [](FacilityCall& c) { c.reply.resolve(point_json(c.window.outer_position())); }},
+      {"window:outer_size", [](FacilityCall& c) { c.reply.resolve(size_json(c.window.outer_size())); }},
+      {"window:inner_size", [](FacilityCall& c) { c.reply.resolve(size_json(c.window.inner_size())); }},
+      {"window:scale_factor",
+       [](FacilityCall& c) {
+         auto scale = c.window.scale_factor();
+         c.reply.resolve(scale ? Json(*scale) : Json(nullptr));
+       }},
+      {"window:current_monitor",
+       [](FacilityCall& c) {
+         auto monitor = c.window.current_monitor();
+         if (!monitor) {
+           c.reply.resolve(nullptr);
+           return;
+         }
+         c.reply.resolve(Json{{"bounds", rect_json(monitor->bounds)},
+                              {"workArea", rect_json(monitor->work_area)},
+                              {"scaleFactor", monitor->scale_factor}});
+       }},
+      {"window:cursor_position", [](FacilityCall& c) { c.reply.resolve(point_json(c.app.cursor_position())); }},
+      {"window:is_maximized", [](FacilityCall& c) { c.reply.resolve(c.window.is_maximized()); }},
+      {"window:is_minimized", [](FacilityCall& c) { c.reply.resolve(c.window.is_minimized()); }},
+      {"window:is_focused", [](FacilityCall& c) { c.reply.resolve(c.window.is_focused()); }},
+      {"window:is_visible", [](FacilityCall& c) { c.reply.resolve(c.window.is_visible()); }},
+      {"window:minimize", [](FacilityCall& c) { c.answer(c.window.minimize()); }},
+      {"window:toggle_maximize", [](FacilityCall& c) { c.answer(c.window.toggle_maximize()); }},
+      {"window:close", [](FacilityCall& c) { c.answer(c.window.close()); }},
+      {"window:destroy", [](FacilityCall& c) { c.answer(c.window.destroy()); }},
+      {"window:start_dragging", [](FacilityCall& c) { c.answer(c.window.start_dragging()); }},
+      {"window:start_resize_dragging",
+       [](FacilityCall& c) {
+         const std::string direction = c.args.text("direction");
+         auto edge = parse_edge(direction);
+         if (!edge) {
+           c.reply.reject("window:start_resize_dragging: unknown direction `" + direction + "`");
+           return;
+         }
+         c.answer(c.window.start_resize_dragging(*edge));
+       }},
+  };
+  return kFacilities;
+}
+
+}  // namespace
+
+bool is_facility_name(std::string_view name) {
+  return name.starts_with("app:") || name.starts_with("window:") || name.starts_with("event:");
+}
+
+std::string facility_refused_text(std::string_view name, std::string_view window_label) {
+  return "window `" + std::string(window_label) + "` is not permitted to use `" + std::string(name) + "`";
+}
+
+void run_facility(const std::string& name, const Json& args, HostWindow& caller, HostApplication& app,
+                  Reply reply) {
+  const auto& table = facilities();
+  auto it = table.find(name);
+  if (it == table.end()) {
+    reply.reject(unknown_command_text(name));
+    return;
+  }
+  if (!has_framework_permissions(caller.label())) {
+    reply.reject(facility_refused_text(name, caller.label()));
+    return;
+  }
+  static const Json kNoArguments = Json::object();
+  const CallArguments arguments(name, args.is_null() ? kNoArguments : args);
+  FacilityCall call{arguments, caller, app, reply};
+  try {
+    it->second(call);
+  } catch (const ArgumentRejected& rejected) {
+    reply.reject(rejected.what());
+  }
+}
+
+}  // namespace tarnvale

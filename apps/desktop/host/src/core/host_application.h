@@ -1,0 +1,118 @@
+// What the command layer needs of the desktop layer: windows by label, their geometry and state, events
+// addressed to one window, the cursor position, the program's folders and the main loop. The GTK back end
+// implements it for the real program; tests implement it in memory.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/command.h"
+#include "core/program_data.h"
+
+namespace tarnvale {
+
+// Set when the request failed: the desktop layer's own text of what went wrong.
+using Failure = std::optional<std::string>;
+
+struct Point {
+  double x = 0;
+  double y = 0;
+};
+
+struct Size {
+  double width = 0;
+  double height = 0;
+};
+
+struct Rect {
+  Point position;
+  Size size;
+};
+
+// Sizes and the position are logical pixels.
+struct WindowOptions {
+  std::string label;
+  std::string page = "index.html";
+  std::string title;
+  Size size{800, 600};
+  std::optional<Size> minimum_size;
+  std::optional<Point> position;  // none: the window manager places the window
+  bool maximized = false;
+  bool decorations = true;
+  bool file_drop = true;            // the web view's own handling of dropped files
+  bool browser_accelerators = true;  // the web view's own keys and context menu
+  bool resizable = true;
+  bool closable = true;
+  bool focused = true;
+  bool visible = true;
+};
+
+// A monitor's bounds and the part of it not taken by panels; physical pixels.
+struct MonitorInfo {
+  Rect bounds;
+  Rect work_area;
+  double scale_factor = 1.0;
+};
+
+// Edges and corners a resize drag can start from.
+enum class ResizeEdge { North, South, East, West, NorthEast, NorthWest, SouthEast, SouthWest };
+
+class HostWindow {
+ public:
+  virtual ~HostWindow() = default;
+  virtual const std::string& label() const = 0;
+
+  // Geometry in physical pixels, frame included for the outer values; none when it cannot be read.
+  virtual std::optional<Point> outer_position() const = 0;
+  virtual std::optional<Size> outer_size() const = 0;
+  virtual std::optional<Size> inner_size() const = 0;
+  virtual std::optional<double> scale_factor() const = 0;
+  virtual std::optional<MonitorInfo> current_monitor() const = 0;
+  virtual std::string title() const = 0;
+
+  virtual bool is_maximized() const = 0;
+  virtual bool is_minimized() const = 0;
+  virtual bool is_focused() const = 0;
+  virtual bool is_visible() const = 0;
+
+  virtual Failure minimize() = 0;
+  virtual Failure unminimize() = 0;
+  virtual Failure toggle_maximize() = 0;
+  virtual Failure focus() = 0;
+  // Asks the page first when it listens for close requests; otherwise closes.
+  virtual Failure close() = 0;
+  // Closes without asking.
+  virtual Failure destroy() = 0;
+  virtual Failure start_dragging() = 0;
+  virtual Failure start_resize_dragging(ResizeEdge edge) = 0;
+
+  // Whether the page has asked for this event (see the "event:listen" facility).
+  virtual void set_listening(const std::string& event, bool listening) = 0;
+  // Sends an event to this window's page; only events the page listens for are delivered.
+  virtual Failure emit(const std::string& event, const Json& payload) = 0;
+};
+
+class HostApplication {
+ public:
+  virtual ~HostApplication() = default;
+
+  // The window registry; its order says nothing about creation or stacking.
+  virtual std::vector<HostWindow*> windows() = 0;
+  virtual HostWindow* window(std::string_view label) = 0;
+  // Refused, for instance, when a window of that label exists already.
+  virtual Failure create_window(const WindowOptions& options) = 0;
+
+  // The mouse cursor on the desktop, physical pixels; none when it cannot be read.
+  virtual std::optional<Point> cursor_position() = 0;
+
+  virtual FolderResult program_data_dir() = 0;
+  virtual FolderResult app_data_dir() = 0;
+
+  // Runs `work` on the main thread, from the window event loop.
+  virtual void post_to_main(std::function<void()> work) = 0;
+};
+
+}  // namespace tarnvale

@@ -1,0 +1,66 @@
+// The GTK 3 + WebKitGTK desktop layer: the web context shared by all windows, the window registry and
+// the window event loop.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/app_context.h"
+#include "core/dispatcher.h"
+#include "core/host_application.h"
+#include "core/shared_state.h"
+#include "platform/gtk/gtk_host_window.h"
+
+namespace tarnvale::gtk {
+
+struct GtkHostOptions {
+  // Lets a WebDriver session drive the windows; off unless the program is started with the flag.
+  bool automation = false;
+};
+
+class GtkHostApplication : public HostApplication {
+ public:
+  GtkHostApplication(const AppContext& context, const Dispatcher& dispatcher, SharedState& state,
+                     GtkHostOptions options);
+  ~GtkHostApplication() override;
+
+  // Opens the window "main" and runs the event loop until the last window has closed.
+  void run();
+
+  std::vector<HostWindow*> windows() override;
+  HostWindow* window(std::string_view label) override;
+  Failure create_window(const WindowOptions& options) override;
+  std::optional<Point> cursor_position() override;
+  FolderResult program_data_dir() override;
+  FolderResult app_data_dir() override;
+  void post_to_main(std::function<void()> work) override;
+
+  WebKitWebContext* web_context() const { return web_context_; }
+  bool automation() const { return options_.automation; }
+  const Dispatcher& dispatcher() const { return dispatcher_; }
+  SharedState& state() { return state_; }
+  const AppContext& context() const { return context_; }
+
+  // Called by a window whose GTK window has been destroyed.
+  void forget_window(GtkHostWindow* window);
+
+ private:
+  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
+  static WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer self);
+  GtkHostWindow* open_window(const WindowOptions& options);
+
+  const AppContext& context_;
+  const Dispatcher& dispatcher_;
+  SharedState& state_;
+  GtkHostOptions options_;
+  WebKitWebContext* web_context_ = nullptr;
+  std::vector<std::unique_ptr<GtkHostWindow>> windows_;
+  std::vector<std::unique_ptr<GtkHostWindow>> closed_;  // freed from the loop, never inside their own calls
+  bool main_handed_to_automation_ = false;
+  int automation_windows_ = 0;
+};
+
+}  // namespace tarnvale::gtk

@@ -1,0 +1,231 @@
+// Starts the real tarnvale under a private X server with a small window manager, driven through
+// WebKitWebDriver; plus what the host tests share: raw bridge calls, X window queries, screenshots.
+import { execFile, spawn } from 'node:child_process'
+import fs from 'node:fs'
+import net from 'node:net'
+import os from 'node:os'
+import path from 'node:path'
+import { promisify } from 'node:util'
+import zlib from 'node:zlib'
+import { fileURLToPath } from 'node:url'
+import { Builder } from 'selenium-webdriver'
+
+const here = path.dirname(fileURLToPath(import.meta.url))
+export const buildDir = path.resolve(process.env.TARNVALE_BUILD ?? path.join(here, '../../../../build'))
+export const appPath = path.join(buildDir, 'apps/desktop/host/tarnvale')
+export const screenshotDir = path.join(buildDir, 'e2e-screenshots')
+
+const children = new Set()
+process.on('exit', () => {
+  for (const child of children) if (child.exitCode === null) child.kill('SIGKILL')
+})
+
+function run(command, args, options) {
+  const child = spawn(command, args, options)
+  children.add(child)
+  child.once('exit', () => children.delete(child))
+  return child
+}
+
+const stop = (child) =>
+  child.exitCode !== null || child.signalCode !== null
+    ? Promise.resolve()
+    : new Promise((resolve) => {
+        child.once('exit', resolve)
+        child.kill('SIGTERM')
+      })
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
+
+const freePort = () =>
+  new Promise((resolve) => {
+    const server = net.createServer().listen(0, '127.0.0.1', () => {
+      const { port } = server.address()
+      server.close(() => resolve(port))
+    })
+  })
+
+export const exec = async (command, args, env) =>
+  (await promisify(execFile)(command, args, { env, encoding: 'utf8' })).stdout
+
+async function startXvfb(width, height) {
+  // -displayfd picks a free display and writes its number to fd 3.
+  const xvfb = run('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  })
+  const number = await new Promise((resolve, reject) => {
+    xvfb.stdio[3].once('data', (d) => resolve(String(d).trim()))
+    xvfb.once('exit', () => reject(new Error('Xvfb did not start')))
+  })
+  return { xvfb, display: ':' + number }
+}
+
+async function startWindowManager(env) {
+  const wm = run('openbox', ['--sm-disable'], { stdio: 'ignore', env })
+  for (let i = 0; i < 200; i++) {
+    const root = await exec('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], env).catch(() => '')
+    if (/window id/.test(root)) return wm
+    await sleep(25)
+  }
+  throw new Error('openbox did not take the display')
+}
+
+/** Folders a run keeps for its whole length: restarts inside one test file see the same state. */
+export function makeXdgFolders() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tarnvale-e2e-'))
+  const folders = {}
+  for (const [name, sub] of [
+    ['XDG_CONFIG_HOME', 'config'],
+    ['XDG_DATA_HOME', 'data'],
+    ['XDG_CACHE_HOME', 'cache'],
+    ['XDG_RUNTIME_DIR', 'runtime'],
+  ]) {
+    folders[name] = path.join(root, sub)
+    fs.mkdirSync(folders[name], { recursive: true, mode: 0o700 })
+  }
+  return { root, env: folders, remove: () => fs.rmSync(root, { recursive: true, force: true }) }
+}
+
+/**
+ * Starts Xvfb (screen `width` x `height`), openbox, WebKitWebDriver and, through a WebDriver session,
+ * tarnvale with `--automation` and `args`. Close with `close()`.
+ */
+export async function startApp({ args = [], env: extraEnv = {}, width = 1440, height = 900, xdg } = {}) {
+  if (!fs.existsSync(appPath)) throw new Error(`no tarnvale at ${appPath}: build first (TARNVALE_BUILD)`)
+  const folders = xdg ?? makeXdgFolders()
+  const { xvfb, display } = await startXvfb(width, height)
+  const env = { ...process.env, ...folders.env, ...extraEnv, DISPLAY: display, GDK_BACKEND: 'x11', NO_AT_BRIDGE: '1' }
+  delete env.WAYLAND_DISPLAY
+  const wm = await startWindowManager(env)
+  const port = await freePort()
+  const url = `http://127.0.0.1:${port}`
+  const driverProcess = run('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore', env })
+  for (let i = 0; !(await fetch(url + '/status').then((r) => r.ok, () => false)); i++) {
+    if (i > 400 || driverProcess.exitCode !== null) throw new Error('WebKitWebDriver did not start')
+    await sleep(25)
+  }
+  const driver = await new Builder()
+    .usingServer(url)
+    .withCapabilities({
+      browserName: 'tarnvale',
+      'webkitgtk:browserOptions': { binary: appPath, args: ['--automation', ...args] },
+    })
+    .build()
+  return {
+    driver,
+    env,
+    display,
+    xdg: folders,
+    async close() {
+      await driver.quit().catch(() => {})
+      await stop(driverProcess)
+      await stop(wm)
+      await stop(xvfb)
+      if (!xdg) folders.remove()
+    },
+  }
+}
+
+/** One raw call over the bridge, answered {ok, value} or {ok: false, error}; bytes stay in wire form. */
+export const hostCall = (driver, cmd, args = {}) =>
+  driver.executeScript(
+    'return window.webkit.messageHandlers.host.postMessage(JSON.stringify({cmd: arguments[0], args: arguments[1]})).then(JSON.parse)',
+    cmd,
+    args,
+  )
+
+/** Fetches a served path from inside the page: status, headers and the body as Base64. */
+export const pageFetch = (driver, url) =>
+  driver.executeScript(
+    `return fetch(arguments[0]).then(async (r) => {
+       const bytes = new Uint8Array(await r.arrayBuffer());
+       let binary = '';
+       for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+       return { status: r.status, type: r.headers.get('content-type'), csp: r.headers.get('content-security-policy'), body: btoa(binary) };
+     })`,
+    url,
+  )
+
+/** X window ids whose WM_WINDOW_ROLE is the window label (the host sets the role to the label). */
+export async function xWindowOfLabel(env, label) {
+  const ids = (await exec('xdotool', ['search', '--onlyvisible', '--class', 'tarnvale'], env).catch(() => ''))
+    .split('\n')
+    .filter(Boolean)
+  for (const id of ids) {
+    const role = await exec('xprop', ['-id', id, 'WM_WINDOW_ROLE'], env).catch(() => '')
+    if (role.includes(`"${label}"`)) return id
+  }
+  return null
+}
+
+export const xprop = (env, id, property) => exec('xprop', ['-id', id, property], env)
+
+/** Saves a screenshot (Base64 PNG from WebDriver) under the build folder and gives its path. */
+export function saveScreenshot(name, base64) {
+  fs.mkdirSync(screenshotDir, { recursive: true })
+  const file = path.join(screenshotDir, name)
+  fs.writeFileSync(file, Buffer.from(base64, 'base64'))
+  return file
+}
+
+/** Decodes an 8-bit RGB or RGBA PNG into {width, height, pixel(x, y) -> [r, g, b]}. */
+export function decodePng(buffer) {
+  const signature = Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])
+  if (!buffer.subarray(0, 8).equals(signature)) throw new Error('not a PNG')
+  let offset = 8
+  let width = 0
+  let height = 0
+  let channels = 0
+  const data = []
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset)
+    const type = buffer.toString('latin1', offset + 4, offset + 8)
+    const body = buffer.subarray(offset + 8, offset + 8 + length)
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0)
+      height = body.readUInt32BE(4)
+      if (body[8] !== 8 || body[12] !== 0) throw new Error('only 8-bit, non-interlaced PNG')
+      channels = { 2: 3, 6: 4 }[body[9]]
+      if (!channels) throw new Error('only RGB or RGBA PNG')
+    } else if (type === 'IDAT') {
+      data.push(body)
+    }
+    offset += 12 + length
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data))
+  const stride = width * channels
+  const pixels = Buffer.alloc(height * stride)
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)]
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1))
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0
+      let value = line[x]
+      if (filter === 1) value += a
+      else if (filter === 2) value += b
+      else if (filter === 3) value += (a + b) >> 1
+      else if (filter === 4) {
+        const p = a + b - c
+        const pa = Math.abs(p - a)
+        const pb = Math.abs(p - b)
+        const pc = Math.abs(p - c)
+        value += pa <= pb && pa <= pc ? a : pb <= pc ? b : c
+      }
+      pixels[y * stride + x] = value & 255
+    }
+  }
+  return {
+    width,
+    height,
+    pixel(x, y) {
+      const i = y * stride + x * channels
+      return [pixels[i], pixels[i + 1], pixels[i + 2]]
+    },
+  }
+}
+
+export const hex = ([r, g, b]) => '#' + [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('')
+
+export { sleep }

@@ -1,0 +1,140 @@
+// The UI's only door to the desktop host: named commands (`invoke`), host events (`listen`) and the
+// current window. Everything else in the UI is host-agnostic.
+import { fromWire, toWire } from './wire'
+
+export type Bytes = number[]
+export type Unlisten = () => void
+
+interface ScriptBridge {
+  postMessage(text: string): Promise<string>
+}
+
+interface HostIdentity {
+  label: string
+}
+
+declare global {
+  interface Window {
+    __TARNVALE__?: HostIdentity
+    webkit?: { messageHandlers?: { host?: ScriptBridge } }
+  }
+}
+
+/** The sentence a missing host service is reported with. */
+export const NO_HOST = '当前环境不支持桌面宿主功能'
+
+function bridge(): ScriptBridge | undefined {
+  return typeof window === 'undefined' ? undefined : window.webkit?.messageHandlers?.host
+}
+
+/** True inside a window of the desktop host. */
+export function isDesktopHost(): boolean {
+  return bridge() !== undefined && typeof window.__TARNVALE__?.label === 'string'
+}
+
+/** This window's label ("main", "doc-<token>"), or the empty text outside the host. */
+export function windowLabel(): string {
+  return typeof window === 'undefined' ? '' : (window.__TARNVALE__?.label ?? '')
+}
+
+/**
+ * Calls a host command and gives its answer; a failure rejects with the host's text (a Chinese
+ * sentence for a command's own failure). Bytes come back as arrays of numbers.
+ */
+export async function invoke<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
+  const host = bridge()
+  if (!host) throw NO_HOST
+  const text = await host.postMessage(JSON.stringify({ cmd: name, args: toWire(args) }))
+  const answer = JSON.parse(text) as { ok: boolean; value?: unknown; error?: unknown }
+  if (!answer.ok) throw answer.error
+  return fromWire(answer.value) as T
+}
+
+type Handler = (payload: unknown) => void
+const handlers = new Map<string, Set<Handler>>()
+let receiving = false
+
+function receive(event: Event) {
+  const detail = (event as CustomEvent<unknown>).detail
+  if (typeof detail !== 'string') return
+  let message: { event?: unknown; payload?: unknown }
+  try {
+    message = JSON.parse(detail)
+  } catch {
+    return
+  }
+  if (typeof message.event !== 'string') return
+  const payload = fromWire(message.payload)
+  for (const handler of [...(handlers.get(message.event) ?? [])]) handler(payload)
+}
+
+/** Receives a host event sent to this window; the answer stops receiving it. */
+export async function listen<T = unknown>(event: string, handler: (payload: T) => void): Promise<Unlisten> {
+  if (!receiving) {
+    window.addEventListener('tarnvale:event', receive)
+    receiving = true
+  }
+  let set = handlers.get(event)
+  const first = !set || set.size === 0
+  if (!set) handlers.set(event, (set = new Set()))
+  const wrapped = handler as Handler
+  set.add(wrapped)
+  if (first) {
+    try {
+      await invoke('event:listen', { event })
+    } catch (error) {
+      set.delete(wrapped)
+      throw error
+    }
+  }
+  return () => {
+    const current = handlers.get(event)
+    if (!current || !current.delete(wrapped) || current.size > 0) return
+    invoke('event:unlisten', { event }).catch(() => {})
+  }
+}
+
+export interface Position {
+  x: number
+  y: number
+}
+export interface Dimensions {
+  width: number
+  height: number
+}
+export interface Monitor {
+  bounds: { position: Position; size: Dimensions }
+  workArea: { position: Position; size: Dimensions }
+  scaleFactor: number
+}
+export type ResizeDirection = 'n' | 's' | 'e' | 'w' | 'ne' | 'nw' | 'se' | 'sw'
+
+/** The window this page runs in. Positions and sizes are physical pixels. */
+export const currentWindow = {
+  label: windowLabel,
+  minimize: () => invoke<null>('window:minimize'),
+  toggleMaximize: () => invoke<null>('window:toggle_maximize'),
+  /** Asks this page first when it listens with `onCloseRequested`. */
+  close: () => invoke<null>('window:close'),
+  destroy: () => invoke<null>('window:destroy'),
+  startDragging: () => invoke<null>('window:start_dragging'),
+  startResizeDragging: (direction: ResizeDirection) => invoke<null>('window:start_resize_dragging', { direction }),
+  isMaximized: () => invoke<boolean>('window:is_maximized'),
+  isMinimized: () => invoke<boolean>('window:is_minimized'),
+  isFocused: () => invoke<boolean>('window:is_focused'),
+  title: () => invoke<string>('window:title'),
+  outerPosition: () => invoke<Position | null>('window:outer_position'),
+  outerSize: () => invoke<Dimensions | null>('window:outer_size'),
+  innerSize: () => invoke<Dimensions | null>('window:inner_size'),
+  scaleFactor: () => invoke<number | null>('window:scale_factor'),
+  currentMonitor: () => invoke<Monitor | null>('window:current_monitor'),
+  cursorPosition: () => invoke<Position | null>('window:cursor_position'),
+  onResized: (handler: () => void) => listen('window:resized', handler),
+  /** While a page listens, closing the window (its button, the window manager) only asks the page. */
+  onCloseRequested: (handler: () => void) => listen('window:close-requested', handler),
+}
+
+/** Name, version and identifier of the program. */
+export function appInfo() {
+  return invoke<{ name: string; version: string; identifier: string }>('app:info')
+}
