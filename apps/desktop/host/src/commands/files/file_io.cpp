@@ -10,6 +10,7 @@
 #include <string>
 
 #include "commands/files/system_error_text.h"
+#include "commands/files/unique_fd.h"
 
 namespace tarnvale {
 
@@ -20,39 +21,6 @@ bool holds_nul(std::string_view text) { return text.find('\0') != std::string_vi
 namespace {
 
 constexpr const char* kNulInPath = "路径中含有空字符";
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now and reports the close's own failure (a delayed write error can surface here).
-  int close_checked() {
-    int rc = ::close(fd_);
-    fd_ = -1;
-    return rc;
-  }
-
- private:
-  int fd_;
-};
-
-bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // Follows symbolic links to the file that a write should replace; a dangling link yields the path it names.
 fs::path follow_links(fs::path path) {
@@ -85,9 +53,22 @@ std::string random_suffix() {
 
 }  // namespace
 
+bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 Outcome<Bytes> read_whole_file(const fs::path& path, std::size_t limit, std::string_view too_large_text) {
   if (holds_nul(path.native())) return Outcome<Bytes>::failure(kNulInPath);
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return Outcome<Bytes>::failure(last_system_error_text());
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Outcome<Bytes>::failure(last_system_error_text());
@@ -135,7 +116,7 @@ Status write_file_atomically(const fs::path& requested, const std::uint8_t* data
     if (raw_fd < 0 && errno != EEXIST) break;
   }
   if (raw_fd < 0) return Status::failure(last_system_error_text());
-  FileDescriptor fd(raw_fd);
+  UniqueFd fd(raw_fd);
 
   auto fail = [&](int error_number) {
     ::unlink(temporary.c_str());
@@ -167,7 +148,7 @@ Status write_file_atomically(const fs::path& requested, const std::uint8_t* data
   }
 
   // Make the rename itself durable; a folder that cannot be synced does not undo the write.
-  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
   return {};
 }

@@ -14,6 +14,9 @@ namespace tarnvale {
 // Paths come from JSON text; a NUL would silently cut them short at the system call.
 bool holds_nul(std::string_view text);
 
+// Writes all of `data` to `fd`, retrying short and interrupted writes; false with errno set on failure.
+bool write_all(int fd, const std::uint8_t* data, std::size_t size);
+
 // Reads a whole regular file (or any readable file) into memory. The failure text is the system's
 // wording of the cause. `limit` bounds what is read; a longer file fails with `too_large_text`.
 Outcome<Bytes> read_whole_file(const std::filesystem::path& path,
