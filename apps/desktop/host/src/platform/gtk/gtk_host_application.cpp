@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "commands/assets/application_data_folder.h"
 #include "platform/gtk/asset_scheme.h"
 
 namespace tarnvale::gtk {
@@ -14,8 +15,8 @@ GtkHostApplication::GtkHostApplication(const AppContext& context, const Dispatch
     : context_(context), dispatcher_(dispatcher), state_(state), options_(options) {
   // Local storage and caches live with the program's other per-user files, not under a name WebKit
   // derives from the process.
-  auto data = tarnvale::app_data_dir();
-  const std::string base = data ? (*data.folder / "webview").string() : std::string();
+  auto data = default_application_data_folder()();
+  const std::string base = data.ok() ? (data.value() / "webview").string() : std::string();
   WebKitWebsiteDataManager* manager =
       base.empty() ? webkit_website_data_manager_new(nullptr)
                    : webkit_website_data_manager_new("base-data-directory", base.c_str(), "base-cache-directory",
@@ -89,10 +90,6 @@ std::optional<Point> GtkHostApplication::cursor_position() {
   const int scale = monitor ? gdk_monitor_get_scale_factor(monitor) : 1;
   return Point{static_cast<double>(x) * scale, static_cast<double>(y) * scale};
 }
-
-FolderResult GtkHostApplication::program_data_dir() { return tarnvale::program_data_dir(); }
-
-FolderResult GtkHostApplication::app_data_dir() { return tarnvale::app_data_dir(); }
 
 void GtkHostApplication::post_to_main(std::function<void()> work) { post_to_main_loop(std::move(work)); }
 
