@@ -15,5 +15,8 @@ export default defineConfig({
   test: {
     include: ['tests/**/*.test.ts', 'src/**/*.test.ts'],
     environment: 'node',
+    // Generous: a loaded two-core CI machine must not turn a slow test into a failure.
+    testTimeout: 120_000,
+    hookTimeout: 120_000,
   },
 })

@@ -34,14 +34,17 @@ TEST(Facilities, AreRefusedToAWindowOutsideThePermissionSetWithoutActing) {
   MemoryWindow& other = host.add_window("other");
   for (const char* name : {"window:minimize", "window:toggle_maximize", "window:close", "window:destroy",
                            "window:start_dragging", "window:is_maximized", "window:list", "event:listen",
-                           "app:info"}) {
-    const Answer answer = facility(name, Json{{"event", "merge-tab"}}, other, host);
+                           "app:info", "dialog:open", "dialog:save", "clipboard:read_text", "clipboard:write_text",
+                           "process:exit"}) {
+    const Answer answer = facility(name, Json{{"event", "merge-tab"}, {"text", "t"}}, other, host);
     EXPECT_FALSE(answer.ok) << name;
     EXPECT_EQ(answer.error_text(), facility_refused_text(name, "other")) << name;
   }
   EXPECT_TRUE(other.requests.empty());
   EXPECT_TRUE(other.listening.empty());
   EXPECT_TRUE(host.posted.empty());
+  EXPECT_TRUE(host.dialogs.empty());
+  EXPECT_FALSE(host.clipboard || host.exit_code);
 }
 
 TEST(Facilities, ActOnTheCallingWindowInDocumentWindowsAsInMain) {
@@ -103,6 +106,82 @@ TEST(Facilities, ListenDecidesWhetherClosingAsksThePage) {
   EXPECT_TRUE(facility("window:close", {}, main, host).ok);
   host.run_posted();
   EXPECT_EQ(host.window("main"), nullptr);
+}
+
+TEST(Facilities, FileDialogsTakeTheirOptionsAndAnswerWhenTheUserHasChosen) {
+  MemoryHost host;
+  MemoryWindow& doc = host.add_window("doc-1");
+  const Json filters = Json::array({Json{{"name", "工艺规程文件 (*.tv)"}, {"extensions", {"tv"}}},
+                                    Json{{"name", "JSON 文件 (*.json)"}, {"extensions", {"json", "JSON"}}}});
+  host.dialog_answer = std::vector<std::string>{"/docs/a.tv"};
+  Answer answer;
+  run_facility("dialog:save", Json{{"title", "保存"}, {"defaultPath", "模板.tvx"}, {"filters", filters},
+                                   {"multiple", true}},
+               doc, host, testing::recording_reply(answer));
+  EXPECT_FALSE(answer.settled);
+  host.run_posted();
+  EXPECT_EQ(answer.value, "/docs/a.tv");
+  ASSERT_EQ(host.dialogs.size(), 1u);
+  const auto& [parent, options] = host.dialogs[0];
+  EXPECT_EQ(parent, "doc-1");
+  EXPECT_TRUE(options.save);
+  EXPECT_FALSE(options.multiple);  // a save dialog chooses one file
+  EXPECT_EQ(options.title, "保存");
+  EXPECT_EQ(options.default_path, "模板.tvx");
+  ASSERT_EQ(options.filters.size(), 2u);
+  EXPECT_EQ(options.filters[1].extensions, (std::vector<std::string>{"json", "JSON"}));
+
+  host.dialog_answer = std::vector<std::string>{"/a", "/b"};
+  Answer several;
+  run_facility("dialog:open", Json{{"multiple", true}}, doc, host, testing::recording_reply(several));
+  host.run_posted();
+  EXPECT_EQ(several.value, Json::array({"/a", "/b"}));
+
+  host.dialog_answer.reset();
+  Answer cancelled;
+  run_facility("dialog:open", Json{{"title", nullptr}}, doc, host, testing::recording_reply(cancelled));
+  host.run_posted();
+  EXPECT_TRUE(cancelled.ok);
+  EXPECT_EQ(cancelled.value, nullptr);
+}
+
+TEST(Facilities, FileDialogsRefuseMalformedOptionsWithoutShowingAnything) {
+  MemoryHost host;
+  MemoryWindow& main = host.add_window("main");
+  struct Case {
+    const char* what;
+    Json args;
+    const char* key;
+  };
+  const std::vector<Case> cases = {
+      {"a title that is not text", Json{{"title", 3}}, "`title`"},
+      {"filters that are not a list", Json{{"filters", "tv"}}, "`filters`"},
+      {"a filter without extensions", Json{{"filters", {Json{{"name", "x"}}}}}, "`filters`"},
+      {"an extension that is not text", Json{{"filters", {Json{{"name", "x"}, {"extensions", {1}}}}}}, "`filters`"},
+      {"multiple that is not a flag", Json{{"multiple", "yes"}}, "`multiple`"},
+  };
+  for (const auto& c : cases) {
+    const Answer answer = facility("dialog:open", c.args, main, host);
+    EXPECT_FALSE(answer.ok) << c.what;
+    EXPECT_NE(answer.error_text().find(c.key), std::string::npos) << c.what << ": " << answer.error_text();
+  }
+  EXPECT_TRUE(host.dialogs.empty());
+}
+
+TEST(Facilities, ClipboardTextAndProcessControl) {
+  MemoryHost host;
+  MemoryWindow& main = host.add_window("main");
+  EXPECT_EQ(facility("clipboard:read_text", {}, main, host).value, nullptr);
+  EXPECT_TRUE(facility("clipboard:write_text", {{"text", "工艺 A"}}, main, host).ok);
+  EXPECT_EQ(facility("clipboard:read_text", {}, main, host).value, "工艺 A");
+  EXPECT_FALSE(facility("clipboard:write_text", {}, main, host).ok);
+
+  EXPECT_FALSE(facility("process:exit", {{"code", "3"}}, main, host).ok);
+  EXPECT_FALSE(host.exit_code);
+  const Answer exit = facility("process:exit", {{"code", 3}}, main, host);
+  EXPECT_TRUE(exit.ok);
+  EXPECT_EQ(host.exit_code, 3);
+  EXPECT_EQ(facility("process:restart", {}, main, host).error_text(), "command `process:restart` not found");
 }
 
 TEST(Facilities, AppInfoNamesTheProduct) {

@@ -5,7 +5,6 @@
 #include "commands/files/file_commands.h"
 #include "commands/package/package_commands.h"
 #include "files_test_helpers.h"
-#include "support/memory_host.h"
 
 namespace tarnvale {
 namespace {
@@ -126,27 +125,16 @@ TEST_F(CommandsTest, ZipPackageTreatsAMissingAndANullSnapshotAlike) {
   EXPECT_THROW((*table_.find("zip_package"))(call), ArgumentRejected);
 }
 
-// Registered as start-up registers them, the settings commands use the calling application's folder.
-TEST(FileCommandsDefaults, SettingsLiveInTheCallingApplicationsProgramDataFolder) {
-  TempFolder root;
-  testing::MemoryHost host(root.path());
-  testing::MemoryHost without_folders;
+TEST(FileCommandsDefaults, WithoutAProgramDataFolderSettingsAreRefused) {
   CommandTable table;
   add_file_commands(table);
-  auto run = [&](const std::string& name, const Json& arguments, HostApplication* app) {
-    Answer answer;
-    CallArguments args(name, arguments);
-    CommandCall call{args, app, "main", nullptr, Reply([&](bool ok, Json value) { answer = {ok, std::move(value)}; })};
-    (*table.find(name))(call);
-    return answer;
-  };
-  const Json write{{"name", "recent"}, {"text", "[1]"}};
-  ASSERT_TRUE(run("write_app_data", write, &host).ok);
-  EXPECT_EQ(testing::read_text(root / "data" / "recent.json"), "[1]");
-  const Json read{{"name", "recent"}};
-  EXPECT_EQ(run("read_app_data", read, &host).value, Json("[1]"));
-  EXPECT_EQ(run("read_app_data", read, &without_folders).value, Json("no folder in this test"));
-  EXPECT_EQ(run("read_app_data", read, nullptr).value, Json("找不到程序数据目录"));
+  Answer answer;
+  const Json arguments{{"name", "recent"}};
+  CallArguments args("read_app_data", arguments);
+  CommandCall call{args, nullptr, "main", nullptr, Reply([&](bool ok, Json value) { answer = {ok, std::move(value)}; })};
+  (*table.find("read_app_data"))(call);
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.value, Json("找不到程序数据目录"));
 }
 
 }  // namespace

@@ -83,7 +83,13 @@ export function makeXdgFolders() {
     folders[name] = path.join(root, sub)
     fs.mkdirSync(folders[name], { recursive: true, mode: 0o700 })
   }
-  return { root, env: folders, remove: () => fs.rmSync(root, { recursive: true, force: true }) }
+  // Web processes may still be writing their caches for a moment after the program has ended.
+  const remove = () => {
+    try {
+      fs.rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 })
+    } catch {}
+  }
+  return { root, env: folders, remove }
 }
 
 /**
@@ -146,9 +152,9 @@ export const pageFetch = (driver, url) =>
     url,
   )
 
-/** X window ids whose WM_WINDOW_ROLE is the window label (the host sets the role to the label). */
+/** The X window id (decimal text) whose WM_WINDOW_ROLE is the window label (the host sets the role to the label). */
 export async function xWindowOfLabel(env, label) {
-  const ids = (await exec('xdotool', ['search', '--onlyvisible', '--class', 'tarnvale'], env).catch(() => ''))
+  const ids = (await exec('xdotool', ['search', '--class', 'tarnvale'], env).catch(() => ''))
     .split('\n')
     .filter(Boolean)
   for (const id of ids) {
@@ -159,6 +165,12 @@ export async function xWindowOfLabel(env, label) {
 }
 
 export const xprop = (env, id, property) => exec('xprop', ['-id', id, property], env)
+
+/** The X window id (decimal text) of the window the window manager has made active. */
+export async function activeXWindow(env) {
+  const hex = (await exec('xprop', ['-root', '_NET_ACTIVE_WINDOW'], env)).match(/0x[0-9a-f]+/)?.[0]
+  return hex ? String(parseInt(hex, 16)) : null
+}
 
 /** Saves a screenshot (Base64 PNG from WebDriver) under the build folder and gives its path. */
 export function saveScreenshot(name, base64) {

@@ -16,6 +16,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tarnvale: no X11 display to open the windows on\n");
     return 1;
   }
-  tarnvale::run(arguments);
-  return 0;
+  return tarnvale::run(arguments);
 }

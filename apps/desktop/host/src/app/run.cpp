@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <optional>
 
 #include "commands/all_commands.h"
@@ -15,7 +16,9 @@
 #include "core/document_path.h"
 #include "core/program_data.h"
 #include "core/shared_state.h"
+#include "commands/windows/second_instance.h"
 #include "platform/gtk/gtk_host_application.h"
+#include "platform/gtk/single_instance.h"
 #include "tarnvale/build_config.h"
 
 namespace tarnvale {
@@ -71,7 +74,7 @@ bool has_flag(const std::vector<std::string>& arguments, const char* flag) {
 
 }  // namespace
 
-void run(const std::vector<std::string>& arguments) {
+int run(const std::vector<std::string>& arguments) {
   // 1, 2: the program data folder and the version file; failures leave the settings commands to report.
   if (auto folder = program_data_dir()) write_version_file(*folder.folder, build_config::kVersion);
 
@@ -84,13 +87,32 @@ void run(const std::vector<std::string>& arguments) {
 
   // 7: the one handler of the page's named commands.
   CommandTable commands;
-  add_host_commands(commands);
+  HostCommandSettings command_settings = default_host_command_settings();
+  command_settings.post_to_main = gtk::post_to_main_loop;
+  add_host_commands(commands, command_settings);
   const Dispatcher dispatcher(commands);
 
-  // 8, 9: the application context, then the window event loop until the last window has closed.
+  // 8: the application context.
   const AppContext context = build_context_on_own_thread();
+
+  // 9: a start while another instance runs hands its arguments over and opens no window.
+  std::string runtime_error;
+  gtk::SingleInstance instance(context.identifier, gtk::SingleInstance::runtime_folder(runtime_error));
+  std::error_code no_folder;
+  const std::string working_folder = std::filesystem::current_path(no_folder).string();
+  const auto role = instance.claim(arguments, working_folder);
+  if (role == gtk::SingleInstance::Role::HandedOver) return 0;
+  if (role == gtk::SingleInstance::Role::Alone) {
+    std::fprintf(stderr, "tarnvale: running without single-instance hand-over: %s%s\n", instance.error().c_str(),
+                 runtime_error.empty() ? "" : (" (" + runtime_error + ")").c_str());
+  }
+
+  // The window event loop, until the last window has closed.
   gtk::GtkHostApplication app(context, dispatcher, state, options);
-  app.run();
+  instance.listen([&app](const std::vector<std::string>& handed, const std::string& folder) {
+    handle_second_instance(app, handed, folder);
+  });
+  return app.run();
 }
 
 }  // namespace tarnvale

@@ -7,7 +7,8 @@
 
 namespace tarnvale {
 
-// Returns when the last window has closed. Fatal start-up faults end the process with status 101.
-void run(const std::vector<std::string>& arguments);
+// Returns when the last window has closed (status 0) or the page has ended the process (its status).
+// Fatal start-up faults end the process with status 101.
+int run(const std::vector<std::string>& arguments);
 
 }  // namespace tarnvale

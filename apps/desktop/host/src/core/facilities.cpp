@@ -37,6 +37,7 @@ std::optional<ResizeEdge> parse_edge(const std::string& text) {
 
 struct FacilityCall {
   const CallArguments& args;
+  const Json& raw;
   HostWindow& window;
   HostApplication& app;
   Reply& reply;
@@ -52,6 +53,70 @@ struct FacilityCall {
 
 using Facility = std::function<void(FacilityCall&)>;
 
+[[noreturn]] void refuse(const std::string& facility, const std::string& key, const std::string& problem) {
+  throw ArgumentRejected("command " + facility + ": argument `" + key + "` " + problem);
+}
+
+// Optional arguments: absent and null mean the default.
+const Json* optional_value(const FacilityCall& c, const char* key, bool (Json::*is_type)() const noexcept,
+                           const char* expected) {
+  if (!c.raw.is_object()) return nullptr;
+  auto it = c.raw.find(key);
+  if (it == c.raw.end() || it->is_null()) return nullptr;
+  if (!((*it).*is_type)()) refuse(c.args.command(), key, std::string("must be ") + expected + ", found " + it->type_name());
+  return &*it;
+}
+
+std::string optional_text(const FacilityCall& c, const char* key) {
+  const Json* value = optional_value(c, key, &Json::is_string, "a string");
+  return value ? value->get<std::string>() : std::string();
+}
+
+bool optional_flag(const FacilityCall& c, const char* key) {
+  const Json* value = optional_value(c, key, &Json::is_boolean, "true or false");
+  return value && value->get<bool>();
+}
+
+// [{"name": "工艺规程文件 (*.tv)", "extensions": ["tv"]}, ...]
+std::vector<FileFilter> optional_filters(const FacilityCall& c) {
+  std::vector<FileFilter> filters;
+  const Json* value = optional_value(c, "filters", &Json::is_array, "an array of filters");
+  if (!value) return filters;
+  for (const Json& item : *value) {
+    auto name = item.is_object() ? item.find("name") : item.end();
+    auto extensions = item.is_object() ? item.find("extensions") : item.end();
+    if (!item.is_object() || name == item.end() || !name->is_string() || extensions == item.end() ||
+        !extensions->is_array()) {
+      refuse(c.args.command(), "filters", "holds a filter without a `name` text and an `extensions` array");
+    }
+    FileFilter filter{name->get<std::string>(), {}};
+    for (const Json& extension : *extensions) {
+      if (!extension.is_string()) refuse(c.args.command(), "filters", "holds an extension that is not text");
+      filter.extensions.push_back(extension.get<std::string>());
+    }
+    filters.push_back(std::move(filter));
+  }
+  return filters;
+}
+
+void file_dialog(FacilityCall& c, bool save) {
+  FileDialogOptions options;
+  options.save = save;
+  options.title = optional_text(c, "title");
+  options.default_path = optional_text(c, "defaultPath");
+  options.filters = optional_filters(c);
+  if (!save) {
+    options.multiple = optional_flag(c, "multiple");
+    options.directory = optional_flag(c, "directory");
+  }
+  const bool multiple = options.multiple;
+  c.app.show_file_dialog(c.window, options, [reply = c.reply, multiple](FileDialogResult chosen) mutable {
+    if (!chosen || chosen->empty()) return reply.resolve(nullptr);
+    if (multiple) return reply.resolve(Json(*chosen));
+    reply.resolve(chosen->front());
+  });
+}
+
 const std::map<std::string, Facility, std::less<>>& facilities() {
   static const std::map<std::string, Facility, std::less<>> kFacilities = {
       {"app:info",
@@ -59,6 +124,20 @@ const std::map<std::string, Facility, std::less<>>& facilities() {
          c.reply.resolve(Json{{"name", build_config::kProductName},
                               {"version", build_config::kVersion},
                               {"identifier", build_config::kIdentifier}});
+       }},
+      {"dialog:open", [](FacilityCall& c) { file_dialog(c, false); }},
+      {"dialog:save", [](FacilityCall& c) { file_dialog(c, true); }},
+      {"clipboard:read_text",
+       [](FacilityCall& c) {
+         auto text = c.app.read_clipboard_text();
+         c.reply.resolve(text ? Json(*text) : Json(nullptr));
+       }},
+      {"clipboard:write_text", [](FacilityCall& c) { c.answer(c.app.write_clipboard_text(c.args.text("text"))); }},
+      {"process:exit",
+       [](FacilityCall& c) {
+         const Json* code = optional_value(c, "code", &Json::is_number_integer, "an integer");
+         c.reply.resolve(nullptr);
+         c.app.exit_process(code ? code->get<int>() : 0);
        }},
       {"event:listen",
        [](FacilityCall& c) {
@@ -123,7 +202,10 @@ const std::map<std::string, Facility, std::less<>>& facilities() {
 }  // namespace
 
 bool is_facility_name(std::string_view name) {
-  return name.starts_with("app:") || name.starts_with("window:") || name.starts_with("event:");
+  for (const char* prefix : {"app:", "window:", "event:", "dialog:", "clipboard:", "process:"}) {
+    if (name.starts_with(prefix)) return true;
+  }
+  return false;
 }
 
 std::string facility_refused_text(std::string_view name, std::string_view window_label) {
@@ -144,7 +226,7 @@ void run_facility(const std::string& name, const Json& args, HostWindow& caller,
   }
   static const Json kNoArguments = Json::object();
   const CallArguments arguments(name, args.is_null() ? kNoArguments : args);
-  FacilityCall call{arguments, caller, app, reply};
+  FacilityCall call{arguments, args, caller, app, reply};
   try {
     it->second(call);
   } catch (const ArgumentRejected& rejected) {

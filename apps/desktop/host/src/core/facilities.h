@@ -1,5 +1,6 @@
 // The framework's own facilities that the page uses for its window (its title bar, resize edges and
-// insets) and for events: "app:*", "window:*" and "event:*" calls over the same bridge as the program's
+// insets), for events, native file dialogs, clipboard text and process control: "app:*", "window:*",
+// "event:*", "dialog:*", "clipboard:*" and "process:*" calls over the same bridge as the program's
 // commands, refused to windows outside the permission set.
 #pragma once
 
@@ -13,7 +14,7 @@ namespace tarnvale {
 
 bool is_facility_name(std::string_view name);
 
-// Answers through `reply` before returning.
+// Answers through `reply` before returning, except the dialogs, which answer when the user has chosen.
 void run_facility(const std::string& name, const Json& args, HostWindow& caller, HostApplication& app,
                   Reply reply);
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/command.h"
-#include "core/program_data.h"
 
 namespace tarnvale {
 
@@ -60,6 +59,23 @@ struct MonitorInfo {
 // Edges and corners a resize drag can start from.
 enum class ResizeEdge { North, South, East, West, NorthEast, NorthWest, SouthEast, SouthWest };
 
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> extensions;  // without dots: "tv"
+};
+
+struct FileDialogOptions {
+  bool save = false;
+  std::string title;
+  std::vector<FileFilter> filters;
+  std::string default_path;  // a file name, or a path whose folder the dialog starts in
+  bool multiple = false;     // open only
+  bool directory = false;    // open only: choose a folder
+};
+
+// The chosen paths, or none when the user cancelled.
+using FileDialogResult = std::optional<std::vector<std::string>>;
+
 class HostWindow {
  public:
   virtual ~HostWindow() = default;
@@ -108,11 +124,19 @@ class HostApplication {
   // The mouse cursor on the desktop, physical pixels; none when it cannot be read.
   virtual std::optional<Point> cursor_position() = 0;
 
-  virtual FolderResult program_data_dir() = 0;
-  virtual FolderResult app_data_dir() = 0;
-
   // Runs `work` on the main thread, from the window event loop.
   virtual void post_to_main(std::function<void()> work) = 0;
+
+  // A native open or save dialog over `parent`; `done` is called once, from the main loop.
+  virtual void show_file_dialog(HostWindow& parent, const FileDialogOptions& options,
+                                std::function<void(FileDialogResult)> done) = 0;
+
+  // Clipboard text; none when the clipboard holds no text.
+  virtual std::optional<std::string> read_clipboard_text() = 0;
+  virtual Failure write_clipboard_text(const std::string& text) = 0;
+
+  // Ends the process with `code` once the current call has been answered.
+  virtual void exit_process(int code) = 0;
 };
 
 }  // namespace tarnvale

@@ -89,7 +89,7 @@ class MemoryWindow : public HostWindow {
 
 class MemoryHost : public HostApplication {
  public:
-  explicit MemoryHost(std::filesystem::path data_root = {}) : data_root_(std::move(data_root)) {}
+  MemoryHost() = default;
 
   MemoryWindow& add_window(const std::string& label) {
     WindowOptions options;
@@ -128,10 +128,19 @@ class MemoryHost : public HostApplication {
 
   std::optional<Point> cursor_position() override { return cursor; }
 
-  FolderResult program_data_dir() override { return folder("data"); }
-  FolderResult app_data_dir() override { return folder("app"); }
-
   void post_to_main(std::function<void()> work) override { posted.push_back(std::move(work)); }
+
+  void show_file_dialog(HostWindow& parent, const FileDialogOptions& options,
+                        std::function<void(FileDialogResult)> done) override {
+    dialogs.push_back({parent.label(), options});
+    post_to_main([done = std::move(done), answer = dialog_answer] { done(answer); });
+  }
+  std::optional<std::string> read_clipboard_text() override { return clipboard; }
+  Failure write_clipboard_text(const std::string& text) override {
+    clipboard = text;
+    return std::nullopt;
+  }
+  void exit_process(int code) override { exit_code = code; }
 
   // Runs what was posted to the main loop, including work posted while running.
   void run_posted() {
@@ -148,16 +157,12 @@ class MemoryHost : public HostApplication {
   Failure fail_create;
   std::function<void(const WindowOptions&)> on_create;  // sees each request before it is answered
   std::deque<std::function<void()>> posted;
+  std::vector<std::pair<std::string, FileDialogOptions>> dialogs;  // parent label and options
+  FileDialogResult dialog_answer;                                   // what every dialog answers
+  std::optional<std::string> clipboard;
+  std::optional<int> exit_code;
 
  private:
-  FolderResult folder(const char* name) {
-    if (data_root_.empty()) return {std::nullopt, "no folder in this test"};
-    auto path = data_root_ / name;
-    std::filesystem::create_directories(path);
-    return {path, {}};
-  }
-
-  std::filesystem::path data_root_;
   std::vector<std::unique_ptr<MemoryWindow>> windows_;
 };
 

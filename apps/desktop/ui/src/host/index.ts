@@ -138,3 +138,33 @@ export const currentWindow = {
 export function appInfo() {
   return invoke<{ name: string; version: string; identifier: string }>('app:info')
 }
+
+export interface FileFilter {
+  name: string
+  extensions: string[]
+}
+
+export interface FileDialogOptions {
+  title?: string
+  filters?: FileFilter[]
+  /** A file name, or a path whose folder the dialog starts in. */
+  defaultPath?: string
+}
+
+/** Native dialogs over this window; null when the user cancels. */
+export const dialogs = {
+  open: (options: FileDialogOptions & { directory?: boolean } = {}) => invoke<string | null>('dialog:open', { ...options }),
+  openMany: (options: FileDialogOptions = {}) => invoke<string[] | null>('dialog:open', { ...options, multiple: true }),
+  save: (options: FileDialogOptions = {}) => invoke<string | null>('dialog:save', { ...options }),
+}
+
+/** Plain text on the system clipboard. */
+export const clipboardText = {
+  read: () => invoke<string | null>('clipboard:read_text'),
+  write: (text: string) => invoke<null>('clipboard:write_text', { text }),
+}
+
+/** Ends the program with the given status. */
+export function exitProcess(code = 0) {
+  return invoke<null>('process:exit', { code })
+}

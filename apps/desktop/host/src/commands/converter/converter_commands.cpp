@@ -4,7 +4,6 @@
 
 #include "commands/converter/serial_worker.h"
 #include "commands/files/answer.h"
-#include "core/host_application.h"
 
 namespace tarnvale {
 
@@ -24,11 +23,7 @@ void add_converter_commands(CommandTable& table, ConverterCommandOptions options
   service->post_to_main = std::move(options.post_to_main);
   table.add("dwg_to_dxf", [service](CommandCall& call) {
     Bytes drawing = call.args.bytes("data");
-    MainThreadPoster post = service->post_to_main;
-    if (!post && call.app != nullptr) {
-      HostApplication* app = call.app;
-      post = [app](std::function<void()> work) { app->post_to_main(std::move(work)); };
-    }
+    const MainThreadPoster& post = service->post_to_main;
     if (!post) {
       answer(call.reply, dwg_to_dxf(service->settings, drawing), bytes_json);
       return;

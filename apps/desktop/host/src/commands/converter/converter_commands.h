@@ -5,9 +5,8 @@
 // with the reply still open; the worker's result is posted back to the window thread, which settles
 // the reply there. What this needs of the dispatcher:
 //   - a body may return without settling its reply (the reply is settled later, exactly once), and
-//   - a way to run a function on the window thread's event loop: `post_to_main` below, or else the
-//     calling application's HostApplication::post_to_main.
-// With neither (no poster and no application) the conversion runs synchronously inside the body.
+//   - `post_to_main`, which runs a function on the window thread's event loop.
+// Without `post_to_main` the conversion runs synchronously inside the body.
 #pragma once
 
 #include <functional>

@@ -7,21 +7,21 @@
 #include "commands/files/desktop_open.h"
 #include "commands/files/document_files.h"
 #include "commands/files/rename_file.h"
-#include "core/host_application.h"
 
 namespace tarnvale {
 
 namespace {
 
-// The settings folder of this call: the configured one, else the injected application's.
-FolderProvider program_data_for(const FileCommandOptions& options, HostApplication* app) {
+// Without a configured folder there is nowhere to keep settings; the commands say so.
+FolderProvider program_data_of(const FileCommandOptions& options) {
   if (options.program_data) return options.program_data;
-  return [app] { return folder_outcome(app ? app->program_data_dir() : FolderResult{}); };
+  return [] { return Outcome<std::filesystem::path>::failure("找不到程序数据目录"); };
 }
 
 }  // namespace
 
 void add_file_commands(CommandTable& table, FileCommandOptions options) {
+  options.program_data = program_data_of(options);
   auto shared = std::make_shared<const FileCommandOptions>(std::move(options));
 
   table.add("read_file_bytes", [](CommandCall& call) {
@@ -35,12 +35,12 @@ void add_file_commands(CommandTable& table, FileCommandOptions options) {
   });
   table.add("read_app_data", [shared](CommandCall& call) {
     const std::string name = call.args.text("name");
-    answer(call.reply, read_app_data(program_data_for(*shared, call.app), name), text_json);
+    answer(call.reply, read_app_data(shared->program_data, name), text_json);
   });
   table.add("write_app_data", [shared](CommandCall& call) {
     const std::string name = call.args.text("name");
     const std::string text = call.args.text("text");
-    answer(call.reply, write_app_data(program_data_for(*shared, call.app), name, text));
+    answer(call.reply, write_app_data(shared->program_data, name, text));
   });
   table.add("rename_file", [](CommandCall& call) {
     const std::string path = call.args.text("path");

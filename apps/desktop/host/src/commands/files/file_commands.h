@@ -12,8 +12,7 @@
 namespace tarnvale {
 
 struct FileCommandOptions {
-  // The program data folder for the settings files; when empty, the calling application's
-  // program_data_dir() is asked on every call.
+  // The program data folder ("data") for the settings files, asked on every settings call.
   FolderProvider program_data;
   // Domain that open_website may open, with its subdomains.
   std::string allowed_domain = build_config::kWebsiteDomain;

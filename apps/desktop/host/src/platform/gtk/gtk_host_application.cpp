@@ -1,8 +1,11 @@
 #include "platform/gtk/gtk_host_application.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
+#include "commands/assets/application_data_folder.h"
 #include "platform/gtk/asset_scheme.h"
 
 namespace tarnvale::gtk {
@@ -12,8 +15,8 @@ GtkHostApplication::GtkHostApplication(const AppContext& context, const Dispatch
     : context_(context), dispatcher_(dispatcher), state_(state), options_(options) {
   // Local storage and caches live with the program's other per-user files, not under a name WebKit
   // derives from the process.
-  auto data = tarnvale::app_data_dir();
-  const std::string base = data ? (*data.folder / "webview").string() : std::string();
+  auto data = default_application_data_folder()();
+  const std::string base = data.ok() ? (data.value() / "webview").string() : std::string();
   WebKitWebsiteDataManager* manager =
       base.empty() ? webkit_website_data_manager_new(nullptr)
                    : webkit_website_data_manager_new("base-data-directory", base.c_str(), "base-cache-directory",
@@ -23,6 +26,10 @@ GtkHostApplication::GtkHostApplication(const AppContext& context, const Dispatch
   webkit_web_context_set_sandbox_enabled(web_context_, TRUE);
   webkit_web_context_set_cache_model(web_context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_asset_scheme(web_context_, context_.assets);
+  std::string preset_error;
+  dialog_presets_ = DialogPresets::from_setting(std::getenv("TARNVALE_TEST_DIALOG_ANSWERS"), options_.automation,
+                                                preset_error);
+  if (!preset_error.empty()) std::fprintf(stderr, "tarnvale: %s\n", preset_error.c_str());
   if (options_.automation) {
     webkit_web_context_set_automation_allowed(web_context_, TRUE);
     g_signal_connect(web_context_, "automation-started", G_CALLBACK(on_automation_started), this);
@@ -35,9 +42,10 @@ GtkHostApplication::~GtkHostApplication() {
   if (web_context_) g_object_unref(web_context_);
 }
 
-void GtkHostApplication::run() {
+int GtkHostApplication::run() {
   open_window(context_.main_window);
   gtk_main();
+  return exit_code_;
 }
 
 GtkHostWindow* GtkHostApplication::open_window(const WindowOptions& options) {
@@ -83,11 +91,9 @@ std::optional<Point> GtkHostApplication::cursor_position() {
   return Point{static_cast<double>(x) * scale, static_cast<double>(y) * scale};
 }
 
-FolderResult GtkHostApplication::program_data_dir() { return tarnvale::program_data_dir(); }
+void GtkHostApplication::post_to_main(std::function<void()> work) { post_to_main_loop(std::move(work)); }
 
-FolderResult GtkHostApplication::app_data_dir() { return tarnvale::app_data_dir(); }
-
-void GtkHostApplication::post_to_main(std::function<void()> work) {
+void post_to_main_loop(std::function<void()> work) {
   auto* task = new std::function<void()>(std::move(work));
   g_main_context_invoke_full(
       nullptr, G_PRIORITY_DEFAULT,
@@ -96,6 +102,90 @@ void GtkHostApplication::post_to_main(std::function<void()> work) {
         return G_SOURCE_REMOVE;
       },
       task, [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+}
+
+void GtkHostApplication::show_file_dialog(HostWindow& parent, const FileDialogOptions& options,
+                                          std::function<void(FileDialogResult)> done) {
+  if (dialog_presets_.active()) {
+    post_to_main([done = std::move(done), answer = dialog_presets_.next()] { done(answer); });
+    return;
+  }
+  auto* gtk_parent = dynamic_cast<GtkHostWindow*>(&parent);
+  const GtkFileChooserAction action = options.save        ? GTK_FILE_CHOOSER_ACTION_SAVE
+                                      : options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
+                                                          : GTK_FILE_CHOOSER_ACTION_OPEN;
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+      options.title.empty() ? nullptr : options.title.c_str(), gtk_parent ? gtk_parent->gtk_window() : nullptr, action,
+      nullptr, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  gtk_file_chooser_set_select_multiple(chooser, options.multiple ? TRUE : FALSE);
+  if (options.save) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  for (const FileFilter& filter : options.filters) {
+    GtkFileFilter* gtk_filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
+    for (const std::string& extension : filter.extensions) {
+      // Matched without regard to letter case: "*.[tT][vV]".
+      std::string pattern = "*.";
+      for (char c : extension) {
+        const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        pattern += lower == upper ? std::string(1, c) : std::string("[") + lower + upper + "]";
+      }
+      gtk_file_filter_add_pattern(gtk_filter, pattern.c_str());
+    }
+    gtk_file_chooser_add_filter(chooser, gtk_filter);  // takes the filter
+  }
+  if (!options.default_path.empty()) {
+    const std::filesystem::path proposed(options.default_path);
+    if (proposed.has_parent_path()) gtk_file_chooser_set_current_folder(chooser, proposed.parent_path().c_str());
+    if (options.save) gtk_file_chooser_set_current_name(chooser, proposed.filename().c_str());
+  }
+  auto* pending = new std::function<void(FileDialogResult)>(std::move(done));
+  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkNativeDialog* native, gint response, gpointer data) {
+                     auto* finish = static_cast<std::function<void(FileDialogResult)>*>(data);
+                     FileDialogResult chosen;
+                     if (response == GTK_RESPONSE_ACCEPT) {
+                       chosen.emplace();
+                       GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(native));
+                       for (GSList* item = files; item; item = item->next) {
+                         chosen->push_back(static_cast<char*>(item->data));
+                         g_free(item->data);
+                       }
+                       g_slist_free(files);
+                     }
+                     (*finish)(std::move(chosen));
+                     delete finish;
+                     g_object_unref(native);
+                   }),
+                   pending);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+std::optional<std::string> GtkHostApplication::read_clipboard_text() {
+  gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+  if (text == nullptr) return std::nullopt;
+  std::string out = text;
+  g_free(text);
+  return out;
+}
+
+Failure GtkHostApplication::write_clipboard_text(const std::string& text) {
+  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  gtk_clipboard_set_text(clipboard, text.data(), static_cast<gint>(text.size()));
+  gtk_clipboard_store(clipboard);  // stays available after the program ends, where a manager keeps it
+  return std::nullopt;
+}
+
+void GtkHostApplication::exit_process(int code) {
+  exit_code_ = code;
+  // After the answer that is on its way.
+  g_idle_add(
+      [](gpointer) -> gboolean {
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
 }
 
 void GtkHostApplication::forget_window(GtkHostWindow* window) {

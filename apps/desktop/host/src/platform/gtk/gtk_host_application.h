@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app_context.h"
+#include "core/dialog_presets.h"
 #include "core/dispatcher.h"
 #include "core/host_application.h"
 #include "core/shared_state.h"
@@ -21,22 +22,29 @@ struct GtkHostOptions {
   bool automation = false;
 };
 
+// Runs `work` from the default main loop; called from any thread.
+void post_to_main_loop(std::function<void()> work);
+
 class GtkHostApplication : public HostApplication {
  public:
   GtkHostApplication(const AppContext& context, const Dispatcher& dispatcher, SharedState& state,
                      GtkHostOptions options);
   ~GtkHostApplication() override;
 
-  // Opens the window "main" and runs the event loop until the last window has closed.
-  void run();
+  // Opens the window "main" and runs the event loop until the last window has closed (or the page
+  // ends the process); gives the exit status.
+  int run();
 
   std::vector<HostWindow*> windows() override;
   HostWindow* window(std::string_view label) override;
   Failure create_window(const WindowOptions& options) override;
   std::optional<Point> cursor_position() override;
-  FolderResult program_data_dir() override;
-  FolderResult app_data_dir() override;
   void post_to_main(std::function<void()> work) override;
+  void show_file_dialog(HostWindow& parent, const FileDialogOptions& options,
+                        std::function<void(FileDialogResult)> done) override;
+  std::optional<std::string> read_clipboard_text() override;
+  Failure write_clipboard_text(const std::string& text) override;
+  void exit_process(int code) override;
 
   WebKitWebContext* web_context() const { return web_context_; }
   bool automation() const { return options_.automation; }
@@ -59,6 +67,8 @@ class GtkHostApplication : public HostApplication {
   WebKitWebContext* web_context_ = nullptr;
   std::vector<std::unique_ptr<GtkHostWindow>> windows_;
   std::vector<std::unique_ptr<GtkHostWindow>> closed_;  // freed from the loop, never inside their own calls
+  DialogPresets dialog_presets_;
+  int exit_code_ = 0;
   bool main_handed_to_automation_ = false;
   int automation_windows_ = 0;
 };

@@ -62,6 +62,8 @@ GtkHostWindow::GtkHostWindow(GtkHostApplication& app, const WindowOptions& optio
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+  // A driver closing its browsing context, or the page's own window.close().
+  g_signal_connect_swapped(view_, "close", G_CALLBACK(+[](GtkHostWindow* self) { self->destroy(); }), this);
   if (!options_.browser_accelerators) g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), this);
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);

@@ -23,6 +23,7 @@ class GtkHostWindow : public HostWindow {
   // Loads the page and shows the window as its options say.
   void open();
   WebKitWebView* view() const { return view_; }
+  GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }
 
   const std::string& label() const override { return label_; }
   std::optional<Point> outer_position() const override;

@@ -1,0 +1,152 @@
+import { ref, watch, type Ref } from 'vue'
+import type { DocumentRecord } from '../model/types'
+import type { PaginationResult } from '../layout/pagination/pageRecord'
+import { isTemplateMode, templateNameOf } from './editorMode'
+import { obtainDocument } from './loadDocument'
+import { createPaginationMembers } from './members/paginationMembers'
+import { notify } from './notify'
+import type { QuonEditorContext } from './quonEditorContext'
+import { getDialogRegistry, type DialogRegistry } from './registries'
+import { editorServices } from './serviceAdapter'
+
+/** The properties the shell gives an editor. */
+export interface QuonEditorProps {
+  embedded?: boolean
+  templatePath?: string
+  docId?: string
+  docTitle?: string
+  initialDoc?: DocumentRecord | null
+  printSvg?: (...args: never[]) => unknown
+}
+
+export interface QuonEditorEvents {
+  dirtyChange(dirty: boolean): void
+  close(): void
+}
+
+/** Where the empty page's "返回列表" leads in a web system. */
+export const DOC_LIST_ROUTE = '/craft/quon-docs'
+
+export interface QuonEditorInstance {
+  readonly context: QuonEditorContext
+  readonly templateName: string
+  /** The dialog registry as read when the editor was created. */
+  readonly dialogs: DialogRegistry
+  readonly loading: Ref<boolean>
+  readonly active: Ref<boolean>
+  /** Loads the document once; later calls do nothing. */
+  load(): Promise<void>
+  activate(): void
+  deactivate(): void
+  dispose(): void
+  /** Leaves the editor from its empty page. */
+  leave(): void
+  /** What the shell reads. */
+  isDirty(): boolean
+  currentDoc(): DocumentRecord | null
+}
+
+export interface EditorHooks {
+  /** Pagination with the editor's data fields active. */
+  layout: (doc: DocumentRecord) => PaginationResult
+  /** Sets the text data chips show for an empty function result. */
+  setEmptyFunctionText?: (text: string) => void
+}
+
+/**
+ * The state of one editor: mode, document, dirty flag and the context that
+ * publishes them. Lifecycle calls come from the editor component.
+ */
+export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvents, hooks: EditorHooks): QuonEditorInstance {
+  const isTemplate = isTemplateMode(props.templatePath)
+  const templateName = templateNameOf(props.templatePath)
+  const dialogs = getDialogRegistry()
+  const doc = ref<DocumentRecord | null>(null) as Ref<DocumentRecord | null>
+  const dirty = ref(false)
+  const loading = ref(false)
+  const active = ref(false)
+  let loadStarted = false
+
+  const pagination = createPaginationMembers(doc, hooks.layout)
+  const context: QuonEditorContext = {
+    isTemplate,
+    doc,
+    dirty,
+    ...pagination.members,
+  }
+
+  // Layout problems (a section clamped to its page limit) are told once each.
+  const told = new Set<string>()
+  const stopWarnings = watch(pagination.warnings, (warnings) => {
+    for (const warning of warnings) {
+      if (told.has(warning)) continue
+      told.add(warning)
+      notify('warning', warning)
+    }
+  })
+
+  const placeholder = () => hooks.setEmptyFunctionText?.(isTemplate ? '-' : '')
+  placeholder()
+
+  const stopDirty = watch(dirty, (value) => events.dirtyChange(value), { flush: 'sync' })
+
+  const applyTitle = () => {
+    const title = typeof props.docTitle === 'string' ? props.docTitle.trim() : ''
+    // A title change from the shell is not an edit: the dirty flag stays as it is.
+    if (doc.value && title && doc.value.title !== title) doc.value.title = title
+  }
+  const stopTitle = watch(() => props.docTitle, applyTitle)
+
+  return {
+    context,
+    templateName,
+    dialogs,
+    loading,
+    active,
+    async load() {
+      if (loadStarted) return
+      loadStarted = true
+      loading.value = true
+      try {
+        const outcome = await obtainDocument(
+          {
+            isTemplate,
+            templatePath: props.templatePath ?? '',
+            docId: props.docId ?? '',
+            initialDoc: props.initialDoc,
+          },
+          editorServices(),
+        )
+        if (outcome.doc) {
+          doc.value = outcome.doc
+          applyTitle()
+        } else {
+          notify('error', outcome.message)
+        }
+      } finally {
+        loading.value = false
+      }
+    },
+    activate() {
+      active.value = true
+      placeholder()
+    },
+    deactivate() {
+      active.value = false
+    },
+    dispose() {
+      stopDirty()
+      stopTitle()
+      stopWarnings()
+      if (active.value) hooks.setEmptyFunctionText?.('')
+      active.value = false
+    },
+    leave() {
+      const navigate = editorServices().navigate
+      if (navigate) navigate(DOC_LIST_ROUTE)
+      else events.close()
+    },
+    isDirty: () => dirty.value,
+    currentDoc: () => doc.value,
+  }
+}

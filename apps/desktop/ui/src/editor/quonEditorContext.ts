@@ -1,0 +1,17 @@
+import type { ContextMemberName } from './memberTable'
+import type { EditorCoreMembers } from './members/coreMembers'
+import type { PaginationMembers } from './members/paginationMembers'
+
+/**
+ * The editor context: one object per editor instance, created once and never
+ * replaced. Each editor module contributes its members' interface here.
+ */
+export interface QuonEditorContext extends EditorCoreMembers, PaginationMembers {}
+
+/** Members of the full table that no module contributes yet. */
+export type MissingContextMembers = Exclude<ContextMemberName, keyof QuonEditorContext>
+
+/** Every key of the context is a member of the table (no stray members). */
+type StrayMembers = Exclude<keyof QuonEditorContext, ContextMemberName>
+const noStrayMembers: [StrayMembers] extends [never] ? true : false = true
+void noStrayMembers

@@ -1,0 +1,73 @@
+import { richPlainText } from '../richtext'
+import { cellAsHtml } from './cellHtml'
+import { normaliseSelection, type CellSelection } from './tableGrid'
+
+export const CELLS_CLIPBOARD_TYPE = 'web application/x-quon-cells+json'
+
+let copied: string[][] | undefined
+let version = 0
+
+/** The HTML of the cells in the selection, row by row, clipped to the table. */
+export function cellRangeContents(rows: readonly (readonly string[])[], selection: CellSelection): string[][] {
+  const sel = normaliseSelection(selection)
+  const out: string[][] = []
+  for (let r = Math.max(0, sel.r1); r <= Math.min(rows.length - 1, sel.r2); r++) {
+    const row: string[] = []
+    for (let c = Math.max(0, sel.c1); c <= sel.c2; c++) {
+      if (c >= rows[r].length) break
+      row.push(rows[r][c] ?? '')
+    }
+    out.push(row)
+  }
+  return out
+}
+
+function plainText(cells: readonly (readonly string[])[]): string {
+  return cells.map((row) => row.map((cell) => richPlainText(cell)).join('\t')).join('\n')
+}
+
+function htmlTable(cells: readonly (readonly string[])[]): string {
+  const body = cells.map((row) => `<tr>${row.map((cell) => `<td>${cellAsHtml(cell)}</td>`).join('')}</tr>`).join('')
+  return `<table>${body}</table>`
+}
+
+async function writeClipboard(cells: readonly (readonly string[])[]): Promise<void> {
+  const clipboard = typeof navigator === 'undefined' ? undefined : navigator.clipboard
+  if (!clipboard?.write || typeof ClipboardItem === 'undefined') return
+  const blob = (text: string, type: string) => new Blob([text], { type })
+  const common = {
+    'text/plain': blob(plainText(cells), 'text/plain'),
+    'text/html': blob(htmlTable(cells), 'text/html'),
+  }
+  try {
+    await clipboard.write([new ClipboardItem({ ...common, [CELLS_CLIPBOARD_TYPE]: blob(JSON.stringify(cells), CELLS_CLIPBOARD_TYPE) })])
+  } catch {
+    // Engines without custom clipboard types get the plain and HTML forms only.
+    try {
+      await clipboard.write([new ClipboardItem(common)])
+    } catch {
+      // The cells are still held in memory for pasting inside the editor.
+    }
+  }
+}
+
+/** Keeps a copy of the cells for pasting in the editor and writes them to the system clipboard. */
+export function copyCells(cells: readonly (readonly string[])[]): Promise<void> {
+  copied = cells.map((row) => [...row])
+  version++
+  return writeClipboard(copied)
+}
+
+/** A copy of the kept cells, or undefined. */
+export function copiedCells(): string[][] | undefined {
+  return copied?.map((row) => [...row])
+}
+
+export function hasCopiedCells(): boolean {
+  return !!copied && copied.some((row) => row.length > 0)
+}
+
+/** Counts the copies made in this window, so that views can tell when the kept cells changed. */
+export function copiedCellsVersion(): number {
+  return version
+}

@@ -1,0 +1,5 @@
+export { crc32 } from './crc32'
+export { zipStore, type ZipEntry } from './zipStore'
+export { readXlsxRows } from './xlsxReader'
+export { buildXlsx, writeXlsx, xlsxFileName } from './xlsxWriter'
+export { XlsxError } from './xlsxErrors'

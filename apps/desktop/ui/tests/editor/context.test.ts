@@ -1,0 +1,71 @@
+// @vitest-environment happy-dom
+import { describe, expect, it } from 'vitest'
+import { createApp, defineComponent, h } from 'vue'
+import {
+  MISSING_CONTEXT_MESSAGE,
+  provideQuonEditor,
+  useQuonEditor,
+  useQuonEditorOptional,
+} from '../../src/editor/context'
+import { createQuonEditor } from '../../src/editor/editorInstance'
+import { CONTEXT_MEMBER_OWNERS, type MembersOwnedBy } from '../../src/editor/memberTable'
+import type { MissingContextMembers, QuonEditorContext } from '../../src/editor/quonEditorContext'
+
+/** Members built so far: the editor's own, pagination's, and the document and dirty flag it holds. */
+type BuiltMembers = MembersOwnedBy<'editor' | 'pagination'> | 'doc' | 'dirty'
+
+// Type-level checks: fail the type check when a built member is missing from the
+// context or counted as missing.
+const builtArePresent: [Exclude<BuiltMembers, keyof QuonEditorContext>] extends [never] ? true : false = true
+const builtAreNotMissing: [Extract<BuiltMembers, MissingContextMembers>] extends [never] ? true : false = true
+
+function newContext(): QuonEditorContext {
+  return createQuonEditor({}, { dirtyChange() {}, close() {} }, { layout: () => ({ pages: [], sectionStart: [] }) }).context
+}
+
+function mountWith(child: () => unknown, context?: QuonEditorContext) {
+  const errors: unknown[] = []
+  let seen: unknown
+  const Child = defineComponent({
+    setup() {
+      seen = child()
+      return () => h('i')
+    },
+  })
+  const Root = defineComponent({
+    setup() {
+      if (context) provideQuonEditor(context)
+      return () => h(Child)
+    },
+  })
+  const app = createApp(Root)
+  app.config.errorHandler = (err) => void errors.push(err)
+  app.config.warnHandler = () => {}
+  app.mount(document.createElement('div'))
+  app.unmount()
+  return { errors, seen }
+}
+
+describe('editor context', () => {
+  it('holds exactly the members built so far', () => {
+    expect(builtArePresent && builtAreNotMissing).toBe(true)
+    const built = Object.entries(CONTEXT_MEMBER_OWNERS)
+      .filter(([name, owner]) => owner === 'editor' || owner === 'pagination' || name === 'doc' || name === 'dirty')
+      .map(([name]) => name)
+    expect(Object.keys(newContext()).sort()).toEqual(built.sort())
+  })
+
+  it('useQuonEditor fails at once outside an editor', () => {
+    const { errors } = mountWith(useQuonEditor)
+    expect(errors).toHaveLength(1)
+    expect((errors[0] as Error).message).toBe(MISSING_CONTEXT_MESSAGE)
+    expect(MISSING_CONTEXT_MESSAGE).toBe('QuonEditor 上下文未提供（应在 QuonEditorView 中 provideQuonEditor）')
+  })
+
+  it('useQuonEditorOptional gives null outside an editor and the context inside', () => {
+    expect(mountWith(useQuonEditorOptional)).toEqual({ errors: [], seen: null })
+    const context = newContext()
+    expect(mountWith(useQuonEditor, context).seen).toBe(context)
+    expect(mountWith(useQuonEditorOptional, context).seen).toBe(context)
+  })
+})

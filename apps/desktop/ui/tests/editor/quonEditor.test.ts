@@ -1,0 +1,84 @@
+// @vitest-environment happy-dom
+import { afterEach, describe, expect, it } from 'vitest'
+import { createApp, defineComponent, h, nextTick, ref } from 'vue'
+import QuonEditor from '../../src/editor/QuonEditor.vue'
+import { useQuonEditor } from '../../src/editor/context'
+import { setEditorNotifier } from '../../src/editor/notify'
+import { setEditorServices } from '../../src/editor/serviceAdapter'
+import { normaliseDocument } from '../../src/model/documentNormalise'
+
+const notices: string[] = []
+setEditorNotifier((_kind, text) => notices.push(text))
+
+afterEach(() => {
+  notices.length = 0
+  setEditorServices(null)
+  document.body.innerHTML = ''
+})
+
+const flush = async () => {
+  for (let i = 0; i < 5; i++) await nextTick()
+}
+
+function mountEditor(props: Record<string, unknown>) {
+  const events: unknown[][] = []
+  const exposed = ref<{ isDirty(): boolean; currentDoc(): unknown } | null>(null)
+  let seenPages = -1
+  const Frame = defineComponent({
+    setup() {
+      const editor = useQuonEditor()
+      return () => {
+        seenPages = editor.pageCount.value
+        return h('button', { class: 'edit', onClick: () => (editor.dirty.value = true) }, 'edit')
+      }
+    },
+  })
+  const el = document.createElement('div')
+  document.body.appendChild(el)
+  const app = createApp({
+    render: () =>
+      h(
+        QuonEditor,
+        {
+          ...props,
+          ref: exposed,
+          onClose: () => events.push(['close']),
+          'onDirty-change': (d: boolean) => events.push(['dirty-change', d]),
+        },
+        { default: () => h(Frame) },
+      ),
+  })
+  app.mount(el)
+  return { el, events, exposed, pages: () => seenPages, unmount: () => app.unmount() }
+}
+
+describe('QuonEditor', () => {
+  it('shows the empty page when loading fails, with a way back unless embedded', async () => {
+    const { el, events, unmount } = mountEditor({})
+    await flush()
+    expect(el.textContent).toContain('工艺规程不存在或已删除')
+    expect(notices).toEqual(['当前环境不支持读取文档'])
+    el.querySelector<HTMLButtonElement>('.quon-editor__back')!.click()
+    expect(events).toEqual([['close']])
+    unmount()
+
+    const embedded = mountEditor({ embedded: true })
+    await flush()
+    expect(embedded.el.querySelector('.quon-editor__back')).toBeNull()
+    embedded.unmount()
+  })
+
+  it('renders its frame with the context and reports dirty state to the shell', async () => {
+    const doc = normaliseDocument({ title: 'a', pages: [{ pageNames: ['p1', 'p2'] }] })
+    const { el, events, exposed, pages, unmount } = mountEditor({ initialDoc: doc, docTitle: '工艺' })
+    await flush()
+    expect(pages()).toBe(2)
+    expect(exposed.value?.isDirty()).toBe(false)
+    expect((exposed.value?.currentDoc() as { title: string }).title).toBe('工艺')
+    el.querySelector<HTMLButtonElement>('.edit')!.click()
+    await flush()
+    expect(events).toEqual([['dirty-change', true]])
+    expect(exposed.value?.isDirty()).toBe(true)
+    unmount()
+  })
+})

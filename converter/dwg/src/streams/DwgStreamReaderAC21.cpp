@@ -1,0 +1,17 @@
+#include "draftel/dwg/streams/DwgStreamReaderAC21.h"
+
+namespace Draftel::IO::DWG {
+
+std::string DwgStreamReaderAC21::ReadTextUnicode() {
+    const auto characters = static_cast<std::uint16_t>(ReadShort());
+    if (characters == 0) return "";
+    return decodeUtf16WithoutNul(ReadBytes(std::int64_t{2} * characters));
+}
+
+std::string DwgStreamReaderAC21::ReadVariableText() {
+    const auto characters = static_cast<std::uint16_t>(ReadBitShort());
+    if (characters == 0) return "";
+    return decodeUtf16WithoutNul(ReadBytes(std::int64_t{2} * characters));
+}
+
+}  // namespace Draftel::IO::DWG

@@ -1,0 +1,431 @@
+#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string>
+
+#include "JulianDate.h"
+#include "draftel/Exceptions.h"
+#include "draftel/Exceptions/CadNotSupportedException.h"
+#include "draftel/dwg/DwgException.h"
+#include "draftel/dwg/streams/DwgStreamReaderAC12.h"
+#include "draftel/dwg/streams/DwgStreamReaderAC15.h"
+#include "draftel/dwg/streams/DwgStreamReaderAC18.h"
+#include "draftel/dwg/streams/DwgStreamReaderAC21.h"
+#include "draftel/dwg/streams/DwgStreamReaderAC24.h"
+#include "draftel/io/UnicodeEncodings.h"
+
+namespace Draftel::IO::DWG::DwgStreamReaders {
+namespace {
+
+const Vexutil::Text::EncodingPtr& utf8() {
+    static const Vexutil::Text::EncodingPtr encoding = std::make_shared<Vexutil::Text::Utf8Encoding>();
+    return encoding;
+}
+
+template <typename T, std::size_t N>
+T littleEndian(const std::array<std::uint8_t, N>& bytes) {
+    static_assert(sizeof(T) == N);
+    std::uint64_t value = 0;
+    for (std::size_t k = N; k-- > 0;) value = (value << 8) | bytes[k];
+    if constexpr (std::is_floating_point_v<T>) {
+        return std::bit_cast<T>(value);
+    } else {
+        return static_cast<T>(value);
+    }
+}
+
+// The longest codings whose every group still lands inside the 64-bit result.
+constexpr int maxModularCharBytes = 10;  // groups at shifts 0, 7, ..., 63
+constexpr int maxModularShortPairs = 3;  // groups at shifts 0, 15, 30
+
+}  // namespace
+
+DwgStreamReaderBase::DwgStreamReaderBase(HugeMemoryStream stream, Vexutil::Text::EncodingPtr encoding)
+    : stream_(std::move(stream)), encoding_(encoding ? std::move(encoding) : utf8()) {}
+
+std::unique_ptr<IDwgStreamReader> DwgStreamReaderBase::GetStreamHandler(ACadVersion version, HugeMemoryStream stream,
+                                                                        Vexutil::Text::EncodingPtr encoding,
+                                                                        bool resetPosition) {
+    if (resetPosition) stream.SetPosition(0);
+    switch (version) {
+        case ACadVersion::AC1012:
+        case ACadVersion::AC1014: return std::make_unique<DwgStreamReaderAC12>(std::move(stream), std::move(encoding));
+        case ACadVersion::AC1015: return std::make_unique<DwgStreamReaderAC15>(std::move(stream), std::move(encoding));
+        case ACadVersion::AC1018: return std::make_unique<DwgStreamReaderAC18>(std::move(stream), std::move(encoding));
+        case ACadVersion::AC1021: return std::make_unique<DwgStreamReaderAC21>(std::move(stream), std::move(encoding));
+        case ACadVersion::AC1024:
+        case ACadVersion::AC1027:
+        case ACadVersion::AC1032: return std::make_unique<DwgStreamReaderAC24>(std::move(stream), std::move(encoding));
+        default: break;
+    }
+    const auto value = static_cast<std::int16_t>(version);
+    if (value >= static_cast<std::int16_t>(ACadVersion::Unknown) && value <= static_cast<std::int16_t>(ACadVersion::AC1009)) {
+        throw Exceptions::CadNotSupportedException(version);
+    }
+    throw Exceptions::CadNotSupportedException();
+}
+
+void DwgStreamReaderBase::SetEncoding(Vexutil::Text::EncodingPtr encoding) {
+    encoding_ = encoding ? std::move(encoding) : utf8();
+}
+
+void DwgStreamReaderBase::SetPosition(std::int64_t position) {
+    if (position < 0 || position > stream_.Length()) {
+        throw Exceptions::DwgException("Position " + std::to_string(position) + " lies outside the stream of " +
+                                       std::to_string(stream_.Length()) + " bytes");
+    }
+    stream_.SetPosition(position);
+    bitShift_ = 0;
+}
+
+std::int64_t DwgStreamReaderBase::PositionInBits() const {
+    std::int64_t bits = stream_.Position() * 8;
+    if (bitShift_ > 0) bits -= 8 - bitShift_;
+    return bits;
+}
+
+void DwgStreamReaderBase::SetPositionInBits(std::int64_t position) {
+    if (position < 0 || (position >> 3) > stream_.Length()) {
+        throw Exceptions::DwgException("Bit position " + std::to_string(position) + " lies outside the stream of " +
+                                       std::to_string(stream_.Length()) + " bytes");
+    }
+    stream_.SetPosition(position >> 3);
+    bitShift_ = static_cast<int>(position & 7);
+    if (bitShift_ != 0) lastByte_ = fetch();
+}
+
+void DwgStreamReaderBase::Advance(int offset) {
+    if (offset > 1) {
+        const std::int64_t target = stream_.Position() + offset - 1;
+        if (target > stream_.Length()) throw EndOfStreamException();
+        stream_.SetPosition(target);
+    }
+    ReadByte();
+}
+
+bool DwgStreamReaderBase::ReadBit() {
+    if (bitShift_ == 0) {
+        lastByte_ = fetch();
+        bitShift_ = 1;
+        return (lastByte_ & 0x80) != 0;
+    }
+    const bool bit = ((lastByte_ >> (7 - bitShift_)) & 1) != 0;
+    bitShift_ = (bitShift_ + 1) & 7;
+    return bit;
+}
+
+std::uint8_t DwgStreamReaderBase::Read2Bits() {
+    if (bitShift_ == 0) {
+        lastByte_ = fetch();
+        bitShift_ = 2;
+        return static_cast<std::uint8_t>(lastByte_ >> 6);
+    }
+    if (bitShift_ == 7) {
+        const auto high = static_cast<std::uint8_t>((lastByte_ & 1) << 1);
+        lastByte_ = fetch();
+        bitShift_ = 1;
+        return static_cast<std::uint8_t>(high | (lastByte_ >> 7));
+    }
+    const auto value = static_cast<std::uint8_t>((lastByte_ >> (6 - bitShift_)) & 3);
+    bitShift_ = (bitShift_ + 2) & 7;
+    return value;
+}
+
+std::uint8_t DwgStreamReaderBase::readByteAtCursor() {
+    if (bitShift_ == 0) return fetch();
+    const std::uint8_t next = fetch();
+    const auto value = static_cast<std::uint8_t>((lastByte_ << bitShift_) | (next >> (8 - bitShift_)));
+    lastByte_ = next;
+    return value;
+}
+
+std::uint8_t DwgStreamReaderBase::ReadByte() { return readByteAtCursor(); }
+
+void DwgStreamReaderBase::requireBytes(std::uint64_t count) const {
+    if (static_cast<std::uint64_t>(stream_.Remaining()) < count) throw EndOfStreamException();
+}
+
+void DwgStreamReaderBase::readAtCursor(std::span<std::uint8_t> into) {
+    requireBytes(into.size());
+    stream_.Read(into);
+    if (bitShift_ == 0) return;
+    for (std::uint8_t& byte : into) {
+        const std::uint8_t next = byte;
+        byte = static_cast<std::uint8_t>((lastByte_ << bitShift_) | (next >> (8 - bitShift_)));
+        lastByte_ = next;
+    }
+}
+
+std::vector<std::uint8_t> DwgStreamReaderBase::ReadBytes(std::int64_t length) {
+    if (length < 0) throw ArgumentOutOfRangeException("length", "Length cannot be negative.");
+    // Checked before allocating: a length from a damaged file must not reserve memory it cannot fill.
+    requireBytes(static_cast<std::uint64_t>(length));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    readAtCursor(bytes);
+    return bytes;
+}
+
+std::int16_t DwgStreamReaderBase::ReadShort() { return littleEndian<std::int16_t>(readRaw<2>()); }
+
+std::int16_t DwgStreamReaderBase::ReadShort(const Vexutil::Converters::IEndianConverter& converter) {
+    const auto bytes = readRaw<2>();
+    return converter.ToInt16(bytes);
+}
+
+std::int32_t DwgStreamReaderBase::ReadInt() { return littleEndian<std::int32_t>(readRaw<4>()); }
+std::uint32_t DwgStreamReaderBase::ReadUInt() { return littleEndian<std::uint32_t>(readRaw<4>()); }
+std::uint64_t DwgStreamReaderBase::ReadRawULong() { return littleEndian<std::uint64_t>(readRaw<8>()); }
+double DwgStreamReaderBase::ReadDouble() { return littleEndian<double>(readRaw<8>()); }
+
+Vexmath::XY DwgStreamReaderBase::Read2RawDouble() {
+    const double x = ReadDouble();
+    const double y = ReadDouble();
+    return {x, y};
+}
+
+Vexmath::XYZ DwgStreamReaderBase::Read3RawDouble() {
+    const double x = ReadDouble();
+    const double y = ReadDouble();
+    const double z = ReadDouble();
+    return {x, y, z};
+}
+
+std::int16_t DwgStreamReaderBase::ReadBitShort() {
+    switch (Read2Bits()) {
+        case 0: return ReadShort();
+        case 1: return ReadByte();
+        case 2: return 0;
+        default: return 256;
+    }
+}
+
+std::int32_t DwgStreamReaderBase::ReadBitLong() {
+    switch (Read2Bits()) {
+        case 0: return ReadInt();
+        case 1: return ReadByte();
+        case 2: return 0;
+        default: throw Draftel::Exception("Failed to read ReadBitLong");
+    }
+}
+
+std::uint64_t DwgStreamReaderBase::ReadBitLongLong() {
+    unsigned count = 0;
+    for (int k = 0; k < 3; ++k) count = (count << 1) | (ReadBit() ? 1u : 0u);
+    std::uint64_t value = 0;
+    for (unsigned k = 0; k < count; ++k) value |= static_cast<std::uint64_t>(ReadByte()) << (8 * k);
+    return value;
+}
+
+double DwgStreamReaderBase::ReadBitDouble() {
+    switch (Read2Bits()) {
+        case 0: return ReadDouble();
+        case 1: return 1.0;
+        case 2: return 0.0;
+        default: throw Exceptions::DwgException(std::string("Failed to read ") + "ReadBitDouble");
+    }
+}
+
+double DwgStreamReaderBase::ReadBitDoubleWithDefault(double defaultValue) {
+    auto image = std::bit_cast<std::array<std::uint8_t, 8>>(defaultValue);
+    switch (Read2Bits()) {
+        case 0: return defaultValue;
+        case 1:
+            for (int k = 0; k < 4; ++k) image[k] = ReadByte();
+            break;
+        case 2:
+            image[4] = ReadByte();
+            image[5] = ReadByte();
+            for (int k = 0; k < 4; ++k) image[k] = ReadByte();
+            break;
+        default: return ReadDouble();
+    }
+    return std::bit_cast<double>(image);
+}
+
+Vexmath::XY DwgStreamReaderBase::Read2BitDouble() {
+    const double x = ReadBitDouble();
+    const double y = ReadBitDouble();
+    return {x, y};
+}
+
+Vexmath::XYZ DwgStreamReaderBase::Read3BitDouble() {
+    const double x = ReadBitDouble();
+    const double y = ReadBitDouble();
+    const double z = ReadBitDouble();
+    return {x, y, z};
+}
+
+Vexmath::XY DwgStreamReaderBase::Read2BitDoubleWithDefault(const Vexmath::XY& defaultValue) {
+    const double x = ReadBitDoubleWithDefault(defaultValue.X);
+    const double y = ReadBitDoubleWithDefault(defaultValue.Y);
+    return {x, y};
+}
+
+Vexmath::XYZ DwgStreamReaderBase::Read3BitDoubleWithDefault(const Vexmath::XYZ& defaultValue) {
+    const double x = ReadBitDoubleWithDefault(defaultValue.X);
+    const double y = ReadBitDoubleWithDefault(defaultValue.Y);
+    const double z = ReadBitDoubleWithDefault(defaultValue.Z);
+    return {x, y, z};
+}
+
+double DwgStreamReaderBase::ReadBitThickness() { return ReadBitDouble(); }
+Vexmath::XYZ DwgStreamReaderBase::ReadBitExtrusion() { return Read3BitDouble(); }
+
+std::uint64_t DwgStreamReaderBase::ReadModularChar() {
+    std::uint64_t value = 0;
+    for (int k = 0; k < maxModularCharBytes; ++k) {
+        const std::uint8_t b = ReadByte();
+        value |= static_cast<std::uint64_t>(b & 0x7F) << (7 * k);
+        if ((b & 0x80) == 0) return value;
+    }
+    throw Exceptions::DwgException("Modular char longer than " + std::to_string(maxModularCharBytes) + " bytes");
+}
+
+std::int64_t DwgStreamReaderBase::ReadSignedModularChar() {
+    std::uint64_t value = 0;
+    for (int k = 0; k < maxModularCharBytes; ++k) {
+        const std::uint8_t b = ReadByte();
+        const int shift = 7 * k;
+        if ((b & 0x80) != 0) {
+            value |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+            continue;
+        }
+        value |= static_cast<std::uint64_t>(b & 0x3F) << shift;
+        // Negated in unsigned arithmetic: defined for every accumulated value.
+        return static_cast<std::int64_t>((b & 0x40) != 0 ? std::uint64_t{0} - value : value);
+    }
+    throw Exceptions::DwgException("Signed modular char longer than " + std::to_string(maxModularCharBytes) +
+                                   " bytes");
+}
+
+std::int32_t DwgStreamReaderBase::ReadModularShort() {
+    std::uint64_t value = 0;
+    for (int k = 0; k < maxModularShortPairs; ++k) {
+        const std::uint8_t low = ReadByte();
+        const std::uint8_t high = ReadByte();
+        value |= (static_cast<std::uint64_t>(low) | static_cast<std::uint64_t>(high & 0x7F) << 8) << (15 * k);
+        if ((high & 0x80) == 0) return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    }
+    throw Exceptions::DwgException("Modular short longer than " + std::to_string(maxModularShortPairs) + " pairs");
+}
+
+std::uint64_t DwgStreamReaderBase::HandleReference(std::uint64_t referenceHandle) {
+    const std::uint8_t form = ReadByte();
+    const int code = form >> 4;
+    const int counter = form & 0x0F;
+    const auto counterValue = [&]() -> std::uint64_t {
+        if (counter > 8) {
+            throw Exceptions::DwgException("[HandleReference] handle of " + std::to_string(counter) +
+                                           " bytes does not fit 64 bits");
+        }
+        std::uint64_t value = 0;
+        for (int k = 0; k < counter; ++k) value = (value << 8) | ReadByte();
+        return value;
+    };
+    switch (code) {
+        case 0x0:
+        case 0x1:
+        case 0x2:
+        case 0x3:
+        case 0x4:
+        case 0x5: return counterValue();
+        case 0x6: return referenceHandle + 1;
+        case 0x8: return referenceHandle - 1;
+        case 0xA: return referenceHandle + counterValue();
+        case 0xC: return referenceHandle - counterValue();
+        default:
+            throw Exceptions::DwgException("[HandleReference] invalid reference code with value: " +
+                                           std::to_string(code));
+    }
+}
+
+Color DwgStreamReaderBase::ReadColorByIndex() { return Color(ReadBitShort()); }
+
+Color DwgStreamReaderBase::ReadCmColor(bool /*useTextStream*/) { return Color(ReadBitShort()); }
+
+Color DwgStreamReaderBase::ReadEnColor(Transparency& transparency, bool& isBookColor) {
+    const Color color(ReadBitShort());
+    transparency = Transparency::ByLayer;
+    isBookColor = false;
+    return color;
+}
+
+std::int16_t DwgStreamReaderBase::ReadObjectType() { return ReadBitShort(); }
+
+std::string DwgStreamReaderBase::withoutNul(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+    return text;
+}
+
+std::string DwgStreamReaderBase::decodeUtf16WithoutNul(const std::vector<std::uint8_t>& bytes) {
+    static const Vexutil::Text::Utf16Encoding utf16;
+    return withoutNul(utf16.Decode(bytes));
+}
+
+std::string DwgStreamReaderBase::ReadVariableText() {
+    const std::int16_t length = ReadBitShort();
+    if (length <= 0) return "";
+    return withoutNul(encoding_->Decode(ReadBytes(length)));
+}
+
+std::string DwgStreamReaderBase::ReadTextUnicode() {
+    const std::int16_t length = ReadShort();
+    const std::uint8_t codePage = ReadByte();
+    if (length == 0) return "";
+    const std::vector<std::uint8_t> bytes = ReadBytes(length);
+    // The code-page byte names no page the platform lists only for 37 (EBCDIC); such a text is read
+    // in the drawing's own encoding.
+    const auto listed = Vexutil::Text::TextEncoding::GetListedEncoding(static_cast<Vexutil::Text::CodePage>(codePage));
+    return (listed ? listed : encoding_)->Decode(bytes);
+}
+
+DateTime DwgStreamReaderBase::Read8BitJulianDate() {
+    const std::int32_t day = ReadInt();
+    const std::int32_t milliseconds = ReadInt();
+    return Internal::JulianDateToLocalTime(day, milliseconds);
+}
+
+DateTime DwgStreamReaderBase::ReadDateTime() {
+    const std::int32_t day = ReadBitLong();
+    const std::int32_t milliseconds = ReadBitLong();
+    return Internal::JulianDateToLocalTime(day, milliseconds);
+}
+
+TimeSpan DwgStreamReaderBase::ReadTimeSpan() {
+    const std::int32_t days = ReadBitLong();
+    const std::int32_t milliseconds = ReadBitLong();
+    return Internal::DaysAndMillisecondsToTimeSpan(days, milliseconds);
+}
+
+std::uint16_t DwgStreamReaderBase::ResetShift() {
+    bitShift_ = 0;
+    const std::uint8_t low = fetch();
+    const std::uint8_t high = fetch();
+    return static_cast<std::uint16_t>(low | (high << 8));
+}
+
+std::int64_t DwgStreamReaderBase::SetPositionByFlag(std::int64_t lastDataBit) {
+    SetPositionInBits(lastDataBit);
+    if (!ReadBit()) {
+        isEmpty_ = true;
+        stream_.SetPosition(stream_.Length());
+        bitShift_ = 0;
+        return lastDataBit;
+    }
+    std::int64_t sizeEnd = lastDataBit - 16;
+    SetPositionInBits(sizeEnd);
+    std::int64_t size = static_cast<std::uint16_t>(ReadShort());
+    if ((size & 0x8000) != 0) {
+        sizeEnd -= 16;
+        SetPositionInBits(sizeEnd);
+        const std::int64_t high = static_cast<std::uint16_t>(ReadShort());
+        size = (size & 0x7FFF) + (high << 15);
+    }
+    const std::int64_t start = sizeEnd - size;
+    SetPositionInBits(start);
+    return start;
+}
+
+}  // namespace Draftel::IO::DWG::DwgStreamReaders

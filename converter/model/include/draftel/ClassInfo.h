@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Draftel {
+
+// Stable ids for switch dispatch on hot paths; one per concrete class of the model.
+enum class ObjectKind : std::uint16_t {
+    Abstract = 0,
+    AppId,
+    AppIdsTable,
+    Seqend,
+    CadDictionary,
+    BlockRecordsTable,
+    DimensionStylesTable,
+    LayersTable,
+    LineTypesTable,
+    TextStylesTable,
+    UCSTable,
+    ViewsTable,
+    VPortsTable,
+    BlockRecord,
+    DimensionStyle,
+    Layer,
+    LineType,
+    TextStyle,
+    UCS,
+    View,
+    VPort,
+    Block,
+    BlockEnd,
+    DictionaryVariable,
+    CadDictionaryWithDefault,
+};
+
+// The constant declaration of one class: what the format calls it and where it sits in the tree.
+struct ClassInfo {
+    const char* FullName;        // dotted type name as messages print it, e.g. "Draftel.Tables.Layer"
+    const ClassInfo* Base;       // null for the root
+    const char* DxfName;         // the DXF object name, null for abstract classes
+    const char* SubclassMarker;  // marker of the class's own properties, null when it has none
+    ObjectKind Kind;
+
+    // The type name without its namespace ("Layer").
+    std::string ShortName() const;
+    // True when this is other or derives from it.
+    bool DerivesFrom(const ClassInfo& other) const;
+};
+
+}  // namespace Draftel
+
+// Declares the class's constant ClassInfo and its virtual accessor.
+#define DRAFTEL_DECLARE_CLASS()                              \
+public:                                                      \
+    static const ::Draftel::ClassInfo& StaticTypeInfo();     \
+    const ::Draftel::ClassInfo& TypeInfo() const override {  \
+        return StaticTypeInfo();                             \
+    }
+
+// Declares the copy step of Clone for a concrete class.
+#define DRAFTEL_CLONEABLE(Type)                                  \
+protected:                                                       \
+    std::shared_ptr<::Draftel::CadObject> copySelf() const override { \
+        return std::make_shared<Type>(*this);                    \
+    }                                                            \
+public:

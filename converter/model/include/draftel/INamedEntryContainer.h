@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Draftel {
+
+class CadObject;
+
+// A table or named-object collection whose entries objects refer to by name.
+template <typename TEntry>
+class INamedEntryContainer {
+public:
+    using AssignAction = std::function<void(const std::shared_ptr<TEntry>&)>;
+    virtual ~INamedEntryContainer() = default;
+    // Makes owner refer to the container's entry of entry's name (adding entry when the name is new).
+    virtual std::shared_ptr<TEntry> UpdateReference(CadObject* owner, const std::shared_ptr<TEntry>& entry,
+                                                    AssignAction assignValue) = 0;
+    virtual void RemoveReference(const std::string& name, const CadObject* owner) = 0;
+};
+
+}  // namespace Draftel

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <unordered_map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "draftel/XData/ExtendedDataRecord.h"
+#include "draftel/util/CaseInsensitive.h"
+#include "draftel/util/InsertionOrderedMap.h"
+
+namespace Draftel {
+class CadObject;
+namespace Tables {
+class AppId;
+}
+}  // namespace Draftel
+
+namespace Draftel::XData {
+
+// The records of one application, in order.
+class ExtendedData {
+public:
+    ExtendedData() = default;
+    explicit ExtendedData(std::vector<std::shared_ptr<ExtendedDataRecord>> records) : Records(std::move(records)) {}
+
+    std::vector<std::shared_ptr<ExtendedDataRecord>> Records;
+};
+
+// Extended data of an object by application id, in insertion order.
+class ExtendedDataDictionary {
+public:
+    using AppIdPtr = std::shared_ptr<Tables::AppId>;
+    using Entry = std::pair<AppIdPtr, ExtendedData>;
+
+    explicit ExtendedDataDictionary(CadObject& owner) : owner_(owner) {}
+    ExtendedDataDictionary(const ExtendedDataDictionary&) = delete;
+    ExtendedDataDictionary& operator=(const ExtendedDataDictionary&) = delete;
+
+    CadObject& Owner() const { return owner_; }
+
+    // Outside a document the data is stored under the given id (a duplicate id is refused). Inside one
+    // it is stored under the document's application id of the same name, which is added when missing.
+    void Add(AppIdPtr appId, ExtendedData data);
+    void Clear() { entries_.Clear(); }
+    bool ContainsKey(const AppIdPtr& appId) const { return entries_.Contains(appId.get()); }
+    std::size_t Count() const { return entries_.Count(); }
+    bool Empty() const { return entries_.Empty(); }
+
+    // Pairs of application id and data in insertion order.
+    std::vector<Entry> Entries() const;
+    const ExtendedData* Find(const AppIdPtr& appId) const;
+
+    // Application name (compared without regard to case) to data.
+    std::unordered_map<std::string, ExtendedData, Vexutil::Text::CaseInsensitiveHash, Vexutil::Text::CaseInsensitiveEqual>
+    GetExtendedDataByName() const;
+
+private:
+    CadObject& owner_;
+    Vexutil::Collections::InsertionOrderedMap<const Tables::AppId*, Entry> entries_;
+};
+
+}  // namespace Draftel::XData

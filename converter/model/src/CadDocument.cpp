@@ -1,0 +1,252 @@
+#include "draftel/CadDocument.h"
+
+#include "draftel/Exceptions.h"
+#include "draftel/Objects/CadDictionary.h"
+#include "draftel/SeqendCollection.h"
+#include "draftel/Tables/BlockRecord.h"
+#include "draftel/Tables/Collections/AppIdsTable.h"
+#include "draftel/Tables/Collections/BlockRecordsTable.h"
+#include "draftel/Tables/Collections/DimensionStylesTable.h"
+#include "draftel/Tables/Collections/LayersTable.h"
+#include "draftel/Tables/Collections/LineTypesTable.h"
+#include "draftel/Tables/Collections/TextStylesTable.h"
+#include "draftel/Tables/Collections/UCSTable.h"
+#include "draftel/Tables/Collections/VPortsTable.h"
+#include "draftel/Tables/Collections/ViewsTable.h"
+
+namespace Draftel {
+
+using Objects::CadDictionary;
+using namespace Tables::Collections;
+
+CadDocument::CadDocument(bool createDefaults) {
+    objects_.TryAdd(0, MapEntry{nullptr});
+    if (createDefaults) CreateDefaults();
+}
+
+CadDocument::~CadDocument() {
+    // Objects that outlive the document must not point back at it.
+    objects_.ForEach([](std::uint64_t, const MapEntry& entry) {
+        if (entry.Object) entry.Object->document_ = nullptr;
+    });
+    const IHandledCadObject* self = this;
+    const auto release = [self](const std::shared_ptr<CadObject>& owned) {
+        if (owned && owned->Owner() == self) owned->SetOwner(nullptr);
+    };
+    release(appIds_);
+    release(blockRecords_);
+    release(dimensionStyles_);
+    release(layers_);
+    release(lineTypes_);
+    release(textStyles_);
+    release(ucss_);
+    release(views_);
+    release(vports_);
+    release(rootDictionary_);
+}
+
+void CadDocument::CreateDefaults() {
+    if (!Header) {
+        Header = std::make_shared<CadHeader>(ACadVersion::AC1032);
+        Header->Document = this;
+    }
+    SummaryInfo = std::make_shared<CadSummaryInfo>();
+
+    // The order fixes the handles a new drawing's tables receive (1 to 9).
+    const auto create = [this](auto& slot) {
+        using TableType = typename std::remove_reference_t<decltype(slot)>::element_type;
+        if (!slot) {
+            auto table = std::make_shared<TableType>();
+            table->SetOwner(this);
+            RegisterCollection(*table);
+        }
+    };
+    create(blockRecords_);
+    create(layers_);
+    create(dimensionStyles_);
+    create(textStyles_);
+    create(lineTypes_);
+    create(views_);
+    create(ucss_);
+    create(vports_);
+    create(appIds_);
+
+    if (rootDictionary_) {
+        CadDictionary::CreateDefaultEntries(*rootDictionary_);
+    } else {
+        auto root = CadDictionary::CreateRoot();
+        root->SetOwner(this);
+        SetRootDictionary(root);
+        RegisterCollection(*root);
+    }
+
+    appIds_->CreateDefaultEntries();
+    lineTypes_->CreateDefaultEntries();
+    layers_->CreateDefaultEntries();
+    textStyles_->CreateDefaultEntries();
+    dimensionStyles_->CreateDefaultEntries();
+    vports_->CreateDefaultEntries();
+
+    // Model and paper space join the block records directly until layouts carry them.
+    if (!blockRecords_->Contains(Tables::BlockRecord::ModelSpaceName)) {
+        blockRecords_->Add(std::make_shared<Tables::BlockRecord>(Tables::BlockRecord::ModelSpaceName));
+    }
+    if (!blockRecords_->Contains(Tables::BlockRecord::PaperSpaceName)) {
+        blockRecords_->Add(std::make_shared<Tables::BlockRecord>(Tables::BlockRecord::PaperSpaceName));
+    }
+}
+
+void CadDocument::UpdateDxfClasses(bool reset) {
+    if (reset) {
+        classes_.Clear();
+    } else {
+        for (const auto& record : classes_.Values()) record->InstanceCount = 0;
+    }
+    objects_.ForEach([this](std::uint64_t, const MapEntry& entry) {
+        if (const auto* defined = dynamic_cast<const Classes::IDxfClassDefined*>(entry.Object.get())) {
+            classes_.IncreaseInstanceCount(defined->GetDxfClass());
+        }
+    });
+    classes_.ResetClassNumbers();
+}
+
+void CadDocument::SetRootDictionary(std::shared_ptr<Objects::CadDictionary> root) { rootDictionary_ = std::move(root); }
+
+std::shared_ptr<Tables::BlockRecord> CadDocument::ModelSpace() const {
+    std::shared_ptr<Tables::BlockRecord> record;
+    if (!blockRecords_ || !blockRecords_->TryGetValue(Tables::BlockRecord::ModelSpaceName, record)) {
+        throw KeyNotFoundException(Tables::BlockRecord::ModelSpaceName);
+    }
+    return record;
+}
+
+std::shared_ptr<CadObject> CadDocument::GetCadObject(std::uint64_t handle) const {
+    if (handle == 0) return nullptr;
+    const MapEntry* entry = objects_.Find(handle);
+    return entry ? entry->Object : nullptr;
+}
+
+std::vector<std::shared_ptr<CadObject>> CadDocument::Objects() const {
+    std::vector<std::shared_ptr<CadObject>> out;
+    out.reserve(objects_.Count());
+    objects_.ForEach([&](std::uint64_t, const MapEntry& entry) {
+        if (entry.Object) out.push_back(entry.Object);
+    });
+    return out;
+}
+
+void CadDocument::AddCadObject(const std::shared_ptr<CadObject>& object) {
+    if (!object) throw ArgumentNullException("cadObject");
+    if (object->Document()) {
+        throw ArgumentException("The item with handle " + std::to_string(object->Handle()) +
+                                    " is already assigned to a document",
+                                "cadObject");
+    }
+    if (!Header) throw InvalidOperationException("The document header must be set before objects are added.");
+
+    const std::uint64_t handle = object->Handle();
+    if (handle != 0 && !objects_.Contains(handle)) {
+        if (handle >= Header->HandleSeed) Header->HandleSeed = handle + 1;
+    } else {
+        object->SetHandle(Header->HandleSeed);
+        Header->HandleSeed += 1;
+    }
+    objects_.TryAdd(object->Handle(), MapEntry{object});
+    // Exactly a block record (not a derived type): its markers follow it.
+    if (&object->TypeInfo() == &Tables::BlockRecord::StaticTypeInfo()) {
+        const auto& record = static_cast<const Tables::BlockRecord&>(*object);
+        AddCadObject(record.BlockEntity());
+        AddCadObject(record.BlockEnd());
+    }
+    object->AssignDocument(*this);
+}
+
+void CadDocument::RemoveCadObject(const std::shared_ptr<CadObject>& object) {
+    if (!object) return;
+    const MapEntry* entry = objects_.Find(object->Handle());
+    // Only the very object stored under the handle leaves the map.
+    if (!entry || entry->Object != object) return;
+    if (objects_.Remove(object->Handle())) object->UnassignDocument();
+}
+
+bool CadDocument::isDocumentTable(const CadObject& object) const {
+    const ClassInfo* type = &object.TypeInfo();
+    return type == &AppIdsTable::StaticTypeInfo() || type == &BlockRecordsTable::StaticTypeInfo() ||
+           type == &DimensionStylesTable::StaticTypeInfo() || type == &LayersTable::StaticTypeInfo() ||
+           type == &LineTypesTable::StaticTypeInfo() || type == &TextStylesTable::StaticTypeInfo() ||
+           type == &UCSTable::StaticTypeInfo() || type == &ViewsTable::StaticTypeInfo() ||
+           type == &VPortsTable::StaticTypeInfo();
+}
+
+template <typename TTable>
+bool CadDocument::bindTable(CadObject& object, std::shared_ptr<TTable>& slot) {
+    if (&object.TypeInfo() != &TTable::StaticTypeInfo()) return false;
+    slot = std::static_pointer_cast<TTable>(object.shared_from_this());
+    slot->SetOwner(this);
+    return true;
+}
+
+void CadDocument::RegisterCollection(IObservableCadCollection& collection) {
+    auto* asObject = dynamic_cast<CadObject*>(&collection);
+    if (asObject) {
+        bindTable(*asObject, appIds_) || bindTable(*asObject, blockRecords_) || bindTable(*asObject, dimensionStyles_) ||
+            bindTable(*asObject, layers_) || bindTable(*asObject, lineTypes_) || bindTable(*asObject, textStyles_) ||
+            bindTable(*asObject, ucss_) || bindTable(*asObject, views_) || bindTable(*asObject, vports_);
+    }
+    collection.OnAdd.Subscribe(this, [this](CollectionChangedEventArgs& args) { onAdd(args); });
+    collection.OnRemove.Subscribe(this, [this](CollectionChangedEventArgs& args) { onRemove(args); });
+    if (asObject) AddCadObject(asObject->shared_from_this());
+    if (auto* seqends = dynamic_cast<ISeqendCollection*>(&collection)) {
+        seqends->OnSeqendAdded.Subscribe(this, [this](CollectionChangedEventArgs& args) { onAdd(args); });
+        seqends->OnSeqendRemoved.Subscribe(this, [this](CollectionChangedEventArgs& args) { onRemove(args); });
+        if (auto seqend = seqends->Seqend()) AddCadObject(seqend);
+    }
+    for (const auto& item : collection.ObservedItems()) {
+        if (auto dictionary = std::dynamic_pointer_cast<CadDictionary>(item)) {
+            RegisterCollection(*dictionary);
+        } else {
+            AddCadObject(item);
+        }
+    }
+}
+
+void CadDocument::UnregisterCollection(IObservableCadCollection& collection) {
+    auto* asObject = dynamic_cast<CadObject*>(&collection);
+    if (asObject && isDocumentTable(*asObject)) {
+        throw InvalidOperationException(std::string("The collection ") + asObject->TypeInfo().FullName +
+                                        " cannot be removed from a document.");
+    }
+    collection.OnAdd.Unsubscribe(this);
+    collection.OnRemove.Unsubscribe(this);
+    if (asObject) RemoveCadObject(asObject->shared_from_this());
+    if (auto* seqends = dynamic_cast<ISeqendCollection*>(&collection)) {
+        seqends->OnSeqendAdded.Unsubscribe(this);
+        seqends->OnSeqendRemoved.Unsubscribe(this);
+        if (auto seqend = seqends->Seqend()) RemoveCadObject(seqend);
+    }
+    for (const auto& item : collection.ObservedItems()) {
+        if (auto dictionary = std::dynamic_pointer_cast<CadDictionary>(item)) {
+            UnregisterCollection(*dictionary);
+        } else {
+            RemoveCadObject(item);
+        }
+    }
+}
+
+void CadDocument::onAdd(CollectionChangedEventArgs& args) {
+    if (auto dictionary = std::dynamic_pointer_cast<CadDictionary>(args.Item)) {
+        RegisterCollection(*dictionary);
+    } else {
+        AddCadObject(args.Item);
+    }
+}
+
+void CadDocument::onRemove(CollectionChangedEventArgs& args) {
+    if (auto dictionary = std::dynamic_pointer_cast<CadDictionary>(args.Item)) {
+        UnregisterCollection(*dictionary);
+    } else {
+        RemoveCadObject(args.Item);
+    }
+}
+
+}  // namespace Draftel

@@ -1,0 +1,121 @@
+#include "draftel/CadObject.h"
+
+#include "draftel/CadDocument.h"
+#include "draftel/CadObjectExtensions.h"
+#include "draftel/IOrientable.h"
+#include "draftel/Objects/CadDictionary.h"
+#include "draftel/Tables/AppId.h"
+#include "draftel/math/MathHelper.h"
+#include "draftel/math/VectorExtensions.h"
+
+namespace Draftel {
+
+const ClassInfo& CadObject::StaticTypeInfo() {
+    static const ClassInfo info{"Draftel.CadObject", nullptr, nullptr, nullptr, ObjectKind::Abstract};
+    return info;
+}
+
+const ClassInfo& CadObject::TypeInfo() const { return StaticTypeInfo(); }
+
+CadObject::CadObject() : extendedData_(*this) {}
+
+CadObject::CadObject(const CadObject&)
+    : IHandledCadObject(), std::enable_shared_from_this<CadObject>(), extendedData_(*this) {}
+
+CadObject::~CadObject() {
+    if (xdictionary_ && xdictionary_->Owner() == this) xdictionary_->SetOwner(nullptr);
+}
+
+std::vector<std::shared_ptr<CadObject>> CadObject::Reactors() const {
+    std::vector<std::shared_ptr<CadObject>> out;
+    for (const auto& reactor : reactors_) {
+        if (auto alive = reactor.lock()) out.push_back(std::move(alive));
+    }
+    return out;
+}
+
+void CadObject::AddReactor(const std::shared_ptr<CadObject>& reactor) {
+    if (reactor) reactors_.push_back(reactor);
+}
+
+void CadObject::RemoveReactor(const CadObject* reactor) {
+    std::erase_if(reactors_, [&](const std::weak_ptr<CadObject>& r) { return r.lock().get() == reactor; });
+}
+
+void CadObject::CleanReactors() {
+    std::erase_if(reactors_, [&](const std::weak_ptr<CadObject>& r) {
+        const auto alive = r.lock();
+        return !alive || alive->Document() != document_;
+    });
+}
+
+void CadObject::SetXDictionary(std::shared_ptr<Objects::CadDictionary> dictionary) {
+    if (!dictionary) return;
+    xdictionary_ = std::move(dictionary);
+    xdictionary_->SetOwner(this);
+    if (document_) document_->RegisterCollection(*xdictionary_);
+}
+
+std::shared_ptr<Objects::CadDictionary> CadObject::CreateExtendedDictionary() {
+    if (!xdictionary_) SetXDictionary(std::make_shared<Objects::CadDictionary>());
+    return xdictionary_;
+}
+
+std::string CadObject::ObjectName() const {
+    const char* name = TypeInfo().DxfName;
+    return name ? name : "";
+}
+
+std::string CadObject::SubclassMarker() const {
+    for (const ClassInfo* info = &TypeInfo(); info; info = info->Base) {
+        if (info->SubclassMarker) return info->SubclassMarker;
+    }
+    return "";
+}
+
+std::shared_ptr<CadObject> CadObject::Clone() const {
+    std::shared_ptr<CadObject> copy = copySelf();
+    copy->afterClone(*this);
+    return copy;
+}
+
+void CadObject::afterClone(const CadObject& source) {
+    if (source.xdictionary_) SetXDictionary(CloneTyped(*source.xdictionary_));
+}
+
+bool CadObject::IsValid(CadFileFormat, ACadVersion, std::vector<std::string>& errors) const {
+    errors.clear();
+    if (const auto* orientable = dynamic_cast<const IOrientable*>(this)) {
+        if (Vexmath::Extensions::GetLength(orientable->GetNormal()) <= Vexmath::MathHelper::Epsilon) {
+            errors.emplace_back("Normal vector cannot be zero.");
+            return false;
+        }
+    }
+    return true;
+}
+
+void CadObject::AssignDocument(CadDocument& document) {
+    document_ = &document;
+    if (xdictionary_) document.RegisterCollection(*xdictionary_);
+    if (!extendedData_.Empty()) {
+        const auto entries = extendedData_.Entries();
+        extendedData_.Clear();
+        for (const auto& [appId, data] : entries) extendedData_.Add(appId, data);
+    }
+}
+
+void CadObject::UnassignDocument() {
+    if (xdictionary_ && document_) document_->UnregisterCollection(*xdictionary_);
+    handle_ = 0;
+    document_ = nullptr;
+    if (!extendedData_.Empty()) {
+        const auto entries = extendedData_.Entries();
+        extendedData_.Clear();
+        for (const auto& [appId, data] : entries) extendedData_.Add(CloneTyped(*appId), data);
+    }
+    reactors_.clear();
+}
+
+std::string CadObject::ToString() const { return ObjectName() + ":" + std::to_string(handle_); }
+
+}  // namespace Draftel

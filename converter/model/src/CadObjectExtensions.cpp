@@ -1,0 +1,16 @@
+#include "draftel/CadObjectExtensions.h"
+
+#include "draftel/io/Utf8.h"
+
+namespace Draftel {
+
+bool HasValidDxfName(std::string_view name, ACadVersion version) {
+    if (name.empty()) return false;
+    const std::size_t length = Vexutil::Text::Utf8::Utf16Length(name);
+    if (static_cast<int>(version) <= static_cast<int>(ACadVersion::AC1015) && length > 31) return false;
+    if (length > 255) return false;
+    if (name.find('*', 1) != std::string_view::npos) return false;
+    return name.find_first_of("\\/:?\"<>|;,=`") == std::string_view::npos;
+}
+
+}  // namespace Draftel

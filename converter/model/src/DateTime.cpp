@@ -1,0 +1,26 @@
+#include "draftel/DateTime.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace Draftel {
+
+DateTime DateTime::Now() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    DateTime result;
+    result.Year = local.tm_year + 1900;
+    result.Month = local.tm_mon + 1;
+    result.Day = local.tm_mday;
+    result.Hour = local.tm_hour;
+    result.Minute = local.tm_min;
+    result.Second = local.tm_sec;
+    result.Millisecond = static_cast<int>(millis < 0 ? millis + 1000 : millis);
+    return result;
+}
+
+}  // namespace Draftel

@@ -1,0 +1,112 @@
+#include "draftel/Entities/Entity.h"
+
+#include <cmath>
+
+#include "draftel/CadDocument.h"
+#include "draftel/Entities/Seqend.h"
+#include "draftel/Exceptions.h"
+#include "draftel/Tables/Collections/LayersTable.h"
+#include "draftel/Tables/Collections/LineTypesTable.h"
+
+namespace Draftel::Entities {
+
+namespace {
+INamedEntryContainer<Tables::Layer>* layersOf(CadDocument& document) { return document.Layers().get(); }
+INamedEntryContainer<Tables::LineType>* lineTypesOf(CadDocument& document) { return document.LineTypes().get(); }
+}  // namespace
+
+const ClassInfo& Entity::StaticTypeInfo() {
+    static const ClassInfo info{"Draftel.Entities.Entity", &CadObject::StaticTypeInfo(), nullptr, "AcDbEntity",
+                                ObjectKind::Abstract};
+    return info;
+}
+
+const ClassInfo& Seqend::StaticTypeInfo() {
+    static const ClassInfo info{"Draftel.Entities.Seqend", &Entity::StaticTypeInfo(), "SEQEND", nullptr,
+                                ObjectKind::Seqend};
+    return info;
+}
+
+Entity::Entity() : layer_(layersOf, Tables::Layer::Default()), lineType_(lineTypesOf, Tables::LineType::ByLayer()) {}
+
+// Proxy primitives are not copied here: afterClone gives the copy clones of them.
+Entity::Entity(const Entity& other)
+    : CadObject(other), Color(other.Color), LineWeight(other.LineWeight), LineTypeScale(other.LineTypeScale),
+      Transparency(other.Transparency), IsInvisible(other.IsInvisible), layer_(other.layer_),
+      lineType_(other.lineType_) {}
+
+void Entity::SetLayer(std::shared_ptr<Tables::Layer> value) {
+    if (!value) throw ArgumentNullException("value");
+    layer_.Set(*this, std::move(value));
+}
+
+void Entity::SetLineType(std::shared_ptr<Tables::LineType> value) {
+    if (!value) throw ArgumentNullException("value");
+    lineType_.Set(*this, std::move(value));
+}
+
+Entity::ProxyGeometryList& Entity::ProxyGeometries() {
+    if (!proxyGeometries_) proxyGeometries_.emplace();
+    return *proxyGeometries_;
+}
+
+void Entity::MatchProperties(const Entity* source) {
+    if (!source) throw ArgumentNullException("entity");
+    if (source->Handle() != 0 && source->Document() == Document()) {
+        SetLayer(source->Layer());
+        SetLineType(source->LineType());
+    } else {
+        SetLayer(CloneTyped(*source->Layer()));
+        SetLineType(CloneTyped(*source->LineType()));
+    }
+    Color = source->Color;
+    LineWeight = source->LineWeight;
+    LineTypeScale = source->LineTypeScale;
+    IsInvisible = source->IsInvisible;
+    Transparency = source->Transparency;
+}
+
+void Entity::afterClone(const CadObject& source) {
+    CadObject::afterClone(source);
+    const auto& entity = static_cast<const Entity&>(source);
+    SetLayer(CloneTyped(*entity.Layer()));
+    SetLineType(CloneTyped(*entity.LineType()));
+    if (entity.proxyGeometries_) {
+        proxyGeometries_.emplace();
+        for (const auto& primitive : *entity.proxyGeometries_) proxyGeometries_->push_back(primitive->Clone());
+    }
+}
+
+void Entity::AssignDocument(CadDocument& document) {
+    CadObject::AssignDocument(document);
+    layer_.Assign(*this, document);
+    lineType_.Assign(*this, document);
+}
+
+void Entity::UnassignDocument() {
+    layer_.Release(*this);
+    lineType_.Release(*this);
+    CadObject::UnassignDocument();
+    layer_.ReplaceByClone();
+    lineType_.ReplaceByClone();
+}
+
+std::vector<Vexmath::XY> Entity::applyRotation(const std::vector<Vexmath::XY>& points, double rotation) {
+    if (rotation >= -1e-12 && rotation <= 1e-12) return points;
+    const double s = std::sin(rotation);
+    const double c = std::cos(rotation);
+    std::vector<Vexmath::XY> out;
+    out.reserve(points.size());
+    for (const auto& p : points) out.emplace_back(p.X * c - p.Y * s, p.X * s + p.Y * c);
+    return out;
+}
+
+Vexmath::Matrix3 Entity::getWorldMatrix(const Vexmath::Transform& transform, const Vexmath::XYZ& normal,
+                                        const Vexmath::XYZ& newNormal, Vexmath::Matrix3& transOW,
+                                        Vexmath::Matrix3& transWO) {
+    transOW = Vexmath::Matrix3::ArbitraryAxis(normal);
+    transWO = Vexmath::Matrix3::ArbitraryAxis(newNormal).Transpose();
+    return Vexmath::Matrix3(transform.Matrix());
+}
+
+}  // namespace Draftel::Entities

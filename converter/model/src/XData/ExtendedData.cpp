@@ -1,0 +1,52 @@
+#include "draftel/XData/ExtendedData.h"
+
+#include "draftel/CadDocument.h"
+#include "draftel/Exceptions.h"
+#include "draftel/NumberFormat.h"
+#include "draftel/Tables/Collections/AppIdsTable.h"
+
+namespace Draftel::XData {
+
+std::string ExtendedDataBinaryChunk::ValueText() const {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::uint8_t b : Value) {
+        text += digits[b >> 4];
+        text += digits[b & 0xF];
+    }
+    return text;
+}
+
+std::string ExtendedDataNumber::ValueText() const { return FormatNumber(Value); }
+
+void ExtendedDataDictionary::Add(AppIdPtr appId, ExtendedData data) {
+    if (!appId) throw ArgumentNullException("appId");
+    CadDocument* document = owner_.Document();
+    if (document && document->AppIds()) {
+        std::shared_ptr<Tables::AppId> tabled;
+        if (document->AppIds()->TryGetValue(appId->Name(), tabled)) {
+            appId = tabled;
+        } else {
+            document->AppIds()->Add(appId);
+        }
+    }
+    const Tables::AppId* key = appId.get();
+    if (!entries_.TryAdd(key, Entry{appId, std::move(data)})) throw DuplicateKeyException(appId->ToString());
+}
+
+std::vector<ExtendedDataDictionary::Entry> ExtendedDataDictionary::Entries() const { return entries_.Values(); }
+
+const ExtendedData* ExtendedDataDictionary::Find(const AppIdPtr& appId) const {
+    const Entry* entry = entries_.Find(appId.get());
+    return entry ? &entry->second : nullptr;
+}
+
+std::unordered_map<std::string, ExtendedData, Vexutil::Text::CaseInsensitiveHash, Vexutil::Text::CaseInsensitiveEqual>
+ExtendedDataDictionary::GetExtendedDataByName() const {
+    std::unordered_map<std::string, ExtendedData, Vexutil::Text::CaseInsensitiveHash, Vexutil::Text::CaseInsensitiveEqual>
+        byName;
+    entries_.ForEach([&](const Tables::AppId*, const Entry& entry) { byName.emplace(entry.first->Name(), entry.second); });
+    return byName;
+}
+
+}  // namespace Draftel::XData

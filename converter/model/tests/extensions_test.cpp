@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "TestSupport.h"
+#include "draftel/Exceptions.h"
+#include "draftel/util/Flags.h"
+#include "draftel/util/ObjectExtensions.h"
+
+namespace {
+
+enum class SampleFlags : std::int16_t { None = 0, A = 1, B = 2, C = 4 };
+
+}  // namespace
+
+template <>
+struct Vexutil::EnableFlags<SampleFlags> : std::true_type {};
+
+namespace {
+
+using namespace Vexutil::Extensions;
+
+TEST(RangeChecks, InclusiveFlagDecidesTheBounds) {
+    EXPECT_NO_THROW(InRange(8, 0, 8, "bad", true, "value"));
+    EXPECT_RAISES(Draftel::ArgumentOutOfRangeException, InRange(8, 0, 8, "bad", false, "value"), "bad");
+    EXPECT_RAISES(Draftel::ArgumentOutOfRangeException, InRange(9, 0, 8, "bad", true, "value"), "bad");
+    EXPECT_RAISES(Draftel::ArgumentOutOfRangeException, InRange(1.5, 0.0, 1.0, true, "AmbientColorFactor"),
+                  "AmbientColorFactor valid values are from 0 to 1.");
+    EXPECT_NO_THROW(InRange(0.5, 0.0, 1.0, true, "AmbientColorFactor"));
+    try {
+        InRange(-1, 0, 8, "bad", true, "precision");
+    } catch (const Draftel::ArgumentOutOfRangeException& e) {
+        EXPECT_EQ(e.ParamName(), "precision");
+        EXPECT_EQ(e.ActualValue(), "-1");
+    }
+}
+
+TEST(FlagHelpers, AddAndRemove) {
+    SampleFlags flags = SampleFlags::A;
+    AddFlag(flags, SampleFlags::C);
+    EXPECT_EQ(flags, SampleFlags::A | SampleFlags::C);
+    RemoveFlag(flags, SampleFlags::B);
+    EXPECT_EQ(flags, SampleFlags::A | SampleFlags::C);
+    RemoveFlag(flags, SampleFlags::A);
+    EXPECT_EQ(flags, SampleFlags::C);
+    EXPECT_TRUE(HasFlag(flags, SampleFlags::C));
+    EXPECT_FALSE(HasFlag(flags, SampleFlags::A));
+    EXPECT_EQ(~SampleFlags::None & SampleFlags::B, SampleFlags::B);
+}
+
+TEST(SequenceHelpers, ForEachKeepsOrder) {
+    std::vector<int> seen;
+    ForEach(std::vector<int>{3, 1, 2}, [&](int v) { seen.push_back(v); });
+    EXPECT_EQ(seen, (std::vector<int>{3, 1, 2}));
+}
+
+}  // namespace
