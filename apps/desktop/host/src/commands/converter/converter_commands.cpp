@@ -1,5 +1,6 @@
 #include "commands/converter/converter_commands.h"
 
+#include <atomic>
 #include <memory>
 
 #include "commands/converter/serial_worker.h"
@@ -10,9 +11,14 @@ namespace tarnvale {
 namespace {
 
 struct ConverterService {
+  // Stops a running conversion when the table goes away (the host is closing), so that the worker's
+  // join does not wait for the converter's time limit.
+  ~ConverterService() { cancelled = true; }
+
   ConverterSettings settings;
   MainThreadPoster post_to_main;
-  SerialWorker worker;
+  std::atomic<bool> cancelled{false};
+  SerialWorker worker;  // last: joined first, while the settings are still there
 };
 
 }  // namespace
@@ -21,6 +27,7 @@ void add_converter_commands(CommandTable& table, ConverterCommandOptions options
   auto service = std::make_shared<ConverterService>();
   service->settings = std::move(options.settings);
   service->post_to_main = std::move(options.post_to_main);
+  service->settings.limits.cancel = &service->cancelled;
   table.add("dwg_to_dxf", [service](CommandCall& call) {
     Bytes drawing = call.args.bytes("data");
     const MainThreadPoster& post = service->post_to_main;

@@ -207,6 +207,11 @@ Outcome<ConverterEnd> run_converter(int program_fd, const std::string& program_n
       child.kill_and_reap();
       break;
     }
+    if (limits.cancel != nullptr && limits.cancel->load()) {
+      end.how = ConverterEnd::How::cancelled;
+      child.kill_and_reap();
+      break;
+    }
     const auto now = Clock::now();
     if (now >= deadline) {
       end.how = ConverterEnd::How::timed_out;

@@ -166,6 +166,8 @@ Result dwg_to_dxf(const ConverterSettings& settings, const Bytes& drawing) {
       return Result::failure("图纸转换组件运行失败：" + end.status_error);
     case ConverterEnd::How::timed_out:
       return Result::failure("图纸转换超时（超过 60 秒），请确认图纸是否过大或已损坏。");
+    case ConverterEnd::How::cancelled:
+      return Result::failure("图纸转换已取消");
     case ConverterEnd::How::exited:
       break;
   }
