@@ -98,5 +98,28 @@ TEST(DocumentFiles, AWriteThatFailsHalfWayKeepsTheOldFile) {
   EXPECT_EQ(testing::names_in(folder.path()), std::vector<std::string>{"doc.tv"});
 }
 
+// Renaming over a file needs only the folder's permission; a read-only document must still be refused.
+TEST(DocumentFiles, AFileTheUserMayNotWriteIsNotReplaced) {
+  TempFolder folder;
+  const auto path = folder / "readonly.tv";
+  testing::write_text(path, "keep");
+  ::chmod(path.c_str(), 0444);
+  ::chmod(folder.path().c_str(), 0777);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Root may write anything; act as an ordinary user when running as root.
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    auto written = write_file_bytes(path.string(), bytes_of("new"));
+    ::_exit(!written.ok() && written.error().rfind("写入文件失败：Permission denied", 0) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testing::read_text(path), "keep");
+  EXPECT_EQ(testing::names_in(folder.path()), std::vector<std::string>{"readonly.tv"});
+}
+
 }  // namespace
 }  // namespace tarnvale

@@ -103,6 +103,8 @@ Status write_file_atomically(const fs::path& requested, const std::uint8_t* data
     if (options.keep_existing) return {};
     if (S_ISDIR(existing.st_mode)) return Status::failure(system_error_text(EISDIR));
     if (!S_ISREG(existing.st_mode)) return Status::failure("目标不是普通文件");
+    // Replacing by rename needs only the folder's permission; a file that may not be written stays.
+    if (::access(target.c_str(), W_OK) != 0) return Status::failure(last_system_error_text());
   }
 
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
