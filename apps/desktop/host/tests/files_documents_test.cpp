@@ -37,6 +37,13 @@ TEST(DocumentFiles, ReadFailuresCarryTheSentenceAndTheCause) {
   ASSERT_FALSE(folder_read.ok());
   EXPECT_EQ(folder_read.error().rfind("读取文件失败：", 0), 0u);
 
+  ::mkfifo((folder / "fifo").c_str(), 0600);
+  for (const std::string& special : {std::string("/dev/zero"), (folder / "fifo").string()}) {
+    auto read = read_file_bytes(special);
+    ASSERT_FALSE(read.ok()) << special;
+    EXPECT_EQ(read.error(), "读取文件失败：目标不是普通文件") << special;
+  }
+
   auto nul = read_file_bytes((folder / "a.tv").string() + std::string(1, '\0') + "x");
   ASSERT_FALSE(nul.ok());
   EXPECT_EQ(nul.error().rfind("读取文件失败：", 0), 0u);

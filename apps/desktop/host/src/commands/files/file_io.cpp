@@ -21,6 +21,7 @@ bool holds_nul(std::string_view text) { return text.find('\0') != std::string_vi
 namespace {
 
 constexpr const char* kNulInPath = "路径中含有空字符";
+constexpr const char* kNotARegularFile = "目标不是普通文件";
 
 // Follows symbolic links to the file that a write should replace; a dangling link yields the path it names.
 fs::path follow_links(fs::path path) {
@@ -68,13 +69,17 @@ bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
 
 Outcome<Bytes> read_whole_file(const fs::path& path, std::size_t limit, std::string_view too_large_text) {
   if (holds_nul(path.native())) return Outcome<Bytes>::failure(kNulInPath);
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking open: a FIFO must not hold the caller until some writer appears.
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return Outcome<Bytes>::failure(last_system_error_text());
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Outcome<Bytes>::failure(last_system_error_text());
   if (S_ISDIR(st.st_mode)) return Outcome<Bytes>::failure(system_error_text(EISDIR));
+  // Devices and pipes have no end to read to (think of /dev/zero); only regular files are read whole.
+  if (!S_ISREG(st.st_mode)) return Outcome<Bytes>::failure(kNotARegularFile);
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   Bytes out;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+  if (st.st_size > 0) {
     if (static_cast<std::uint64_t>(st.st_size) > limit) return Outcome<Bytes>::failure(std::string(too_large_text));
     out.reserve(static_cast<std::size_t>(st.st_size));
   }
@@ -102,7 +107,7 @@ Status write_file_atomically(const fs::path& requested, const std::uint8_t* data
   if (exists) {
     if (options.keep_existing) return {};
     if (S_ISDIR(existing.st_mode)) return Status::failure(system_error_text(EISDIR));
-    if (!S_ISREG(existing.st_mode)) return Status::failure("目标不是普通文件");
+    if (!S_ISREG(existing.st_mode)) return Status::failure(kNotARegularFile);
     // Replacing by rename needs only the folder's permission; a file that may not be written stays.
     if (::access(target.c_str(), W_OK) != 0) return Status::failure(last_system_error_text());
   }
