@@ -128,5 +128,25 @@ TEST(DocumentFiles, AFileTheUserMayNotWriteIsNotReplaced) {
   EXPECT_EQ(testing::names_in(folder.path()), std::vector<std::string>{"readonly.tv"});
 }
 
+TEST(DocumentFiles, AWritableFileInAFolderTheUserMayNotWriteIsSavedInPlace) {
+  TempFolder folder;
+  const auto path = folder / "shared.tv";
+  testing::write_text(path, "old");
+  ::chmod(path.c_str(), 0666);
+  ::chmod(folder.path().c_str(), 0755);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    if (::access(folder.path().c_str(), W_OK) == 0) ::_exit(3);  // the folder must not be writable here
+    ::_exit(write_file_bytes(path.string(), bytes_of("new")).ok() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testing::read_text(path), "new");
+}
+
 }  // namespace
 }  // namespace tarnvale

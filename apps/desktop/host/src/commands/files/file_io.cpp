@@ -67,6 +67,18 @@ bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
+namespace {
+
+Status write_in_place(const fs::path& target, const std::uint8_t* data, std::size_t size) {
+  UniqueFd fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (fd.get() < 0) return Status::failure(last_system_error_text());
+  if (!write_all(fd.get(), data, size) || ::fsync(fd.get()) != 0) return Status::failure(last_system_error_text());
+  if (fd.close_checked() != 0) return Status::failure(last_system_error_text());
+  return {};
+}
+
+}  // namespace
+
 Outcome<Bytes> read_whole_file(const fs::path& path, std::size_t limit, std::string_view too_large_text) {
   if (holds_nul(path.native())) return Outcome<Bytes>::failure(kNulInPath);
   // Non-blocking open: a FIFO must not hold the caller until some writer appears.
@@ -122,7 +134,13 @@ Status write_file_atomically(const fs::path& requested, const std::uint8_t* data
                     static_cast<mode_t>(options.new_file_mode));
     if (raw_fd < 0 && errno != EEXIST) break;
   }
-  if (raw_fd < 0) return Status::failure(last_system_error_text());
+  if (raw_fd < 0) {
+    // A file the user may write in a folder they may not: only an in-place write can save it.
+    if (exists && !options.keep_existing && !options.exact_mode && (errno == EACCES || errno == EPERM)) {
+      return write_in_place(target, data, size);
+    }
+    return Status::failure(last_system_error_text());
+  }
   UniqueFd fd(raw_fd);
 
   auto fail = [&](int error_number) {

@@ -35,7 +35,8 @@ struct AtomicWriteOptions {
 // Writes `data` to a temporary file in the target's folder, flushes it to disk and renames it over the
 // target, so a failure at any point leaves the old file as it was and no temporary file behind.
 // A symbolic link as target is followed: the file it names is replaced, the link stays. A file that the
-// caller may not write is refused, as writing into it would be.
+// caller may not write is refused, as writing into it would be. A writable file in a folder where no
+// temporary file may be made is written in place, the only way it can be saved.
 // With keep_existing, an existing target is left alone and the call succeeds.
 Status write_file_atomically(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size,
                              const AtomicWriteOptions& options = {});
