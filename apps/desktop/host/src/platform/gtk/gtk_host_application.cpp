@@ -10,6 +10,24 @@
 
 namespace tarnvale::gtk {
 
+namespace {
+
+// Every window shows the served logo as its icon.
+void set_window_icon_from(std::span<const EmbeddedAsset> assets) {
+  auto logo = serve_asset(assets, "/logo.png");
+  if (!logo) return;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  if (gdk_pixbuf_loader_write(loader, logo->body.data(), logo->body.size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_default_icon(icon);
+  } else {
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
+}
+
+}  // namespace
+
 GtkHostApplication::GtkHostApplication(const AppContext& context, const Dispatcher& dispatcher, SharedState& state,
                                        GtkHostOptions options)
     : context_(context), dispatcher_(dispatcher), state_(state), options_(options) {
@@ -26,6 +44,7 @@ GtkHostApplication::GtkHostApplication(const AppContext& context, const Dispatch
   webkit_web_context_set_sandbox_enabled(web_context_, TRUE);
   webkit_web_context_set_cache_model(web_context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_asset_scheme(web_context_, context_.assets);
+  set_window_icon_from(context_.assets);
   std::string preset_error;
   dialog_presets_ = DialogPresets::from_setting(std::getenv("TARNVALE_TEST_DIALOG_ANSWERS"), options_.automation,
                                                 preset_error);
