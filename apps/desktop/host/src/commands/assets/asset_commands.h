@@ -7,7 +7,7 @@
 
 namespace tarnvale {
 
-// `app_data` is the per-user application-data folder.
+// `app_data` is the per-user application-data folder; an empty one means the installation's.
 void add_asset_commands(CommandTable& table, FolderProvider app_data = default_application_data_folder());
 
 }  // namespace tarnvale

@@ -26,6 +26,10 @@ struct ConverterService {
 void add_converter_commands(CommandTable& table, ConverterCommandOptions options) {
   auto service = std::make_shared<ConverterService>();
   service->settings = std::move(options.settings);
+  // Parts left empty by the caller take the installation's own.
+  const ConverterSettings defaults = default_converter_settings();
+  if (!service->settings.app_data) service->settings.app_data = defaults.app_data;
+  if (!service->settings.program_file) service->settings.program_file = defaults.program_file;
   service->post_to_main = std::move(options.post_to_main);
   service->settings.limits.cancel = &service->cancelled;
   table.add("dwg_to_dxf", [service](CommandCall& call) {
