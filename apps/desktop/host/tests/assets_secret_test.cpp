@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 
 #include "commands/assets/local_secret.h"
-#include "files_temp_folder.h"
+#include "files_test_helpers.h"
 
 namespace tarnvale {
 namespace {

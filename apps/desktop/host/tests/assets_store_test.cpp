@@ -7,7 +7,7 @@
 #include "commands/assets/application_data_folder.h"
 #include "commands/assets/asset_store.h"
 #include "commands/assets/digest.h"
-#include "files_temp_folder.h"
+#include "files_test_helpers.h"
 
 namespace tarnvale {
 namespace {

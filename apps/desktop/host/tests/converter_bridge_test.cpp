@@ -10,7 +10,7 @@
 #include "commands/assets/digest.h"
 #include "commands/converter/dwg_to_dxf.h"
 #include "commands/files/unicode_text.h"
-#include "files_temp_folder.h"
+#include "files_test_helpers.h"
 
 namespace tarnvale {
 namespace {
@@ -92,6 +92,16 @@ TEST_F(ConverterBridgeTest, AnswersTheDxfTheConverterWroteAndRemovesBothTemporar
   EXPECT_GE(stamp.size(), 19u);
   EXPECT_EQ(log, tmp + "dwg-" + pid + "-" + stamp + ".dwg " + tmp + "dxf-" + pid + "-" + stamp + ".dxf\n");
   EXPECT_EQ(testing::mode_of(root_ / "app" / "tmp"), 0700u);
+}
+
+TEST_F(ConverterBridgeTest, EveryCallGetsAFreshTokenThatTheHostDoesNotKeep) {
+  install(R"(echo "$3" >> "$LOG"; printf 'x' > "$2")");
+  ASSERT_TRUE(dwg_to_dxf(settings_, bytes_of("AC1015")).ok());
+  ASSERT_TRUE(dwg_to_dxf(settings_, bytes_of("AC1015")).ok());
+  const std::string log = testing::read_text(root_ / "log");
+  ASSERT_EQ(log.size(), 66u) << log;
+  EXPECT_NE(log.substr(0, 32), log.substr(33, 32));
+  EXPECT_EQ(std::getenv("TARNVALE_CONVERT_TOKEN"), nullptr);
 }
 
 TEST_F(ConverterBridgeTest, FailuresOfTheConverterBecomeTheirSentences) {

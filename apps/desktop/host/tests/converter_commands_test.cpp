@@ -1,7 +1,10 @@
 // dwg_to_dxf as a command: the conversion runs off the calling thread, one at a time, and the reply is
 // settled on the thread that runs the posted functions (the window thread in the program).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+
+#include <cerrno>
 
 #include <condition_variable>
 #include <deque>
@@ -10,7 +13,7 @@
 
 #include "commands/assets/digest.h"
 #include "commands/converter/converter_commands.h"
-#include "files_temp_folder.h"
+#include "files_test_helpers.h"
 
 namespace tarnvale {
 namespace {
@@ -123,6 +126,26 @@ TEST_F(ConverterCommandTest, TheReplyIsSettledLaterOnTheMainThreadAndCallsRunOne
     EXPECT_EQ(settled->thread, std::this_thread::get_id());
   }
   EXPECT_EQ(testing::read_text(log), "start\nend\nstart\nend\n");
+}
+
+TEST_F(ConverterCommandTest, ClosingTheTableStopsARunningConversion) {
+  install_script("#!/bin/sh\necho $$ > '" + (root_ / "pid").string() + "'\nexec sleep 30\n");
+  PostedQueue main_thread;
+  options_.post_to_main = main_thread.poster();
+  const auto start = std::chrono::steady_clock::now();
+  {
+    CommandTable table;
+    add_converter_commands(table, options_);
+    const Json arguments{{"data", {65}}};
+    call(table, arguments);
+    while (!fs::exists(root_ / "pid") || testing::read_text(root_ / "pid").empty()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  const int pid = std::stoi(testing::read_text(root_ / "pid"));
+  EXPECT_TRUE(::kill(pid, 0) != 0 && errno == ESRCH) << "the converter was left running";
+  EXPECT_TRUE(testing::names_in(root_ / "app" / "tmp").empty());
 }
 
 TEST_F(ConverterCommandTest, WithoutAPosterTheBodyAnswersBeforeItReturns) {

@@ -4,7 +4,7 @@
 
 #include "commands/files/file_commands.h"
 #include "commands/package/package_commands.h"
-#include "files_temp_folder.h"
+#include "files_test_helpers.h"
 
 namespace tarnvale {
 namespace {
@@ -20,10 +20,11 @@ struct Answer {
 class CommandsTest : public ::testing::Test {
  protected:
   CommandsTest() {
-    FileCommandOptions options = default_file_command_options([this]() -> Outcome<fs::path> {
+    FileCommandOptions options;
+    options.program_data = [this]() -> Outcome<fs::path> {
       fs::create_directories(root_ / "data");
       return root_ / "data";
-    });
+    };
     options.launch = [this](const std::vector<std::string>& argv) {
       launched_.push_back(argv);
       return Status();
@@ -122,6 +123,18 @@ TEST_F(CommandsTest, ZipPackageTreatsAMissingAndANullSnapshotAlike) {
   CallArguments args("zip_package", without_data);
   CommandCall call{args, nullptr, "main", nullptr, Reply([](bool, Json) {})};
   EXPECT_THROW((*table_.find("zip_package"))(call), ArgumentRejected);
+}
+
+TEST(FileCommandsDefaults, WithoutAProgramDataFolderSettingsAreRefused) {
+  CommandTable table;
+  add_file_commands(table);
+  Answer answer;
+  const Json arguments{{"name", "recent"}};
+  CallArguments args("read_app_data", arguments);
+  CommandCall call{args, nullptr, "main", nullptr, Reply([&](bool ok, Json value) { answer = {ok, std::move(value)}; })};
+  (*table.find("read_app_data"))(call);
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.value, Json("找不到程序数据目录"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "commands/files/document_files.h"
-#include "files_temp_folder.h"
+#include "files_test_helpers.h"
 
 namespace tarnvale {
 namespace {
@@ -36,6 +36,13 @@ TEST(DocumentFiles, ReadFailuresCarryTheSentenceAndTheCause) {
   auto folder_read = read_file_bytes(folder.path().string());
   ASSERT_FALSE(folder_read.ok());
   EXPECT_EQ(folder_read.error().rfind("读取文件失败：", 0), 0u);
+
+  ::mkfifo((folder / "fifo").c_str(), 0600);
+  for (const std::string& special : {std::string("/dev/zero"), (folder / "fifo").string()}) {
+    auto read = read_file_bytes(special);
+    ASSERT_FALSE(read.ok()) << special;
+    EXPECT_EQ(read.error(), "读取文件失败：目标不是普通文件") << special;
+  }
 
   auto nul = read_file_bytes((folder / "a.tv").string() + std::string(1, '\0') + "x");
   ASSERT_FALSE(nul.ok());
@@ -96,6 +103,49 @@ TEST(DocumentFiles, AWriteThatFailsHalfWayKeepsTheOldFile) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write did not answer 写入文件失败：…";
   EXPECT_EQ(testing::read_text(path), old_content);
   EXPECT_EQ(testing::names_in(folder.path()), std::vector<std::string>{"doc.tv"});
+}
+
+// Renaming over a file needs only the folder's permission; a read-only document must still be refused.
+TEST(DocumentFiles, AFileTheUserMayNotWriteIsNotReplaced) {
+  TempFolder folder;
+  const auto path = folder / "readonly.tv";
+  testing::write_text(path, "keep");
+  ::chmod(path.c_str(), 0444);
+  ::chmod(folder.path().c_str(), 0777);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Root may write anything; act as an ordinary user when running as root.
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    auto written = write_file_bytes(path.string(), bytes_of("new"));
+    ::_exit(!written.ok() && written.error().rfind("写入文件失败：Permission denied", 0) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testing::read_text(path), "keep");
+  EXPECT_EQ(testing::names_in(folder.path()), std::vector<std::string>{"readonly.tv"});
+}
+
+TEST(DocumentFiles, AWritableFileInAFolderTheUserMayNotWriteIsSavedInPlace) {
+  TempFolder folder;
+  const auto path = folder / "shared.tv";
+  testing::write_text(path, "old");
+  ::chmod(path.c_str(), 0666);
+  ::chmod(folder.path().c_str(), 0755);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    if (::access(folder.path().c_str(), W_OK) == 0) ::_exit(3);  // the folder must not be writable here
+    ::_exit(write_file_bytes(path.string(), bytes_of("new")).ok() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testing::read_text(path), "new");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "commands/files/desktop_open.h"
 #include "commands/files/web_address.h"
-#include "files_temp_folder.h"
+#include "files_test_helpers.h"
 
 namespace tarnvale {
 namespace {
@@ -55,6 +55,8 @@ TEST(OpenWebsite, OpensOnlyWhatTheParserNormalisedOnTheAllowedDomain) {
       {"https://tarnvale.invalid/a/%2e%2E/b/%2e", "https://tarnvale.invalid/b/", ""},
       {"https://tarnvale.invalid/../../x", "https://tarnvale.invalid/x", ""},
       {"https://tarnvale.invalid/\xE5\x9B\xBE", "https://tarnvale.invalid/%E5%9B%BE", ""},
+      {"https://tarnvale.invalid/#\x01\x7f", "https://tarnvale.invalid/#%01%7F", ""},
+      {"\x01\x1f https://tarnvale.invalid/ \x7f", "https://tarnvale.invalid/%20%7F", ""},
       // Other hosts, look-alikes and IP addresses.
       {"https://eviltarnvale.invalid/", "", kBadDomain},
       {"https://tarnvale.invalid.evil.example/", "", kBadDomain},
@@ -68,6 +70,8 @@ TEST(OpenWebsite, OpensOnlyWhatTheParserNormalisedOnTheAllowedDomain) {
       {"https://2130706433/", "", kBadDomain},
       {"https://[::1]/", "", kBadDomain},
       {"https://[::ffff:127.0.0.1]:8080/", "", kBadDomain},
+      {"https://tarnvale.invalid%E3%80%82evil.example/", "", kBadDomain},
+      {"https://tarnvale.invalid\xE3\x80\x82" "evil.example/", "", kBadDomain},
       // Not addresses at all.
       {"tarnvale.invalid", "", kBadFormat},
       {"//tarnvale.invalid/", "", kBadFormat},
@@ -81,6 +85,8 @@ TEST(OpenWebsite, OpensOnlyWhatTheParserNormalisedOnTheAllowedDomain) {
       {"https://tarn\x01vale.invalid/", "", kBadFormat},
       {"https://tarnvale%2Finvalid/", "", kBadFormat},
       {"https://tarnvale%00.invalid/", "", kBadFormat},
+      {"https://evil.example%40tarnvale.invalid/", "", kBadFormat},
+      {"https://evil.example%5C@tarnvale.invalid/", "https://evil.example%5C@tarnvale.invalid/", ""},
       {"https://tarnvale.invalid%/", "", kBadFormat},
       {"https://1.2.3.256/", "", kBadFormat},
       {"https://[::1/", "", kBadFormat},

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/files/rename_file.h"
-#include "files_temp_folder.h"
+#include "files_test_helpers.h"
 
 namespace tarnvale {
 namespace {

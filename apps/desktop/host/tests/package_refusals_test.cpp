@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "commands/package/package.h"
-#include "files_temp_folder.h"
+#include "files_test_helpers.h"
 
 namespace tarnvale {
 namespace {
@@ -105,21 +105,20 @@ TEST(UnzipPackage, AnEntryThatInflatesPastItsDeclaredSizeIsCutOffAndRefused) {
 }
 
 TEST(UnzipPackage, MoreThanOneHundredThousandEntriesAreRefused) {
-  TempFolder folder;
-  testing::write_text(folder / "run.py", R"(
-import zipfile
-for name, count in (('many.zip', 100001), ('limit.zip', 100000)):
-    with zipfile.ZipFile(name, 'w', zipfile.ZIP_STORED) as z:
-        z.writestr('document.bin', b'd')
-        for i in range(count - 1): z.writestr('assets/%d' % i, b'')
-)");
-  ASSERT_EQ(std::system(("cd '" + folder.path().string() + "' && /usr/bin/python3 run.py").c_str()), 0);
-  auto many = unzip_package(bytes_of(testing::read_text(folder / "many.zip")));
+  std::vector<PackageAsset> assets(100000);
+  for (std::size_t i = 0; i < assets.size(); ++i) assets[i].md5 = std::to_string(i);
+  auto many = unzip_package(zip_package(bytes_of("d"), "doc", std::nullopt, assets).value());
   ASSERT_FALSE(many.ok());
   EXPECT_EQ(many.error(), std::string(kNotAPackage) + "条目数超过 100000 个");
-  auto limit = unzip_package(bytes_of(testing::read_text(folder / "limit.zip")));
-  ASSERT_TRUE(limit.ok()) << limit.error();
-  EXPECT_EQ(limit.value().assets.size(), 99999u);
+}
+
+TEST(UnzipPackage, TheEntryBoundItselfIsAccepted) {
+  const Bytes archive = zip_package(bytes_of("d"), "doc", std::nullopt, {{"a", {}}, {"b", {}}}).value();
+  UnzipLimits limits;
+  limits.entries = 4;
+  EXPECT_TRUE(unzip_package(archive, limits).ok());
+  limits.entries = 3;
+  EXPECT_EQ(unzip_package(archive, limits).error(), std::string(kNotAPackage) + "条目数超过 3 个");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "commands/package/package.h"
-#include "files_temp_folder.h"
+#include "files_test_helpers.h"
 
 namespace tarnvale {
 namespace {
@@ -112,18 +112,18 @@ TEST(ZipPackage, NonAsciiNamesAreMarkedAsUtf8) {
             "True 2048\n");
 }
 
-TEST(ZipPackage, SeventyThousandAssetsGetAZip64EndRecord) {
+TEST(ZipPackage, MoreThan65535EntriesGetAZip64EndRecord) {
   TempFolder folder;
   std::vector<PackageAsset> assets;
-  for (int i = 0; i < 70000; ++i) assets.push_back({std::to_string(i), {}});
+  for (int i = 0; i < 66000; ++i) assets.push_back({std::to_string(i), {}});
   auto zipped = zip_package(bytes_of("d"), "doc", std::nullopt, assets);
   ASSERT_TRUE(zipped.ok());
   write_bytes(folder / "p.tv", zipped.value());
   EXPECT_EQ(run_python(folder, "z = zipfile.ZipFile('p.tv'); n = z.namelist(); print(len(n), n[-1])"),
-            "70002 assets/69999\n");
+            "66002 assets/65999\n");
   auto unzipped = unzip_package(zipped.value());
   ASSERT_TRUE(unzipped.ok()) << unzipped.error();
-  EXPECT_EQ(unzipped.value().assets.size(), 70000u);
+  EXPECT_EQ(unzipped.value().assets.size(), 66000u);
 }
 
 TEST(UnzipPackage, AWrittenPackageComesBackWhole) {
@@ -210,12 +210,16 @@ TEST(UnzipPackage, MetaAndDocumentEntriesFollowTheirRules) {
       {"[('document.bin/', b'')]", "!包内缺少 document.bin"},
       {"[]", "!包内缺少 document.bin"},
   };
-  int n = 0;
-  for (const Case& c : cases) {
-    const std::string name = "case" + std::to_string(n++) + ".zip";
-    run_python(folder, "import warnings\nwarnings.simplefilter('ignore')\nwith zipfile.ZipFile('" + name +
-                           "', 'w', zipfile.ZIP_DEFLATED) as z:\n    for n, b in " + c.entries + ": z.writestr(n, b)\n");
-    auto unzipped = unzip_package(read_bytes(folder / name));
+  // One script writes every case's archive.
+  std::string script = "import warnings\nwarnings.simplefilter('ignore')\n";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    script += "with zipfile.ZipFile('case" + std::to_string(i) + ".zip', 'w', zipfile.ZIP_DEFLATED) as z:\n"
+              "    for n, b in " + cases[i].entries + ": z.writestr(n, b)\n";
+  }
+  run_python(folder, script);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    auto unzipped = unzip_package(read_bytes(folder / ("case" + std::to_string(i) + ".zip")));
     if (c.kind.rfind("!", 0) == 0) {
       ASSERT_FALSE(unzipped.ok()) << c.entries;
       EXPECT_EQ(unzipped.error(), c.kind.substr(1)) << c.entries;

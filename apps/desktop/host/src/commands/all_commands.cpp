@@ -22,7 +22,9 @@ HostCommandSettings default_host_command_settings() {
 
 void add_host_commands(CommandTable& table, const HostCommandSettings& settings) {
   // Each module adds its own commands here, one call per module.
-  add_file_commands(table, default_file_command_options(settings.program_data));
+  FileCommandOptions files;
+  files.program_data = settings.program_data;
+  add_file_commands(table, std::move(files));
   add_package_commands(table);
   add_asset_commands(table, settings.app_data);
   ConverterCommandOptions converter;

@@ -9,6 +9,7 @@
 namespace tarnvale {
 
 void add_asset_commands(CommandTable& table, FolderProvider app_data) {
+  if (!app_data) app_data = default_application_data_folder();
   auto folder = std::make_shared<const FolderProvider>(std::move(app_data));
   table.add("asset_read", [folder](CommandCall& call) {
     const std::string md5 = call.args.text("md5");

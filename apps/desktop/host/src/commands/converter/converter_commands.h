@@ -5,7 +5,7 @@
 // with the reply still open; the worker's result is posted back to the window thread, which settles
 // the reply there. What this needs of the dispatcher:
 //   - a body may return without settling its reply (the reply is settled later, exactly once), and
-//   - `post_to_main`, which runs a function on the window thread's event loop (e.g. g_idle_add).
+//   - `post_to_main`, which runs a function on the window thread's event loop.
 // Without `post_to_main` the conversion runs synchronously inside the body.
 #pragma once
 
@@ -23,6 +23,6 @@ struct ConverterCommandOptions {
   MainThreadPoster post_to_main;
 };
 
-void add_converter_commands(CommandTable& table, ConverterCommandOptions options);
+void add_converter_commands(CommandTable& table, ConverterCommandOptions options = {});
 
 }  // namespace tarnvale

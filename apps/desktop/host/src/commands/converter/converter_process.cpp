@@ -13,6 +13,7 @@
 #include "commands/files/file_io.h"
 #include "commands/files/system_error_text.h"
 #include "commands/files/unicode_text.h"
+#include "commands/files/unique_fd.h"
 
 extern char** environ;
 
@@ -21,23 +22,6 @@ namespace tarnvale {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class Descriptor {
- public:
-  Descriptor() = default;
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { reset(); }
-  int get() const { return fd_; }
-  void reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_ = -1;
-};
 
 // Owns the started converter: whatever way the run ends, the process is killed if still running and
 // reaped, so it never outlives the call nor stays behind as a zombie.
@@ -162,11 +146,11 @@ Outcome<ConverterEnd> run_converter(int program_fd, const std::string& program_n
 
   int stderr_pipe[2];
   if (::pipe2(stderr_pipe, O_CLOEXEC) != 0) return Result::failure(last_system_error_text());
-  Descriptor stderr_read(stderr_pipe[0]), stderr_write(stderr_pipe[1]);
+  UniqueFd stderr_read(stderr_pipe[0]), stderr_write(stderr_pipe[1]);
   int exec_pipe[2];
   if (::pipe2(exec_pipe, O_CLOEXEC) != 0) return Result::failure(last_system_error_text());
-  Descriptor exec_read(exec_pipe[0]), exec_write(exec_pipe[1]);
-  Descriptor null_output(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+  UniqueFd exec_read(exec_pipe[0]), exec_write(exec_pipe[1]);
+  UniqueFd null_output(::open("/dev/null", O_WRONLY | O_CLOEXEC));
   if (null_output.get() < 0) return Result::failure(last_system_error_text());
 
   const pid_t pid = ::fork();
@@ -220,6 +204,11 @@ Outcome<ConverterEnd> run_converter(int program_fd, const std::string& program_n
     if (error_number != 0) {
       end.how = ConverterEnd::How::status_failed;
       end.status_error = system_error_text(error_number);
+      child.kill_and_reap();
+      break;
+    }
+    if (limits.cancel != nullptr && limits.cancel->load()) {
+      end.how = ConverterEnd::How::cancelled;
       child.kill_and_reap();
       break;
     }

@@ -2,6 +2,7 @@
 // to /dev/null, standard error collected, killed at the time limit, and always reaped.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -19,10 +20,12 @@ struct ConverterLimits {
   std::chrono::milliseconds stderr_grace{2000};
   // Only the last bytes of standard error are kept.
   std::size_t stderr_keep = 64 * 1024;
+  // When set and true, the run stops the converter at its next status query (the host is closing).
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct ConverterEnd {
-  enum class How { exited, timed_out, status_failed };
+  enum class How { exited, timed_out, status_failed, cancelled };
   How how = How::exited;
   int exit_code = 0;         // for `exited`; a converter killed by a signal counts as 128 + the signal
   std::string stderr_text;   // UTF-8 text, or empty when what it wrote is not UTF-8

@@ -13,6 +13,7 @@
 #include "commands/files/file_io.h"
 #include "commands/files/system_error_text.h"
 #include "commands/files/unicode_text.h"
+#include "commands/files/unique_fd.h"
 #include "tarnvale/build_config.h"
 
 namespace tarnvale {
@@ -24,20 +25,6 @@ namespace {
 using Result = Outcome<Bytes>;
 
 constexpr const char* kTokenVariable = "TARNVALE_CONVERT_TOKEN";
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Removes the temporary files of one conversion on every way out, ignoring failures (an output file
 // the converter never wrote, for instance).
@@ -98,17 +85,9 @@ Outcome<std::string> conversion_token() {
 
 // Creates the input file exclusively (never through a link or over a file that is there) and writes it.
 Status write_input(const fs::path& path, const Bytes& data) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return Status::failure(last_system_error_text());
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd.get(), data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Status::failure(last_system_error_text());
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (!write_all(fd.get(), data.data(), data.size())) return Status::failure(last_system_error_text());
   return {};
 }
 
@@ -148,7 +127,7 @@ Result dwg_to_dxf(const ConverterSettings& settings, const Bytes& drawing) {
   }
 
   // One descriptor is hashed and then executed: what runs is what was checked.
-  Descriptor program_fd(::open(converter.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd program_fd(::open(converter.c_str(), O_RDONLY | O_CLOEXEC));
   if (program_fd.get() < 0) return Result::failure("读取图纸转换组件失败：" + last_system_error_text());
   auto digest = digest_of(program_fd.get());
   if (!digest.ok()) return Result::failure("读取图纸转换组件失败：" + digest.error());
@@ -187,6 +166,8 @@ Result dwg_to_dxf(const ConverterSettings& settings, const Bytes& drawing) {
       return Result::failure("图纸转换组件运行失败：" + end.status_error);
     case ConverterEnd::How::timed_out:
       return Result::failure("图纸转换超时（超过 60 秒），请确认图纸是否过大或已损坏。");
+    case ConverterEnd::How::cancelled:
+      return Result::failure("图纸转换已取消");
     case ConverterEnd::How::exited:
       break;
   }

@@ -2,7 +2,7 @@
 
 namespace tarnvale {
 
-SerialWorker::SerialWorker() : thread_([this] { run(); }) {}
+SerialWorker::SerialWorker() = default;
 
 SerialWorker::~SerialWorker() {
   {
@@ -11,13 +11,15 @@ SerialWorker::~SerialWorker() {
     jobs_.clear();
   }
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void SerialWorker::post(std::function<void()> job) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back(std::move(job));
+    // The thread starts with the first job, so a table that never converts costs no thread.
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
   }
   wake_.notify_one();
 }

@@ -1,4 +1,5 @@
-// One background thread that runs jobs one after another, in the order they were posted.
+// One background thread that runs jobs one after another, in the order they were posted; it starts
+// with the first job.
 #pragma once
 
 #include <condition_variable>

@@ -7,18 +7,21 @@
 #include "commands/files/desktop_open.h"
 #include "commands/files/document_files.h"
 #include "commands/files/rename_file.h"
-#include "tarnvale/build_config.h"
 
 namespace tarnvale {
 
-FileCommandOptions default_file_command_options(FolderProvider program_data) {
-  FileCommandOptions options;
-  options.program_data = std::move(program_data);
-  options.allowed_domain = build_config::kWebsiteDomain;
-  return options;
+namespace {
+
+// Without a configured folder there is nowhere to keep settings; the commands say so.
+FolderProvider program_data_of(const FileCommandOptions& options) {
+  if (options.program_data) return options.program_data;
+  return [] { return Outcome<std::filesystem::path>::failure("找不到程序数据目录"); };
 }
 
+}  // namespace
+
 void add_file_commands(CommandTable& table, FileCommandOptions options) {
+  options.program_data = program_data_of(options);
   auto shared = std::make_shared<const FileCommandOptions>(std::move(options));
 
   table.add("read_file_bytes", [](CommandCall& call) {

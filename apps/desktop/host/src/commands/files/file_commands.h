@@ -7,20 +7,18 @@
 #include "commands/files/detached_launch.h"
 #include "commands/files/folder_provider.h"
 #include "core/command.h"
+#include "tarnvale/build_config.h"
 
 namespace tarnvale {
 
 struct FileCommandOptions {
-  // The program data folder ("data" beside the program file), created on demand by start-up code.
+  // The program data folder ("data") for the settings files, asked on every settings call.
   FolderProvider program_data;
   // Domain that open_website may open, with its subdomains.
-  std::string allowed_domain;
+  std::string allowed_domain = build_config::kWebsiteDomain;
   Launcher launch = launch_detached;
 };
 
-// The installation's allowed domain and the real opener; the caller supplies the program data folder.
-FileCommandOptions default_file_command_options(FolderProvider program_data);
-
-void add_file_commands(CommandTable& table, FileCommandOptions options);
+void add_file_commands(CommandTable& table, FileCommandOptions options = {});
 
 }  // namespace tarnvale

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "commands/files/system_error_text.h"
+#include "commands/files/unique_fd.h"
 
 namespace tarnvale {
 
@@ -20,39 +21,7 @@ bool holds_nul(std::string_view text) { return text.find('\0') != std::string_vi
 namespace {
 
 constexpr const char* kNulInPath = "路径中含有空字符";
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now and reports the close's own failure (a delayed write error can surface here).
-  int close_checked() {
-    int rc = ::close(fd_);
-    fd_ = -1;
-    return rc;
-  }
-
- private:
-  int fd_;
-};
-
-bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
+constexpr const char* kNotARegularFile = "目标不是普通文件";
 
 // Follows symbolic links to the file that a write should replace; a dangling link yields the path it names.
 fs::path follow_links(fs::path path) {
@@ -85,15 +54,44 @@ std::string random_suffix() {
 
 }  // namespace
 
+bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+namespace {
+
+Status write_in_place(const fs::path& target, const std::uint8_t* data, std::size_t size) {
+  UniqueFd fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (fd.get() < 0) return Status::failure(last_system_error_text());
+  if (!write_all(fd.get(), data, size) || ::fsync(fd.get()) != 0) return Status::failure(last_system_error_text());
+  if (fd.close_checked() != 0) return Status::failure(last_system_error_text());
+  return {};
+}
+
+}  // namespace
+
 Outcome<Bytes> read_whole_file(const fs::path& path, std::size_t limit, std::string_view too_large_text) {
   if (holds_nul(path.native())) return Outcome<Bytes>::failure(kNulInPath);
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking open: a FIFO must not hold the caller until some writer appears.
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return Outcome<Bytes>::failure(last_system_error_text());
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Outcome<Bytes>::failure(last_system_error_text());
   if (S_ISDIR(st.st_mode)) return Outcome<Bytes>::failure(system_error_text(EISDIR));
+  // Devices and pipes have no end to read to (think of /dev/zero); only regular files are read whole.
+  if (!S_ISREG(st.st_mode)) return Outcome<Bytes>::failure(kNotARegularFile);
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   Bytes out;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+  if (st.st_size > 0) {
     if (static_cast<std::uint64_t>(st.st_size) > limit) return Outcome<Bytes>::failure(std::string(too_large_text));
     out.reserve(static_cast<std::size_t>(st.st_size));
   }
@@ -121,7 +119,9 @@ Status write_file_atomically(const fs::path& requested, const std::uint8_t* data
   if (exists) {
     if (options.keep_existing) return {};
     if (S_ISDIR(existing.st_mode)) return Status::failure(system_error_text(EISDIR));
-    if (!S_ISREG(existing.st_mode)) return Status::failure("目标不是普通文件");
+    if (!S_ISREG(existing.st_mode)) return Status::failure(kNotARegularFile);
+    // Replacing by rename needs only the folder's permission; a file that may not be written stays.
+    if (::access(target.c_str(), W_OK) != 0) return Status::failure(last_system_error_text());
   }
 
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -134,8 +134,14 @@ Status write_file_atomically(const fs::path& requested, const std::uint8_t* data
                     static_cast<mode_t>(options.new_file_mode));
     if (raw_fd < 0 && errno != EEXIST) break;
   }
-  if (raw_fd < 0) return Status::failure(last_system_error_text());
-  FileDescriptor fd(raw_fd);
+  if (raw_fd < 0) {
+    // A file the user may write in a folder they may not: only an in-place write can save it.
+    if (exists && !options.keep_existing && !options.exact_mode && (errno == EACCES || errno == EPERM)) {
+      return write_in_place(target, data, size);
+    }
+    return Status::failure(last_system_error_text());
+  }
+  UniqueFd fd(raw_fd);
 
   auto fail = [&](int error_number) {
     ::unlink(temporary.c_str());
@@ -167,7 +173,7 @@ Status write_file_atomically(const fs::path& requested, const std::uint8_t* data
   }
 
   // Make the rename itself durable; a folder that cannot be synced does not undo the write.
-  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
   return {};
 }

@@ -14,6 +14,9 @@ namespace tarnvale {
 // Paths come from JSON text; a NUL would silently cut them short at the system call.
 bool holds_nul(std::string_view text);
 
+// Writes all of `data` to `fd`, retrying short and interrupted writes; false with errno set on failure.
+bool write_all(int fd, const std::uint8_t* data, std::size_t size);
+
 // Reads a whole regular file (or any readable file) into memory. The failure text is the system's
 // wording of the cause. `limit` bounds what is read; a longer file fails with `too_large_text`.
 Outcome<Bytes> read_whole_file(const std::filesystem::path& path,
@@ -31,7 +34,9 @@ struct AtomicWriteOptions {
 
 // Writes `data` to a temporary file in the target's folder, flushes it to disk and renames it over the
 // target, so a failure at any point leaves the old file as it was and no temporary file behind.
-// A symbolic link as target is followed: the file it names is replaced, the link stays.
+// A symbolic link as target is followed: the file it names is replaced, the link stays. A file that the
+// caller may not write is refused, as writing into it would be. A writable file in a folder where no
+// temporary file may be made is written in place, the only way it can be saved.
 // With keep_existing, an existing target is left alone and the call succeeds.
 Status write_file_atomically(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size,
                              const AtomicWriteOptions& options = {});

@@ -11,4 +11,5 @@ namespace tarnvale {
 
 using FolderProvider = std::function<Outcome<std::filesystem::path>()>;
 
+
 }  // namespace tarnvale

@@ -63,7 +63,9 @@ Outcome<std::uint64_t> deflate_into(Bytes& out, const std::uint8_t* data, std::s
     return Outcome<std::uint64_t>::failure("压缩失败：无法初始化 deflate");
   }
   const std::size_t start = out.size();
-  out.resize(start + deflateBound(&stream, static_cast<uLong>(size)) + 64);
+  // deflateBound leaves room for the whole stream, so one Z_FINISH call normally completes it.
+  constexpr std::size_t kSlack = 256;
+  out.resize(start + deflateBound(&stream, static_cast<uLong>(size)) + kSlack);
   std::size_t produced = 0;
   int rc = Z_OK;
   std::size_t consumed = 0;
@@ -71,7 +73,7 @@ Outcome<std::uint64_t> deflate_into(Bytes& out, const std::uint8_t* data, std::s
     const std::size_t in_chunk = std::min<std::size_t>(size - consumed, 1u << 30);
     stream.next_in = const_cast<Bytef*>(data + consumed);
     stream.avail_in = static_cast<uInt>(in_chunk);
-    if (out.size() - start - produced < 1024) out.resize(out.size() + (1u << 20));
+    if (out.size() - start - produced < kSlack) out.resize(out.size() + std::max<std::size_t>(kSlack, size / 8));
     const std::size_t out_room = std::min<std::size_t>(out.size() - start - produced, 1u << 30);
     stream.next_out = out.data() + start + produced;
     stream.avail_out = static_cast<uInt>(out_room);
