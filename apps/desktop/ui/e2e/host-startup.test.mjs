@@ -233,6 +233,11 @@ describe('tarnvale start-up', () => {
         assert.match(answer.error, /not permitted/, name)
       }
       assert.equal((await hostCall(driver, 'no_such_command')).ok, false)
+      // A page of any other origin gets no answer from the host at all.
+      await driver.get('about:blank')
+      const blank = await hostCall(driver, 'take_initial_file')
+      assert.equal(blank.ok, false)
+      assert.match(blank.error, /only from the application's own page/)
     } finally {
       await driver.close()
       await driver.switchTo().window(main)
