@@ -58,7 +58,8 @@ void checkObjectMapAgainstObjects(const Draftel::IO::HugeMemoryStream& handles, 
     DwgStreamReaderBase map(HugeMemoryStream::Clone(handles));
     std::vector<std::int64_t> positions;
     while (true) {
-        const std::int16_t size = map.ReadShort(true);
+        const std::uint8_t high = map.ReadByte();  // page sizes are stored most significant byte first
+        const std::int16_t size = static_cast<std::int16_t>(high << 8 | map.ReadByte());
         if (size == 2) break;
         const std::int64_t limit = map.Position() + std::min<std::int64_t>(size - 2, 2032);
         std::int64_t position = 0;
