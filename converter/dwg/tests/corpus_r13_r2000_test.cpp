@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CorpusFiles.h"
+#include "draftel/Exceptions.h"
+#include "DxfGroupReader.h"
+#include "draftel/dwg/readers/DwgFileHeaderReader.h"
+#include "draftel/dwg/readers/DwgHandleReader.h"
+#include "draftel/dwg/readers/DwgHeaderReader.h"
+#include "draftel/dwg/readers/DwgObjectFrame.h"
+#include "draftel/dwg/readers/DwgReader.h"
+#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+
+namespace {
+
+using namespace Draftel::IO;
+using namespace Draftel::IO::DWG;
+using Bytes = std::vector<std::uint8_t>;
+
+const std::vector<std::string> versions{"AC1012", "AC1014", "AC1015"};
+
+std::shared_ptr<std::iostream> streamOf(const Bytes& bytes) {
+    return std::make_shared<std::stringstream>(std::string(bytes.begin(), bytes.end()),
+                                               std::ios::in | std::ios::out | std::ios::binary);
+}
+
+std::unique_ptr<IDwgStreamReader> sectionReader(const DwgFileHeaderAC15& fileHeader, const HugeMemoryStream& file,
+                                                std::string_view name) {
+    auto section = GetSectionBuffer15(fileHeader, file, name);
+    if (!section) return nullptr;
+    return DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(fileHeader.AcadVersion, *section);
+}
+
+// Drawings made here by converting other files, not saved by a CAD program; they are read like damaged
+// files (completion or a reader exception), not held to the self-checks.
+bool isSynthetic(const corpus::fs::path& path) { return path.filename().string().rfind("synth_", 0) == 0; }
+
+class CorpusDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        files = corpus::drawings(versions);
+        if (files.empty()) GTEST_SKIP() << "no R13 to R2000 drawings under " << corpus::root();
+    }
+    std::vector<corpus::fs::path> files;
+};
+
+TEST_F(CorpusDrawing, ReadsWithoutFailureOrSentinelWarning) {
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.string());
+        if (isSynthetic(path)) {
+            try {
+                DwgReader(streamOf(corpus::readFile(path))).Read();
+            } catch (const Draftel::Exception&) {
+            }
+            continue;
+        }
+        std::vector<std::string> warnings;
+        DwgReader reader(streamOf(corpus::readFile(path)), [&](const void*, const Draftel::NotificationEventArgs& args) {
+            if (args.NotificationType() == Draftel::NotificationType::Warning ||
+                args.NotificationType() == Draftel::NotificationType::Error) {
+                warnings.push_back(args.Message());
+            }
+        });
+        std::shared_ptr<Draftel::CadDocument> document;
+        EXPECT_NO_THROW(document = reader.Read());
+        if (!document) continue;
+        for (const auto& warning : warnings) EXPECT_EQ(warning.find("sentinel"), std::string::npos) << warning;
+        EXPECT_EQ(warnings, std::vector<std::string>{});
+        EXPECT_GT(document->Classes().Count(), 0);
+    }
+}
+
+// The reference DXFs were written by CAD programs that add classes of their own, rename a few old
+// ones and rewrite class metadata (application names, proxy flags). So: a class that both lists name alike must agree in its C++ class name and entity
+// flag, and nearly all of the drawing's classes must appear in the reference.
+TEST_F(CorpusDrawing, ClassesAndHandleSeedAgreeWithTheReferenceDxf) {
+    int compared = 0;
+    for (const auto& path : files) {
+        const auto reference = corpus::referenceOf(path);
+        if (!corpus::fs::exists(reference) || isSynthetic(path)) continue;
+        SCOPED_TRACE(path.string());
+        ++compared;
+        DwgReader reader(streamOf(corpus::readFile(path)));
+        const auto document = reader.Read();
+        const auto groups = dxf::readGroups(reference);
+
+        std::map<std::string, std::map<int, std::string>> expected;
+        for (const auto& record : dxf::classes(dxf::section(groups, "CLASSES"))) expected[record.at(1)] = record;
+        std::size_t listed = 0;
+        for (const auto& record : document->Classes().Values()) {
+            const auto found = expected.find(record->DxfName);
+            if (found == expected.end()) continue;
+            ++listed;
+            EXPECT_EQ(record->CppClassName, found->second.at(2)) << record->DxfName;
+            EXPECT_EQ(record->IsAnEntity, found->second.at(281) != "0") << record->DxfName;
+        }
+        EXPECT_GE(listed * 10, static_cast<std::size_t>(document->Classes().Count()) * 9);
+
+        // Every reference was saved with a handle seed of its own (the writing program allocated or
+        // purged handles), so the seed is held to the drawing itself: above every handle in use.
+        const HugeMemoryStream file(corpus::readFile(path));
+        const auto fileHeader = ReadDwgFileHeader(file);
+        const auto& ac15 = dynamic_cast<const DwgFileHeaderAC15&>(*fileHeader);
+        const auto objectMap = DwgHandleReader(ac15.AcadVersion, sectionReader(ac15, file, "AcDb:Handles")).Read();
+        EXPECT_GT(document->Header->HandleSeed, objectMap.rbegin()->first);
+        EXPECT_FALSE(dxf::headerValue(dxf::section(groups, "HEADER"), "$HANDSEED").empty());
+    }
+    if (compared == 0) GTEST_SKIP() << "no reference DXF beside the drawings";
+}
+
+// The object map and the records must agree: every entry names a record that frames inside the file
+// and carries the entry's handle; the header's control-object handles name records of their type.
+TEST_F(CorpusDrawing, EveryObjectMapEntryFramesItsOwnHandle) {
+    const std::map<std::string, std::int16_t> controlTypes{
+        {"BLOCK_CONTROL_OBJECT", 48}, {"LAYER_CONTROL_OBJECT", 50}, {"STYLE_CONTROL_OBJECT", 52},
+        {"LINETYPE_CONTROL_OBJECT", 56}, {"VIEW_CONTROL_OBJECT", 60}, {"UCS_CONTROL_OBJECT", 62},
+        {"VPORT_CONTROL_OBJECT", 64}, {"APPID_CONTROL_OBJECT", 66}, {"DIMSTYLE_CONTROL_OBJECT", 68},
+        {"VIEWPORT_ENTITY_HEADER_CONTROL_OBJECT", 70}, {"MODEL_SPACE", 49}, {"PAPER_SPACE", 49},
+        {"DICTIONARY_NAMED_OBJECTS", 42}};
+    for (const auto& path : files) {
+        if (isSynthetic(path)) continue;
+        SCOPED_TRACE(path.string());
+        const HugeMemoryStream file(corpus::readFile(path));
+        const auto fileHeader = ReadDwgFileHeader(file);
+        const auto& ac15 = dynamic_cast<const DwgFileHeaderAC15&>(*fileHeader);
+
+        const auto objectMap = DwgHandleReader(ac15.AcadVersion, sectionReader(ac15, file, "AcDb:Handles")).Read();
+        ASSERT_FALSE(objectMap.empty());
+        std::map<std::uint64_t, std::int16_t> types;
+        for (const auto& [handle, offset] : objectMap) {
+            DwgObjectFrame frame;
+            ASSERT_NO_THROW(frame = ReadDwgObjectFrame(ac15.AcadVersion, file, offset, nullptr, [](const std::string&) {}))
+                << "handle " << handle;
+            ASSERT_GT(frame.Size, 0) << "handle " << handle;
+            EXPECT_EQ(frame.Handle, handle);
+            if (ac15.AcadVersion == Draftel::ACadVersion::AC1015) {
+                EXPECT_TRUE(frame.HandleStreamStart.has_value());
+            }
+            types[handle] = frame.ObjectType;
+        }
+
+        Draftel::CadHeader header;
+        DwgHeaderHandlesCollection handles;
+        DwgHeaderReader(ac15.AcadVersion, sectionReader(ac15, file, "AcDb:Header"), header).Read(0, handles);
+        for (const auto& [name, type] : controlTypes) {
+            const auto handle = handles.GetHandle(name);
+            if (!handle) {
+                EXPECT_NE(ac15.AcadVersion, Draftel::ACadVersion::AC1015) << name;
+                continue;
+            }
+            ASSERT_TRUE(types.count(*handle)) << name << " names handle " << *handle << ", absent from the object map";
+            EXPECT_EQ(types[*handle], type) << name;
+        }
+    }
+}
+
+// Damaged copies of a small drawing: truncated at many lengths and with count and size fields set
+// huge or negative. Each read either completes or ends in one of the reader's exceptions; anything
+// else (a crash, a sanitizer report, an allocation failure) fails the run.
+TEST_F(CorpusDrawing, DamagedCopiesEndInAReaderException) {
+    corpus::fs::path smallest;
+    for (const auto& path : files) {
+        if (smallest.empty() || corpus::fs::file_size(path) < corpus::fs::file_size(smallest)) smallest = path;
+    }
+    const Bytes original = corpus::readFile(smallest);
+    const auto readCopy = [](const Bytes& copy) {
+        try {
+            DwgReader reader(streamOf(copy));
+            reader.Read();
+        } catch (const Draftel::Exception&) {
+        }
+    };
+
+    for (std::size_t length = 0; length < original.size(); length += std::max<std::size_t>(1, original.size() / 97)) {
+        SCOPED_TRACE("truncated to " + std::to_string(length));
+        readCopy(Bytes(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(length)));
+    }
+
+    // Every 32-bit field of the file header (locator count, seekers, sizes) and the first words of
+    // every section, set to huge and negative values.
+    const HugeMemoryStream file(original);
+    const auto parsed = ReadDwgFileHeader(file);
+    const auto& fileHeader = dynamic_cast<const DwgFileHeaderAC15&>(*parsed);
+    std::vector<std::size_t> fields{0x0D, 0x13, 0x15};
+    for (std::size_t i = 0; i < fileHeader.Records.size(); ++i) {
+        fields.push_back(0x19 + 9 * i + 1);
+        fields.push_back(0x19 + 9 * i + 5);
+    }
+    for (const auto& [number, record] : fileHeader.Records) {
+        for (std::int64_t at = record.Seeker; at < record.Seeker + 40; at += 2) fields.push_back(static_cast<std::size_t>(at));
+    }
+    for (const std::uint32_t value : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x00FFFFFFu}) {
+        for (const std::size_t at : fields) {
+            if (at + 4 > original.size()) continue;
+            SCOPED_TRACE("field at " + std::to_string(at) + " set to " + std::to_string(value));
+            Bytes copy = original;
+            for (int k = 0; k < 4; ++k) copy[at + k] = static_cast<std::uint8_t>(value >> (8 * k));
+            readCopy(copy);
+        }
+    }
+}
+
+}  // namespace
