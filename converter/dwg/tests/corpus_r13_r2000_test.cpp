@@ -208,3 +208,51 @@ TEST_F(CorpusDrawing, DamagedCopiesEndInAReaderException) {
 }
 
 }  // namespace
+
+namespace {
+
+// The header section of a real drawing cut off right after its variable data: everything read is
+// kept, and the missing CRC and end sentinel give one Error instead of failing the drawing. Cut
+// inside the variables, the header cannot be read.
+TEST_F(CorpusDrawing, AHeaderCutAfterItsVariablesKeepsThemWithOneError) {
+    int tried = 0;
+    for (const auto& path : files) {
+        if (isSynthetic(path)) continue;
+        SCOPED_TRACE(path.string());
+        ++tried;
+        const HugeMemoryStream file(corpus::readFile(path));
+        const auto fileHeader = ReadDwgFileHeader(file);
+        const auto& ac15 = dynamic_cast<const DwgFileHeaderAC15&>(*fileHeader);
+        const auto section = *GetSectionBuffer15(ac15, file, "AcDb:Header");
+        const auto bytes = section.Buffer();
+        const std::int64_t size = bytes[16] | (bytes[17] << 8) | (bytes[18] << 16) | (bytes[19] << 24);
+        ASSERT_LE(20 + size, section.Length());
+
+        Draftel::CadHeader whole;
+        DwgHeaderHandlesCollection wholeHandles;
+        DwgHeaderReader(ac15.AcadVersion, sectionReader(ac15, file, "AcDb:Header"), whole).Read(0, wholeHandles);
+
+        const Bytes cut(bytes.begin(), bytes.begin() + 20 + size);
+        Draftel::CadHeader header;
+        DwgHeaderHandlesCollection handles;
+        DwgHeaderReader reader(ac15.AcadVersion, DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(
+                                                      ac15.AcadVersion, HugeMemoryStream(cut)), header);
+        std::vector<std::string> messages;
+        reader.OnNotification.Subscribe(&messages, [&](const void*, const Draftel::NotificationEventArgs& args) {
+            messages.push_back(args.Message());
+        });
+        reader.Read(0, handles);
+        EXPECT_EQ(messages, std::vector<std::string>{"An error ocurred at the end of the Header reading"});
+        EXPECT_EQ(header.HandleSeed, whole.HandleSeed);
+        EXPECT_EQ(handles.GetHandles(), wholeHandles.GetHandles());
+
+        const Bytes inside(bytes.begin(), bytes.begin() + 20 + size / 2);
+        Draftel::CadHeader partial;
+        DwgHeaderReader early(ac15.AcadVersion, DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(
+                                                     ac15.AcadVersion, HugeMemoryStream(inside)), partial);
+        EXPECT_THROW(early.Read(0, handles), Draftel::EndOfStreamException);
+    }
+    if (tried == 0) GTEST_SKIP() << "no drawing saved by a CAD program";
+}
+
+}  // namespace
