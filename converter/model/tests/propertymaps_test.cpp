@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "draftel/Blocks/Block.h"
 #include "draftel/CadDocument.h"
+#include "draftel/CadValue.h"
 #include "draftel/DxfMap.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Objects/CadDictionaryWithDefault.h"
@@ -206,8 +207,9 @@ TEST(Declarations, EveryRegisteredClass) {
     }
     // Every registered class builds its type map, and every class with its own marker its class map.
     for (const ClassInfo* info : RegisteredClasses()) {
-        // A most derived class declared empty has no section to receive its properties.
-        if (info->Base && !info->SubclassIsEmpty) {
+        // A most derived class declared empty has no section to receive its properties; neither has
+        // the viewport entity header, which is never written.
+        if (info->Base && !info->SubclassIsEmpty && info->Kind != ObjectKind::ViewportEntityHeader) {
             EXPECT_NO_THROW(DxfMap::Create(*info)) << info->FullName;
         }
         if (info->SubclassMarker) {
@@ -217,6 +219,32 @@ TEST(Declarations, EveryRegisteredClass) {
     EXPECT_THROW(DxfMap::Create<Tables::TableEntry>(), InvalidOperationException);
     {
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CadValueTest, AcceptsAndRefusesByValueType) {
+    CadValue value;
+    value.SetValue(std::string("anything"));
+    value.ValueType = CadValueType::Long;
+    value.SetValue(std::int32_t{7});
+    EXPECT_THROW(value.SetValue(2.5), InvalidOperationException);
+    EXPECT_EQ(std::get<std::int32_t>(value.GetValue()), 7);
+    EXPECT_EQ(value.ToString(), "7");
+    value.ValueType = CadValueType::Point2D;
+    value.SetValue(Vexmath::XYZ(1, 2, 3));
+    EXPECT_EQ(std::get<Vexmath::XY>(value.GetValue()), Vexmath::XY(1, 2));
+    value.ValueType = CadValueType::Point3D;
+    value.SetValue(Vexmath::XY(4, 5));
+    EXPECT_EQ(std::get<Vexmath::XYZ>(value.GetValue()), Vexmath::XYZ(4, 5, 0));
+    value.ValueType = CadValueType::Buffer;
+    EXPECT_THROW(value.SetValue(std::int32_t{1}), InvalidOperationException);
+    value.ValueType = CadValueType::Handle;
+    EXPECT_THROW(value.SetValue(std::string("x")), InvalidOperationException);
+    value.SetValue(std::shared_ptr<CadObject>(std::make_shared<TestObjects::Marker>()));
+    EXPECT_EQ(value.ToString(), "MARKER:0");
 }
 
 }  // namespace

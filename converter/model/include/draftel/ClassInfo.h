@@ -29,6 +29,7 @@ enum class ObjectKind : std::uint16_t {
     UCS,
     View,
     VPort,
+    ViewportEntityHeader,
     Block,
     BlockEnd,
     DictionaryVariable,

@@ -14,6 +14,7 @@
 #include "draftel/Tables/Collections/UCSTable.h"
 #include "draftel/Tables/Collections/VPortsTable.h"
 #include "draftel/Tables/Collections/ViewsTable.h"
+#include "draftel/Tables/ViewportEntityHeader.h"
 
 namespace Draftel {
 
@@ -40,6 +41,7 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &UCS::StaticTypeInfo(),
         &View::StaticTypeInfo(),
         &VPort::StaticTypeInfo(),
+        &ViewportEntityHeader::StaticTypeInfo(),
         &TableClassInfo(),
         &AppIdsTable::StaticTypeInfo(),
         &BlockRecordsTable::StaticTypeInfo(),

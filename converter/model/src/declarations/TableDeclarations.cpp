@@ -9,6 +9,7 @@
 #include "draftel/Tables/Collections/UCSTable.h"
 #include "draftel/Tables/Collections/VPortsTable.h"
 #include "draftel/Tables/Collections/ViewsTable.h"
+#include "draftel/Tables/ViewportEntityHeader.h"
 
 namespace Draftel::Tables {
 
@@ -179,6 +180,7 @@ DRAFTEL_RECORD_INFO(TextStyle, "STYLE", "AcDbTextStyleTableRecord", textStylePro
 DRAFTEL_RECORD_INFO(UCS, "UCS", "AcDbUCSTableRecord", ucsProperties)
 DRAFTEL_RECORD_INFO(View, "VIEW", "AcDbViewTableRecord", viewProperties)
 DRAFTEL_RECORD_INFO(VPort, "VPORT", "AcDbViewportTableRecord", vportProperties)
+DRAFTEL_RECORD_INFO(ViewportEntityHeader, nullptr, nullptr, {})
 
 #undef DRAFTEL_RECORD_INFO
 
