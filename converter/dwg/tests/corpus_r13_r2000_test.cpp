@@ -161,23 +161,27 @@ TEST_F(CorpusDrawing, EveryObjectMapEntryFramesItsOwnHandle) {
     }
 }
 
-// Damaged copies of a small drawing: truncated at many lengths and with count and size fields set
-// huge or negative. Each read either completes or ends in one of the reader's exceptions; anything
-// else (a crash, a sanitizer report, an allocation failure) fails the run.
-TEST_F(CorpusDrawing, DamagedCopiesEndInAReaderException) {
-    corpus::fs::path smallest;
-    for (const auto& path : files) {
-        if (smallest.empty() || corpus::fs::file_size(path) < corpus::fs::file_size(smallest)) smallest = path;
-    }
-    const Bytes original = corpus::readFile(smallest);
-    const auto readCopy = [](const Bytes& copy) {
-        try {
-            DwgReader reader(streamOf(copy));
-            reader.Read();
-        } catch (const Draftel::Exception&) {
+// Reads the copy, then frames every record its object map names; each step may end in a reader
+// exception.
+void readCopy(const Bytes& copy) {
+    try {
+        DwgReader reader(streamOf(copy));
+        reader.Read();
+        const HugeMemoryStream file(copy);
+        const auto fileHeader = ReadDwgFileHeader(file);
+        const auto& ac15 = dynamic_cast<const DwgFileHeaderAC15&>(*fileHeader);
+        const auto objectMap = DwgHandleReader(ac15.AcadVersion, sectionReader(ac15, file, "AcDb:Handles")).Read();
+        for (const auto& [handle, offset] : objectMap) {
+            try {
+                ReadDwgObjectFrame(ac15.AcadVersion, file, offset, nullptr, [](const std::string&) {});
+            } catch (const Draftel::Exception&) {
+            }
         }
-    };
+    } catch (const Draftel::Exception&) {
+    }
+}
 
+void damage(const Bytes& original) {
     for (std::size_t length = 0; length < original.size(); length += std::max<std::size_t>(1, original.size() / 97)) {
         SCOPED_TRACE("truncated to " + std::to_string(length));
         readCopy(Bytes(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(length)));
@@ -207,9 +211,19 @@ TEST_F(CorpusDrawing, DamagedCopiesEndInAReaderException) {
     }
 }
 
-}  // namespace
-
-namespace {
+// Damaged copies of the smallest drawing of each version: truncated at many lengths and with count
+// and size fields set huge or negative. Each read either completes or ends in one of the reader's
+// exceptions; anything else (a crash, a sanitizer report, an allocation failure) fails the run.
+TEST_F(CorpusDrawing, DamagedCopiesEndInAReaderException) {
+    for (const auto& version : versions) {
+        corpus::fs::path smallest;
+        for (const auto& path : files) {
+            if (path.parent_path().filename() != version) continue;
+            if (smallest.empty() || corpus::fs::file_size(path) < corpus::fs::file_size(smallest)) smallest = path;
+        }
+        if (!smallest.empty()) damage(corpus::readFile(smallest));
+    }
+}
 
 // The header section of a real drawing cut off right after its variable data: everything read is
 // kept, and the missing CRC and end sentinel give one Error instead of failing the drawing. Cut
