@@ -46,6 +46,7 @@ std::shared_ptr<CadDocument> DwgReader::Read() {
     _document->Header = ReadHeader();
     _document->Header->Document = _document.get();
     readClasses();
+    // The object map is read, and so checked against the file, ahead of the objects it locates.
     readHandles();
     readAuxHeader();
     return _document;

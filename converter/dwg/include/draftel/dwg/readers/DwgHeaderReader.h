@@ -25,9 +25,10 @@ public:
 
 private:
     void readVariables(IDwgStreamReader& reader, IDwgStreamReader& mainReader, DwgHeaderHandlesCollection& handles);
-    // Reads a value that the model refuses in some ranges; a refused value keeps the default with a
-    // Warning instead of failing the drawing.
+    // A value that the dimension style refuses keeps the header's default with a Warning instead of
+    // failing the drawing.
     void checkDimensionValue(double value, bool accepted, const char* message);
+    // A BS colour index; one outside 0 to 257 keeps the default colour with a Warning.
     void readColorIndex(IDwgStreamReader& reader);
 
     std::unique_ptr<IDwgStreamReader> _reader;
