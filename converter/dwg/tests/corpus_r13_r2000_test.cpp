@@ -16,6 +16,7 @@
 #include "draftel/dwg/readers/DwgHeaderReader.h"
 #include "draftel/dwg/readers/DwgObjectFrame.h"
 #include "draftel/dwg/readers/DwgReader.h"
+#include "draftel/dwg/streams/DwgStreamReaderAC15.h"
 #include "draftel/dwg/streams/DwgStreamReaderBase.h"
 
 namespace {
@@ -267,6 +268,92 @@ TEST_F(CorpusDrawing, AHeaderCutAfterItsVariablesKeepsThemWithOneError) {
         EXPECT_THROW(early.Read(0, handles), Draftel::EndOfStreamException);
     }
     if (tried == 0) GTEST_SKIP() << "no drawing saved by a CAD program";
+}
+
+}  // namespace
+
+namespace {
+
+// An R2000 reader that replaces the n-th double the header reads on its own (not inside a point) by
+// another value, to show what the header does with a value the drawing model refuses.
+class DoubleReplacingReader : public DwgStreamReaderAC15 {
+public:
+    DoubleReplacingReader(HugeMemoryStream stream, int target, double replacement)
+        : DwgStreamReaderAC15(std::move(stream)), target_(target), replacement_(replacement) {}
+
+    double ReadBitDouble() override {
+        const double value = DwgStreamReaderAC15::ReadBitDouble();
+        if (depth_ > 0 || ++calls_ != target_) return value;
+        replaced = value;
+        return replacement_;
+    }
+    Vexmath::XYZ Read3BitDouble() override {
+        ++depth_;
+        const Vexmath::XYZ value = DwgStreamReaderAC15::Read3BitDouble();
+        --depth_;
+        return value;
+    }
+    double replaced = 0;
+
+private:
+    int target_;
+    double replacement_;
+    int calls_ = 0;
+    int depth_ = 0;
+};
+
+struct RefusedDimensionValue {
+    const char* variable;
+    int call;  // which free-standing BD of an R2000 header holds it
+    double value;
+    std::string warning;
+};
+
+// DIMSCALE, DIMASZ and DIMTXT are refused by the dimension style below (or at) zero; such a value
+// keeps the default with one Warning, and the rest of the header reads as before.
+TEST_F(CorpusDrawing, ARefusedDimensionValueKeepsTheDefaultWithAWarning) {
+    corpus::fs::path drawing;
+    for (const auto& path : files) {
+        if (path.parent_path().filename() == "AC1015" && corpus::fs::exists(corpus::referenceOf(path)) && !isSynthetic(path)) {
+            drawing = path;
+            break;
+        }
+    }
+    if (drawing.empty()) GTEST_SKIP() << "no R2000 drawing with a reference DXF";
+    const auto headerGroups = dxf::section(dxf::readGroups(corpus::referenceOf(drawing)), "HEADER");
+    const HugeMemoryStream file(corpus::readFile(drawing));
+    const auto fileHeader = ReadDwgFileHeader(file);
+    const auto& ac15 = dynamic_cast<const DwgFileHeaderAC15&>(*fileHeader);
+    const HugeMemoryStream section = *GetSectionBuffer15(ac15, file, "AcDb:Header");
+
+    Draftel::CadHeader plain;
+    DwgHeaderHandlesCollection plainHandles;
+    DwgHeaderReader(ac15.AcadVersion, sectionReader(ac15, file, "AcDb:Header"), plain).Read(0, plainHandles);
+
+    const std::vector<RefusedDimensionValue> cases{
+        {"$DIMSCALE", 29, -1.0, "The ScaleFactor must be equals or greater than zero."},
+        {"$DIMASZ", 30, -0.5, "The ArrowSize must be equals or greater than zero."},
+        {"$DIMTXT", 38, 0.0, "The TextHeight must be greater than zero."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variable);
+        auto reader = std::make_unique<DoubleReplacingReader>(HugeMemoryStream::Clone(section), c.call, c.value);
+        DoubleReplacingReader& replacing = *reader;
+        Draftel::CadHeader header;
+        DwgHeaderHandlesCollection handles;
+        DwgHeaderReader headerReader(ac15.AcadVersion, std::move(reader), header);
+        std::vector<std::string> warnings;
+        headerReader.OnNotification.Subscribe(&warnings, [&](const void*, const Draftel::NotificationEventArgs& args) {
+            if (args.NotificationType() == Draftel::NotificationType::Warning) warnings.push_back(args.Message());
+        });
+        ASSERT_NO_THROW(headerReader.Read(0, handles));
+        // The replaced double is the variable's own: it equals the reference's value.
+        EXPECT_NEAR(replacing.replaced, std::stod(dxf::headerValue(headerGroups, c.variable)), 1e-9);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind(c.warning, 0), 0u) << warnings[0];
+        EXPECT_EQ(header.HandleSeed, plain.HandleSeed);
+        EXPECT_EQ(handles.GetHandles(), plainHandles.GetHandles());
+    }
 }
 
 }  // namespace
