@@ -357,3 +357,51 @@ TEST_F(CorpusDrawing, ARefusedDimensionValueKeepsTheDefaultWithAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+// An R2000 reader whose every CMC colour holds an index the drawing model refuses.
+class ColorRefusingReader : public DwgStreamReaderAC15 {
+public:
+    using DwgStreamReaderAC15::DwgStreamReaderAC15;
+    Draftel::Color ReadCmColor(bool) override {
+        const std::int16_t index = ReadBitShort();
+        return Draftel::Color(static_cast<std::int16_t>(index + 300));
+    }
+};
+
+// A colour index above 257 keeps the default colour with a Warning; the header reads on unchanged.
+TEST_F(CorpusDrawing, ARefusedColourIndexKeepsTheDefaultWithAWarning) {
+    corpus::fs::path drawing;
+    for (const auto& path : files) {
+        if (path.parent_path().filename() == "AC1015" && !isSynthetic(path)) {
+            drawing = path;
+            break;
+        }
+    }
+    if (drawing.empty()) GTEST_SKIP() << "no R2000 drawing";
+    const HugeMemoryStream file(corpus::readFile(drawing));
+    const auto fileHeader = ReadDwgFileHeader(file);
+    const auto& ac15 = dynamic_cast<const DwgFileHeaderAC15&>(*fileHeader);
+
+    Draftel::CadHeader plain;
+    DwgHeaderHandlesCollection plainHandles;
+    DwgHeaderReader(ac15.AcadVersion, sectionReader(ac15, file, "AcDb:Header"), plain).Read(0, plainHandles);
+
+    Draftel::CadHeader header;
+    DwgHeaderHandlesCollection handles;
+    DwgHeaderReader reader(ac15.AcadVersion,
+                           std::make_unique<ColorRefusingReader>(*GetSectionBuffer15(ac15, file, "AcDb:Header")), header);
+    std::vector<std::string> warnings;
+    reader.OnNotification.Subscribe(&warnings, [&](const void*, const Draftel::NotificationEventArgs& args) {
+        if (args.NotificationType() == Draftel::NotificationType::Warning) warnings.push_back(args.Message());
+    });
+    ASSERT_NO_THROW(reader.Read(0, handles));
+    // $CECOLOR, $DIMCLRD, $DIMCLRE and $DIMCLRT.
+    ASSERT_EQ(warnings.size(), 4u);
+    for (const auto& warning : warnings) EXPECT_EQ(warning.rfind("True index must be a value between 0 and 257.", 0), 0u);
+    EXPECT_EQ(header.HandleSeed, plain.HandleSeed);
+    EXPECT_EQ(handles.GetHandles(), plainHandles.GetHandles());
+}
+
+}  // namespace
