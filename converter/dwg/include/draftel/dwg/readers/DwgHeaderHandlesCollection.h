@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Draftel::IO::DWG {
+
+// The header variables of a drawing that are object handles, by name, in the order the header
+// section stores them. The objects are read after the header; the handles start the object queue.
+class DwgHeaderHandlesCollection {
+public:
+    std::optional<std::uint64_t> GetHandle(const std::string& name) const;
+    // Stores under the name; a name already present keeps its place and takes the new value.
+    void SetHandle(const std::string& name, std::optional<std::uint64_t> value);
+    // The values stored, in order, leaving out the absent ones.
+    std::vector<std::uint64_t> GetHandles() const;
+    // The names stored, in order.
+    std::vector<std::string> Names() const;
+
+#define DRAFTEL_HEADER_HANDLE(NAME)                                          \
+    std::optional<std::uint64_t> NAME() const { return GetHandle(#NAME); } \
+    void Set##NAME(std::optional<std::uint64_t> value) { SetHandle(#NAME, value); }
+    DRAFTEL_HEADER_HANDLE(CMATERIAL)
+    DRAFTEL_HEADER_HANDLE(CLAYER)
+    DRAFTEL_HEADER_HANDLE(TEXTSTYLE)
+    DRAFTEL_HEADER_HANDLE(CELTYPE)
+    DRAFTEL_HEADER_HANDLE(DIMSTYLE)
+    DRAFTEL_HEADER_HANDLE(CMLSTYLE)
+    DRAFTEL_HEADER_HANDLE(UCSNAME_PSPACE)
+    DRAFTEL_HEADER_HANDLE(UCSNAME_MSPACE)
+    DRAFTEL_HEADER_HANDLE(PUCSORTHOREF)
+    DRAFTEL_HEADER_HANDLE(PUCSBASE)
+    DRAFTEL_HEADER_HANDLE(UCSORTHOREF)
+    DRAFTEL_HEADER_HANDLE(DIMTXSTY)
+    DRAFTEL_HEADER_HANDLE(DIMLDRBLK)
+    DRAFTEL_HEADER_HANDLE(DIMBLK)
+    DRAFTEL_HEADER_HANDLE(DIMBLK1)
+    DRAFTEL_HEADER_HANDLE(DIMBLK2)
+    DRAFTEL_HEADER_HANDLE(DICTIONARY_LAYOUTS)
+    DRAFTEL_HEADER_HANDLE(DICTIONARY_PLOTSETTINGS)
+    DRAFTEL_HEADER_HANDLE(DICTIONARY_PLOTSTYLES)
+    DRAFTEL_HEADER_HANDLE(CPSNID)
+    DRAFTEL_HEADER_HANDLE(PAPER_SPACE)
+    DRAFTEL_HEADER_HANDLE(MODEL_SPACE)
+    DRAFTEL_HEADER_HANDLE(BYLAYER)
+    DRAFTEL_HEADER_HANDLE(BYBLOCK)
+    DRAFTEL_HEADER_HANDLE(CONTINUOUS)
+    DRAFTEL_HEADER_HANDLE(DIMLTYPE)
+    DRAFTEL_HEADER_HANDLE(DIMLTEX1)
+    DRAFTEL_HEADER_HANDLE(DIMLTEX2)
+    DRAFTEL_HEADER_HANDLE(VIEWPORT_ENTITY_HEADER_CONTROL_OBJECT)
+    DRAFTEL_HEADER_HANDLE(DICTIONARY_ACAD_GROUP)
+    DRAFTEL_HEADER_HANDLE(DICTIONARY_ACAD_MLINESTYLE)
+    DRAFTEL_HEADER_HANDLE(DICTIONARY_NAMED_OBJECTS)
+    DRAFTEL_HEADER_HANDLE(BLOCK_CONTROL_OBJECT)
+    DRAFTEL_HEADER_HANDLE(LAYER_CONTROL_OBJECT)
+    DRAFTEL_HEADER_HANDLE(STYLE_CONTROL_OBJECT)
+    DRAFTEL_HEADER_HANDLE(LINETYPE_CONTROL_OBJECT)
+    DRAFTEL_HEADER_HANDLE(VIEW_CONTROL_OBJECT)
+    DRAFTEL_HEADER_HANDLE(UCS_CONTROL_OBJECT)
+    DRAFTEL_HEADER_HANDLE(VPORT_CONTROL_OBJECT)
+    DRAFTEL_HEADER_HANDLE(APPID_CONTROL_OBJECT)
+    DRAFTEL_HEADER_HANDLE(DIMSTYLE_CONTROL_OBJECT)
+    DRAFTEL_HEADER_HANDLE(DICTIONARY_MATERIALS)
+    DRAFTEL_HEADER_HANDLE(DICTIONARY_COLORS)
+    DRAFTEL_HEADER_HANDLE(DICTIONARY_VISUALSTYLE)
+    DRAFTEL_HEADER_HANDLE(INTERFEREOBJVS)
+    DRAFTEL_HEADER_HANDLE(INTERFEREVPVS)
+    DRAFTEL_HEADER_HANDLE(DRAGVS)
+    DRAFTEL_HEADER_HANDLE(UCSBASE)
+#undef DRAFTEL_HEADER_HANDLE
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::uint64_t>>> handles_;
+};
+
+}  // namespace Draftel::IO::DWG

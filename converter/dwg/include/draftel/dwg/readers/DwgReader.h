@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "draftel/CadSummaryInfo.h"
+#include "draftel/dwg/io/HugeMemoryStream.h"
+#include "draftel/dwg/readers/CadReaderBase.h"
+#include "draftel/dwg/readers/DwgFileHeader.h"
+#include "draftel/dwg/readers/DwgHeaderHandlesCollection.h"
+#include "draftel/dwg/readers/DwgReaderConfiguration.h"
+#include "draftel/dwg/streams/IDwgStreamReader.h"
+
+namespace Draftel::IO {
+
+// Reads one DWG drawing into a CadDocument, section by section in the format's reading order.
+class DwgReader : public CadReaderBase<DwgReaderConfiguration> {
+public:
+    // Over a readable stream; the whole drawing is taken into memory once.
+    DwgReader(std::shared_ptr<std::iostream> stream, NotificationEventHandler notification = nullptr);
+
+    // File header, summary information, header, classes, object map and auxiliary header. Objects
+    // and the build of the document from them are not read by this reader yet.
+    std::shared_ptr<CadDocument> Read() override;
+    // The header section alone; the header handles are dropped when no Read is running.
+    std::shared_ptr<CadHeader> ReadHeader() override;
+    // Summary information is stored from AC1018 on only; earlier drawings give an empty one.
+    std::shared_ptr<CadSummaryInfo> ReadSummaryInfo();
+
+private:
+    void ensureFileHeader();
+    void readFileHeader();
+    void readClasses();
+    std::map<std::uint64_t, std::int64_t> readHandles();
+    void readAuxHeader();
+    // A reader at the first byte of the named section, or none when the file has no such section.
+    std::unique_ptr<DWG::IDwgStreamReader> getSectionStream(std::string_view sectionName);
+    std::unique_ptr<DWG::IDwgStreamReader> requireSectionStream(std::string_view sectionName);
+
+    HugeMemoryStream _file;
+    std::unique_ptr<DWG::DwgFileHeader> _fileHeader;
+    std::optional<DWG::DwgHeaderHandlesCollection> _headerHandles;
+    bool _reading = false;
+};
+
+}  // namespace Draftel::IO
