@@ -128,8 +128,8 @@ TEST(ProxyReaderFraming, BrokenFramingFailsTheWholeBlock) {
         std::vector<std::uint8_t> bytes;
     };
     const ProxyStream good = ProxyStream().Command(markerType, marker(1));
-    std::vector<std::uint8_t> truncatedBody = ProxyStream().Command(markerType, marker(1)).Command(markerType, marker(2)).Bytes();
-    truncatedBody.resize(truncatedBody.size() - 2);
+    const std::vector<std::uint8_t> whole = ProxyStream().Command(markerType, marker(1)).Command(markerType, marker(2)).Bytes();
+    const std::vector<std::uint8_t> truncatedBody(whole.begin(), whole.end() - 2);
     const std::vector<Case> cases = {
         {"empty data", {}},
         {"header cut short", {8, 0, 0, 0, 1, 0}},
@@ -221,6 +221,27 @@ TEST(ProxyReaderStrings, UnicodeStringsArePaddedByTheirUnitCount) {
         EXPECT_TRUE(text.IsRaw);
         EXPECT_EQ(text.Height, 2);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProxyReaderFraming, ContainedReadTurnsABrokenBlockIntoOneWarning) {
+    const auto broken = ProxyStream().CommandWithSize(std::numeric_limits<std::int32_t>::min(), 19, ProxyBytes().Int(1)).Bytes();
+    std::vector<std::string> warnings;
+    const ProxyGeometryReader reader(ACadVersion::AC1018, nullptr, [&](const void*, const Draftel::NotificationEventArgs& args) {
+        EXPECT_EQ(args.NotificationType(), Draftel::NotificationType::Warning);
+        EXPECT_TRUE(args.Exception());
+        warnings.push_back(args.Message());
+    });
+    EXPECT_TRUE(reader.TryReadGeometries(broken, "entity 2A").empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("The proxy graphics of entity 2A could not be read and were left out: ", 0), 0u) << warnings[0];
+
+    const auto good = ProxyStream().Command(19, ProxyBytes().Int(1)).Bytes();
+    EXPECT_EQ(reader.TryReadGeometries(good, "entity 2B").size(), 1u);
+    EXPECT_EQ(warnings.size(), 1u);
 }
 
 }  // namespace

@@ -55,6 +55,20 @@ ProxyGeometryList ProxyGeometryReader::ReadGeometries(std::span<const std::uint8
     return geometries;
 }
 
+ProxyGeometryList ProxyGeometryReader::TryReadGeometries(std::span<const std::uint8_t> data,
+                                                         const std::string& owner) const {
+    try {
+        return ReadGeometries(data);
+    } catch (const Exception& error) {
+        if (onNotification_) {
+            onNotification_(this, NotificationEventArgs("The proxy graphics of " + owner +
+                                                            " could not be read and were left out: " + error.what(),
+                                                        NotificationType::Warning, std::current_exception()));
+        }
+        return {};
+    }
+}
+
 void ProxyGeometryReader::notifySkipped(std::int64_t index, std::int32_t type, std::int64_t offset,
                                         const std::exception& error) const {
     if (!onNotification_) return;

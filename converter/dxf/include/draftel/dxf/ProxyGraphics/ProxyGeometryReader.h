@@ -35,6 +35,10 @@ public:
 
     ProxyGeometryList ReadGeometries(std::span<const std::uint8_t> data) const;
 
+    // ReadGeometries for one entity's block, contained: a block that fails yields no primitives and
+    // a Warning naming `owner` (for example the entity's handle), and never ends the conversion.
+    ProxyGeometryList TryReadGeometries(std::span<const std::uint8_t> data, const std::string& owner) const;
+
 private:
     void notifySkipped(std::int64_t index, std::int32_t type, std::int64_t offset, const std::exception& error) const;
 
