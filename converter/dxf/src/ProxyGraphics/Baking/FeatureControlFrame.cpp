@@ -20,14 +20,14 @@ constexpr double axisTolerance = 1e-6;
 enum class StrokeKind { Line, Poly, CircleAt, ArcAt, Arrow };
 
 // One stroke in cell coordinates (u along the text, v across it, both 0 to 1).
-struct StrokeSpec {
+struct SymbolStroke {
     StrokeKind Kind;
     std::vector<double> Args;
 };
 
-const std::array<std::vector<StrokeSpec>, 14>& symbolStrokes() {
+const std::array<std::vector<SymbolStroke>, 14>& symbolStrokes() {
     using K = StrokeKind;
-    static const std::array<std::vector<StrokeSpec>, 14> strokes = {{
+    static const std::array<std::vector<SymbolStroke>, 14> strokes = {{
         {{K::Line, {0.08, 0.5, 0.92, 0.5}}},
         {{K::Poly, {0.22, 0.15, 0.95, 0.15, 0.78, 0.85, 0.05, 0.85}}},
         {{K::CircleAt, {0.5, 0.5, 0.4}}},
@@ -65,7 +65,7 @@ struct SymbolFrame {
     }
 };
 
-void drawStroke(ProxyStrokeList& output, const StrokeSpec& stroke, const SymbolFrame& frame) {
+void drawStroke(ProxyStrokeList& output, const SymbolStroke& stroke, const SymbolFrame& frame) {
     const std::vector<double>& a = stroke.Args;
     switch (stroke.Kind) {
         case StrokeKind::Line: output.push_back(StrokeLine{frame.At(a[0], a[1]), frame.At(a[2], a[3])}); break;
@@ -172,7 +172,7 @@ void AddGdtSymbol(ProxyStrokeList& output, int kind, const Vexmath::XYZ& start, 
             frame.Size = 0.8 * std::min(cell->Right - cell->Left, cell->Top - cell->Bottom);
         }
     }
-    for (const StrokeSpec& stroke : symbolStrokes()[static_cast<std::size_t>(kind)]) drawStroke(output, stroke, frame);
+    for (const SymbolStroke& stroke : symbolStrokes()[static_cast<std::size_t>(kind)]) drawStroke(output, stroke, frame);
 }
 
 std::string DecodeGdtModifiers(const std::string& text) {
