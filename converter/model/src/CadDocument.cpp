@@ -2,6 +2,7 @@
 
 #include "draftel/Exceptions.h"
 #include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/Collections/DictionaryVariableCollection.h"
 #include "draftel/SeqendCollection.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/AppIdsTable.h"
@@ -80,6 +81,8 @@ void CadDocument::CreateDefaults() {
         RegisterCollection(*root);
     }
 
+    UpdateCollections(true, true);
+
     appIds_->CreateDefaultEntries();
     lineTypes_->CreateDefaultEntries();
     layers_->CreateDefaultEntries();
@@ -108,6 +111,47 @@ void CadDocument::UpdateDxfClasses(bool reset) {
         }
     });
     classes_.ResetClassNumbers();
+}
+
+void CadDocument::UpdateCollections(bool createDictionaries, bool createDefaults) {
+    if (createDictionaries && !rootDictionary_) {
+        auto root = CadDictionary::CreateRoot();
+        root->SetOwner(this);
+        SetRootDictionary(root);
+        RegisterCollection(*root);
+    }
+    if (!rootDictionary_) return;
+
+    // The dictionary of a standard name, found or (on request) created; null when there is none.
+    const auto bind = [&](const char* name) -> std::shared_ptr<CadDictionary> {
+        std::shared_ptr<CadDictionary> dictionary;
+        if (rootDictionary_->TryGetEntry(name, dictionary)) return dictionary;
+        if (rootDictionary_->ContainsKey(name)) {
+            const NotificationEventArgs warning(std::string("The root entry ") + name +
+                                                    " is not a dictionary; its collection is not bound.",
+                                                NotificationType::Warning);
+            OnNotification.Raise(warning);
+            return nullptr;
+        }
+        if (!createDictionaries) return nullptr;
+        dictionary = std::make_shared<CadDictionary>(name);
+        rootDictionary_->Add(name, dictionary);
+        return dictionary;
+    };
+
+    // In binding order; collections whose entry types are not part of the model yet only get their
+    // dictionary.
+    for (const char* name : {CadDictionary::AcadLayout, CadDictionary::AcadGroup, CadDictionary::AcadScaleList,
+                             CadDictionary::AcadMLineStyle, CadDictionary::AcadMLeaderStyle,
+                             CadDictionary::AcadTableStyle, CadDictionary::AcadImageDict,
+                             CadDictionary::AcadPdfDefinitions, CadDictionary::AcadColor}) {
+        bind(name);
+    }
+    if (auto variables = bind(CadDictionary::VariableDictionary)) {
+        dictionaryVariables_ = std::make_shared<Objects::Collections::DictionaryVariableCollection>(variables);
+        if (createDefaults) dictionaryVariables_->CreateDefaults();
+    }
+    bind(CadDictionary::AcadMaterial);
 }
 
 void CadDocument::SetRootDictionary(std::shared_ptr<Objects::CadDictionary> root) { rootDictionary_ = std::move(root); }

@@ -10,10 +10,6 @@
 
 namespace Draftel {
 
-const ClassInfo& CadObject::StaticTypeInfo() {
-    static const ClassInfo info{"Draftel.CadObject", nullptr, nullptr, nullptr, ObjectKind::Abstract};
-    return info;
-}
 
 const ClassInfo& CadObject::TypeInfo() const { return StaticTypeInfo(); }
 

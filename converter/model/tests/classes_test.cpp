@@ -66,8 +66,9 @@ TEST(DxfClassCollectionTest, UpdateFromTheDrawing) {
     CadDocument document;
     auto variables = document.RootDictionary()->GetEntry<Objects::CadDictionary>("AcDbVariableDictionary");
     ASSERT_NE(variables, nullptr);
-    variables->Add(std::make_shared<Objects::DictionaryVariable>("CANNOSCALE", "1:1"));
-    variables->Add(std::make_shared<Objects::DictionaryVariable>("WIPEOUTFRAME", "1"));
+    // A new drawing already holds the six default variables.
+    variables->Add(std::make_shared<Objects::DictionaryVariable>("MYVAR", "1"));
+    variables->Add(std::make_shared<Objects::DictionaryVariable>("OTHERVAR", "2"));
     // A record read from the file whose objects are gone, listed first.
     auto stale = record("STALE", 600);
     stale->InstanceCount = 9;
@@ -81,7 +82,7 @@ TEST(DxfClassCollectionTest, UpdateFromTheDrawing) {
     EXPECT_EQ(stale->ClassNumber, 500);
     EXPECT_EQ(values[1]->DxfName, "DICTIONARYVAR");
     EXPECT_EQ(values[1]->CppClassName, "AcDbDictionaryVar");
-    EXPECT_EQ(values[1]->InstanceCount, 2);
+    EXPECT_EQ(values[1]->InstanceCount, 8);
     EXPECT_EQ(values[1]->ItemClassId(), 499);
     EXPECT_EQ(values[1]->ClassNumber, 501);
 

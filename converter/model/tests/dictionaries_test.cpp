@@ -4,6 +4,7 @@
 #include "draftel/CadDocument.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/Collections/DictionaryVariableCollection.h"
 
 using namespace Draftel;
 using Objects::CadDictionary;
@@ -99,6 +100,80 @@ TEST(CadDictionaryTest, RemoveClearsOwner) {
     // No longer subscribed: renaming does not touch the old parent.
     child->SetName("ANY");
     EXPECT_EQ(parent->Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NamedCollections, NewDocumentBindsVariablesWithDefaults) {
+    CadDocument document;
+    ASSERT_NE(document.DictionaryVariables(), nullptr);
+    const auto variables = document.DictionaryVariables()->Entries();
+    ASSERT_EQ(variables.size(), 6u);
+    EXPECT_EQ(variables[0]->Name(), "CMLEADERSTYLE");
+    EXPECT_EQ(variables[1]->Value, "1:1");
+    EXPECT_EQ(variables[5]->Name(), "CVIEWSECTIONSTYLE");
+    EXPECT_EQ(variables[0]->Document(), &document);
+    EXPECT_TRUE(document.RootDictionary()->ContainsKey("ACAD_PDFDEFINITIONS"));
+}
+
+TEST(NamedCollections, ReaderBindingCreatesMissingDictionariesOnly) {
+    CadDocument document(false);
+    document.Header = std::make_shared<CadHeader>();
+    auto root = std::make_shared<CadDictionary>("ROOT");
+    root->Add(dictionary("ACAD_LAYOUT"));
+    root->SetOwner(&document);
+    document.SetRootDictionary(root);
+    document.RegisterCollection(*root);
+    const auto seedBefore = document.Header->HandleSeed;
+    document.UpdateCollections(true, false);
+    auto groups = root->GetEntry<CadDictionary>("ACAD_GROUP");
+    ASSERT_NE(groups, nullptr);
+    EXPECT_GE(groups->Handle(), seedBefore);
+    EXPECT_EQ(groups->Count(), 0);
+    ASSERT_NE(document.DictionaryVariables(), nullptr);
+    EXPECT_TRUE(document.DictionaryVariables()->Entries().empty());
+}
+
+TEST(NamedCollections, NonDictionaryStandardEntryIsSkippedWithAWarning) {
+    CadDocument document(false);
+    document.Header = std::make_shared<CadHeader>();
+    auto root = std::make_shared<CadDictionary>("ROOT");
+    root->Add("AcDbVariableDictionary", std::make_shared<Objects::DictionaryVariable>("AcDbVariableDictionary", "x"));
+    document.SetRootDictionary(root);
+    document.RegisterCollection(*root);
+    std::vector<std::string> warnings;
+    document.OnNotification.Subscribe(&warnings, [&](const NotificationEventArgs& args) {
+        EXPECT_EQ(args.NotificationType(), NotificationType::Warning);
+        warnings.push_back(args.Message());
+    });
+    EXPECT_NO_THROW(document.UpdateCollections(true, true));
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "The root entry AcDbVariableDictionary is not a dictionary; its collection is not bound."}));
+    EXPECT_EQ(document.DictionaryVariables(), nullptr);
+    // The other collections were still bound.
+    EXPECT_TRUE(root->ContainsKey("ACAD_MATERIAL"));
+}
+
+TEST(NamedCollections, RemovingAnEntryRepointsItsUsers) {
+    CadDocument document;
+    auto& variables = *document.DictionaryVariables();
+    auto user = std::make_shared<Objects::DictionaryVariable>("USER", "u");
+    variables.Add(user);
+    std::shared_ptr<Objects::DictionaryVariable> referenced;
+    auto entry = std::make_shared<Objects::DictionaryVariable>("CANNOSCALE", "other");
+    EXPECT_EQ(variables.UpdateReference(user.get(), entry, [&](const auto& v) { referenced = v; }),
+              variables.Entries()[1]);
+    EXPECT_EQ(referenced->Value, "1:1");
+    std::shared_ptr<Objects::DictionaryVariable> removed;
+    EXPECT_TRUE(variables.Remove("cannoscale", removed));
+    EXPECT_EQ(referenced, nullptr);
+    EXPECT_EQ(removed->Document(), nullptr);
+    // An entry of another type is refused before anything is removed.
+    document.DictionaryVariables()->Dictionary()->Add(dictionary("ODD"));
+    EXPECT_THROW(variables.Remove("ODD"), InvalidOperationException);
+    EXPECT_TRUE(variables.ContainsKey("ODD"));
 }
 
 }  // namespace

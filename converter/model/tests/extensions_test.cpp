@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "draftel/Classes/DxfClass.h"
+#include "draftel/INamedCadObject.h"
+#include "draftel/Objects/DictionaryVariable.h"
+#include "draftel/Tables/Layer.h"
+#include "draftel/util/ReflectionExtensions.h"
 #include "draftel/Exceptions.h"
 #include "draftel/util/Flags.h"
 #include "draftel/util/ObjectExtensions.h"
@@ -53,6 +58,18 @@ TEST(SequenceHelpers, ForEachKeepsOrder) {
     std::vector<int> seen;
     ForEach(std::vector<int>{3, 1, 2}, [&](int v) { seen.push_back(v); });
     EXPECT_EQ(seen, (std::vector<int>{3, 1, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReflectionHelpers, HasInterface) {
+    using Vexutil::Extensions::HasInterface;
+    static_assert(HasInterface<Draftel::Objects::DictionaryVariable, Draftel::Classes::IDxfClassDefined>());
+    static_assert(!HasInterface<Draftel::Tables::Layer, Draftel::Classes::IDxfClassDefined>());
+    static_assert(HasInterface<Draftel::Tables::Layer, Draftel::INamedCadObject>());
+    SUCCEED();
 }
 
 }  // namespace

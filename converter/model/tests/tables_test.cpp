@@ -4,6 +4,7 @@
 #include "draftel/CadDocument.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Tables/Collections/AppIdsTable.h"
+#include "draftel/Tables/ViewportEntityHeader.h"
 
 using namespace Draftel;
 using Tables::AppId;
@@ -19,6 +20,16 @@ TEST(TableEntryTest, NamesAreChecked) {
     EXPECT_EQ(app.Name(), "X");
     EXPECT_EQ(app.ToString(), "APPID:X");
     EXPECT_EQ(AppId().Name(), "");
+}
+
+TEST(TableEntryTest, ViewportEntityHeaderTakesAnyName) {
+    Tables::ViewportEntityHeader header;
+    int raised = 0;
+    header.OnNameChanged.Subscribe(&raised, [&](OnNameChangedArgs&) { ++raised; });
+    header.SetName("");
+    header.SetName("  ");
+    EXPECT_EQ(header.Name(), "  ");
+    EXPECT_EQ(raised, 0);
 }
 
 TEST(TableEntryTest, DxfValidity) {

@@ -10,6 +10,7 @@
 #include "draftel/Classes/DxfClass.h"
 #include "draftel/IHandledCadObject.h"
 #include "draftel/IObservableCadCollection.h"
+#include "draftel/Notification.h"
 #include "draftel/util/InsertionOrderedMap.h"
 
 namespace Draftel {
@@ -30,6 +31,9 @@ class VPortsTable;
 }  // namespace Tables::Collections
 namespace Objects {
 class CadDictionary;
+}
+namespace Objects::Collections {
+class DictionaryVariableCollection;
 }
 
 // The in-memory drawing: it owns the tables and the root dictionary and keeps the handle map through
@@ -70,6 +74,17 @@ public:
     const std::shared_ptr<Objects::CadDictionary>& RootDictionary() const { return rootDictionary_; }
     // Stores the root (the reader also makes the document its owner and registers it).
     void SetRootDictionary(std::shared_ptr<Objects::CadDictionary> root);
+
+    // Binds the named-object collections to the root's standard dictionaries, creating missing
+    // dictionaries and default entries on request. A standard name whose entry is not a dictionary is
+    // skipped with a warning rather than aborting the binding.
+    void UpdateCollections(bool createDictionaries, bool createDefaults);
+    const std::shared_ptr<Objects::Collections::DictionaryVariableCollection>& DictionaryVariables() const {
+        return dictionaryVariables_;
+    }
+
+    // Recoverable problems of the document's own operations.
+    Vexutil::Event<const NotificationEventArgs> OnNotification;
 
     // The entry "*Model_Space" of the block records; key-not-found error when it is missing.
     std::shared_ptr<Tables::BlockRecord> ModelSpace() const;
@@ -130,6 +145,7 @@ private:
     std::shared_ptr<Tables::Collections::ViewsTable> views_;
     std::shared_ptr<Tables::Collections::VPortsTable> vports_;
     std::shared_ptr<Objects::CadDictionary> rootDictionary_;
+    std::shared_ptr<Objects::Collections::DictionaryVariableCollection> dictionaryVariables_;
 };
 
 }  // namespace Draftel

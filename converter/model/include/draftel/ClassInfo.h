@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace Draftel {
@@ -28,11 +29,14 @@ enum class ObjectKind : std::uint16_t {
     UCS,
     View,
     VPort,
+    ViewportEntityHeader,
     Block,
     BlockEnd,
     DictionaryVariable,
     CadDictionaryWithDefault,
 };
+
+struct PropertyInfo;
 
 // The constant declaration of one class: what the format calls it and where it sits in the tree.
 struct ClassInfo {
@@ -41,6 +45,16 @@ struct ClassInfo {
     const char* DxfName;         // the DXF object name, null for abstract classes
     const char* SubclassMarker;  // marker of the class's own properties, null when it has none
     ObjectKind Kind;
+    // The class declares a subclass section that adds no marker section of its own: its properties go
+    // to the nearest derived class's section.
+    bool SubclassIsEmpty = false;
+    // The class's own properties in declaration order (not inherited ones).
+    std::span<const PropertyInfo> Properties = {};
+
+    // Whether the class carries a subclass declaration of its own.
+    bool HasSubclassDeclaration() const { return SubclassMarker != nullptr || SubclassIsEmpty; }
+    // The DXF name, falling back to the base classes.
+    const char* ResolvedDxfName() const;
 
     // The type name without its namespace ("Layer").
     std::string ShortName() const;

@@ -4,17 +4,7 @@
 
 namespace Draftel::Blocks {
 
-const ClassInfo& Block::StaticTypeInfo() {
-    static const ClassInfo info{"Draftel.Blocks.Block", &Entities::Entity::StaticTypeInfo(), "BLOCK",
-                                "AcDbBlockBegin", ObjectKind::Block};
-    return info;
-}
 
-const ClassInfo& BlockEnd::StaticTypeInfo() {
-    static const ClassInfo info{"Draftel.Blocks.BlockEnd", &Entities::Entity::StaticTypeInfo(), "ENDBLK",
-                                "AcDbBlockEnd", ObjectKind::BlockEnd};
-    return info;
-}
 
 namespace {
 // A complete new record named like the marker's own record; null when the marker has none.

@@ -15,17 +15,7 @@ INamedEntryContainer<Tables::Layer>* layersOf(CadDocument& document) { return do
 INamedEntryContainer<Tables::LineType>* lineTypesOf(CadDocument& document) { return document.LineTypes().get(); }
 }  // namespace
 
-const ClassInfo& Entity::StaticTypeInfo() {
-    static const ClassInfo info{"Draftel.Entities.Entity", &CadObject::StaticTypeInfo(), nullptr, "AcDbEntity",
-                                ObjectKind::Abstract};
-    return info;
-}
 
-const ClassInfo& Seqend::StaticTypeInfo() {
-    static const ClassInfo info{"Draftel.Entities.Seqend", &Entity::StaticTypeInfo(), "SEQEND", nullptr,
-                                ObjectKind::Seqend};
-    return info;
-}
 
 Entity::Entity() : layer_(layersOf, Tables::Layer::Default()), lineType_(lineTypesOf, Tables::LineType::ByLayer()) {}
 

@@ -5,11 +5,6 @@
 
 namespace Draftel::Objects {
 
-const ClassInfo& CadDictionary::StaticTypeInfo() {
-    static const ClassInfo info{"Draftel.Objects.CadDictionary", &NonGraphicalObject::StaticTypeInfo(), "DICTIONARY",
-                                "AcDbDictionary", ObjectKind::CadDictionary};
-    return info;
-}
 
 // The copy starts without entries and handlers; afterClone fills it with clones.
 CadDictionary::CadDictionary(const CadDictionary& other)

@@ -4,22 +4,11 @@
 
 namespace Draftel::Objects {
 
-const ClassInfo& DictionaryVariable::StaticTypeInfo() {
-    static const ClassInfo info{"Draftel.Objects.DictionaryVariable", &NonGraphicalObject::StaticTypeInfo(),
-                                "DICTIONARYVAR", "DictionaryVariables", ObjectKind::DictionaryVariable};
-    return info;
-}
 
 std::shared_ptr<Classes::DxfClass> DictionaryVariable::GetDxfClass() const {
     return Classes::MakeDxfClass("DICTIONARYVAR", "AcDbDictionaryVar", nullptr, 0, false, 20, 0);
 }
 
-const ClassInfo& CadDictionaryWithDefault::StaticTypeInfo() {
-    static const ClassInfo info{"Draftel.Objects.CadDictionaryWithDefault", &CadDictionary::StaticTypeInfo(),
-                                "ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault",
-                                ObjectKind::CadDictionaryWithDefault};
-    return info;
-}
 
 std::shared_ptr<Classes::DxfClass> CadDictionaryWithDefault::GetDxfClass() const {
     return Classes::MakeDxfClass("ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", nullptr, 32768, false, 22, 42);

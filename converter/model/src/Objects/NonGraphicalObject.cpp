@@ -2,11 +2,6 @@
 
 namespace Draftel::Objects {
 
-const ClassInfo& NonGraphicalObject::StaticTypeInfo() {
-    static const ClassInfo info{"Draftel.Objects.NonGraphicalObject", &CadObject::StaticTypeInfo(), nullptr, nullptr,
-                                ObjectKind::Abstract};
-    return info;
-}
 
 void NonGraphicalObject::SetName(const std::string& value) {
     if (OnNameChanged.HasHandlers()) {

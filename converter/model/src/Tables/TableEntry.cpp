@@ -13,11 +13,6 @@ bool isBlank(const std::string& text) {
 }
 }  // namespace
 
-const ClassInfo& TableEntry::StaticTypeInfo() {
-    static const ClassInfo info{"Draftel.Tables.TableEntry", &CadObject::StaticTypeInfo(), nullptr,
-                                "AcDbSymbolTableRecord", ObjectKind::Abstract};
-    return info;
-}
 
 TableEntry::TableEntry(const ClassInfo& type, const std::string& name) {
     if (name.empty()) throw ArgumentNullException("name", type.ShortName() + " must have a name.");
@@ -49,26 +44,11 @@ bool TableEntry::IsValid(CadFileFormat format, ACadVersion version, std::vector<
     return valid;
 }
 
-const ClassInfo& AppId::StaticTypeInfo() {
-    static const ClassInfo info{"Draftel.Tables.AppId", &TableEntry::StaticTypeInfo(), "APPID",
-                                "AcDbRegAppTableRecord", ObjectKind::AppId};
-    return info;
-}
 
 }  // namespace Draftel::Tables
 
 namespace Draftel::Tables::Collections {
 
-const ClassInfo& TableClassInfo() {
-    static const ClassInfo info{"Draftel.Tables.Collections.Table", &CadObject::StaticTypeInfo(), nullptr,
-                                "AcDbSymbolTable", ObjectKind::Abstract};
-    return info;
-}
 
-const ClassInfo& AppIdsTable::StaticTypeInfo() {
-    static const ClassInfo info{"Draftel.Tables.Collections.AppIdsTable", &TableClassInfo(), "APPID", nullptr,
-                                ObjectKind::AppIdsTable};
-    return info;
-}
 
 }  // namespace Draftel::Tables::Collections

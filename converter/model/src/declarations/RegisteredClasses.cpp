@@ -1,0 +1,59 @@
+#include "draftel/RegisteredClasses.h"
+
+#include "draftel/Blocks/Block.h"
+#include "draftel/Entities/Seqend.h"
+#include "draftel/Objects/CadDictionaryWithDefault.h"
+#include "draftel/Objects/DictionaryVariable.h"
+#include "draftel/Tables/BlockRecord.h"
+#include "draftel/Tables/Collections/AppIdsTable.h"
+#include "draftel/Tables/Collections/BlockRecordsTable.h"
+#include "draftel/Tables/Collections/DimensionStylesTable.h"
+#include "draftel/Tables/Collections/LayersTable.h"
+#include "draftel/Tables/Collections/LineTypesTable.h"
+#include "draftel/Tables/Collections/TextStylesTable.h"
+#include "draftel/Tables/Collections/UCSTable.h"
+#include "draftel/Tables/Collections/VPortsTable.h"
+#include "draftel/Tables/Collections/ViewsTable.h"
+#include "draftel/Tables/ViewportEntityHeader.h"
+
+namespace Draftel {
+
+const std::vector<const ClassInfo*>& RegisteredClasses() {
+    using namespace Tables;
+    using namespace Tables::Collections;
+    static const std::vector<const ClassInfo*> classes{
+        &CadObject::StaticTypeInfo(),
+        &Entities::Entity::StaticTypeInfo(),
+        &Entities::Seqend::StaticTypeInfo(),
+        &Blocks::Block::StaticTypeInfo(),
+        &Blocks::BlockEnd::StaticTypeInfo(),
+        &Objects::NonGraphicalObject::StaticTypeInfo(),
+        &Objects::CadDictionary::StaticTypeInfo(),
+        &Objects::CadDictionaryWithDefault::StaticTypeInfo(),
+        &Objects::DictionaryVariable::StaticTypeInfo(),
+        &TableEntry::StaticTypeInfo(),
+        &AppId::StaticTypeInfo(),
+        &BlockRecord::StaticTypeInfo(),
+        &DimensionStyle::StaticTypeInfo(),
+        &Layer::StaticTypeInfo(),
+        &LineType::StaticTypeInfo(),
+        &TextStyle::StaticTypeInfo(),
+        &UCS::StaticTypeInfo(),
+        &View::StaticTypeInfo(),
+        &VPort::StaticTypeInfo(),
+        &ViewportEntityHeader::StaticTypeInfo(),
+        &TableClassInfo(),
+        &AppIdsTable::StaticTypeInfo(),
+        &BlockRecordsTable::StaticTypeInfo(),
+        &DimensionStylesTable::StaticTypeInfo(),
+        &LayersTable::StaticTypeInfo(),
+        &LineTypesTable::StaticTypeInfo(),
+        &TextStylesTable::StaticTypeInfo(),
+        &UCSTable::StaticTypeInfo(),
+        &ViewsTable::StaticTypeInfo(),
+        &VPortsTable::StaticTypeInfo(),
+    };
+    return classes;
+}
+
+}  // namespace Draftel
