@@ -1,5 +1,6 @@
 #include "draftel/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -7,27 +8,43 @@
 
 namespace Draftel {
 
-std::string FormatNumber(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value < 0 ? "-\xE2\x88\x9E" : "\xE2\x88\x9E";
+namespace {
 
+// The shortest round-trip digits of a finite, non-zero magnitude (no trailing zeros) and the decimal
+// exponent of the first digit.
+struct ShortestDigits {
+    bool Negative = false;
+    std::string Digits;
+    int Exponent = 0;
+};
+
+ShortestDigits shortestDigits(double value, int precision = -1) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const auto result = precision < 0
+                            ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific)
+                            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                                            precision);
     std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative) text.remove_prefix(1);
+    ShortestDigits out;
+    out.Negative = !text.empty() && text.front() == '-';
+    if (out.Negative) text.remove_prefix(1);
     const std::size_t ePos = text.find('e');
-    std::string digits;
     for (char c : text.substr(0, ePos)) {
-        if (c != '.') digits.push_back(c);
+        if (c != '.') out.Digits.push_back(c);
     }
-    const int exponent = std::atoi(std::string(text.substr(ePos + 1)).c_str());
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    out.Exponent = std::atoi(std::string(text.substr(ePos + 1)).c_str());
+    while (out.Digits.size() > 1 && out.Digits.back() == '0') out.Digits.pop_back();
+    return out;
+}
 
-    std::string out = negative ? "-" : "";
+// Shortest digits laid out positionally, or as d.dddE+XX when the exponent is below -4 or at least
+// scientificFrom.
+std::string layoutShortest(const ShortestDigits& number, int scientificFrom) {
+    const std::string& digits = number.Digits;
+    const int exponent = number.Exponent;
+    std::string out = number.Negative ? "-" : "";
     if (digits == "0") return out + "0";
-    if (exponent < -4 || exponent >= 15) {
+    if (exponent < -4 || exponent >= scientificFrom) {
         out += digits[0];
         if (digits.size() > 1) {
             out += '.';
@@ -54,6 +71,65 @@ std::string FormatNumber(double value) {
         out += '.';
         out.append(digits, intDigits, std::string::npos);
     }
+    return out;
+}
+
+}  // namespace
+
+std::string FormatNumber(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-\xE2\x88\x9E" : "\xE2\x88\x9E";
+    return layoutShortest(shortestDigits(value), 15);
+}
+
+std::string FormatRoundTripNumber(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+    const ShortestDigits number = shortestDigits(value);
+    return layoutShortest(number, std::max(static_cast<int>(number.Digits.size()), 15));
+}
+
+std::string FormatFixedNumber(double value, int decimals) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+    // Past 400 fraction digits every further digit of a double is a trailing zero.
+    decimals = std::clamp(decimals, 0, 400);
+    if (value == 0) return "0";
+    // 15 significant digits d1..d15 standing for 0.d1..d15 x 10^(exponent + 1).
+    const ShortestDigits number = shortestDigits(value, 14);
+    std::string digits = number.Digits;
+    const long long integerDigits = static_cast<long long>(number.Exponent) + 1;
+    const long long keep = integerDigits + decimals;
+    if (keep < 0) return "0";
+    if (digits.size() < static_cast<std::size_t>(keep) + 1) digits.append(static_cast<std::size_t>(keep) + 1 - digits.size(), '0');
+    const bool roundUp = digits[static_cast<std::size_t>(keep)] >= '5';
+    std::string kept = digits.substr(0, static_cast<std::size_t>(keep));
+    long long leading = integerDigits;
+    if (roundUp) {
+        std::size_t i = kept.size();
+        while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+        if (i == 0) {
+            kept.insert(kept.begin(), '1');
+            ++leading;
+        } else {
+            ++kept[i - 1];
+        }
+    }
+    // kept holds the digits from 10^(leading - 1) down to 10^-decimals.
+    std::string integerPart;
+    std::string fraction;
+    if (leading > 0) {
+        integerPart = kept.substr(0, static_cast<std::size_t>(leading));
+        fraction = kept.substr(static_cast<std::size_t>(leading));
+    } else {
+        integerPart = "0";
+        fraction = std::string(static_cast<std::size_t>(-leading), '0') + kept;
+    }
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (integerPart.find_first_not_of('0') == std::string::npos && fraction.empty()) return "0";
+    std::string out = number.Negative ? "-" : "";
+    out += integerPart;
+    if (!fraction.empty()) out += "." + fraction;
     return out;
 }
 

@@ -11,6 +11,17 @@ namespace Draftel {
 // "d.dddE+XX" (at least two exponent digits); "-0" keeps its sign; "NaN", "∞" and "-∞".
 std::string FormatNumber(double value);
 
+// The group-code layout of a double: the same shortest digits, but whole and fractional values keep
+// positional notation up to max(significant digits, 15) integer digits (1.2345678901234568E+17, yet
+// 1234567890123456.8), and the infinities are "Infinity" and "-Infinity".
+std::string FormatRoundTripNumber(double value);
+
+// Positional text with at most `decimals` fraction digits: the value is first rounded to 15 significant
+// digits, then to `decimals` fraction digits half away from zero; trailing fraction zeros and a bare
+// point are dropped, and a result that rounds to zero is "0". Never an exponent. Negative decimals
+// count as 0.
+std::string FormatFixedNumber(double value, int decimals);
+
 // Parses an invariant decimal number ("1.5", "-2E+03"); false when the whole text is not one.
 bool TryParseNumber(std::string_view text, double& value);
 

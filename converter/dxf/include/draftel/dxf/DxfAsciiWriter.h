@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "draftel/dxf/DxfStreamWriterBase.h"
+#include "draftel/io/TextEncoding.h"
+
+namespace Draftel::IO {
+
+// The text form of the stream: every code and value on a line of its own ending in CR LF, texts in
+// the output encoding. Lines are gathered in a buffer of about 1024 characters before they are
+// encoded and passed on.
+class DxfAsciiWriter : public DxfStreamWriterBase {
+public:
+    DxfAsciiWriter(std::shared_ptr<std::ostream> stream, Vexutil::Text::EncodingPtr encoding);
+    ~DxfAsciiWriter() override;
+
+    // With a value, reals are written positionally with at most that many decimals.
+    std::optional<int> DecimalPrecision;
+
+    void Close() override;
+    void Flush() override;
+    void Dispose() override;
+
+    // The code line: right-aligned in three columns below 100 ("  0", " 62"), plain from 100 on.
+    static std::string CodeLine(int code);
+    // The text of a real number in the round-trip layout or with the given precision.
+    static std::string RealText(double value, const std::optional<int>& decimalPrecision);
+
+protected:
+    void writeDxfCode(int code) override;
+    void writeValue(int code, const DxfStreamValue& value) override;
+
+private:
+    void writeLine(const std::string& line);
+    void pushBuffer();
+
+    std::shared_ptr<std::ostream> stream_;
+    Vexutil::Text::EncodingPtr encoding_;
+    std::string buffer_;
+    bool closed_ = false;
+};
+
+}  // namespace Draftel::IO

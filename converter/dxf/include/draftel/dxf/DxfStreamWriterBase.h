@@ -1,0 +1,41 @@
+#pragma once
+
+#include "draftel/dxf/IDxfStreamWriter.h"
+
+namespace Draftel::IO {
+
+// Every operation of the stream once, over the two steps that each output form supplies: the code
+// line and the value.
+class DxfStreamWriterBase : public IDxfStreamWriter {
+public:
+    bool WriteOptional() const override { return writeOptional_; }
+    void SetWriteOptional(bool value) override { writeOptional_ = value; }
+
+    void Write(DxfCode code, const DxfStreamValue& value, const DxfClassMap* map = nullptr) override;
+    void Write(DxfCode code, const Vexmath::XY& vector, const DxfClassMap* map = nullptr) override;
+    void Write(DxfCode code, const Vexmath::XYZ& vector, const DxfClassMap* map = nullptr) override;
+    void Write(int code, const DxfStreamValue& value, const DxfClassMap* map = nullptr) override;
+    void Write(int code, const Vexmath::XY& vector, const DxfClassMap* map = nullptr) override;
+    void Write(int code, const Vexmath::XYZ& vector, const DxfClassMap* map = nullptr) override;
+    void WriteCmColor(int code, const Color& color, const DxfClassMap* map = nullptr) override;
+    using IDxfStreamWriter::WriteHandle;
+    void WriteHandle(int code, const IHandledCadObject* object, const DxfClassMap* map = nullptr) override;
+    void WriteName(int code, const INamedCadObject* object, const DxfClassMap* map = nullptr) override;
+    void WriteTrueColor(int code, const Color& color, const DxfClassMap* map = nullptr) override;
+
+    // Text with "^" as "^ ", then line feed, carriage return and tab as "^J", "^M" and "^I".
+    static std::string EscapeText(const std::string& text);
+    // R * 65536 + G * 256 + B of a true colour or of an index colour's palette entry.
+    static std::int32_t TrueColorValue(const Color& color);
+    // 0xC2RRGGBB for a true colour, 0xC0000000 by layer, 0xC1000000 by block, 0xC30000II for an index.
+    static std::int32_t ColorWord(const Color& color);
+
+protected:
+    virtual void writeDxfCode(int code) = 0;
+    virtual void writeValue(int code, const DxfStreamValue& value) = 0;
+
+private:
+    bool writeOptional_ = true;
+};
+
+}  // namespace Draftel::IO

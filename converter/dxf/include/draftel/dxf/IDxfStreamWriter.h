@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cmath>
+#include <type_traits>
+
+#include "draftel/Color.h"
+#include "draftel/DxfCode.h"
+#include "draftel/DxfMap.h"
+#include "draftel/IHandledCadObject.h"
+#include "draftel/INamedCadObject.h"
+#include "draftel/dxf/DxfStreamValue.h"
+#include "draftel/math/XY.h"
+#include "draftel/math/XYZ.h"
+
+namespace Draftel::IO {
+
+// The group-code stream as the section writers see it: (code, value) pairs in, DXF out. A class map,
+// when given, decides whether an optional group is written and turns angle groups into degrees.
+class IDxfStreamWriter {
+public:
+    virtual ~IDxfStreamWriter() = default;
+
+    // When false, groups that the class map marks optional are not written.
+    virtual bool WriteOptional() const = 0;
+    virtual void SetWriteOptional(bool value) = 0;
+
+    // Finishes the output and closes the byte stream; a second close does nothing.
+    virtual void Close() = 0;
+    virtual void Flush() = 0;
+    // Releases the output (closing it) and never fails.
+    virtual void Dispose() = 0;
+
+    virtual void Write(DxfCode code, const DxfStreamValue& value, const DxfClassMap* map = nullptr) = 0;
+    virtual void Write(DxfCode code, const Vexmath::XY& vector, const DxfClassMap* map = nullptr) = 0;
+    virtual void Write(DxfCode code, const Vexmath::XYZ& vector, const DxfClassMap* map = nullptr) = 0;
+
+    // The central write: nothing for an absent value; otherwise the code line and the value line(s).
+    virtual void Write(int code, const DxfStreamValue& value, const DxfClassMap* map = nullptr) = 0;
+    // One pair per component, the code growing by 10 from one component to the next (10, 20, 30).
+    virtual void Write(int code, const Vexmath::XY& vector, const DxfClassMap* map = nullptr) = 0;
+    virtual void Write(int code, const Vexmath::XYZ& vector, const DxfClassMap* map = nullptr) = 0;
+
+    // An index on 16-bit codes (true colours approximated), else the 32-bit colour word.
+    virtual void WriteCmColor(int code, const Color& color, const DxfClassMap* map = nullptr) = 0;
+    // The object's handle; nothing for a null object.
+    virtual void WriteHandle(int code, const IHandledCadObject* object, const DxfClassMap* map = nullptr) = 0;
+    // The object's name; nothing for a null object.
+    virtual void WriteName(int code, const INamedCadObject* object, const DxfClassMap* map = nullptr) = 0;
+    // R * 65536 + G * 256 + B.
+    virtual void WriteTrueColor(int code, const Color& color, const DxfClassMap* map = nullptr) = 0;
+
+    // Writes only a value that differs from the default; two NaN doubles count as equal.
+    template <typename T>
+    void WriteIfNotDefault(int code, const T& value, const T& defaultValue, const DxfClassMap* map = nullptr) {
+        if constexpr (std::is_floating_point_v<T>) {
+            if (value == defaultValue || (std::isnan(value) && std::isnan(defaultValue))) return;
+        } else {
+            if (value == defaultValue) return;
+        }
+        Write(code, DxfStreamValue(value), map);
+    }
+
+    void WriteHandle(int code, const std::shared_ptr<const IHandledCadObject>& object, const DxfClassMap* map = nullptr) {
+        WriteHandle(code, object.get(), map);
+    }
+};
+
+}  // namespace Draftel::IO

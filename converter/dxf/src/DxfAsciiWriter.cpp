@@ -1,0 +1,132 @@
+#include "draftel/dxf/DxfAsciiWriter.h"
+
+#include <fstream>
+
+#include "DxfValueConversion.h"
+#include "draftel/Exceptions.h"
+#include "draftel/NumberFormat.h"
+#include "draftel/dxf/DxfException.h"
+
+namespace Draftel::IO {
+
+namespace {
+
+constexpr std::size_t BufferSize = 1024;
+constexpr std::size_t ChunkPiece = 127;
+
+std::string hexBytes(const std::uint8_t* bytes, std::size_t count) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        out += digits[bytes[i] >> 4];
+        out += digits[bytes[i] & 0x0F];
+    }
+    return out;
+}
+
+}  // namespace
+
+DxfAsciiWriter::DxfAsciiWriter(std::shared_ptr<std::ostream> stream, Vexutil::Text::EncodingPtr encoding)
+    : stream_(std::move(stream)), encoding_(std::move(encoding)) {
+    if (!stream_) throw ArgumentNullException("stream");
+    if (!encoding_) throw ArgumentNullException("encoding");
+}
+
+DxfAsciiWriter::~DxfAsciiWriter() { Dispose(); }
+
+std::string DxfAsciiWriter::CodeLine(int code) {
+    const std::string number = std::to_string(code);
+    if (code < 10) return "  " + number;
+    if (code < 100) return " " + number;
+    return number;
+}
+
+std::string DxfAsciiWriter::RealText(double value, const std::optional<int>& decimalPrecision) {
+    return decimalPrecision ? FormatFixedNumber(value, *decimalPrecision) : FormatRoundTripNumber(value);
+}
+
+void DxfAsciiWriter::writeDxfCode(int code) { writeLine(CodeLine(code)); }
+
+void DxfAsciiWriter::writeValue(int code, const DxfStreamValue& value) {
+    using Kind = GroupCodeValueType;
+    switch (GroupCodeValue::TransformValue(code)) {
+        case Kind::Double:
+        case Kind::Point3D:
+        case Kind::ExtendedDataDouble:
+            writeLine(RealText(DxfValueConversion::ToDouble(code, value), DecimalPrecision));
+            return;
+        case Kind::Byte:
+        case Kind::Int16:
+        case Kind::ExtendedDataInt16:
+        case Kind::Bool:
+            writeLine(std::to_string(DxfValueConversion::ToInt16(code, value)));
+            return;
+        case Kind::Int32:
+        case Kind::ExtendedDataInt32:
+            writeLine(std::to_string(DxfValueConversion::ToInt32(code, value)));
+            return;
+        case Kind::Int64:
+            writeLine(std::to_string(DxfValueConversion::ToInt64(code, value)));
+            return;
+        case Kind::Handle:
+        case Kind::ObjectId:
+        case Kind::ExtendedDataHandle:
+            writeLine(DxfValueConversion::HandleText(DxfValueConversion::ToHandle(code, value)));
+            return;
+        case Kind::Chunk:
+        case Kind::ExtendedDataChunk: {
+            const auto& bytes = DxfValueConversion::ToBytes(code, value);
+            // The base leaves out empty chunks before their code line; nothing can reach here empty.
+            for (std::size_t offset = 0; offset < bytes.size(); offset += ChunkPiece) {
+                if (offset > 0) writeLine(CodeLine(code));
+                writeLine(hexBytes(bytes.data() + offset, std::min(ChunkPiece, bytes.size() - offset)));
+            }
+            return;
+        }
+        default:
+            writeLine(DxfValueConversion::ToText(code, value));
+            return;
+    }
+}
+
+void DxfAsciiWriter::writeLine(const std::string& line) {
+    if (closed_) throw InvalidOperationException("The DXF stream is closed.");
+    buffer_ += line;
+    buffer_ += "\r\n";
+    if (buffer_.size() >= BufferSize) pushBuffer();
+}
+
+void DxfAsciiWriter::pushBuffer() {
+    if (buffer_.empty()) return;
+    const std::vector<std::uint8_t> bytes = encoding_->Encode(buffer_);
+    buffer_.clear();
+    stream_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!*stream_) throw IOException("The DXF output could not be written.");
+}
+
+void DxfAsciiWriter::Flush() {
+    if (closed_) return;
+    pushBuffer();
+    stream_->flush();
+    if (!*stream_) throw IOException("The DXF output could not be written.");
+}
+
+void DxfAsciiWriter::Close() {
+    if (closed_) return;
+    Flush();
+    closed_ = true;
+    if (auto* file = dynamic_cast<std::ofstream*>(stream_.get())) file->close();
+    if (auto* file = dynamic_cast<std::fstream*>(stream_.get())) file->close();
+}
+
+void DxfAsciiWriter::Dispose() {
+    try {
+        Close();
+    } catch (...) {
+        // Releasing after a failed write must not raise a second error; the first one already ends it.
+        closed_ = true;
+    }
+}
+
+}  // namespace Draftel::IO
