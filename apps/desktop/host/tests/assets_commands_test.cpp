@@ -4,17 +4,14 @@
 #include "commands/assets/asset_commands.h"
 #include "commands/assets/asset_store.h"
 #include "files_test_helpers.h"
+#include "support/call_recorder.h"
 
 namespace tarnvale {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Answer;
 using testing::TempFolder;
-
-struct Answer {
-  bool ok = false;
-  Json value;
-};
 
 class AssetCommandsTest : public ::testing::Test {
  protected:
@@ -27,7 +24,7 @@ class AssetCommandsTest : public ::testing::Test {
   Answer call(const std::string& name, const Json& arguments) {
     Answer answer;
     CallArguments args(name, arguments);
-    CommandCall call{args, nullptr, "main", nullptr, Reply([&](bool ok, Json value) { answer = {ok, std::move(value)}; })};
+    CommandCall call{args, nullptr, "main", nullptr, testing::recording_reply(answer)};
     (*table_.find(name))(call);
     return answer;
   }

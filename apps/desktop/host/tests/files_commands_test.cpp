@@ -5,17 +5,14 @@
 #include "commands/files/file_commands.h"
 #include "commands/package/package_commands.h"
 #include "files_test_helpers.h"
+#include "support/call_recorder.h"
 
 namespace tarnvale {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Answer;
 using testing::TempFolder;
-
-struct Answer {
-  bool ok = false;
-  Json value;
-};
 
 class CommandsTest : public ::testing::Test {
  protected:
@@ -37,14 +34,10 @@ class CommandsTest : public ::testing::Test {
     const CommandBody* body = table_.find(name);
     EXPECT_NE(body, nullptr) << name;
     Answer answer;
-    int replies = 0;
     CallArguments args(name, arguments);
-    CommandCall call{args, nullptr, "main", nullptr, Reply([&](bool ok, Json value) {
-                       ++replies;
-                       answer = {ok, std::move(value)};
-                     })};
+    CommandCall call{args, nullptr, "main", nullptr, testing::recording_reply(answer)};
     (*body)(call);
-    EXPECT_EQ(replies, 1) << name;
+    EXPECT_EQ(answer.count, 1) << name;
     return answer;
   }
 
@@ -131,7 +124,7 @@ TEST(FileCommandsDefaults, WithoutAProgramDataFolderSettingsAreRefused) {
   Answer answer;
   const Json arguments{{"name", "recent"}};
   CallArguments args("read_app_data", arguments);
-  CommandCall call{args, nullptr, "main", nullptr, Reply([&](bool ok, Json value) { answer = {ok, std::move(value)}; })};
+  CommandCall call{args, nullptr, "main", nullptr, testing::recording_reply(answer)};
   (*table.find("read_app_data"))(call);
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.value, Json("找不到程序数据目录"));
