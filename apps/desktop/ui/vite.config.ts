@@ -1,9 +1,12 @@
 import { defineConfig } from "vitest/config"
 import vue from '@vitejs/plugin-vue'
+import { uiSettingDefines } from './build-settings'
 
 export default defineConfig({
   plugins: [vue()],
   base: '/',
+  // Installation settings of the transport codec and the file envelope (see build-settings.ts).
+  define: uiSettingDefines(),
   build: {
     outDir: 'dist',
     emptyOutDir: true,

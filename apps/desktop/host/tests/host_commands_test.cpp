@@ -77,16 +77,24 @@ std::vector<std::pair<const char*, Json>> wrong_values(Type type) {
   return {};
 }
 
+// Folders of the test's own; long work runs inside the call.
+HostCommandSettings test_settings(const std::filesystem::path& root) {
+  HostCommandSettings settings;
+  settings.program_data = [root]() -> Outcome<std::filesystem::path> { return root / "data"; };
+  settings.app_data = [root]() -> Outcome<std::filesystem::path> { return root / "app"; };
+  return settings;
+}
+
 std::vector<std::string> registered_names() {
   CommandTable table;
-  add_host_commands(table);
+  add_host_commands(table, test_settings("/nonexistent"));
   return table.names();
 }
 
 class HostCommandsTest : public ::testing::Test {
  protected:
   HostCommandsTest() : host_(folder_.path()), state_(std::string("/pending.tv")) {
-    add_host_commands(table_);
+    add_host_commands(table_, test_settings(folder_.path()));
     host_.add_window("main");
   }
 

@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import http from 'node:http'
+import os from 'node:os'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import {
@@ -155,6 +156,40 @@ describe('tarnvale start-up', () => {
     await driver.wait(async () => (await hostCall(driver, 'window:is_maximized')).value === true, 5000)
   })
 
+  test('bytes make the round trip through real commands, as Base64 or as numbers', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tarnvale-bytes-'))
+    const file = path.join(folder, '工艺.bin')
+    try {
+      const all = Buffer.from(Array.from({ length: 256 }, (_, i) => i))
+      assert.deepEqual(await hostCall(driver, 'write_file_bytes', { path: file, data: { $bytes: all.toString('base64') } }), {
+        ok: true,
+        value: null,
+      })
+      assert.deepEqual(fs.readFileSync(file), all)
+      assert.deepEqual(await hostCall(driver, 'read_file_bytes', { path: file }), { ok: true, value: { $bytes: all.toString('base64') } })
+      assert.deepEqual(await hostCall(driver, 'write_file_bytes', { path: file, data: [7, 8, 9] }), { ok: true, value: null })
+      assert.deepEqual(fs.readFileSync(file), Buffer.from([7, 8, 9]))
+      const refused = await hostCall(driver, 'write_file_bytes', { path: file, data: [1, 256] })
+      assert.equal(refused.ok, false)
+      assert.match(refused.error, /`data`/)
+      assert.deepEqual(fs.readFileSync(file), Buffer.from([7, 8, 9]), 'nothing written')
+      // The UI's own module: Uint8Array in, numbers out.
+      const back = await driver.executeScript(
+        `const toB64 = (a) => btoa(String.fromCharCode(...a));
+         const call = (cmd, args) => window.webkit.messageHandlers.host.postMessage(JSON.stringify({ cmd, args })).then(JSON.parse);
+         return call('write_file_bytes', { path: arguments[0], data: { $bytes: toB64([0, 255]) } }).then(() => call('read_file_bytes', { path: arguments[0] }));`,
+        file,
+      )
+      assert.deepEqual(back, { ok: true, value: { $bytes: 'AP8=' } })
+      const failed = await hostCall(driver, 'read_file_bytes', { path: path.join(folder, 'missing.tv') })
+      assert.equal(failed.ok, false)
+      assert.match(failed.error, /：/, 'a Chinese sentence with its full-width colon')
+      assert.deepEqual(await hostCall(driver, 'take_initial_file', { unrelated: 1 }), { ok: true, value: null })
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true })
+    }
+  })
+
   test('inline script does not run and navigation to an outside address does not happen', async () => {
     assert.equal(
       await driver.executeScript(
@@ -241,5 +276,25 @@ describe('tarnvale start-up with a dark system scheme', () => {
     for (const [x, y] of [[5, 5], [shot.width - 5, shot.height - 5], [200, 450]]) {
       assert.equal(hex(shot.pixel(x, y)), '#141414', `background at ${x},${y}`)
     }
+  })
+})
+
+describe('tarnvale started with a document', () => {
+  let app
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tarnvale-initial-'))
+  const document = path.join(folder, 'Plan.TV')
+  before(async () => {
+    fs.writeFileSync(document, 'x')
+    fs.mkdirSync(path.join(folder, 'x.tv'))
+    app = await startApp({ args: [path.join(folder, 'x.tv'), path.join(folder, 'missing.tvx'), document] })
+  })
+  after(async () => {
+    await app?.close()
+    fs.rmSync(folder, { recursive: true, force: true })
+  })
+
+  test('window main takes the document named on the command line, once', async () => {
+    assert.deepEqual(await hostCall(app.driver, 'take_initial_file'), { ok: true, value: document })
+    assert.deepEqual(await hostCall(app.driver, 'take_initial_file'), { ok: true, value: null })
   })
 })

@@ -87,7 +87,9 @@ int run(const std::vector<std::string>& arguments) {
 
   // 7: the one handler of the page's named commands.
   CommandTable commands;
-  add_host_commands(commands);
+  HostCommandSettings command_settings = default_host_command_settings();
+  command_settings.post_to_main = gtk::post_to_main_loop;
+  add_host_commands(commands, command_settings);
   const Dispatcher dispatcher(commands);
 
   // 8: the application context.

@@ -1,11 +1,34 @@
 #include "commands/all_commands.h"
 
+#include "commands/assets/application_data_folder.h"
+#include "commands/assets/asset_commands.h"
+#include "commands/files/file_commands.h"
+#include "commands/package/package_commands.h"
 #include "commands/windows/window_commands.h"
+#include "core/program_data.h"
 
 namespace tarnvale {
 
-void add_host_commands(CommandTable& table) {
+HostCommandSettings default_host_command_settings() {
+  HostCommandSettings settings;
+  settings.program_data = []() -> Outcome<std::filesystem::path> {
+    FolderResult folder = program_data_dir();
+    if (!folder) return Outcome<std::filesystem::path>::failure(folder.error);
+    return *folder.folder;
+  };
+  settings.app_data = default_application_data_folder();
+  return settings;
+}
+
+void add_host_commands(CommandTable& table, const HostCommandSettings& settings) {
   // Each module adds its own commands here, one call per module.
+  add_file_commands(table, default_file_command_options(settings.program_data));
+  add_package_commands(table);
+  add_asset_commands(table, settings.app_data);
+  ConverterCommandOptions converter;
+  converter.settings.app_data = settings.app_data;
+  converter.post_to_main = settings.post_to_main;
+  add_converter_commands(table, converter);
   add_window_commands(table);
 }
 

@@ -1,10 +1,24 @@
 // Every module's commands, added to one table through one function.
 #pragma once
 
+#include "commands/converter/converter_commands.h"
+#include "commands/files/folder_provider.h"
 #include "core/command.h"
 
 namespace tarnvale {
 
-void add_host_commands(CommandTable& table);
+struct HostCommandSettings {
+  // The program data folder ("data"), for the settings files.
+  FolderProvider program_data;
+  // The per-user application-data folder, for assets, the package key and conversions.
+  FolderProvider app_data;
+  // Runs a function from the window event loop; empty: long work runs inside the call.
+  MainThreadPoster post_to_main;
+};
+
+// The folders of this installation; `post_to_main` is left for the caller to give.
+HostCommandSettings default_host_command_settings();
+
+void add_host_commands(CommandTable& table, const HostCommandSettings& settings);
 
 }  // namespace tarnvale

@@ -94,7 +94,9 @@ FolderResult GtkHostApplication::program_data_dir() { return tarnvale::program_d
 
 FolderResult GtkHostApplication::app_data_dir() { return tarnvale::app_data_dir(); }
 
-void GtkHostApplication::post_to_main(std::function<void()> work) {
+void GtkHostApplication::post_to_main(std::function<void()> work) { post_to_main_loop(std::move(work)); }
+
+void post_to_main_loop(std::function<void()> work) {
   auto* task = new std::function<void()>(std::move(work));
   g_main_context_invoke_full(
       nullptr, G_PRIORITY_DEFAULT,

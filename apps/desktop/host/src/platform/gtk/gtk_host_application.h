@@ -22,6 +22,9 @@ struct GtkHostOptions {
   bool automation = false;
 };
 
+// Runs `work` from the default main loop; called from any thread.
+void post_to_main_loop(std::function<void()> work);
+
 class GtkHostApplication : public HostApplication {
  public:
   GtkHostApplication(const AppContext& context, const Dispatcher& dispatcher, SharedState& state,

@@ -1,0 +1,97 @@
+// The desktop's service adapter: what the editor asks of its environment, answered by the host.
+import type { EditorServiceAdapter, ReferenceValues, SharedDataSet } from '../editor/serviceAdapter'
+import type { DocumentRecord } from '../model/types'
+import type { DesktopFileService } from './desktopFileService'
+import { asBytes, type HostInvoke } from './hostInvoke'
+
+const OFFLINE_ONLY = '离线模式请从「打开 .tv」进入'
+
+export interface DesktopAdapterDeps {
+  invoke: HostInvoke
+  service: DesktopFileService
+  /** A fresh copy of the built-in document-attribute definitions. */
+  builtInDocAttrs: () => unknown[]
+}
+
+const isRecord = (value: unknown): value is Record<string, unknown> =>
+  typeof value === 'object' && value !== null && !Array.isArray(value)
+
+export function createDesktopAdapter({ invoke, service, builtInDocAttrs }: DesktopAdapterDeps): EditorServiceAdapter {
+  const snapshot = () => {
+    const value = service.currentFile().snapshot
+    return isRecord(value) ? value : null
+  }
+  const saveDoc = (doc: DocumentRecord) => service.saveToCurrentFile(doc, service.currentFile().kind, doc.title || '工艺规程')
+
+  return {
+    localDrawingFormats: ['dwg', 'dxf'],
+
+    async loadAsset(md5) {
+      const data = await invoke('asset_read', { md5 })
+      return data == null ? null : new Blob([asBytes(data) as Uint8Array<ArrayBuffer>])
+    },
+    async uploadAsset(file) {
+      const data = new Uint8Array(await file.arrayBuffer())
+      return invoke<string>('asset_write', { data })
+    },
+
+    loadRefs() {
+      const refs = snapshot()?.refs
+      return (isRecord(refs) ? refs : { vars: {}, refs: {} }) as unknown as ReferenceValues
+    },
+    loadShared(scope, orderId) {
+      const wanted = orderId ?? 0
+      const sets = snapshot()?.shared
+      const found = Array.isArray(sets)
+        ? sets.find((set) => isRecord(set) && set.scope === scope && ((set.orderId as number | undefined) ?? 0) === wanted)
+        : undefined
+      return (found ?? { scope, orderId: wanted, name: '', vars: [] }) as SharedDataSet
+    },
+
+    async loadDocAttrs() {
+      let text = ''
+      try {
+        text = String((await invoke<string>('read_app_data', { name: 'doc-attrs' })) ?? '')
+      } catch {
+        text = ''
+      }
+      try {
+        const list: unknown = JSON.parse(text)
+        if (Array.isArray(list) && list.length > 0) return list
+      } catch {
+        // Not JSON: the built-in definitions apply.
+      }
+      return builtInDocAttrs().map((entry) => (isRecord(entry) ? structuredClone(entry) : entry))
+    },
+    async saveDocAttrs(list) {
+      await invoke('write_app_data', { name: 'doc-attrs', text: JSON.stringify(list, null, 2) })
+      return list
+    },
+    // Called with the JSON text and the proposed file name.
+    exportDocAttrs: (text: unknown, name?: unknown) => service.exportJsonDialog(String(text), String(name ?? '')),
+    importDocAttrs: () => service.importJsonDialog(),
+
+    loadDoc() {
+      throw new Error(OFFLINE_ONLY)
+    },
+    readTemplate() {
+      throw new Error(OFFLINE_ONLY)
+    },
+    saveDoc,
+    async saveDocChanges(doc) {
+      await saveDoc(doc)
+      return {}
+    },
+    async saveTemplate(_path, doc) {
+      await service.saveToCurrentFile(doc, 'template', doc.title || '模板')
+      return { updatedAtUtc: service.now().toISOString() }
+    },
+    async exportPackage(doc, fileName) {
+      const path = await service.saveFileDialog(fileName)
+      if (!path) return
+      const { kind, snapshot: currentSnapshot } = service.currentFile()
+      await service.writeDocumentFile(path, doc, kind, currentSnapshot)
+      service.retarget(path, kind)
+    },
+  }
+}

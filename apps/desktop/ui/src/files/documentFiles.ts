@@ -1,0 +1,117 @@
+// Reading a ".tv"/".tvx" file into a document and writing a document into one: envelope, package,
+// transport record and the assets the document refers to.
+import type { TransportCodec } from '../codec/quonTransport'
+import type { FileEnvelope } from '../envelope/fileEnvelope'
+import { normaliseDocument } from '../model/documentNormalise'
+import { newDocumentId } from '../model/ids'
+import { readSnapshot } from '../model/snapshot'
+import type { DocumentRecord } from '../model/types'
+import { documentAssetKeys } from './assetKeys'
+import type { DocumentKind } from './fileDialogs'
+import { asBytes, messageOf, type HostInvoke } from './hostInvoke'
+import { needsPasswordFor } from './needsPasswordError'
+
+export interface DocumentFileDeps {
+  invoke: HostInvoke
+  transport: TransportCodec
+  envelope: Pick<FileEnvelope, 'isEnvelope' | 'wrapEnvelope' | 'envelopeLabel'>
+  unwrapWithCandidates: (data: Uint8Array, candidates: readonly (string | null | undefined)[]) => Promise<Uint8Array | null>
+  environmentPassphrase: () => string
+  environmentLabel: () => string
+  localPackageKey: () => Promise<string>
+  /** Shows a warning to the user. */
+  warn: (text: string) => void
+}
+
+export interface OpenedDocument {
+  doc: DocumentRecord
+  kind: DocumentKind
+  snapshot: unknown
+  /** Assets of the package that the asset store refused; they were skipped with a warning. */
+  skippedAssets: string[]
+}
+
+export interface WrittenDocument {
+  /** Assets the document refers to that could not be read; the file lacks them (a warning said so). */
+  missingAssets: string[]
+}
+
+interface UnpackedPackage {
+  document: unknown
+  kind: string
+  snapshot: unknown
+  assets: { md5: string; data: unknown }[]
+}
+
+function kindOf(path: string, packageKind: string, doc: DocumentRecord): DocumentKind {
+  if (/\.tvx$/i.test(path)) return 'template'
+  if (packageKind === 'template' || packageKind === 'doc') return packageKind
+  return doc.templateType ? 'template' : 'doc'
+}
+
+export function createDocumentFiles(deps: DocumentFileDeps) {
+  const { invoke } = deps
+
+  async function savePassword(): Promise<string> {
+    const password = deps.environmentPassphrase() || (await deps.localPackageKey()).trim()
+    // A file is never sealed with an empty password, which anyone could open.
+    if (!password) throw new Error('保存失败：本机文件密钥为空')
+    return password
+  }
+
+  async function readDocumentFile(path: string, enteredCode?: string | null): Promise<OpenedDocument> {
+    const bytes = asBytes(await invoke('read_file_bytes', { path }))
+    let pkg = bytes
+    if (deps.envelope.isEnvelope(bytes)) {
+      const candidates = [deps.environmentPassphrase(), await deps.localPackageKey(), enteredCode]
+      const opened = await deps.unwrapWithCandidates(bytes, candidates)
+      if (!opened) throw needsPasswordFor(deps.envelope.envelopeLabel(bytes))
+      pkg = opened
+    }
+    const unpacked = await invoke<UnpackedPackage>('unzip_package', { data: pkg })
+    const doc = normaliseDocument(await deps.transport.decode(asBytes(unpacked.document)))
+
+    const skippedAssets: string[] = []
+    const reasons: string[] = []
+    for (const asset of unpacked.assets ?? []) {
+      try {
+        await invoke('asset_write_bytes', { md5: asset.md5, data: asBytes(asset.data) })
+      } catch (error) {
+        skippedAssets.push(asset.md5)
+        reasons.push(`${asset.md5}（${messageOf(error)}）`)
+      }
+    }
+    if (reasons.length > 0) deps.warn(`以下素材未能放入素材库，已跳过：${reasons.join('；')}`)
+
+    const snapshot = unpacked.snapshot == null ? null : readSnapshot(asBytes(unpacked.snapshot))
+    return { doc, kind: kindOf(path, unpacked.kind, doc), snapshot, skippedAssets }
+  }
+
+  async function writeDocumentFile(path: string, doc: DocumentRecord, kind: DocumentKind, snapshot: unknown): Promise<WrittenDocument> {
+    if (!doc.id) doc.id = newDocumentId()
+    const payload = await deps.transport.encode(doc, doc.id)
+
+    const assets: { md5: string; data: Uint8Array }[] = []
+    const missingAssets: string[] = []
+    for (const md5 of documentAssetKeys(doc)) {
+      try {
+        const data = await invoke('asset_read', { md5 })
+        if (data == null) missingAssets.push(md5)
+        else assets.push({ md5, data: asBytes(data) })
+      } catch {
+        missingAssets.push(md5)
+      }
+    }
+
+    const snapshotBytes = snapshot == null ? null : new TextEncoder().encode(JSON.stringify(snapshot))
+    const zip = asBytes(await invoke('zip_package', { document: payload, kind, snapshot: snapshotBytes, assets }))
+    const envelope = await deps.envelope.wrapEnvelope(zip, await savePassword(), doc.id, deps.environmentLabel() || null)
+    await invoke('write_file_bytes', { path, data: envelope })
+    if (missingAssets.length > 0) {
+      deps.warn(`文件已保存，但以下素材未能读取，文件中缺少它们：${missingAssets.join('、')}`)
+    }
+    return { missingAssets }
+  }
+
+  return { readDocumentFile, writeDocumentFile, savePassword }
+}

@@ -1,0 +1,46 @@
+// The desktop file service of this window, wired to the host, the installation's codec and envelope
+// settings and the editor's messages. Loading this module registers the desktop service adapter.
+import { quonTransport } from '../codec/quonTransport'
+import { environmentLabel, environmentPassphrase, fileEnvelope, unwrapWithCandidates } from '../envelope'
+import { notify } from '../editor/notify'
+import { setEditorServices } from '../editor/serviceAdapter'
+import { invoke } from '../host'
+import { createDesktopAdapter } from './desktopAdapter'
+import { createDesktopFileService } from './desktopFileService'
+
+export const desktopFiles = createDesktopFileService({
+  invoke,
+  transport: quonTransport,
+  envelope: fileEnvelope,
+  unwrapWithCandidates,
+  environmentPassphrase,
+  environmentLabel,
+  warn: (text) => notify('warning', text),
+})
+
+export const {
+  openFileDialog,
+  saveFileDialog,
+  readDocumentFile,
+  writeDocumentFile,
+  fileIdOfFile,
+  savePassword,
+  setCurrentFile,
+  setCurrentSnapshot,
+  onFileRetargeted,
+  exportJsonDialog,
+  importJsonDialog,
+} = desktopFiles
+
+export const desktopAdapter = createDesktopAdapter({
+  invoke,
+  service: desktopFiles,
+  // The installation's built-in attribute list belongs to the document-attribute store, which falls
+  // back to it whenever the adapter answers an empty list.
+  builtInDocAttrs: () => [],
+})
+
+setEditorServices(desktopAdapter)
+
+export { NeedsPasswordError } from './needsPasswordError'
+export type { DocumentKind } from './fileDialogs'

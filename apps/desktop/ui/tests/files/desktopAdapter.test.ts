@@ -1,0 +1,196 @@
+import { describe, expect, it } from 'vitest'
+import { createDesktopAdapter } from '../../src/files/desktopAdapter'
+import { FILE_FILTERS, saveDialogRequest } from '../../src/files/fileDialogs'
+import { titleOfPath } from '../../src/files/desktopFileService'
+import type { DocumentRecord } from '../../src/model/types'
+import { fileRoad, sampleDocument } from './fileRoad'
+
+const BUILT_IN = [{ name: '零件号', type: 'text', options: [], preset: '001', editable: true, required: true }]
+
+function adapterRoad(settings: Parameters<typeof fileRoad>[0] = {}) {
+  const road = fileRoad(settings)
+  const retargets: [string, string][] = []
+  road.service.onFileRetargeted((path, kind) => retargets.push([path, kind]))
+  const adapter = createDesktopAdapter({ invoke: road.host.invoke, service: road.service, builtInDocAttrs: () => structuredClone(BUILT_IN) })
+  return { ...road, adapter, retargets, writes: () => road.host.calls.filter((c) => c.name === 'write_file_bytes') }
+}
+
+describe('native dialogs', () => {
+  const doc = { ...FILE_FILTERS.document, extensions: ['tv'] }
+  const tpl = { ...FILE_FILTERS.template, extensions: ['tvx'] }
+  it.each([
+    ['模板', 'template', '模板.tvx', [tpl, doc]],
+    ['工艺规程', 'doc', '工艺规程.tv', [doc, tpl]],
+    ['底座.TV', 'doc', '底座.TV', [doc, tpl]],
+    ['底座.TV', 'template', '底座.TV', [tpl, doc]],
+    ['底座.Tvx', 'doc', '底座.Tvx', [tpl, doc]],
+    ['a.tv.bak', 'doc', 'a.tv.bak.tv', [doc, tpl]],
+  ] as const)('proposes for %s (%s) the path %s', (name, kind, path, filters) => {
+    expect(saveDialogRequest(name, kind)).toEqual({ defaultPath: path, filters })
+  })
+
+  it('opens one file of the kind and gives null when cancelled', async () => {
+    const { host, service } = fileRoad()
+    host.dialogAnswers.push('/w/a.tvx', null)
+    expect(await service.openFileDialog('template')).toBe('/w/a.tvx')
+    expect(await service.openFileDialog('doc')).toBeNull()
+    expect(host.calls.map((c) => c.args)).toEqual([
+      { filters: [tpl], multiple: false },
+      { filters: [doc], multiple: false },
+    ])
+  })
+
+  it('writes and reads JSON files through their dialogs; cancelling is no error', async () => {
+    const { host, service } = fileRoad()
+    host.dialogAnswers.push('/w/attrs.json', null, '/w/attrs.json', null)
+    expect(await service.exportJsonDialog('[{"name":"零件号"}]', '文档属性.json')).toBe(true)
+    expect(await service.exportJsonDialog('[]', 'x.json')).toBe(false)
+    expect(await service.importJsonDialog()).toBe('[{"name":"零件号"}]')
+    expect(await service.importJsonDialog()).toBeNull()
+    expect(host.calls[0]).toEqual({ name: 'dialog:save', args: { defaultPath: '文档属性.json', filters: [{ name: 'JSON 文件 (*.json)', extensions: ['json'] }] } })
+  })
+
+  it.each([
+    ['C:\\文档\\底座.TVX', '底座'],
+    ['/home/u/a.b.tv', 'a.b'],
+    ['/home/u/notes.txt', 'notes.txt'],
+    ['/home/u/', ''],
+  ])('names the document of %s "%s"', (path, title) => {
+    expect(titleOfPath(path)).toBe(title)
+  })
+})
+
+describe('desktop adapter: saving', () => {
+  it('asks for a path on the first save, retargets the tab, names the document after the file, then saves in place', async () => {
+    const road = adapterRoad()
+    const doc = sampleDocument(road.host)
+    road.host.dialogAnswers.push('/w/新零件.tv')
+    await road.adapter.saveDoc!(doc)
+    expect(road.retargets).toEqual([['/w/新零件.tv', 'doc']])
+    expect(doc.title).toBe('新零件')
+    expect(road.host.calls.find((c) => c.name === 'dialog:save')!.args.defaultPath).toBe('底座焊接.tv')
+    expect(await road.adapter.saveDocChanges!(doc, null)).toEqual({})
+    expect(road.writes().map((c) => c.args.path)).toEqual(['/w/新零件.tv', '/w/新零件.tv'])
+    expect(road.host.callNames().filter((n) => n === 'dialog:save')).toHaveLength(1)
+  })
+
+  it('reports "已取消保存" and writes nothing when the save dialog is cancelled', async () => {
+    const road = adapterRoad()
+    await expect(road.adapter.saveDoc!(sampleDocument(road.host))).rejects.toThrow('已取消保存')
+    expect(road.writes()).toEqual([])
+    expect(road.retargets).toEqual([])
+  })
+
+  it('saves to the current file with its kind and snapshot', async () => {
+    const road = adapterRoad()
+    road.service.setCurrentFile('/w/t.tvx', 'template')
+    road.service.setCurrentSnapshot({ refs: { vars: {}, refs: {} }, shared: [] })
+    const doc = sampleDocument(road.host, { title: '' })
+    await road.adapter.saveDoc!(doc)
+    const zip = road.host.calls.find((c) => c.name === 'zip_package')!.args
+    expect(zip.kind).toBe('template')
+    expect(JSON.parse(new TextDecoder().decode(zip.snapshot as Uint8Array))).toEqual({ refs: { vars: {}, refs: {} }, shared: [] })
+    expect(doc.title).toBe('t')
+    expect(road.retargets).toEqual([])
+  })
+
+  it('saves a template as a template, proposing "模板.tvx" for an untitled one, and tells the time', async () => {
+    const road = adapterRoad()
+    road.host.dialogAnswers.push('/w/模板.tvx')
+    const doc = sampleDocument(road.host, { title: '' })
+    expect(await road.adapter.saveTemplate!('ignored/path', doc)).toEqual({ updatedAtUtc: '2026-05-06T07:08:09.000Z' })
+    expect(road.host.calls.find((c) => c.name === 'dialog:save')!.args).toMatchObject({ defaultPath: '模板.tvx' })
+    expect(road.host.calls.find((c) => c.name === 'zip_package')!.args.kind).toBe('template')
+    expect(road.retargets).toEqual([['/w/模板.tvx', 'template']])
+  })
+
+  it('exports to a chosen file and retargets without renaming; a cancelled export does nothing', async () => {
+    const road = adapterRoad()
+    const doc = sampleDocument(road.host)
+    await road.adapter.exportPackage!(doc, '导出')
+    expect(road.writes()).toEqual([])
+    road.host.dialogAnswers.push('/w/导出.tv')
+    await road.adapter.exportPackage!(doc, '导出')
+    expect(road.writes().map((c) => c.args.path)).toEqual(['/w/导出.tv'])
+    expect(doc.title).toBe('底座焊接')
+    expect(road.retargets).toEqual([['/w/导出.tv', 'doc']])
+    expect(road.service.currentFile().path).toBe('/w/导出.tv')
+  })
+
+  it('refuses loading documents through the adapter', () => {
+    const { adapter } = adapterRoad()
+    expect(() => adapter.loadDoc!('x')).toThrow('离线模式请从「打开 .tv」进入')
+    expect(() => adapter.readTemplate!('x')).toThrow('离线模式请从「打开 .tv」进入')
+    expect(adapter.localDrawingFormats).toEqual(['dwg', 'dxf'])
+  })
+})
+
+describe('desktop adapter: assets, references and attributes', () => {
+  it('stores an uploaded file as an asset and reads it back as a Blob; an unknown key is null', async () => {
+    const { adapter, host } = adapterRoad()
+    const md5 = await adapter.uploadAsset!(new Blob([Uint8Array.from([1, 2, 250])]))
+    expect(md5).toBe(host.putAsset(Uint8Array.from([1, 2, 250])))
+    const blob = (await adapter.loadAsset!(md5)) as Blob
+    expect(new Uint8Array(await blob.arrayBuffer())).toEqual(Uint8Array.from([1, 2, 250]))
+    expect(blob.type).toBe('')
+    expect(await adapter.loadAsset!('0'.repeat(32))).toBeNull()
+  })
+
+  it('reads references and shared data sets from the current snapshot', async () => {
+    const { adapter, service } = adapterRoad()
+    expect(await adapter.loadRefs!('doc')).toEqual({ vars: {}, refs: {} })
+    expect(await adapter.loadShared!('order', 3)).toEqual({ scope: 'order', orderId: 3, name: '', vars: [] })
+    const refs = { vars: { x: '1' }, refs: { r: { resolved: true, text: 't' } } }
+    const shared = [
+      { scope: 'order', orderId: 3, name: '三', vars: [] },
+      { scope: 'part', name: '无编号', vars: [{ key: 'k', label: 'K', value: 'v' }] },
+    ]
+    service.setCurrentSnapshot({ refs, shared })
+    expect(await adapter.loadRefs!('doc')).toEqual(refs)
+    expect(await adapter.loadShared!('order', 3)).toBe(shared[0])
+    expect(await adapter.loadShared!('part', 0)).toBe(shared[1])
+    expect(await adapter.loadShared!('part', undefined as unknown as number)).toBe(shared[1])
+    expect(await adapter.loadShared!('part', 2)).toEqual({ scope: 'part', orderId: 2, name: '', vars: [] })
+  })
+
+  it.each([
+    ['nothing stored', ''],
+    ['text that is no JSON', '[{'],
+    ['an object', '{"name":"x"}'],
+    ['an empty list', '[]'],
+  ])('gives fresh built-in attribute definitions for %s', async (_what, stored) => {
+    const { adapter, host } = adapterRoad()
+    host.appData.set('doc-attrs', stored)
+    const first = (await adapter.loadDocAttrs!()) as typeof BUILT_IN
+    expect(first).toEqual(BUILT_IN)
+    first[0].name = 'changed'
+    expect(await adapter.loadDocAttrs!()).toEqual(BUILT_IN)
+  })
+
+  it('gives the built-in definitions when the settings cannot be read, the stored list otherwise', async () => {
+    const { adapter, host } = adapterRoad()
+    host.failures.set('read_app_data', '读取设置失败：Invalid UTF-8')
+    expect(await adapter.loadDocAttrs!()).toEqual(BUILT_IN)
+    host.failures.clear()
+    host.appData.set('doc-attrs', '[{"name":"自定义"}]')
+    expect(await adapter.loadDocAttrs!()).toEqual([{ name: '自定义' }])
+  })
+
+  it('stores the attribute list as JSON indented by two spaces and throws the host sentence', async () => {
+    const { adapter, host } = adapterRoad()
+    const list = [{ name: 'a', options: ['x'] }]
+    expect(await adapter.saveDocAttrs!(list)).toBe(list)
+    expect(host.appData.get('doc-attrs')).toBe(JSON.stringify(list, null, 2))
+    host.failures.set('write_app_data', '保存设置失败：Disk full')
+    await expect(adapter.saveDocAttrs!(list)).rejects.toBe('保存设置失败：Disk full')
+  })
+
+  it('tells the file id of an enveloped file and null for a bare package', async () => {
+    const road = adapterRoad()
+    const doc: DocumentRecord = sampleDocument(road.host, { id: '12'.repeat(16) })
+    await road.service.writeDocumentFile('/w/a.tv', doc, 'doc', null)
+    expect(await road.service.fileIdOfFile('/w/a.tv')).toBe('12'.repeat(16))
+    road.host.files.set('/w/b.tv', new TextEncoder().encode('PK\u0003\u0004'))
+    expect(await road.service.fileIdOfFile('/w/b.tv')).toBeNull()
+  })
+})

@@ -1,0 +1,191 @@
+import { describe, expect, it } from 'vitest'
+import { NeedsPasswordError } from '../../src/files/needsPasswordError'
+import { normaliseDocument } from '../../src/model/documentNormalise'
+import { createFakeHost } from './fakeHost'
+import { envelope, fileRoad, passCodes, sampleDocument, transport } from './fileRoad'
+
+const text = (bytes: Uint8Array) => new TextDecoder().decode(bytes)
+const copy = <T>(value: T): T => structuredClone(value)
+
+/** Zips a package by hand through the fake host, as another program version may have written it. */
+async function packageBytes(road: ReturnType<typeof fileRoad>, doc: object, kind: string, snapshot: Uint8Array | null = null) {
+  const document = await transport.encode(doc, '')
+  return Uint8Array.from(await road.host.invoke<number[]>('zip_package', { document, kind, snapshot, assets: [] }))
+}
+
+describe('writing and reading a document file', () => {
+  it('saves a document with its assets and opens it again equal, its assets put back', async () => {
+    const road = fileRoad({ label: '测试环境' })
+    const doc = sampleDocument(road.host)
+    const snapshot = { refs: { vars: { a: 1 }, refs: {} }, shared: [] }
+    const result = await road.service.writeDocumentFile('/w/底座.tv', doc, 'doc', snapshot)
+    expect(result.missingAssets).toEqual([])
+    expect(doc.id).toMatch(/^[0-9a-f]{32}$/)
+
+    const file = road.host.files.get('/w/底座.tv')!
+    expect(text(file.subarray(0, 8))).toBe('QUONENC4')
+    expect(envelope.envelopeFileId(file)).toBe(doc.id)
+    expect(envelope.envelopeLabel(file)).toBe('测试环境')
+    const zipCall = road.host.calls.find((c) => c.name === 'zip_package')!
+    const [drawing, , image] = [doc.pages[0].blocks[0].drawing!, null, doc.pages[1].blocks[1].image!]
+    expect((zipCall.args.assets as { md5: string }[]).map((a) => a.md5)).toEqual([drawing.md5, drawing.imageMd5, image.md5])
+    expect(zipCall.args.kind).toBe('doc')
+
+    const stored = new Map(road.host.assets)
+    road.host.assets.clear()
+    const opened = await road.service.readDocumentFile('/w/底座.tv')
+    expect(opened.doc).toEqual(normaliseDocument(copy(doc)))
+    expect(opened.kind).toBe('doc')
+    expect(opened.snapshot).toEqual(snapshot)
+    expect(road.host.assets).toEqual(stored)
+    expect(road.warnings).toEqual([])
+  })
+
+  it('keeps a given id and writes version 3 when no label is set', async () => {
+    const road = fileRoad()
+    const doc = sampleDocument(road.host, { id: 'ab'.repeat(16) })
+    await road.service.writeDocumentFile('/w/a.tvx', doc, 'template', null)
+    const file = road.host.files.get('/w/a.tvx')!
+    expect(text(file.subarray(0, 8))).toBe('QUONENC3')
+    expect(envelope.envelopeFileId(file)).toBe('ab'.repeat(16))
+    expect(road.host.calls.find((c) => c.name === 'zip_package')!.args.snapshot).toBeNull()
+    expect((await road.service.readDocumentFile('/w/a.tvx')).snapshot).toBeNull()
+  })
+
+  it('writes with the environment passphrase when one is set, else with the local package key', async () => {
+    const withPassphrase = fileRoad({ passphrase: 'env-pass' })
+    await withPassphrase.service.writeDocumentFile('/w/a.tv', sampleDocument(withPassphrase.host), 'doc', null)
+    expect(await envelope.unwrapEnvelope(withPassphrase.host.files.get('/w/a.tv')!, 'env-pass')).not.toBeNull()
+    expect(withPassphrase.host.callNames()).not.toContain('local_secret')
+
+    const withKey = fileRoad()
+    await withKey.service.writeDocumentFile('/w/a.tv', sampleDocument(withKey.host), 'doc', null)
+    await withKey.service.writeDocumentFile('/w/b.tv', sampleDocument(withKey.host), 'doc', null)
+    expect(await envelope.unwrapEnvelope(withKey.host.files.get('/w/b.tv')!, await withKey.service.savePassword())).not.toBeNull()
+    expect(withKey.host.callNames().filter((n) => n === 'local_secret')).toHaveLength(1)
+  })
+
+  it('fails a save with the host sentence when the local package key cannot be had, and asks again later', async () => {
+    const road = fileRoad()
+    road.host.failures.set('local_secret', '无法写入包密钥：Permission denied')
+    await expect(road.service.writeDocumentFile('/w/a.tv', sampleDocument(road.host), 'doc', null)).rejects.toBe(
+      '无法写入包密钥：Permission denied',
+    )
+    expect(road.host.files.has('/w/a.tv')).toBe(false)
+    road.host.failures.clear()
+    await road.service.writeDocumentFile('/w/a.tv', sampleDocument(road.host), 'doc', null)
+    expect(road.host.files.has('/w/a.tv')).toBe(true)
+  })
+
+  it('refuses to seal a file with an empty password', async () => {
+    const road = fileRoad()
+    road.host.setLocalSecret('  ')
+    await expect(road.service.writeDocumentFile('/w/a.tv', sampleDocument(road.host), 'doc', null)).rejects.toThrow(
+      '保存失败：本机文件密钥为空',
+    )
+    expect(road.host.files.has('/w/a.tv')).toBe(false)
+  })
+
+  it('saves a document whose asset cannot be read, and names that asset in a warning', async () => {
+    const road = fileRoad()
+    const doc = sampleDocument(road.host)
+    const image = doc.pages[1].blocks[1].image!.md5
+    const preview = doc.pages[0].blocks[0].drawing!.imageMd5
+    road.host.assets.delete(image)
+    road.host.failures.set('asset_read', (args) => (args.md5 === preview ? '读取素材失败：I/O error' : null))
+    const result = await road.service.writeDocumentFile('/w/a.tv', doc, 'doc', null)
+    expect(result.missingAssets).toEqual([preview, image])
+    expect(road.warnings).toHaveLength(1)
+    expect(road.warnings[0]).toContain(preview)
+    expect(road.warnings[0]).toContain(image)
+    const zipped = road.host.calls.find((c) => c.name === 'zip_package')!.args.assets as { md5: string }[]
+    expect(zipped.map((a) => a.md5)).toEqual([doc.pages[0].blocks[0].drawing!.md5])
+  })
+})
+
+describe('opening files', () => {
+  it.each([
+    ['a ".TVX" name, whatever the package says', '/w/A.TVX', 'doc', {}, 'template'],
+    ['a package kind "template"', '/w/a.tv', 'template', {}, 'template'],
+    ['no package kind but a template type', '/w/a.tv', '', { templateType: '全文' }, 'template'],
+    ['no package kind, no template type', '/w/a.tv', '', {}, 'doc'],
+    ['an unknown package kind', '/w/a.tv', 'other', {}, 'doc'],
+  ])('gives the kind of %s', async (_what, path, packageKind, extra, kind) => {
+    const road = fileRoad()
+    road.host.files.set(path, await packageBytes(road, { title: 't', pages: [], ...extra }, packageKind))
+    expect((await road.service.readDocumentFile(path)).kind).toBe(kind)
+  })
+
+  it.each([
+    ['no snapshot', null],
+    ['a snapshot that is not JSON', new TextEncoder().encode('{not json')],
+    ['a snapshot that is not UTF-8', Uint8Array.from([0xff, 0xfe, 0x7b])],
+  ])('opens a bare package with %s and snapshot null', async (_what, snapshot) => {
+    const road = fileRoad()
+    road.host.files.set('/w/a.tv', await packageBytes(road, { title: '裸包', pages: [] }, 'doc', snapshot))
+    const opened = await road.service.readDocumentFile('/w/a.tv')
+    expect(opened.doc.title).toBe('裸包')
+    expect(opened.snapshot).toBeNull()
+  })
+
+  it('asks for a pass code for a file of another installation, naming its environment, and opens with the code', async () => {
+    const road = fileRoad({ passphrase: 'our-pass' })
+    const doc = sampleDocument(road.host, { id: 'cd'.repeat(16) })
+    const other = fileRoad({ label: '生产环境', host: createFakeHost({ localSecret: 'their-local-package-key-0123456789abcdef==' }) })
+    await other.service.writeDocumentFile('/w/their.tv', copy(doc), 'doc', null)
+    road.host.files.set('/w/their.tv', other.host.files.get('/w/their.tv')!)
+
+    const error = await road.service.readDocumentFile('/w/their.tv').catch((e: unknown) => e)
+    expect(error).toBeInstanceOf(NeedsPasswordError)
+    expect((error as Error).name).toBe('NeedsPasswordError')
+    expect((error as Error).message).toBe('这份文件由「生产环境」环境导出，请在那个环境打开文件后点「复制动态口令」再粘贴')
+
+    const { code } = await passCodes.makePassCode(await other.service.savePassword(), { fileId: doc.id })
+    const opened = await road.service.readDocumentFile('/w/their.tv', code)
+    expect(opened.doc).toEqual(normaliseDocument(copy(doc)))
+  })
+
+  it('gives the general pass-code message for an unlabelled file and refuses a code of another file', async () => {
+    const other = fileRoad({ host: createFakeHost({ localSecret: 'their-local-package-key-0123456789abcdef==' }) })
+    await other.service.writeDocumentFile('/w/their.tv', sampleDocument(other.host, { id: 'ef'.repeat(16) }), 'doc', null)
+    const road = fileRoad()
+    road.host.files.set('/w/their.tv', other.host.files.get('/w/their.tv')!)
+    const { code } = await passCodes.makePassCode(await other.service.savePassword(), { fileId: 'another-file' })
+    await expect(road.service.readDocumentFile('/w/their.tv', code)).rejects.toThrow(
+      new NeedsPasswordError('该文件由其他环境加密导出，需要动态口令'),
+    )
+  })
+
+  it('skips an asset the store refuses with a warning naming it, and still opens the document', async () => {
+    const road = fileRoad()
+    const document = await transport.encode({ title: 'x', pages: [] }, '')
+    const good = { md5: 'a'.repeat(32), data: [1, 2, 3] }
+    const bad = { md5: '../../escape', data: [4] }
+    const pkg = await road.host.invoke<number[]>('zip_package', { document, kind: 'doc', snapshot: null, assets: [bad, good] })
+    road.host.files.set('/w/a.tv', Uint8Array.from(pkg))
+    const opened = await road.service.readDocumentFile('/w/a.tv')
+    expect(opened.doc.title).toBe('x')
+    expect(opened.skippedAssets).toEqual(['../../escape'])
+    expect(road.host.assets.get('a'.repeat(32))).toEqual(Uint8Array.from([1, 2, 3]))
+    expect(road.warnings).toHaveLength(1)
+    expect(road.warnings[0]).toContain('../../escape')
+    expect(road.warnings[0]).toContain('素材键不合法')
+  })
+
+  it.each([
+    ['a missing file', () => undefined, '读取文件失败：No such file or directory'],
+    ['bytes that are no package', () => new TextEncoder().encode('hello'), '不是有效的 .tv 包：Not a zip archive'],
+  ])('throws the host sentence unchanged for %s', async (_what, bytes, message) => {
+    const road = fileRoad()
+    const data = bytes()
+    if (data) road.host.files.set('/w/a.tv', data)
+    await expect(road.service.readDocumentFile('/w/a.tv')).rejects.toBe(message)
+  })
+
+  it('throws the codec message for a package whose payload is no transport record', async () => {
+    const road = fileRoad()
+    const pkg = await road.host.invoke<number[]>('zip_package', { document: [1, 2, 3], kind: 'doc', snapshot: null, assets: [] })
+    road.host.files.set('/w/a.tv', Uint8Array.from(pkg))
+    await expect(road.service.readDocumentFile('/w/a.tv')).rejects.toThrow('quonTransport: 载荷过短，无法解密')
+  })
+})
