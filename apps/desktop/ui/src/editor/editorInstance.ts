@@ -8,6 +8,17 @@ import { notify } from './notify'
 import type { QuonEditorContext } from './quonEditorContext'
 import { getDialogRegistry, type DialogRegistry } from './registries'
 import { editorServices } from './serviceAdapter'
+import { createEditorCore } from './selection/editorCore'
+import { createSelectionMembers } from './selection/selectionMembers'
+import { createGroupMembers, type GroupGestures } from './selection/groupMembers'
+import { createUndoMembers } from './undo/undoMembers'
+import { createBlockMembers } from './blocks/blockMembers'
+import { createArrangeMembers } from './blocks/arrangeMembers'
+import { createRotation, type RotationGestures } from './blocks/rotation'
+import { createBlockGestures, type BlockGestures } from './blocks/canvasGestures'
+import { createSectionMembers } from './sections/sectionMembers'
+import { createLoadSave, type PrintRenderer } from './io/loadSaveMembers'
+import { serviceErrorMessage } from './missingService'
 
 /** The properties the shell gives an editor. */
 export interface QuonEditorProps {
@@ -16,8 +27,11 @@ export interface QuonEditorProps {
   docId?: string
   docTitle?: string
   initialDoc?: DocumentRecord | null
-  printSvg?: (...args: never[]) => unknown
+  printSvg?: PrintRenderer
 }
+
+/** The gestures the canvas reports to the editor (not members of the context). */
+export type EditorGestures = GroupGestures & RotationGestures & BlockGestures
 
 export interface QuonEditorEvents {
   dirtyChange(dirty: boolean): void
@@ -34,6 +48,9 @@ export interface QuonEditorInstance {
   readonly dialogs: DialogRegistry
   readonly loading: Ref<boolean>
   readonly active: Ref<boolean>
+  /** A print is running. */
+  readonly printing: Ref<boolean>
+  readonly gestures: EditorGestures
   /** Loads the document once; later calls do nothing. */
   load(): Promise<void>
   activate(): void
@@ -68,12 +85,31 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   let loadStarted = false
 
   const pagination = createPaginationMembers(doc, hooks.layout)
+  const core = createEditorCore(isTemplate, doc, dirty, pagination.members.pages)
+  const groups = createGroupMembers(core)
+  const rotation = createRotation(core)
+  const loadSave = createLoadSave(core, {
+    templatePath: props.templatePath ?? '',
+    templateName,
+    docId: () => props.docId ?? '',
+    layout: hooks.layout,
+    printSvg: props.printSvg,
+  })
   const context: QuonEditorContext = {
     isTemplate,
     doc,
     dirty,
     ...pagination.members,
+    ...createSelectionMembers(core),
+    ...groups.members,
+    ...createUndoMembers(core),
+    ...createBlockMembers(core),
+    ...createArrangeMembers(core),
+    ...rotation.members,
+    ...createSectionMembers(core),
+    ...loadSave.members,
   }
+  const gestures: EditorGestures = { ...groups.gestures, ...rotation.gestures, ...createBlockGestures(core) }
 
   // Layout problems (a section clamped to its page limit) are told once each.
   const told = new Set<string>()
@@ -103,6 +139,8 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     dialogs,
     loading,
     active,
+    printing: loadSave.printing,
+    gestures,
     async load() {
       if (loadStarted) return
       loadStarted = true
@@ -118,8 +156,13 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
           editorServices(),
         )
         if (outcome.doc) {
-          doc.value = outcome.doc
-          applyTitle()
+          try {
+            loadSave.adopt(outcome.doc)
+            applyTitle()
+          } catch (error) {
+            doc.value = null
+            notify('error', serviceErrorMessage(error, isTemplate ? '读取模板失败' : '读取工艺规程失败'))
+          }
         } else {
           notify('error', outcome.message)
         }

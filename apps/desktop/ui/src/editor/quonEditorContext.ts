@@ -1,12 +1,30 @@
 import type { ContextMemberName } from './memberTable'
 import type { EditorCoreMembers } from './members/coreMembers'
 import type { PaginationMembers } from './members/paginationMembers'
+import type { SelectionMembers } from './selection/selectionMembers'
+import type { GroupMembers } from './selection/groupMembers'
+import type { UndoMembers } from './undo/undoMembers'
+import type { BlockMembers } from './blocks/blockMembers'
+import type { ArrangeMembers } from './blocks/arrangeMembers'
+import type { RotationMembers } from './blocks/rotation'
+import type { SectionMembers } from './sections/sectionMembers'
+import type { LoadSaveMembers } from './io/loadSaveMembers'
 
 /**
  * The editor context: one object per editor instance, created once and never
  * replaced. Each editor module contributes its members' interface here.
  */
-export interface QuonEditorContext extends EditorCoreMembers, PaginationMembers {}
+export interface QuonEditorContext
+  extends EditorCoreMembers,
+    PaginationMembers,
+    SelectionMembers,
+    GroupMembers,
+    UndoMembers,
+    BlockMembers,
+    ArrangeMembers,
+    RotationMembers,
+    SectionMembers,
+    LoadSaveMembers {}
 
 /** Members of the full table that no module contributes yet. */
 export type MissingContextMembers = Exclude<ContextMemberName, keyof QuonEditorContext>

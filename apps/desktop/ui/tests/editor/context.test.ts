@@ -11,8 +11,15 @@ import { createQuonEditor } from '../../src/editor/editorInstance'
 import { CONTEXT_MEMBER_OWNERS, type MembersOwnedBy } from '../../src/editor/memberTable'
 import type { MissingContextMembers, QuonEditorContext } from '../../src/editor/quonEditorContext'
 
-/** Members built so far: the editor's own, pagination's, and the document and dirty flag it holds. */
-type BuiltMembers = MembersOwnedBy<'editor' | 'pagination'> | 'doc' | 'dirty'
+/** Members of the owners built so far that are still to come. */
+const NOT_YET_BUILT = ['insertBoundBlock', 'insertShape', 'tableAction', 'saveAs', 'openArchive', 'openShared', 'jumpToBindSource', 'returnToRef'] as const
+const BUILT_OWNERS: readonly string[] = ['editor', 'pagination', 'selection', 'sections', 'loadSave']
+
+/** Members built so far: the editor's own, pagination's, the editing core's, and the document and dirty flag it holds. */
+type BuiltMembers =
+  | Exclude<MembersOwnedBy<'editor' | 'pagination' | 'selection' | 'sections' | 'loadSave'>, (typeof NOT_YET_BUILT)[number]>
+  | 'doc'
+  | 'dirty'
 
 // Type-level checks: fail the type check when a built member is missing from the
 // context or counted as missing.
@@ -50,7 +57,7 @@ describe('editor context', () => {
   it('holds exactly the members built so far', () => {
     expect(builtArePresent && builtAreNotMissing).toBe(true)
     const built = Object.entries(CONTEXT_MEMBER_OWNERS)
-      .filter(([name, owner]) => owner === 'editor' || owner === 'pagination' || name === 'doc' || name === 'dirty')
+      .filter(([name, owner]) => BUILT_OWNERS.includes(owner) && !(NOT_YET_BUILT as readonly string[]).includes(name))
       .map(([name]) => name)
     expect(Object.keys(newContext()).sort()).toEqual(built.sort())
   })

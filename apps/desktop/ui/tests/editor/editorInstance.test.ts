@@ -27,6 +27,11 @@ function blankDoc(title = ''): DocumentRecord {
   }
 }
 
+/** A typed template opens as it is: loading adds no special sections to it. */
+function typedTemplate(title = ''): QuonEditorProps {
+  return { templatePath: 'a.tvx', initialDoc: { ...blankDoc(title), templateType: '工序' } }
+}
+
 /** One page per section: enough to see that the pages follow the document. */
 const onePagePerSection = (doc: DocumentRecord): PaginationResult => ({
   pages: doc.pages.map((_, section) => ({ section }) as never),
@@ -154,7 +159,7 @@ describe('shell contract', () => {
   })
 
   it('takes the shell title, trimmed, without marking the document dirty', async () => {
-    const props = reactive<QuonEditorProps>({ initialDoc: blankDoc('旧'), docTitle: ' 新 ' })
+    const props = reactive<QuonEditorProps>({ ...typedTemplate('旧'), docTitle: ' 新 ' })
     const { editor, dirtyEvents } = makeEditor(props)
     await editor.load()
     expect(editor.context.doc.value?.title).toBe('新')
@@ -178,7 +183,7 @@ describe('shell contract', () => {
 
   it('tells each layout warning once', async () => {
     const editor = createQuonEditor(
-      { initialDoc: blankDoc() },
+      typedTemplate(),
       { dirtyChange() {}, close() {} },
       { layout: (doc) => ({ pages: [], sectionStart: [], warnings: doc.pages.length > 0 ? ['第1节的页数超过上限'] : [] }) },
     )
@@ -194,7 +199,7 @@ describe('shell contract', () => {
   })
 
   it('lays the document out again when it changes', async () => {
-    const { editor } = makeEditor({ initialDoc: blankDoc() })
+    const { editor } = makeEditor(typedTemplate())
     await editor.load()
     expect(editor.context.pageCount.value).toBe(0)
     editor.context.doc.value!.pages.push({} as never, {} as never)

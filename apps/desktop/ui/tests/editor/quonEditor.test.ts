@@ -69,8 +69,9 @@ describe('QuonEditor', () => {
   })
 
   it('renders its frame with the context and reports dirty state to the shell', async () => {
-    const doc = normaliseDocument({ title: 'a', pages: [{ pageNames: ['p1', 'p2'] }] })
-    const { el, events, exposed, pages, unmount } = mountEditor({ initialDoc: doc, docTitle: '工艺' })
+    // A typed template: loading completes no special sections, so the document opens unchanged.
+    const doc = normaliseDocument({ title: 'a', templateType: '工序', pages: [{ pageNames: ['p1', 'p2'] }] })
+    const { el, events, exposed, pages, unmount } = mountEditor({ initialDoc: doc, docTitle: '工艺', templatePath: 'a.tvx' })
     await flush()
     expect(pages()).toBe(2)
     expect(exposed.value?.isDirty()).toBe(false)
