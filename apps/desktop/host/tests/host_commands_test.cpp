@@ -93,7 +93,7 @@ std::vector<std::string> registered_names() {
 
 class HostCommandsTest : public ::testing::Test {
  protected:
-  HostCommandsTest() : host_(folder_.path()), state_(std::string("/pending.tv")) {
+  HostCommandsTest() : state_(std::string("/pending.tv")) {
     add_host_commands(table_, test_settings(folder_.path()));
     host_.add_window("main");
   }

@@ -62,6 +62,7 @@ describe('tarnvale start-up', () => {
     assert.match(state, /_NET_WM_STATE_MAXIMIZED_HORZ/)
     assert.match(await xprop(app.env, id, '_NET_FRAME_EXTENTS'), /= 0, 0, 0, 0/)
     assert.match(await xprop(app.env, id, 'WM_NAME'), /"Tarnvale"/)
+    assert.match(await xprop(app.env, id, '_NET_WM_ICON'), /Icon \(128 x 128\)/)
     const rect = await driver.manage().window().getRect()
     assert.deepEqual([rect.width, rect.height], [SCREEN.width, SCREEN.height])
     assert.deepEqual(await hostCall(driver, 'window:is_maximized'), { ok: true, value: true })

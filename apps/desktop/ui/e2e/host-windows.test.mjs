@@ -68,6 +68,19 @@ describe('document windows, hand-off and single instance', () => {
     assert.deepEqual(await hostCall(driver, 'take_handoff', { token: 'tokA' }), { ok: true, value: '{"title":"甲"}' })
     assert.deepEqual(await hostCall(driver, 'take_handoff', { token: 'tokA' }), { ok: true, value: null })
     await driver.switchTo().window(mainHandle)
+    // The window under the real cursor: the caller wins where both are, edges count, off both is null.
+    const doc = { x: caller.x + 32, y: caller.y + 32 }
+    const main = (await hostCall(driver, 'window:outer_size')).value
+    for (const [x, y, prefer, expected] of [
+      [doc.x + 100, doc.y + 100, 'main', 'main'],
+      [doc.x + 100, doc.y + 100, 'doc-tokA', 'doc-tokA'],
+      [caller.x + 5, caller.y + 5, 'doc-tokA', 'main'],
+      [doc.x + 1200, doc.y + 820, 'doc-tokA', 'doc-tokA'],
+      [caller.x + main.width + 20, caller.y + main.height + 20, 'main', null],
+    ]) {
+      await exec('xdotool', ['mousemove', String(x), String(y)], app.env)
+      assert.deepEqual(await hostCall(driver, 'cursor_window', { prefer }), { ok: true, value: expected }, `${x},${y} ${prefer}`)
+    }
     // The label is taken while that window is open.
     const again = await hostCall(driver, 'open_doc_window', { token: 'tokA', title: 'x', payload: 'y' })
     assert.equal(again.ok, false)

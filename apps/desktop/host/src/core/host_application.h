@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/command.h"
-#include "core/program_data.h"
 
 namespace tarnvale {
 
@@ -124,9 +123,6 @@ class HostApplication {
 
   // The mouse cursor on the desktop, physical pixels; none when it cannot be read.
   virtual std::optional<Point> cursor_position() = 0;
-
-  virtual FolderResult program_data_dir() = 0;
-  virtual FolderResult app_data_dir() = 0;
 
   // Runs `work` on the main thread, from the window event loop.
   virtual void post_to_main(std::function<void()> work) = 0;

@@ -63,14 +63,6 @@ FolderResult program_data_dir(const ProgramLocation& location) {
 
 FolderResult program_data_dir() { return program_data_dir(current_program_location()); }
 
-FolderResult app_data_dir() {
-  std::error_code error;
-  const auto folder = xdg_folder("XDG_DATA_HOME", ".local/share") / build_config::kIdentifier;
-  std::filesystem::create_directories(folder, error);
-  if (error) return {std::nullopt, error.message()};
-  return {folder, {}};
-}
-
 bool write_version_file(const std::filesystem::path& folder, const std::string& version) {
   std::ofstream out(folder / "app-version.txt", std::ios::binary | std::ios::trunc);
   if (!out) return false;

@@ -1,5 +1,4 @@
-// The program data folder ("data", for settings and the version file) and the per-user
-// application-data folder (assets, temporary files, the package key).
+// The program data folder ("data", for settings and the version file).
 #pragma once
 
 #include <filesystem>
@@ -30,10 +29,6 @@ ProgramLocation current_program_location();
 // otherwise <config home>/<identifier>/data. Created, with its parents, on every call.
 FolderResult program_data_dir(const ProgramLocation& location);
 FolderResult program_data_dir();
-
-// $XDG_DATA_HOME (or ~/.local/share) joined with the identifier. Created on every call; the error is
-// the system's own text, without a prefix.
-FolderResult app_data_dir();
 
 // Writes the version text into "app-version.txt" of `folder`, replacing what was there, with no line end.
 bool write_version_file(const std::filesystem::path& folder, const std::string& version);

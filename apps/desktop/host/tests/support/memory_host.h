@@ -89,7 +89,7 @@ class MemoryWindow : public HostWindow {
 
 class MemoryHost : public HostApplication {
  public:
-  explicit MemoryHost(std::filesystem::path data_root = {}) : data_root_(std::move(data_root)) {}
+  MemoryHost() = default;
 
   MemoryWindow& add_window(const std::string& label) {
     WindowOptions options;
@@ -128,9 +128,6 @@ class MemoryHost : public HostApplication {
 
   std::optional<Point> cursor_position() override { return cursor; }
 
-  FolderResult program_data_dir() override { return folder("data"); }
-  FolderResult app_data_dir() override { return folder("app"); }
-
   void post_to_main(std::function<void()> work) override { posted.push_back(std::move(work)); }
 
   void show_file_dialog(HostWindow& parent, const FileDialogOptions& options,
@@ -166,14 +163,6 @@ class MemoryHost : public HostApplication {
   std::optional<int> exit_code;
 
  private:
-  FolderResult folder(const char* name) {
-    if (data_root_.empty()) return {std::nullopt, "no folder in this test"};
-    auto path = data_root_ / name;
-    std::filesystem::create_directories(path);
-    return {path, {}};
-  }
-
-  std::filesystem::path data_root_;
   std::vector<std::unique_ptr<MemoryWindow>> windows_;
 };
 

@@ -5,17 +5,36 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "commands/assets/application_data_folder.h"
 #include "platform/gtk/asset_scheme.h"
 
 namespace tarnvale::gtk {
+
+namespace {
+
+// Every window shows the served logo as its icon.
+void set_window_icon_from(std::span<const EmbeddedAsset> assets) {
+  auto logo = serve_asset(assets, "/logo.png");
+  if (!logo) return;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  if (gdk_pixbuf_loader_write(loader, logo->body.data(), logo->body.size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_default_icon(icon);
+  } else {
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
+}
+
+}  // namespace
 
 GtkHostApplication::GtkHostApplication(const AppContext& context, const Dispatcher& dispatcher, SharedState& state,
                                        GtkHostOptions options)
     : context_(context), dispatcher_(dispatcher), state_(state), options_(options) {
   // Local storage and caches live with the program's other per-user files, not under a name WebKit
   // derives from the process.
-  auto data = tarnvale::app_data_dir();
-  const std::string base = data ? (*data.folder / "webview").string() : std::string();
+  auto data = default_application_data_folder()();
+  const std::string base = data.ok() ? (data.value() / "webview").string() : std::string();
   WebKitWebsiteDataManager* manager =
       base.empty() ? webkit_website_data_manager_new(nullptr)
                    : webkit_website_data_manager_new("base-data-directory", base.c_str(), "base-cache-directory",
@@ -25,6 +44,7 @@ GtkHostApplication::GtkHostApplication(const AppContext& context, const Dispatch
   webkit_web_context_set_sandbox_enabled(web_context_, TRUE);
   webkit_web_context_set_cache_model(web_context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_asset_scheme(web_context_, context_.assets);
+  set_window_icon_from(context_.assets);
   std::string preset_error;
   dialog_presets_ = DialogPresets::from_setting(std::getenv("TARNVALE_TEST_DIALOG_ANSWERS"), options_.automation,
                                                 preset_error);
@@ -89,10 +109,6 @@ std::optional<Point> GtkHostApplication::cursor_position() {
   const int scale = monitor ? gdk_monitor_get_scale_factor(monitor) : 1;
   return Point{static_cast<double>(x) * scale, static_cast<double>(y) * scale};
 }
-
-FolderResult GtkHostApplication::program_data_dir() { return tarnvale::program_data_dir(); }
-
-FolderResult GtkHostApplication::app_data_dir() { return tarnvale::app_data_dir(); }
 
 void GtkHostApplication::post_to_main(std::function<void()> work) { post_to_main_loop(std::move(work)); }
 

@@ -39,8 +39,6 @@ class GtkHostApplication : public HostApplication {
   HostWindow* window(std::string_view label) override;
   Failure create_window(const WindowOptions& options) override;
   std::optional<Point> cursor_position() override;
-  FolderResult program_data_dir() override;
-  FolderResult app_data_dir() override;
   void post_to_main(std::function<void()> work) override;
   void show_file_dialog(HostWindow& parent, const FileDialogOptions& options,
                         std::function<void(FileDialogResult)> done) override;
