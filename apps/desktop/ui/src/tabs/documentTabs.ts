@@ -318,6 +318,11 @@ export function createDocumentTabs(deps: DocumentTabsDeps) {
     tab.dirty = dirty
   }
 
+  /** Reads the recent list again (the storage key became known). */
+  function reloadRecent() {
+    state.recent = parseRecent(safe(() => deps.recentStore.read(), null))
+  }
+
   function setDirty(key: string, dirty: boolean) {
     const tab = find(key)
     if (tab) tab.dirty = dirty
@@ -325,7 +330,7 @@ export function createDocumentTabs(deps: DocumentTabsDeps) {
 
   return {
     state, activate, showStartPage, newBlankTab, newDocument, open, openPath, closeTab, command, move,
-    askUnsaved, retarget, takeBack, setDirty, removeRecent: dropFromRecent,
+    askUnsaved, retarget, takeBack, setDirty, reloadRecent, removeRecent: dropFromRecent,
     dirtyTabs: () => state.tabs.filter((t) => t.dirty),
   }
 }
