@@ -33,13 +33,17 @@ export function wheelScale(scale: number, deltaY: number): number | null {
   return next === scale ? null : next
 }
 
-/** The scroll offsets that keep document point `mm` under the pointer after a zoom. */
+/**
+ * The scroll offsets that keep document point `mm` under the pointer after a zoom: `offset` is the
+ * pointer's position in the re-rendered document rectangle, `scroll` the current offsets.
+ */
 export function anchoredScroll(
   mm: { x: number; y: number },
   scale: number,
-  pointerInDoc: { x: number; y: number },
+  offset: { x: number; y: number },
+  scroll: { left: number; top: number },
 ): { left: number; top: number } {
-  return { left: mm.x * pxPerMm(scale) - pointerInDoc.x, top: mm.y * pxPerMm(scale) - pointerInDoc.y }
+  return { left: scroll.left + mm.x * pxPerMm(scale) - offset.x, top: scroll.top + mm.y * pxPerMm(scale) - offset.y }
 }
 
 export const ZOOM_PRESETS = [25, 50, 75, 100, 125, 150, 200]

@@ -55,11 +55,12 @@ describe('zoom', () => {
   })
 
   it('keeps the point under the pointer', () => {
-    const mm = { x: 100, y: 200 }
-    const pointer = { x: 300, y: 250 }
-    const scroll = anchoredScroll(mm, 1.5, pointer)
-    expect(scroll.left + pointer.x).toBeCloseTo(100 * pxPerMm(1.5))
-    expect(scroll.top + pointer.y).toBeCloseTo(200 * pxPerMm(1.5))
+    // At zoom 1 the point (100, 200) mm sat under the pointer; after zooming to 1.5 the re-rendered
+    // document puts the pointer at offset (300, 250) in it while the view is scrolled by (40, 60).
+    const scroll = anchoredScroll({ x: 100, y: 200 }, 1.5, { x: 300, y: 250 }, { left: 40, top: 60 })
+    // The new scroll moves the document so the pointer's offset becomes the point's pixel position.
+    expect(300 + (scroll.left - 40)).toBeCloseTo(100 * pxPerMm(1.5))
+    expect(250 + (scroll.top - 60)).toBeCloseTo(200 * pxPerMm(1.5))
   })
 })
 
