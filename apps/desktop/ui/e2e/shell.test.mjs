@@ -110,8 +110,10 @@ describe('tarnvale app shell', () => {
   })
 
   test('the document is saved as .tv, closed, and reopened from the recent list', async () => {
-    const tab = await driver.findElement(By.css('.doc-tab'))
-    await driver.actions().contextClick(tab).perform()
+    // A real right click: the driver's own context click leaves WebKit believing the button is held.
+    const tab = await js(driver, 'const r = document.querySelector(".doc-tab").getBoundingClientRect(); return { x: Math.round(r.left + 30), y: Math.round(r.top + r.height / 2) }')
+    const origin = await value(driver, 'window:outer_position')
+    await exec('xdotool', ['mousemove', String(origin.x + tab.x), String(origin.y + tab.y), 'click', '3'], app.env)
     await clickText(driver, '.tab-menu li', '另存为…')
     await driver.wait(() => fs.existsSync(savedPath), 15000)
     await waitFor(driver, 'return document.querySelector(".doc-tab-title").textContent === "底座工艺"')
@@ -128,54 +130,75 @@ describe('tarnvale app shell', () => {
     assert.equal(await js(driver, 'return document.querySelector(".doc-tab").title'), savedPath)
   })
 
-  test('a ruler margin drag edits the page; closing the window then asks first, and staying keeps it', async () => {
-    const grip = await js(driver, 'const r = document.querySelectorAll(".ruler-h .ruler-grip")[0].getBoundingClientRect(); return { x: Math.round(r.left + 1), y: Math.round(r.top + r.height / 2) }')
-    const marginBefore = await js(driver, 'return parseFloat(document.querySelectorAll(".ruler-h .ruler-grip")[0].style.left)')
-    await driver.actions().move({ x: grip.x, y: grip.y }).press().move({ x: grip.x + 38, y: grip.y }).release().perform()
-    await waitFor(driver, 'return parseFloat(document.querySelectorAll(".ruler-h .ruler-grip")[0].style.left) > arguments[0] + 30', 5000, marginBefore)
+  test('a ruler margin drag edits a template; closing the window then asks first, and staying keeps it', async () => {
+    await js(driver, 'document.querySelector(".bar-button[title=\\"新建 / 打开\\"]").click()')
+    await clickText(driver, '.el-dropdown-menu__item', '新建工艺规程模板')
+    await waitFor(driver, 'return document.querySelectorAll(".doc-tab").length === 2 && document.querySelector(".document-pane:not([style*=none]) .paper canvas")')
+    await sleep(500)
+    const gripOf = 'const g = document.querySelector(".document-pane:not([style*=none]) .ruler-h .ruler-grip"); const r = g.getBoundingClientRect(); return { x: Math.round(r.left + 1), y: Math.round(r.top + r.height / 2), left: parseFloat(g.style.left) }'
+    await waitFor(driver, 'return ![...document.querySelectorAll(".el-dropdown-menu")].some((m) => m.offsetParent !== null)')
+    // A new template is fitted to the page once; measure the grip after the zoom has settled.
+    let grip = await js(driver, gripOf)
+    await driver.wait(async () => {
+      await sleep(300)
+      const again = await js(driver, gripOf)
+      const settled = again.x === grip.x && again.left === grip.left
+      grip = again
+      return settled
+    }, 5000)
+    const origin = await value(driver, 'window:outer_position')
+    const gx = origin.x + grip.x
+    const gy = origin.y + grip.y
+    await exec('xdotool', ['mousemove', String(gx), String(gy), 'mousedown', '1'], app.env)
+    for (let i = 1; i <= 8; i++) await exec('xdotool', ['mousemove', String(gx + 5 * i), String(gy)], app.env)
+    await exec('xdotool', ['mouseup', '1'], app.env)
+    await driver.wait(async () => (await js(driver, gripOf)).left > grip.left + 20, 5000, 'the left margin follows the drag')
     await waitFor(driver, 'return document.querySelector(".doc-tab.is-active .doc-tab-dirty")')
     await hostCall(driver, 'window:close')
-    await waitFor(driver, 'return [...document.querySelectorAll(".el-message-box")].some((b) => b.innerText.includes("「底座工艺」 有未保存的修改"))')
+    await waitFor(driver, 'return [...document.querySelectorAll(".el-message-box")].some((b) => b.offsetParent && b.innerText.includes("「未命名模板」") && b.innerText.includes("有未保存的修改"))')
     await hostCall(driver, 'window:close')
     await sleep(300)
     assert.equal(await js(driver, 'return [...document.querySelectorAll(".el-message-box")].filter((b) => b.offsetParent).length'), 1)
     await js(driver, 'document.querySelector(".el-message-box__headerbtn").click()')
     await waitFor(driver, NO_BOX)
     assert.equal(await value(driver, 'window:is_visible'), true)
-    assert.equal(await js(driver, 'return document.querySelectorAll(".doc-tab").length'), 1)
+    assert.equal(await js(driver, 'return document.querySelectorAll(".doc-tab").length'), 2)
   })
 
   test('window buttons, drag area and resize zones move the real window', async () => {
-    await js(driver, 'document.querySelector(".window-button[title=\\"最大化\\"]").click()')
-    await driver.wait(async () => (await value(driver, 'window:is_maximized')) === true, 5000)
-    await waitFor(driver, 'return document.querySelector(".window-button[title=\\"向下还原\\"]") && !document.querySelector(".resize-zone")')
-    await js(driver, 'document.querySelector(".window-button[title=\\"向下还原\\"]").click()')
-    await driver.wait(async () => (await value(driver, 'window:is_maximized')) === false, 5000)
-    await waitFor(driver, 'return document.querySelectorAll(".resize-zone").length === 8')
+    const toggle = 'document.querySelectorAll(".window-button")[1].click()'
+    const first = await value(driver, 'window:is_maximized')
+    for (const wanted of first ? [false, true, false] : [true, false]) {
+      await js(driver, toggle)
+      await driver.wait(async () => (await value(driver, 'window:is_maximized')) === wanted, 5000)
+      const title = wanted ? '向下还原' : '最大化'
+      await waitFor(driver, 'return document.querySelectorAll(".window-button")[1].title === arguments[0] && document.querySelectorAll(".resize-zone").length === arguments[1]', 5000, title, wanted ? 0 : 8)
+    }
+    await sleep(300)
 
     const start = await value(driver, 'window:outer_position')
     const filler = await js(driver, 'const r = document.querySelector(".title-filler").getBoundingClientRect(); return { x: r.left + r.width / 2, y: r.top + r.height / 2 }')
     const x = Math.round(start.x + filler.x)
     const y = Math.round(start.y + filler.y)
     await exec('xdotool', ['mousemove', String(x), String(y), 'mousedown', '1'], app.env)
-    for (let i = 1; i <= 10; i++) await exec('xdotool', ['mousemove', String(x - 8 * i), String(y + 5 * i)], app.env)
+    for (let i = 1; i <= 10; i++) await exec('xdotool', ['mousemove', String(x + 8 * i), String(y + 5 * i)], app.env)
     await exec('xdotool', ['mouseup', '1'], app.env)
     await driver.wait(async () => {
       const p = await value(driver, 'window:outer_position')
-      return Math.abs(p.x - (start.x - 80)) <= 4 && Math.abs(p.y - (start.y + 50)) <= 4
+      return Math.abs(p.x - (start.x + 80)) <= 4 && Math.abs(p.y - (start.y + 50)) <= 4
     }, 5000, 'dragging the title bar moves the window')
 
     const moved = await value(driver, 'window:outer_position')
     const size = await value(driver, 'window:outer_size')
-    const ex = moved.x + size.width - 5
-    const ey = moved.y + size.height - 5
+    const ex = moved.x + 5
+    const ey = moved.y + 5
     await exec('xdotool', ['mousemove', String(ex), String(ey), 'mousedown', '1'], app.env)
-    for (let i = 1; i <= 10; i++) await exec('xdotool', ['mousemove', String(ex - 6 * i), String(ey - 4 * i)], app.env)
+    for (let i = 1; i <= 10; i++) await exec('xdotool', ['mousemove', String(ex + 6 * i), String(ey + 4 * i)], app.env)
     await exec('xdotool', ['mouseup', '1'], app.env)
     await driver.wait(async () => {
       const s = await value(driver, 'window:outer_size')
       return Math.abs(s.width - (size.width - 60)) <= 4 && Math.abs(s.height - (size.height - 40)) <= 4
-    }, 5000, 'dragging the south-east corner resizes the window')
+    }, 5000, 'dragging the north-west corner resizes the window')
 
     await js(driver, 'document.querySelector(".window-button[title=\\"最小化\\"]").click()')
     await driver.wait(async () => (await value(driver, 'window:is_minimized')) === true, 5000)
