@@ -1,5 +1,24 @@
 import { createApp } from 'vue'
 import { createPinia } from 'pinia'
+import ElementPlus from 'element-plus'
+import zhCn from 'element-plus/es/locale/lang/zh-cn'
+import 'element-plus/dist/index.css'
+import 'element-plus/theme-chalk/dark/css-vars.css'
+// Loading the file service registers this window's desktop service adapter with the editor.
+import './files'
 import App from './App.vue'
+import AppDialog from './shell/AppDialog.vue'
+import { useBrandStore } from './theme/brandStore'
+import { useThemeStore } from './theme/themeStore'
 
-createApp(App).use(createPinia()).mount('#app')
+// The web view's own context menu never shows; the UI's menus still receive the event.
+window.addEventListener('contextmenu', (event) => event.preventDefault(), { capture: true })
+
+const app = createApp(App).use(createPinia()).use(ElementPlus, { locale: zhCn })
+app.component('AppDialog', AppDialog)
+
+const brand = useBrandStore()
+void brand.load().finally(() => {
+  useThemeStore().apply()
+  app.mount('#app')
+})
