@@ -11,7 +11,12 @@ import { activeXWindow, appPath, exec, hostCall, sleep, startApp, xprop, xWindow
 const collect = (driver, events) =>
   driver.executeScript(
     `window.__got = [];
-     if (!window.__collecting) window.addEventListener('tarnvale:event', (e) => window.__got.push(JSON.parse(e.detail)));
+     window.__wanted = arguments[0];
+     // The app itself listens to other host events (window geometry and state); keep only the named ones.
+     if (!window.__collecting) window.addEventListener('tarnvale:event', (e) => {
+       const got = JSON.parse(e.detail);
+       if (window.__wanted.includes(got.event)) window.__got.push(got);
+     });
      window.__collecting = true;
      const call = (cmd, args) => window.webkit.messageHandlers.host.postMessage(JSON.stringify({ cmd, args })).then(JSON.parse);
      return Promise.all(arguments[0].map((event) => call('event:listen', { event })));`,
