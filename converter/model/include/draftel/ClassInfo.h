@@ -34,6 +34,14 @@ enum class ObjectKind : std::uint16_t {
     BlockEnd,
     DictionaryVariable,
     CadDictionaryWithDefault,
+    Line,
+    Point,
+    Circle,
+    Arc,
+    Ellipse,
+    Ray,
+    XLine,
+    Spline,
 };
 
 struct PropertyInfo;

@@ -1,7 +1,14 @@
 #include "draftel/RegisteredClasses.h"
 
 #include "draftel/Blocks/Block.h"
+#include "draftel/Entities/Arc.h"
+#include "draftel/Entities/Ellipse.h"
+#include "draftel/Entities/Line.h"
+#include "draftel/Entities/Point.h"
+#include "draftel/Entities/Ray.h"
 #include "draftel/Entities/Seqend.h"
+#include "draftel/Entities/Spline.h"
+#include "draftel/Entities/XLine.h"
 #include "draftel/Objects/CadDictionaryWithDefault.h"
 #include "draftel/Objects/DictionaryVariable.h"
 #include "draftel/Tables/BlockRecord.h"
@@ -25,6 +32,14 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &CadObject::StaticTypeInfo(),
         &Entities::Entity::StaticTypeInfo(),
         &Entities::Seqend::StaticTypeInfo(),
+        &Entities::Line::StaticTypeInfo(),
+        &Entities::Point::StaticTypeInfo(),
+        &Entities::Circle::StaticTypeInfo(),
+        &Entities::Arc::StaticTypeInfo(),
+        &Entities::Ellipse::StaticTypeInfo(),
+        &Entities::Ray::StaticTypeInfo(),
+        &Entities::XLine::StaticTypeInfo(),
+        &Entities::Spline::StaticTypeInfo(),
         &Blocks::Block::StaticTypeInfo(),
         &Blocks::BlockEnd::StaticTypeInfo(),
         &Objects::NonGraphicalObject::StaticTypeInfo(),
