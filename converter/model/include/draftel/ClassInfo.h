@@ -42,6 +42,8 @@ enum class ObjectKind : std::uint16_t {
     Ray,
     XLine,
     Spline,
+    TextEntity,
+    MText,
 };
 
 struct PropertyInfo;

@@ -4,10 +4,12 @@
 #include "draftel/Entities/Arc.h"
 #include "draftel/Entities/Ellipse.h"
 #include "draftel/Entities/Line.h"
+#include "draftel/Entities/MText.h"
 #include "draftel/Entities/Point.h"
 #include "draftel/Entities/Ray.h"
 #include "draftel/Entities/Seqend.h"
 #include "draftel/Entities/Spline.h"
+#include "draftel/Entities/TextEntity.h"
 #include "draftel/Entities/XLine.h"
 #include "draftel/Objects/CadDictionaryWithDefault.h"
 #include "draftel/Objects/DictionaryVariable.h"
@@ -40,6 +42,8 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Entities::Ray::StaticTypeInfo(),
         &Entities::XLine::StaticTypeInfo(),
         &Entities::Spline::StaticTypeInfo(),
+        &Entities::TextEntity::StaticTypeInfo(),
+        &Entities::MText::StaticTypeInfo(),
         &Blocks::Block::StaticTypeInfo(),
         &Blocks::BlockEnd::StaticTypeInfo(),
         &Objects::NonGraphicalObject::StaticTypeInfo(),
