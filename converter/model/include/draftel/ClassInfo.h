@@ -44,6 +44,9 @@ enum class ObjectKind : std::uint16_t {
     Spline,
     TextEntity,
     MText,
+    Insert,
+    AttributeDefinition,
+    AttributeEntity,
 };
 
 struct PropertyInfo;

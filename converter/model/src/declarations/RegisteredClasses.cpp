@@ -3,6 +3,7 @@
 #include "draftel/Blocks/Block.h"
 #include "draftel/Entities/Arc.h"
 #include "draftel/Entities/Ellipse.h"
+#include "draftel/Entities/Insert.h"
 #include "draftel/Entities/Line.h"
 #include "draftel/Entities/MText.h"
 #include "draftel/Entities/Point.h"
@@ -44,6 +45,10 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Entities::Spline::StaticTypeInfo(),
         &Entities::TextEntity::StaticTypeInfo(),
         &Entities::MText::StaticTypeInfo(),
+        &Entities::Insert::StaticTypeInfo(),
+        &Entities::AttributeBase::StaticTypeInfo(),
+        &Entities::AttributeDefinition::StaticTypeInfo(),
+        &Entities::AttributeEntity::StaticTypeInfo(),
         &Blocks::Block::StaticTypeInfo(),
         &Blocks::BlockEnd::StaticTypeInfo(),
         &Objects::NonGraphicalObject::StaticTypeInfo(),

@@ -34,8 +34,9 @@ const PropertyInfo textProperties[] = {
     DRAFTEL_ENUM(TextEntity, Mirror, DxfCodes<71>, none, TextMirrorFlag),
     DRAFTEL_ENUM(TextEntity, HorizontalAlignment, DxfCodes<72>, none, TextHorizontalAlignment),
     {"VerticalAlignment", DxfCodes<73>, optional,
-     DRAFTEL_GETTER(TextEntity, static_cast<std::int16_t>(self.VerticalAlignment())),
-     DRAFTEL_SETTER(TextEntity, TextVerticalAlignmentType, self.SetVerticalAlignment(value))},
+     // The text part's own alignment: attributes declare theirs under another code.
+     DRAFTEL_GETTER(TextEntity, static_cast<std::int16_t>(self.TextEntity::VerticalAlignment())),
+     DRAFTEL_SETTER(TextEntity, TextVerticalAlignmentType, self.TextEntity::SetVerticalAlignment(value))},
     DRAFTEL_VALUE(TextEntity, Normal, (DxfCodes<210, 220, 230>), none, XYZ),
 };
 
