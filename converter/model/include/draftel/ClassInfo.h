@@ -47,6 +47,13 @@ enum class ObjectKind : std::uint16_t {
     Insert,
     AttributeDefinition,
     AttributeEntity,
+    Polyline2D,
+    Polyline3D,
+    Vertex2D,
+    Vertex3D,
+    PolygonMeshVertex,
+    VertexFaceMesh,
+    VertexFaceRecord,
 };
 
 struct PropertyInfo;

@@ -7,6 +7,7 @@
 #include "draftel/Entities/Line.h"
 #include "draftel/Entities/MText.h"
 #include "draftel/Entities/Point.h"
+#include "draftel/Entities/Polyline.h"
 #include "draftel/Entities/Ray.h"
 #include "draftel/Entities/Seqend.h"
 #include "draftel/Entities/Spline.h"
@@ -49,6 +50,15 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Entities::AttributeBase::StaticTypeInfo(),
         &Entities::AttributeDefinition::StaticTypeInfo(),
         &Entities::AttributeEntity::StaticTypeInfo(),
+        &Entities::PolylineBase::StaticTypeInfo(),
+        &Entities::Polyline2D::StaticTypeInfo(),
+        &Entities::Polyline3D::StaticTypeInfo(),
+        &Entities::Vertex::StaticTypeInfo(),
+        &Entities::Vertex2D::StaticTypeInfo(),
+        &Entities::Vertex3D::StaticTypeInfo(),
+        &Entities::PolygonMeshVertex::StaticTypeInfo(),
+        &Entities::VertexFaceMesh::StaticTypeInfo(),
+        &Entities::VertexFaceRecord::StaticTypeInfo(),
         &Blocks::Block::StaticTypeInfo(),
         &Blocks::BlockEnd::StaticTypeInfo(),
         &Objects::NonGraphicalObject::StaticTypeInfo(),
