@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +24,18 @@ const CadSystemVariable& variable(const Vexutil::Collections::InsertionOrderedMa
     const CadSystemVariable* found = map.Find(name);
     if (!found) throw KeyNotFoundException(name);
     return *found;
+}
+
+// 32 lower-case hexadecimal digits in groups of 8, 4, 4, 4 and 12.
+bool isGuidText(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool hyphenPlace = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphenPlace != (c == '-')) return false;
+        if (!hyphenPlace && !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
 }
 
 std::string upper(std::string text) {
@@ -59,9 +70,8 @@ TEST(HeaderVersion, MaintenanceVersionFollowsTheVersion) {
 TEST(HeaderDefaults, NewHeaderHoldsFreshIdentityAndDefaultEntries) {
     CadHeader a;
     CadHeader b;
-    const std::regex guid("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
-    EXPECT_TRUE(std::regex_match(a.FingerPrintGuid, guid)) << a.FingerPrintGuid;
-    EXPECT_TRUE(std::regex_match(a.VersionGuid, guid)) << a.VersionGuid;
+    EXPECT_TRUE(isGuidText(a.FingerPrintGuid)) << a.FingerPrintGuid;
+    EXPECT_TRUE(isGuidText(a.VersionGuid)) << a.VersionGuid;
     EXPECT_NE(a.FingerPrintGuid, b.FingerPrintGuid);
     EXPECT_NE(a.FingerPrintGuid, a.VersionGuid);
     EXPECT_EQ(a.CreateDateTime, a.UpdateDateTime);
