@@ -54,6 +54,8 @@ enum class ObjectKind : std::uint16_t {
     PolygonMeshVertex,
     VertexFaceMesh,
     VertexFaceRecord,
+    UnknownEntity,
+    UnknownNonGraphicalObject,
 };
 
 struct PropertyInfo;
