@@ -57,7 +57,9 @@ std::int16_t maintenanceVersionOf(ACadVersion version) {
     }
 }
 
-std::shared_ptr<Tables::UCS> refuseNull(std::shared_ptr<Tables::UCS> value) {
+// A held entry or record is never null: the variables that are views of it read it unchecked.
+template <typename T>
+std::shared_ptr<T> refuseNull(std::shared_ptr<T> value) {
     if (!value) throw ArgumentNullException("value");
     return value;
 }
@@ -129,21 +131,21 @@ std::shared_ptr<Tables::Layer> CadHeader::CurrentLayer() const {
     return documentEntry<Tables::Layer>(Document->Layers(), currentLayer_->Name());
 }
 
-void CadHeader::SetCurrentLayer(std::shared_ptr<Tables::Layer> value) { currentLayer_ = std::move(value); }
+void CadHeader::SetCurrentLayer(std::shared_ptr<Tables::Layer> value) { currentLayer_ = refuseNull(std::move(value)); }
 
 std::shared_ptr<Tables::LineType> CadHeader::CurrentLineType() const {
     if (!Document) return currentLineType_;
     return documentEntry<Tables::LineType>(Document->LineTypes(), currentLineType_->Name());
 }
 
-void CadHeader::SetCurrentLineType(std::shared_ptr<Tables::LineType> value) { currentLineType_ = std::move(value); }
+void CadHeader::SetCurrentLineType(std::shared_ptr<Tables::LineType> value) { currentLineType_ = refuseNull(std::move(value)); }
 
 std::shared_ptr<Tables::TextStyle> CadHeader::CurrentTextStyle() const {
     if (!Document) return currentTextStyle_;
     return documentEntry<Tables::TextStyle>(Document->TextStyles(), currentTextStyle_->Name());
 }
 
-void CadHeader::SetCurrentTextStyle(std::shared_ptr<Tables::TextStyle> value) { currentTextStyle_ = std::move(value); }
+void CadHeader::SetCurrentTextStyle(std::shared_ptr<Tables::TextStyle> value) { currentTextStyle_ = refuseNull(std::move(value)); }
 
 std::shared_ptr<Tables::DimensionStyle> CadHeader::CurrentDimensionStyle() const {
     if (!Document) return currentDimensionStyle_;
@@ -151,7 +153,7 @@ std::shared_ptr<Tables::DimensionStyle> CadHeader::CurrentDimensionStyle() const
 }
 
 void CadHeader::SetCurrentDimensionStyle(std::shared_ptr<Tables::DimensionStyle> value) {
-    currentDimensionStyle_ = std::move(value);
+    currentDimensionStyle_ = refuseNull(std::move(value));
 }
 
 std::shared_ptr<Tables::TextStyle> CadHeader::DimensionTextStyle() const {
@@ -160,7 +162,7 @@ std::shared_ptr<Tables::TextStyle> CadHeader::DimensionTextStyle() const {
 }
 
 void CadHeader::SetDimensionTextStyle(std::shared_ptr<Tables::TextStyle> value) {
-    dimensionTextStyle_ = std::move(value);
+    dimensionTextStyle_ = refuseNull(std::move(value));
 }
 
 void CadHeader::SetCurrentLayerName(const std::string& value) {

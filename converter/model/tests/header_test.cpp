@@ -158,6 +158,8 @@ TEST(HeaderCurrentEntries, FreeHeaderMakesEntriesDocumentHeaderLooksThemUp) {
     // Reads look the entry up anew: a held entry whose name the document lost is a missing key.
     header.SetCurrentLayer(std::make_shared<Tables::Layer>("gone"));
     EXPECT_THROW(header.CurrentLayer(), KeyNotFoundException);
+    EXPECT_THROW(header.SetCurrentTextStyle(nullptr), ArgumentNullException);
+    EXPECT_EQ(header.CurrentTextStyleName(), "Standard");
 }
 
 TEST(HeaderCoordinateSystems, ViewsFollowTheirRecords) {

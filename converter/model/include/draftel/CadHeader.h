@@ -82,7 +82,7 @@ public:
     // The current entries. Without a document the header's own entries; with one, the document's
     // entry of the held entry's name, looked up on every read (a missing name is a missing-key error).
     // Setting a name with a document takes the document's entry of that name, and fails, keeping the
-    // held entry, when there is none. Setting an entry stores it.
+    // held entry, when there is none. Setting an entry stores it; null is refused.
     std::shared_ptr<Tables::Layer> CurrentLayer() const;
     void SetCurrentLayer(std::shared_ptr<Tables::Layer> value);
     std::shared_ptr<Tables::LineType> CurrentLineType() const;
