@@ -57,6 +57,31 @@ double CadUtils::ToJulianCalendar(const DateTime& date) {
     return b + c + e + 1720995 + fraction;
 }
 
+DateTime CadUtils::FromJulianCalendar(double date) {
+    const double z = std::floor(date);
+    const double dayFraction = date - z;
+    double a = z;
+    if (z >= 2299161) {
+        const double alpha = std::floor((z - 1867216.25) / 36524.25);
+        a = z + 1 + alpha - std::floor(alpha / 4);
+    }
+    const double b = a + 1524;
+    const double c = std::floor((b - 122.1) / 365.25);
+    const double d = std::floor(365.25 * c);
+    const double e = std::floor((b - d) / 30.6001);
+    DateTime result;
+    result.Day = static_cast<int>(b - d - std::floor(30.6001 * e));
+    result.Month = static_cast<int>(e < 14 ? e - 1 : e - 13);
+    result.Year = static_cast<int>(result.Month > 2 ? c - 4716 : c - 4715);
+    auto millis = static_cast<long long>(std::llround(dayFraction * 86400000.0));
+    if (millis >= 86400000) millis = 86399999;
+    result.Hour = static_cast<int>(millis / 3600000);
+    result.Minute = static_cast<int>(millis / 60000 % 60);
+    result.Second = static_cast<int>(millis / 1000 % 60);
+    result.Millisecond = static_cast<int>(millis % 1000);
+    return result;
+}
+
 LineWeightType CadUtils::ToValue(std::uint8_t value) {
     static constexpr LineWeightType weights[24] = {
         LineWeightType::W0,   LineWeightType::W5,   LineWeightType::W9,   LineWeightType::W13,

@@ -5,13 +5,18 @@
 
 namespace Draftel {
 
-DateTime DateTime::Now() {
+namespace {
+DateTime currentTime(bool universal) {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const auto millis =
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm local{};
-    localtime_r(&seconds, &local);
+    if (universal) {
+        gmtime_r(&seconds, &local);
+    } else {
+        localtime_r(&seconds, &local);
+    }
     DateTime result;
     result.Year = local.tm_year + 1900;
     result.Month = local.tm_mon + 1;
@@ -22,5 +27,10 @@ DateTime DateTime::Now() {
     result.Millisecond = static_cast<int>(millis < 0 ? millis + 1000 : millis);
     return result;
 }
+}  // namespace
+
+DateTime DateTime::Now() { return currentTime(false); }
+
+DateTime DateTime::UtcNow() { return currentTime(true); }
 
 }  // namespace Draftel

@@ -3,9 +3,11 @@
 #include "TestSupport.h"
 #include "draftel/CadDocument.h"
 #include "draftel/Classes/DxfClass.h"
+#include "draftel/Entities/UnknownEntity.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Objects/CadDictionaryWithDefault.h"
 #include "draftel/Objects/DictionaryVariable.h"
+#include "draftel/Objects/UnknownNonGraphicalObject.h"
 
 using namespace Draftel;
 using Classes::DxfClass;
@@ -115,3 +117,23 @@ TEST(ClassRecords, DefaultEntryLeavesTheDocument) {
 }
 
 }  // namespace
+
+TEST(UnknownObjects, NamedFromTheirClassRecords) {
+    auto record = std::make_shared<Draftel::Classes::DxfClass>();
+    record->DxfName = "ACMFCFRAME";
+    record->CppClassName = "AcmFcfFrame";
+    const Draftel::Entities::UnknownEntity entity(record);
+    EXPECT_EQ(entity.ObjectName(), "ACMFCFRAME");
+    EXPECT_EQ(entity.SubclassMarker(), "AcmFcfFrame");
+    EXPECT_EQ(entity.DxfClass(), record);
+    const Draftel::Entities::UnknownEntity bare(nullptr);
+    EXPECT_EQ(bare.ObjectName(), "UNKNOWN");
+    EXPECT_EQ(bare.SubclassMarker(), "AcDbEntity");
+
+    const Draftel::Objects::UnknownNonGraphicalObject object(record);
+    EXPECT_EQ(object.ObjectName(), "ACMFCFRAME");
+    EXPECT_EQ(object.Name(), "");
+    const Draftel::Objects::UnknownNonGraphicalObject bareObject(nullptr);
+    EXPECT_EQ(bareObject.ObjectName(), "UNKNOWN");
+    EXPECT_EQ(bareObject.SubclassMarker(), "AcDbEntity");
+}

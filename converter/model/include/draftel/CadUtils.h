@@ -21,6 +21,8 @@ public:
 
     // Julian day number with the time of day as fraction; midnight is a whole number.
     static double ToJulianCalendar(const DateTime& date);
+    // The date and time of such a day number, to the millisecond.
+    static DateTime FromJulianCalendar(double date);
 
     // The DWG form of a line weight (0-23 weights, 28/29 by layer, 30 by block, 31 and others default).
     static LineWeightType ToValue(std::uint8_t value);

@@ -14,6 +14,8 @@ struct DateTime {
 
     // The current local time, to the millisecond.
     static DateTime Now();
+    // The current UTC time, to the millisecond.
+    static DateTime UtcNow();
 
     friend bool operator==(const DateTime&, const DateTime&) = default;
 };

@@ -1,7 +1,18 @@
 #include "draftel/RegisteredClasses.h"
 
 #include "draftel/Blocks/Block.h"
+#include "draftel/Entities/Arc.h"
+#include "draftel/Entities/Ellipse.h"
+#include "draftel/Entities/Insert.h"
+#include "draftel/Entities/Line.h"
+#include "draftel/Entities/MText.h"
+#include "draftel/Entities/Point.h"
+#include "draftel/Entities/Polyline.h"
+#include "draftel/Entities/Ray.h"
 #include "draftel/Entities/Seqend.h"
+#include "draftel/Entities/Spline.h"
+#include "draftel/Entities/TextEntity.h"
+#include "draftel/Entities/XLine.h"
 #include "draftel/Objects/CadDictionaryWithDefault.h"
 #include "draftel/Objects/DictionaryVariable.h"
 #include "draftel/Tables/BlockRecord.h"
@@ -25,6 +36,29 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &CadObject::StaticTypeInfo(),
         &Entities::Entity::StaticTypeInfo(),
         &Entities::Seqend::StaticTypeInfo(),
+        &Entities::Line::StaticTypeInfo(),
+        &Entities::Point::StaticTypeInfo(),
+        &Entities::Circle::StaticTypeInfo(),
+        &Entities::Arc::StaticTypeInfo(),
+        &Entities::Ellipse::StaticTypeInfo(),
+        &Entities::Ray::StaticTypeInfo(),
+        &Entities::XLine::StaticTypeInfo(),
+        &Entities::Spline::StaticTypeInfo(),
+        &Entities::TextEntity::StaticTypeInfo(),
+        &Entities::MText::StaticTypeInfo(),
+        &Entities::Insert::StaticTypeInfo(),
+        &Entities::AttributeBase::StaticTypeInfo(),
+        &Entities::AttributeDefinition::StaticTypeInfo(),
+        &Entities::AttributeEntity::StaticTypeInfo(),
+        &Entities::PolylineBase::StaticTypeInfo(),
+        &Entities::Polyline2D::StaticTypeInfo(),
+        &Entities::Polyline3D::StaticTypeInfo(),
+        &Entities::Vertex::StaticTypeInfo(),
+        &Entities::Vertex2D::StaticTypeInfo(),
+        &Entities::Vertex3D::StaticTypeInfo(),
+        &Entities::PolygonMeshVertex::StaticTypeInfo(),
+        &Entities::VertexFaceMesh::StaticTypeInfo(),
+        &Entities::VertexFaceRecord::StaticTypeInfo(),
         &Blocks::Block::StaticTypeInfo(),
         &Blocks::BlockEnd::StaticTypeInfo(),
         &Objects::NonGraphicalObject::StaticTypeInfo(),
