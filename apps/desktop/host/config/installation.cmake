@@ -13,10 +13,10 @@ set(TARNVALE_BRAND_COMPANY_NAME "" CACHE STRING "Company name appended to the pa
 set(TARNVALE_BRAND_WEBSITE "https://tarnvale.invalid" CACHE STRING "Website carried in the branding")
 set(TARNVALE_BRAND_VENDOR "Tarnvale" CACHE STRING "Vendor carried in the branding")
 
-# The converter the host runs. Its expected SHA-256 (64 lower-case hexadecimal digits) belongs to the
-# plintor that ships with this build; until the build generates it from the converter it builds, pass it
-# here. With no digest every converter file is refused.
-set(TARNVALE_CONVERTER_SHA256 "" CACHE STRING "SHA-256 of the plintor shipped beside the host")
+# The converter the host runs. Its expected SHA-256 (64 hexadecimal digits) is taken at build time from
+# the plintor built in the same build; a build without the converter, or one that ships a converter
+# built elsewhere, passes it here. With no digest at all every converter file is refused.
+set(TARNVALE_CONVERTER_SHA256 "" CACHE STRING "SHA-256 of the plintor shipped beside the host (empty: the one built here)")
 # Development fallback when no plintor lies beside the host: the build tree's converter. Release builds
 # pass -DTARNVALE_DEV_CONVERTER= so that the second location does not exist in them.
 set(TARNVALE_DEV_CONVERTER "${CMAKE_BINARY_DIR}/converter/app/plintor" CACHE FILEPATH "Development converter (empty: none)")

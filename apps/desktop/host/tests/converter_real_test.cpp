@@ -9,6 +9,7 @@
 #include "commands/converter/dwg_to_dxf.h"
 #include "files_test_helpers.h"
 #include "tarnvale/build_config.h"
+#include "tarnvale/converter_digest.h"
 
 namespace tarnvale {
 namespace {
@@ -36,6 +37,20 @@ class RealConverterTest : public ::testing::Test {
   }
 };
 
+std::string digest_of(const fs::path& file) {
+  const std::string bytes = testing::read_text(file);
+  Sha256 sha;
+  sha.update(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  return sha.hex();
+}
+
+// The build takes the digest from the plintor it linked, so the host accepts exactly that converter
+// and a converter from any other build (or a rebuilt one) is refused.
+TEST_F(RealConverterTest, TheHostExpectsTheDigestOfTheConverterBuiltWithIt) {
+  EXPECT_EQ(default_converter_settings().expected_digest, digest_of(real_converter()));
+  EXPECT_EQ(std::string(build_config::kConverterSha256).size(), 64u);
+}
+
 TEST_F(RealConverterTest, ACorpusDrawingComesBackAsDxf) {
   const fs::path drawing = corpus_drawing();
   if (drawing.empty()) GTEST_SKIP() << "no drawing corpus (TARNVALE_CORPUS)";
@@ -43,10 +58,7 @@ TEST_F(RealConverterTest, ACorpusDrawingComesBackAsDxf) {
   ConverterSettings settings;
   settings.program_file = [&]() -> Outcome<fs::path> { return root.path() / "tarnvale"; };
   settings.development_converter = real_converter();
-  const std::string program = testing::read_text(real_converter());
-  Sha256 sha;
-  sha.update(reinterpret_cast<const std::uint8_t*>(program.data()), program.size());
-  settings.expected_digest = sha.hex();
+  settings.expected_digest = digest_of(real_converter());
   settings.app_data = [&]() -> Outcome<fs::path> { return root.path(); };
 
   const std::string dwg = testing::read_text(drawing);

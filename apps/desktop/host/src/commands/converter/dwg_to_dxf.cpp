@@ -15,6 +15,7 @@
 #include "commands/files/unicode_text.h"
 #include "commands/files/unique_fd.h"
 #include "tarnvale/build_config.h"
+#include "tarnvale/converter_digest.h"
 
 namespace tarnvale {
 
