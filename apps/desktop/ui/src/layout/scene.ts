@@ -77,15 +77,18 @@ export interface SceneBox {
   children: SceneNode[]
 }
 
-export interface SceneGroup {
+/** A transformed group of nodes; the page painter groups its own wider node set the same way. */
+export interface SceneGroupOf<Child> {
   tag: 'Group'
   x?: number
   y?: number
   rotation?: number
   scaleX?: number
   scaleY?: number
-  children: SceneNode[]
+  children: Child[]
 }
+
+export type SceneGroup = SceneGroupOf<SceneNode>
 
 export type SceneNode = SceneRect | SceneText | SceneEllipse | SceneLine | ScenePath | SceneBox | SceneGroup
 

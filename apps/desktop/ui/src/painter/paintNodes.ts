@@ -4,7 +4,7 @@
 // names its scene-graph type in `tag`, so the scene can build it as it is and
 // a recording scene can check it in tests.
 
-import type { SceneLine, SceneNode, SceneRect } from '../layout/scene'
+import type { SceneGroupOf, SceneLine, SceneNode, SceneRect } from '../layout/scene'
 import type { ImageShadow } from '../images/effects'
 
 /** A rectangle whose corners may each have their own radius: [top-left, top-right, bottom-right, bottom-left]. */
@@ -57,15 +57,7 @@ export interface PaintPath {
   mask?: boolean
 }
 
-export interface PaintGroup {
-  tag: 'Group'
-  x?: number
-  y?: number
-  rotation?: number
-  scaleX?: number
-  scaleY?: number
-  children: PaintNode[]
-}
+export type PaintGroup = SceneGroupOf<PaintNode>
 
 export type PaintNode =
   | Exclude<SceneNode, SceneRect | SceneLine | { tag: 'Group' }>

@@ -17,6 +17,21 @@ const MAX_32 = 0xffffffff
  * A ZIP archive of the entries, stored without compression. There is no ZIP64, so an archive
  * that would need it (more than 65,535 entries or 4 GiB) is refused rather than written broken.
  */
+/**
+ * The run of fields the local and the central header share, from the flags to the name length:
+ * UTF-8 names, stored (no compression), midnight of 1980-01-01, the CRC and the size twice.
+ */
+function writeEntryFields(view: DataView, at: number, crc: number, size: number, nameLength: number): void {
+  view.setUint16(at, UTF8_NAMES, true)
+  view.setUint16(at + 2, 0, true)
+  view.setUint16(at + 4, 0, true)
+  view.setUint16(at + 6, DATE_1980_01_01, true)
+  view.setUint32(at + 8, crc, true)
+  view.setUint32(at + 12, size, true)
+  view.setUint32(at + 16, size, true)
+  view.setUint16(at + 20, nameLength, true)
+}
+
 export function zipStore(entries: readonly ZipEntry[]): Uint8Array {
   if (entries.length > MAX_16) throw new RangeError('ZIP 条目过多')
   const encoder = new TextEncoder()
@@ -39,14 +54,7 @@ export function zipStore(entries: readonly ZipEntry[]): Uint8Array {
     offsets.push(at)
     view.setUint32(at, 0x04034b50, true)
     view.setUint16(at + 4, 20, true)
-    view.setUint16(at + 6, UTF8_NAMES, true)
-    view.setUint16(at + 8, 0, true)
-    view.setUint16(at + 10, 0, true)
-    view.setUint16(at + 12, DATE_1980_01_01, true)
-    view.setUint32(at + 14, crcs[i], true)
-    view.setUint32(at + 18, entry.data.length, true)
-    view.setUint32(at + 22, entry.data.length, true)
-    view.setUint16(at + 26, names[i].length, true)
+    writeEntryFields(view, at + 6, crcs[i], entry.data.length, names[i].length)
     view.setUint16(at + 28, 0, true)
     out.set(names[i], at + LOCAL_HEADER)
     out.set(entry.data, at + LOCAL_HEADER + names[i].length)
@@ -57,14 +65,7 @@ export function zipStore(entries: readonly ZipEntry[]): Uint8Array {
     view.setUint32(at, 0x02014b50, true)
     view.setUint16(at + 4, 20, true)
     view.setUint16(at + 6, 20, true)
-    view.setUint16(at + 8, UTF8_NAMES, true)
-    view.setUint16(at + 10, 0, true)
-    view.setUint16(at + 12, 0, true)
-    view.setUint16(at + 14, DATE_1980_01_01, true)
-    view.setUint32(at + 16, crcs[i], true)
-    view.setUint32(at + 20, entry.data.length, true)
-    view.setUint32(at + 24, entry.data.length, true)
-    view.setUint16(at + 28, names[i].length, true)
+    writeEntryFields(view, at + 8, crcs[i], entry.data.length, names[i].length)
     // extra length, comment length, disk number, internal and external attributes stay 0
     view.setUint32(at + 42, offsets[i], true)
     out.set(names[i], at + CENTRAL_HEADER)

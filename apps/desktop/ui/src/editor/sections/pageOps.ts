@@ -6,6 +6,7 @@ import { isHeaderFooter, removeAllEmptyGroups } from '../blocks/blockTree'
 import { blockPages, bodyBlocksOnPages, isFloating, readPageLists, shiftByPages, writePageLists } from './pageLists'
 import { renumberSections, sectionLabel } from './sectionKinds'
 import type { SectionScope } from './sectionScope'
+import { makeSectionEmpty } from './emptySection'
 
 export interface PageOperations {
   addSection(): void
@@ -140,12 +141,7 @@ export function createPageOperations(scope: SectionScope): PageOperations {
             section.pageIds = [newUuid()]
             section.pageProps = []
           } else {
-            section.blocks = section.blocks.filter(isHeaderFooter)
-            section.empty = true
-            section.pageNames = []
-            section.pageIds = []
-            section.pageProps = null as never
-            section.pageDataAddable = null as never
+            makeSectionEmpty(section)
           }
         })
         selectBlocks(core, null, [])

@@ -17,6 +17,7 @@ import {
 } from './pageLists'
 import { isSpecialSection, renumberSections, sectionLabel, sectionType } from './sectionKinds'
 import type { SectionScope } from './sectionScope'
+import { makeSectionEmpty } from './emptySection'
 
 export interface StructureOperations {
   splitSection(section: number, at: number): void
@@ -35,16 +36,6 @@ const SPLIT_COPIED_KEYS = [
   'role', 'paper', 'margin', 'marginTop', 'marginRight', 'marginBottom', 'marginLeft',
   'header', 'footer', 'headerHeight', 'footerHeight',
 ] as const
-
-/** A section emptied of its last page: only its header and footer blocks are kept for later pages. */
-function makeEmpty(section: SectionRecord): void {
-  section.blocks = section.blocks.filter(isHeaderFooter)
-  section.empty = true
-  section.pageNames = []
-  section.pageIds = []
-  section.pageProps = null as never
-  section.pageDataAddable = null as never
-}
 
 export function createStructureOperations(scope: SectionScope): StructureOperations {
   const { core } = scope
@@ -175,7 +166,7 @@ export function createStructureOperations(scope: SectionScope): StructureOperati
         if (src.pageDataAddable) delete src.pageDataAddable[pageId]
 
         if (n === 1) {
-          if (isSpecialSection(src)) makeEmpty(src)
+          if (isSpecialSection(src)) makeSectionEmpty(src)
           else {
             doc.pages.splice(doc.pages.indexOf(src), 1)
             renumberSections(doc)
