@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "commands/assets/application_data_folder.h"
 #include "commands/assets/asset_store.h"
 #include "commands/assets/digest.h"
 #include "files_test_helpers.h"
+#include "support/child_process.h"
 
 namespace tarnvale {
 namespace {
@@ -125,18 +124,11 @@ TEST_F(AssetStoreTest, AFailedWriteLeavesNoPartialFileUnderTheKey) {
   const Bytes big(100000, 'q');
   const std::string key = md5_hex(big.data(), big.size());
   fs::create_directories(assets());
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int code = testing::exit_code_of_child(testing::file_size_limit(4096), [&] {
     auto written = asset_write(app_data(), big);
-    ::_exit(!written.ok() && written.error().rfind("保存资源失败：", 0) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return !written.ok() && written.error().rfind("保存资源失败：", 0) == 0;
+  });
+  EXPECT_EQ(code, 0);
   EXPECT_TRUE(testing::names_in(assets()).empty());
   ASSERT_TRUE(asset_write(app_data(), big).ok());
   EXPECT_EQ(fs::file_size(assets() / key), big.size());

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "commands/files/document_files.h"
 #include "files_test_helpers.h"
+#include "support/child_process.h"
 
 namespace tarnvale {
 namespace {
@@ -87,20 +86,11 @@ TEST(DocumentFiles, AWriteThatFailsHalfWayKeepsTheOldFile) {
   const std::string old_content(10000, 'o');
   testing::write_text(path, old_content);
 
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int code = testing::exit_code_of_child(testing::file_size_limit(4096), [&] {
     auto written = write_file_bytes(path.string(), Bytes(100000, 'n'));
-    const bool right_sentence = !written.ok() && written.error().rfind("写入文件失败：", 0) == 0;
-    ::_exit(right_sentence ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write did not answer 写入文件失败：…";
+    return !written.ok() && written.error().rfind("写入文件失败：", 0) == 0;
+  });
+  EXPECT_EQ(code, 0) << "the failed write did not answer 写入文件失败：…";
   EXPECT_EQ(testing::read_text(path), old_content);
   EXPECT_EQ(testing::names_in(folder.path()), std::vector<std::string>{"doc.tv"});
 }
@@ -112,18 +102,11 @@ TEST(DocumentFiles, AFileTheUserMayNotWriteIsNotReplaced) {
   testing::write_text(path, "keep");
   ::chmod(path.c_str(), 0444);
   ::chmod(folder.path().c_str(), 0777);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // Root may write anything; act as an ordinary user when running as root.
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+  const int code = testing::exit_code_of_child(testing::act_as_ordinary_user, [&] {
     auto written = write_file_bytes(path.string(), bytes_of("new"));
-    ::_exit(!written.ok() && written.error().rfind("写入文件失败：Permission denied", 0) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return !written.ok() && written.error().rfind("写入文件失败：Permission denied", 0) == 0;
+  });
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(testing::read_text(path), "keep");
   EXPECT_EQ(testing::names_in(folder.path()), std::vector<std::string>{"readonly.tv"});
 }
@@ -134,17 +117,13 @@ TEST(DocumentFiles, AWritableFileInAFolderTheUserMayNotWriteIsSavedInPlace) {
   testing::write_text(path, "old");
   ::chmod(path.c_str(), 0666);
   ::chmod(folder.path().c_str(), 0755);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-    if (::access(folder.path().c_str(), W_OK) == 0) ::_exit(3);  // the folder must not be writable here
-    ::_exit(write_file_bytes(path.string(), bytes_of("new")).ok() ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // The folder must not be writable for the child, or the test shows nothing.
+  const auto ordinary_user_without_folder_rights = [&] {
+    return testing::act_as_ordinary_user() && ::access(folder.path().c_str(), W_OK) != 0;
+  };
+  const int code = testing::exit_code_of_child(ordinary_user_without_folder_rights,
+                                               [&] { return write_file_bytes(path.string(), bytes_of("new")).ok(); });
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(testing::read_text(path), "new");
 }
 
