@@ -5,16 +5,23 @@
 #include "draftel/Entities/Ellipse.h"
 #include "draftel/Entities/Insert.h"
 #include "draftel/Entities/Line.h"
+#include "draftel/Entities/LwPolyline.h"
 #include "draftel/Entities/MText.h"
 #include "draftel/Entities/Point.h"
+#include "draftel/Entities/PolyfaceMesh.h"
+#include "draftel/Entities/PolygonMesh.h"
 #include "draftel/Entities/Polyline.h"
+#include "draftel/Entities/ProxyEntity.h"
 #include "draftel/Entities/Ray.h"
 #include "draftel/Entities/Seqend.h"
+#include "draftel/Entities/Shape.h"
 #include "draftel/Entities/Spline.h"
 #include "draftel/Entities/TextEntity.h"
+#include "draftel/Entities/Tolerance.h"
 #include "draftel/Entities/XLine.h"
 #include "draftel/Objects/CadDictionaryWithDefault.h"
 #include "draftel/Objects/DictionaryVariable.h"
+#include "draftel/Objects/ProxyObject.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/AppIdsTable.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
@@ -59,12 +66,19 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Entities::PolygonMeshVertex::StaticTypeInfo(),
         &Entities::VertexFaceMesh::StaticTypeInfo(),
         &Entities::VertexFaceRecord::StaticTypeInfo(),
+        &Entities::PolygonMesh::StaticTypeInfo(),
+        &Entities::PolyfaceMesh::StaticTypeInfo(),
+        &Entities::LwPolyline::StaticTypeInfo(),
+        &Entities::Shape::StaticTypeInfo(),
+        &Entities::Tolerance::StaticTypeInfo(),
+        &Entities::ProxyEntity::StaticTypeInfo(),
         &Blocks::Block::StaticTypeInfo(),
         &Blocks::BlockEnd::StaticTypeInfo(),
         &Objects::NonGraphicalObject::StaticTypeInfo(),
         &Objects::CadDictionary::StaticTypeInfo(),
         &Objects::CadDictionaryWithDefault::StaticTypeInfo(),
         &Objects::DictionaryVariable::StaticTypeInfo(),
+        &Objects::ProxyObject::StaticTypeInfo(),
         &TableEntry::StaticTypeInfo(),
         &AppId::StaticTypeInfo(),
         &BlockRecord::StaticTypeInfo(),
