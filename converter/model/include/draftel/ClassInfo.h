@@ -56,6 +56,16 @@ enum class ObjectKind : std::uint16_t {
     VertexFaceRecord,
     UnknownEntity,
     UnknownNonGraphicalObject,
+    Solid,
+    Face3D,
+    Mesh,
+    MLine,
+    Group,
+    MLineStyle,
+    MultiLeaderStyle,
+    XRecord,
+    SortEntitiesTable,
+    SpatialFilter,
 };
 
 struct PropertyInfo;
