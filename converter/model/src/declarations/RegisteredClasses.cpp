@@ -25,7 +25,10 @@
 #include "draftel/Entities/XLine.h"
 #include "draftel/Objects/CadDictionaryWithDefault.h"
 #include "draftel/Objects/DictionaryVariable.h"
+#include "draftel/Objects/Layout.h"
 #include "draftel/Objects/ProxyObject.h"
+#include "draftel/Objects/Scale.h"
+#include "draftel/Objects/VisualStyle.h"
 #include "draftel/Objects/Group.h"
 #include "draftel/Objects/MLineStyle.h"
 #include "draftel/Objects/MultiLeaderStyle.h"
@@ -93,6 +96,10 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Objects::CadDictionaryWithDefault::StaticTypeInfo(),
         &Objects::DictionaryVariable::StaticTypeInfo(),
         &Objects::ProxyObject::StaticTypeInfo(),
+        &Objects::PlotSettings::StaticTypeInfo(),
+        &Objects::Layout::StaticTypeInfo(),
+        &Objects::Scale::StaticTypeInfo(),
+        &Objects::VisualStyle::StaticTypeInfo(),
         &Objects::Group::StaticTypeInfo(),
         &Objects::MLineStyle::StaticTypeInfo(),
         &Objects::MultiLeaderStyle::StaticTypeInfo(),
