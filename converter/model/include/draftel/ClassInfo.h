@@ -66,6 +66,7 @@ enum class ObjectKind : std::uint16_t {
     XRecord,
     SortEntitiesTable,
     SpatialFilter,
+    Viewport,
 };
 
 struct PropertyInfo;
