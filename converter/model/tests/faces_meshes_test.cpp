@@ -184,6 +184,17 @@ TEST(MLineTest, StyleFollowsTheDocument) {
     EXPECT_EQ(standard->Document(), &document);
 }
 
+TEST(MLineTest, RemovingAStyleNoLongerUsedLeavesTheMultiline) {
+    CadDocument document;
+    auto mline = std::make_shared<MLine>();
+    document.ModelSpace()->Entities().Add(mline);
+    auto rails = std::make_shared<Objects::MLineStyle>("Rails");
+    mline->SetStyle(rails);
+    // The multiline left "Standard": its removal must not hand the multiline the (now missing) default.
+    document.MLineStyles()->Remove("Standard");
+    EXPECT_EQ(mline->Style(), rails);
+}
+
 TEST(MLineTest, ADetachedMultilineIsNoLongerRepointed) {
     CadDocument document;
     auto mline = std::make_shared<MLine>();
