@@ -11,6 +11,7 @@
 #include "draftel/Objects/Layout.h"
 #include "draftel/Objects/Scale.h"
 #include "draftel/Objects/VisualStyle.h"
+#include "draftel/Entities/Viewport.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
 
 using namespace Draftel;
@@ -180,6 +181,9 @@ TEST(LayoutTest, SpaceFactoriesMakeNewPairs) {
     const auto paper = Tables::BlockRecord::PaperSpace();
     EXPECT_EQ(paper->Name(), "*Paper_Space");
     EXPECT_EQ(paper->Layout()->Name(), "Layout1");
+    ASSERT_EQ(paper->Entities().Count(), 1);
+    EXPECT_EQ(std::dynamic_pointer_cast<Entities::Viewport>(paper->Entities().Items()[0])->Height, 210.0);
+    EXPECT_EQ(first->Entities().Count(), 0);
 }
 
 TEST(LayoutTest, AttachingAddsTheRecord) {
@@ -226,6 +230,31 @@ TEST(LayoutTest, DetachingKeepsAPrivateRecord) {
     EXPECT_NE(layout->AssociatedBlock(), record);
     EXPECT_EQ(layout->AssociatedBlock()->Name(), "*Paper_Space3");
     EXPECT_EQ(layout->AssociatedBlock()->Layout(), nullptr);
+}
+
+TEST(LayoutTest, PaperViewportResizesTheFirstViewportOnly) {
+    auto record = std::make_shared<Tables::BlockRecord>("*Paper_Space9");
+    auto first = std::make_shared<Entities::Viewport>();
+    auto second = std::make_shared<Entities::Viewport>();
+    record->Entities().Add(first);
+    record->Entities().Add(second);
+    auto layout = std::make_shared<Layout>("Sheet");
+    layout->SetAssociatedBlock(record);
+    layout->PaperWidth = 420;
+    layout->PaperHeight = 297;
+    layout->UpdatePaperViewport();
+    EXPECT_EQ(record->Entities().Count(), 2);
+    EXPECT_EQ(first->Width, 420.0);
+    EXPECT_EQ(first->Center, Vexmath::XYZ(210, 148.5, 0));
+    EXPECT_EQ(second->Width, 0.0);
+
+    // The model layout and a layout without a record are left alone.
+    auto modelRecord = std::make_shared<Tables::BlockRecord>("*Model_Space");
+    auto model = std::make_shared<Layout>("MODEL");
+    model->SetAssociatedBlock(modelRecord);
+    model->UpdatePaperViewport();
+    EXPECT_EQ(modelRecord->Entities().Count(), 0);
+    EXPECT_NO_THROW(Layout("Sheet").UpdatePaperViewport());
 }
 
 TEST(LayoutCollectionTest, DefaultLayoutsStay) {

@@ -25,6 +25,7 @@
 #include "draftel/Entities/Solid.h"
 #include "draftel/Entities/Spline.h"
 #include "draftel/Entities/Surface.h"
+#include "draftel/Entities/Viewport.h"
 #include "draftel/Entities/TextEntity.h"
 #include "draftel/Entities/Tolerance.h"
 #include "draftel/Entities/XLine.h"
@@ -113,6 +114,7 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Entities::Face3D::StaticTypeInfo(),
         &Entities::Mesh::StaticTypeInfo(),
         &Entities::MLine::StaticTypeInfo(),
+        &Entities::Viewport::StaticTypeInfo(),
         &Blocks::Block::StaticTypeInfo(),
         &Blocks::BlockEnd::StaticTypeInfo(),
         &Objects::NonGraphicalObject::StaticTypeInfo(),
