@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "draftel/CadDocument.h"
+#include "draftel/DxfMap.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Objects/Collections/LayoutCollection.h"
 #include "draftel/Objects/Collections/ScaleCollection.h"
@@ -65,6 +66,29 @@ TEST(PlotSettingsTest, ShadePlotResolutionFromOneHundred) {
         settings.SetShadePlotDPI(stored);
         EXPECT_EQ(settings.ShadePlotDPI(), stored);
     }
+}
+
+TEST(PlotSettingsTest, GroupCodesInDeclarationOrder) {
+    std::vector<int> codes;
+    DxfClassMap::Create<PlotSettings>().DxfProperties.ForEach([&](int code, const DxfProperty&) { codes.push_back(code); });
+    const std::vector<int> expected = {1,  2,   4,   6,   7,   40,  41, 42, 43, 44, 45, 46, 47, 48, 49, 140,
+                                       141, 142, 143, 70, 72, 73, 74, 75, 76, 77, 78, 147, 148, 149, 333};
+    EXPECT_EQ(codes, expected);
+
+    PlotSettings settings;
+    const DxfClassMap map = DxfClassMap::Create<PlotSettings>();
+    map.DxfProperties.Find(42)->SetValue(42, settings, 7.5);
+    EXPECT_EQ(settings.UnprintableMargin.Right, 7.5);
+    EXPECT_THROW(map.DxfProperties.Find(143)->SetValue(143, settings, 0.0), ArgumentOutOfRangeException);
+    EXPECT_EQ(settings.DenominatorScale(), 1.0);
+    EXPECT_EQ(map.DxfProperties.Find(333)->ReferenceType(), DxfReferenceType::Ignored);
+
+    Layout layout("Sheet");
+    layout.TabOrder = 3;
+    const DxfClassMap layoutMap = DxfClassMap::Create<Layout>();
+    EXPECT_EQ(std::get<std::string>(layoutMap.DxfProperties.Find(1)->GetRawValue(1, layout)), "Sheet");
+    EXPECT_EQ(std::get<std::int32_t>(layoutMap.DxfProperties.Find(71)->GetRawValue(71, layout)), 3);
+    EXPECT_EQ(std::get<double>(layoutMap.DxfProperties.Find(21)->GetRawValue(21, layout)), 202.5);
 }
 
 TEST(ClassRecords, PlotObjects) {
