@@ -281,6 +281,29 @@ TEST(LayoutTest, PaperViewportResizesTheFirstViewportOnly) {
     EXPECT_NO_THROW(Layout("Sheet").UpdatePaperViewport());
 }
 
+TEST(LayoutTest, PaperViewportStaysWithANamedRecord) {
+    CadDocument document;
+    auto& paper = *(*document.BlockRecords())["*Paper_Space"];
+    const auto viewport = paper.Entities().Items().at(0);
+    EXPECT_FALSE(paper.Entities().Remove(viewport));
+    EXPECT_EQ(paper.Entities().Count(), 1);
+
+    // A second viewport and a record the reader built (unnamed) or a copy give theirs up.
+    auto second = std::make_shared<Entities::Viewport>();
+    paper.Entities().Add(second);
+    EXPECT_TRUE(paper.Entities().Remove(second));
+    const auto read = std::make_shared<Tables::BlockRecord>();
+    read->SetName("*Paper_Space2");
+    auto readViewport = std::make_shared<Entities::Viewport>();
+    read->Entities().Add(readViewport);
+    auto layout = std::make_shared<Layout>("Sheet");
+    layout->SetAssociatedBlock(read);
+    EXPECT_TRUE(read->Entities().Remove(readViewport));
+    const auto copy = CloneTyped(paper);
+    copy->SetLayout(layout);
+    EXPECT_TRUE(copy->Entities().Remove(copy->Entities().Items().at(0)));
+}
+
 TEST(LayoutCollectionTest, DefaultLayoutsStay) {
     CadDocument document;
     for (const char* name : {"model", "Model", "LAYOUT1"}) {

@@ -4,7 +4,9 @@
 
 #include "draftel/CadDocument.h"
 #include "draftel/CadObjectExtensions.h"
+#include "draftel/Entities/Viewport.h"
 #include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/Layout.h"
 #include "draftel/Objects/SortEntitiesTable.h"
 
 namespace Draftel::Tables {
@@ -16,7 +18,18 @@ BlockRecord::BlockRecord()
 BlockRecord::BlockRecord(const std::string& name)
     : TableEntry(StaticTypeInfo(), name), blockEntity_(std::make_shared<Blocks::Block>(*this)),
       blockEnd_(std::make_shared<Blocks::BlockEnd>(*this)),
-      entities_(std::make_unique<CadObjectCollection<Entities::Entity>>(*this)) {}
+      entities_(std::make_unique<CadObjectCollection<Entities::Entity>>(*this)) {
+    entities_->OnBeforeRemove.Subscribe(this, [this](CollectionChangedEventArgs& args) { onEntitiesBeforeRemove(args); });
+}
+
+// A paper layout's own viewport (the first viewport of its record) stays with the record.
+void BlockRecord::onEntitiesBeforeRemove(CollectionChangedEventArgs& args) {
+    const auto* viewport = dynamic_cast<const Entities::Viewport*>(args.Item.get());
+    const auto layout = Layout();
+    if (viewport && layout && layout->IsPaperSpace() && viewport->Id() == Entities::Viewport::PaperViewId) {
+        args.Cancel = true;
+    }
+}
 
 // The copy gets its markers and entity list in afterClone.
 BlockRecord::BlockRecord(const BlockRecord& other)

@@ -75,6 +75,9 @@ protected:
     void afterClone(const CadObject& source) override;
 
 private:
+    // Subscribed by the named constructor only (not for the reader's records or for copies).
+    void onEntitiesBeforeRemove(CollectionChangedEventArgs& args);
+
     std::shared_ptr<Blocks::Block> blockEntity_;
     std::shared_ptr<Blocks::BlockEnd> blockEnd_;
     std::unique_ptr<CadObjectCollection<Entities::Entity>> entities_;
