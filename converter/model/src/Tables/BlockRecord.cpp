@@ -4,6 +4,7 @@
 
 #include "draftel/CadDocument.h"
 #include "draftel/CadObjectExtensions.h"
+#include "draftel/Entities/Viewport.h"
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/Objects/SortEntitiesTable.h"
 
@@ -16,7 +17,22 @@ BlockRecord::BlockRecord()
 BlockRecord::BlockRecord(const std::string& name)
     : TableEntry(StaticTypeInfo(), name), blockEntity_(std::make_shared<Blocks::Block>(*this)),
       blockEnd_(std::make_shared<Blocks::BlockEnd>(*this)),
-      entities_(std::make_unique<CadObjectCollection<Entities::Entity>>(*this)) {}
+      entities_(std::make_unique<CadObjectCollection<Entities::Entity>>(*this)) {
+    entities_->OnBeforeRemove.Subscribe(this, [this](CollectionChangedEventArgs& args) { onEntitiesBeforeRemove(args); });
+}
+
+void BlockRecord::onEntitiesBeforeRemove(CollectionChangedEventArgs& args) {
+    const auto* viewport = dynamic_cast<const Entities::Viewport*>(args.Item.get());
+    if (viewport && viewport->RepresentsPaper()) args.Cancel = true;
+}
+
+std::vector<std::shared_ptr<Entities::Viewport>> BlockRecord::Viewports() const {
+    std::vector<std::shared_ptr<Entities::Viewport>> viewports;
+    for (const auto& entity : entities_->Items()) {
+        if (auto viewport = std::dynamic_pointer_cast<Entities::Viewport>(entity)) viewports.push_back(std::move(viewport));
+    }
+    return viewports;
+}
 
 // The copy gets its markers and entity list in afterClone.
 BlockRecord::BlockRecord(const BlockRecord& other)
