@@ -29,7 +29,6 @@ std::shared_ptr<Tables::BlockRecord> Layout::createSpace(const char* recordName,
     auto record = std::make_shared<Tables::BlockRecord>(recordName);
     auto layout = std::make_shared<Layout>(layoutName);
     layout->SetAssociatedBlock(record);
-    layout->UpdatePaperViewport();
     layout->yieldToBlock();
     return record;
 }
@@ -95,7 +94,9 @@ std::shared_ptr<BlockRecord> BlockRecord::ModelSpace() {
 }
 
 std::shared_ptr<BlockRecord> BlockRecord::PaperSpace() {
-    return Objects::Layout::createSpace(PaperSpaceName, Objects::Layout::PaperLayoutName);
+    auto record = Objects::Layout::createSpace(PaperSpaceName, Objects::Layout::PaperLayoutName);
+    record->Layout()->UpdatePaperViewport();
+    return record;
 }
 
 std::shared_ptr<Objects::Layout> BlockRecord::Layout() const { return heldLayout_ ? heldLayout_ : layout_.lock(); }

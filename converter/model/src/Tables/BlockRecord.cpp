@@ -22,13 +22,17 @@ BlockRecord::BlockRecord(const std::string& name)
     entities_->OnBeforeRemove.Subscribe(this, [this](CollectionChangedEventArgs& args) { onEntitiesBeforeRemove(args); });
 }
 
-// A paper layout's own viewport (the first viewport of its record) stays with the record.
 void BlockRecord::onEntitiesBeforeRemove(CollectionChangedEventArgs& args) {
     const auto* viewport = dynamic_cast<const Entities::Viewport*>(args.Item.get());
-    const auto layout = Layout();
-    if (viewport && layout && layout->IsPaperSpace() && viewport->Id() == Entities::Viewport::PaperViewId) {
-        args.Cancel = true;
+    if (viewport && viewport->RepresentsPaper()) args.Cancel = true;
+}
+
+std::vector<std::shared_ptr<Entities::Viewport>> BlockRecord::Viewports() const {
+    std::vector<std::shared_ptr<Entities::Viewport>> viewports;
+    for (const auto& entity : entities_->Items()) {
+        if (auto viewport = std::dynamic_pointer_cast<Entities::Viewport>(entity)) viewports.push_back(std::move(viewport));
     }
+    return viewports;
 }
 
 // The copy gets its markers and entity list in afterClone.

@@ -18,7 +18,8 @@ constexpr auto angle = DxfReferenceType::IsAngle;
     {#name, codes, none, DRAFTEL_GETTER(Viewport, static_cast<Group>(self.name)),                 \
      DRAFTEL_SETTER(Viewport, Enum, self.name = value)}
 
-// The frozen layers are a list the writer writes itself (331 per layer).
+// The frozen layers are a list the writer writes itself (331 per layer); the annotation scale is
+// written through its extended record.
 const PropertyInfo viewportProperties[] = {
     DRAFTEL_VALUE(Center, (DxfCodes<10, 20, 30>), none, XYZ),
     DRAFTEL_VALUE(Width, DxfCodes<40>, none, double),
@@ -53,7 +54,11 @@ const PropertyInfo viewportProperties[] = {
     DRAFTEL_VALUE(UcsYAxis, (DxfCodes<112, 122, 132>), none, XYZ),
     DRAFTEL_ENUM(UcsOrthographicType, DxfCodes<79>, std::int16_t, Tables::OrthographicType),
     DRAFTEL_VALUE(Elevation, DxfCodes<146>, none, double),
+    DRAFTEL_ENUM(ShadePlotMode, DxfCodes<170>, std::int16_t, Objects::ShadePlotMode),
     DRAFTEL_VALUE(MajorGridLineFrequency, DxfCodes<61>, none, std::int16_t),
+    {"VisualStyle", DxfCodes<348>, DxfReferenceType::Handle,
+     DRAFTEL_GETTER(Viewport, std::shared_ptr<CadObject>(self.VisualStyle)),
+     DRAFTEL_SETTER(Viewport, std::shared_ptr<Objects::VisualStyle>, self.VisualStyle = value)},
     DRAFTEL_VALUE(UseDefaultLighting, DxfCodes<292>, none, bool),
     DRAFTEL_ENUM(DefaultLightingType, DxfCodes<282>, std::uint8_t, LightingType),
     DRAFTEL_VALUE(Brightness, DxfCodes<141>, none, double),

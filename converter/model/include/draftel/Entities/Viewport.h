@@ -8,6 +8,11 @@
 
 #include "draftel/Color.h"
 #include "draftel/Entities/Entity.h"
+#include "draftel/NamedReference.h"
+#include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/PlotSettings.h"
+#include "draftel/Objects/Scale.h"
+#include "draftel/Objects/VisualStyle.h"
 #include "draftel/Tables/Layer.h"
 #include "draftel/Tables/ViewTypes.h"
 #include "draftel/math/XY.h"
@@ -44,7 +49,8 @@ enum class ViewportStatusFlags : std::int32_t {
 };
 
 // A paper-space window onto model space: its place on the sheet, the view it shows and the settings
-// of that view.
+// of that view. Inside a document its annotation scale lives in an extended record of its extension
+// dictionary, and follows the document's scales when one is removed.
 class Viewport : public Entity {
     DRAFTEL_DECLARE_CLASS()
     DRAFTEL_CLONEABLE(Viewport)
@@ -52,9 +58,12 @@ class Viewport : public Entity {
 public:
     // The number of a layout's own paper viewport.
     static constexpr std::int16_t PaperViewId = 1;
+    // The name of the extended record that holds the annotation scale.
+    static constexpr const char* ASDK_XREC_ANNOTATION_SCALE_INFO = "ASDK_XREC_ANNOTATION_SCALE_INFO";
 
-    Viewport() = default;
+    Viewport();
     Viewport(const Viewport&) = default;
+    ~Viewport() override;
 
     Vexmath::XYZ Center = Vexmath::XYZ::Zero;
     double Width = 0.0;
@@ -88,7 +97,10 @@ public:
     Vexmath::XYZ UcsYAxis = Vexmath::XYZ::AxisY;
     Tables::OrthographicType UcsOrthographicType = Tables::OrthographicType::None;
     double Elevation = 0.0;
+    Objects::ShadePlotMode ShadePlotMode = Objects::ShadePlotMode::AsDisplayed;
     std::int16_t MajorGridLineFrequency = 0;
+    // A plain reference.
+    std::shared_ptr<Objects::VisualStyle> VisualStyle;
     bool UseDefaultLighting = false;
     LightingType DefaultLightingType = LightingType::OneDistantLight;
     double Brightness = 0.0;
@@ -98,9 +110,30 @@ public:
     // The viewport's number among the viewports of its block record, counting from 1 in the
     // collection's order; 0 outside a block record.
     std::int16_t Id() const;
+    // The first viewport of a paper-space layout's block record: the sheet itself.
+    bool RepresentsPaper() const;
+
+    // Outside a document the viewport's own scale; inside, the scale its extended record holds (none
+    // when the record or its 340 entry is missing or holds something else).
+    std::shared_ptr<Objects::Scale> Scale() const;
+    // None is stored as none; inside a document the scales keep the scale of the value's name, and
+    // the extended record is rewritten.
+    void SetScale(std::shared_ptr<Objects::Scale> value);
+
+    void AssignDocument(CadDocument& document) override;
+    void UnassignDocument() override;
 
 protected:
     void afterClone(const CadObject& source) override;
+
+private:
+    void updateScaleXRecord();
+    void scalesOnRemove(const CollectionChangedEventArgs& args);
+    void unsubscribeScales();
+
+    NamedReference<Objects::Scale> scale_;
+    // The scale dictionary whose removals the viewport follows while it is in a document.
+    std::weak_ptr<Objects::CadDictionary> observedScales_;
 };
 
 }  // namespace Draftel::Entities

@@ -11,6 +11,10 @@
 #include "draftel/Tables/BlockTypeFlags.h"
 #include "draftel/Tables/TableEntry.h"
 
+namespace Draftel::Entities {
+class Viewport;
+}
+
 namespace Draftel::Objects {
 class Layout;
 class SortEntitiesTable;
@@ -64,6 +68,9 @@ public:
     // The entry "ACAD_SORTENTS" of the extension dictionary when it is a sort table, else null.
     std::shared_ptr<Objects::SortEntitiesTable> SortEntitiesTable() const;
 
+    // The entities that are viewports, in collection order.
+    std::vector<std::shared_ptr<Entities::Viewport>> Viewports() const;
+
     // Drawing order, stable: by the sort table's keys when there is one (an entity without a key by
     // its own handle), else by handle.
     std::vector<std::shared_ptr<Entities::Entity>> GetSortedEntities() const;
@@ -75,9 +82,10 @@ protected:
     void afterClone(const CadObject& source) override;
 
 private:
-    // Subscribed by the named constructor only (not for the reader's records or for copies).
+    // Keeps a paper viewport in the collection of a record built with a name.
     void onEntitiesBeforeRemove(CollectionChangedEventArgs& args);
 
+private:
     std::shared_ptr<Blocks::Block> blockEntity_;
     std::shared_ptr<Blocks::BlockEnd> blockEnd_;
     std::unique_ptr<CadObjectCollection<Entities::Entity>> entities_;
