@@ -34,7 +34,12 @@ class CadDictionary;
 }
 namespace Objects::Collections {
 class DictionaryVariableCollection;
-}
+class GroupCollection;
+class LayoutCollection;
+class ScaleCollection;
+class MLeaderStyleCollection;
+class MLineStyleCollection;
+}  // namespace Objects::Collections
 
 // The in-memory drawing: it owns the tables and the root dictionary and keeps the handle map through
 // which every object is found. Every object belongs to at most one document.
@@ -81,6 +86,15 @@ public:
     void UpdateCollections(bool createDictionaries, bool createDefaults);
     const std::shared_ptr<Objects::Collections::DictionaryVariableCollection>& DictionaryVariables() const {
         return dictionaryVariables_;
+    }
+    // Typed views over "ACAD_LAYOUT" and "ACAD_SCALELIST"; null while unbound.
+    const std::shared_ptr<Objects::Collections::LayoutCollection>& Layouts() const { return layouts_; }
+    const std::shared_ptr<Objects::Collections::ScaleCollection>& Scales() const { return scales_; }
+    // Typed views over "ACAD_GROUP", "ACAD_MLINESTYLE" and "ACAD_MLEADERSTYLE"; null while unbound.
+    const std::shared_ptr<Objects::Collections::GroupCollection>& Groups() const { return groups_; }
+    const std::shared_ptr<Objects::Collections::MLineStyleCollection>& MLineStyles() const { return mlineStyles_; }
+    const std::shared_ptr<Objects::Collections::MLeaderStyleCollection>& MLeaderStyles() const {
+        return mleaderStyles_;
     }
 
     // Recoverable problems of the document's own operations.
@@ -146,6 +160,11 @@ private:
     std::shared_ptr<Tables::Collections::VPortsTable> vports_;
     std::shared_ptr<Objects::CadDictionary> rootDictionary_;
     std::shared_ptr<Objects::Collections::DictionaryVariableCollection> dictionaryVariables_;
+    std::shared_ptr<Objects::Collections::GroupCollection> groups_;
+    std::shared_ptr<Objects::Collections::LayoutCollection> layouts_;
+    std::shared_ptr<Objects::Collections::ScaleCollection> scales_;
+    std::shared_ptr<Objects::Collections::MLineStyleCollection> mlineStyles_;
+    std::shared_ptr<Objects::Collections::MLeaderStyleCollection> mleaderStyles_;
 };
 
 }  // namespace Draftel

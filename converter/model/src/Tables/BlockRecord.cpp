@@ -4,6 +4,10 @@
 
 #include "draftel/CadDocument.h"
 #include "draftel/CadObjectExtensions.h"
+#include "draftel/Entities/Viewport.h"
+#include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/Layout.h"
+#include "draftel/Objects/SortEntitiesTable.h"
 
 namespace Draftel::Tables {
 
@@ -14,7 +18,22 @@ BlockRecord::BlockRecord()
 BlockRecord::BlockRecord(const std::string& name)
     : TableEntry(StaticTypeInfo(), name), blockEntity_(std::make_shared<Blocks::Block>(*this)),
       blockEnd_(std::make_shared<Blocks::BlockEnd>(*this)),
-      entities_(std::make_unique<CadObjectCollection<Entities::Entity>>(*this)) {}
+      entities_(std::make_unique<CadObjectCollection<Entities::Entity>>(*this)) {
+    entities_->OnBeforeRemove.Subscribe(this, [this](CollectionChangedEventArgs& args) { onEntitiesBeforeRemove(args); });
+}
+
+void BlockRecord::onEntitiesBeforeRemove(CollectionChangedEventArgs& args) {
+    const auto* viewport = dynamic_cast<const Entities::Viewport*>(args.Item.get());
+    if (viewport && viewport->RepresentsPaper()) args.Cancel = true;
+}
+
+std::vector<std::shared_ptr<Entities::Viewport>> BlockRecord::Viewports() const {
+    std::vector<std::shared_ptr<Entities::Viewport>> viewports;
+    for (const auto& entity : entities_->Items()) {
+        if (auto viewport = std::dynamic_pointer_cast<Entities::Viewport>(entity)) viewports.push_back(std::move(viewport));
+    }
+    return viewports;
+}
 
 // The copy gets its markers and entity list in afterClone.
 BlockRecord::BlockRecord(const BlockRecord& other)
@@ -38,11 +57,22 @@ void BlockRecord::SetBlockEnd(std::shared_ptr<Blocks::BlockEnd> blockEnd) {
     blockEnd_->SetOwner(this);
 }
 
+std::shared_ptr<Objects::SortEntitiesTable> BlockRecord::SortEntitiesTable() const {
+    if (!XDictionary()) return nullptr;
+    return XDictionary()->GetEntry<Objects::SortEntitiesTable>(Objects::SortEntitiesTable::DictionaryEntryName);
+}
+
 std::vector<std::shared_ptr<Entities::Entity>> BlockRecord::GetSortedEntities() const {
-    auto entities = entities_->Items();
-    std::stable_sort(entities.begin(), entities.end(),
-                     [](const auto& a, const auto& b) { return a->Handle() < b->Handle(); });
-    return entities;
+    const auto table = SortEntitiesTable();
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<Entities::Entity>>> keyed;
+    for (const auto& entity : entities_->Items()) {
+        keyed.emplace_back(table ? table->GetSorterHandle(*entity) : entity->Handle(), entity);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::shared_ptr<Entities::Entity>> sorted;
+    sorted.reserve(keyed.size());
+    for (auto& [key, entity] : keyed) sorted.push_back(std::move(entity));
+    return sorted;
 }
 
 void BlockRecord::AssignDocument(CadDocument& document) {
@@ -58,6 +88,8 @@ void BlockRecord::UnassignDocument() {
 void BlockRecord::afterClone(const CadObject& source) {
     TableEntry::afterClone(source);
     const auto& record = static_cast<const BlockRecord&>(source);
+    // The sort table orders the source's entities; the copy's collection is already in drawing order.
+    if (record.SortEntitiesTable() && XDictionary()) XDictionary()->Remove(Objects::SortEntitiesTable::DictionaryEntryName);
     for (const auto& entity : record.GetSortedEntities()) entities_->Add(CloneTyped(*entity));
     auto block = CloneTyped(*record.blockEntity_);
     auto blockEnd = CloneTyped(*record.blockEnd_);

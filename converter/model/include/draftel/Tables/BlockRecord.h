@@ -11,6 +11,15 @@
 #include "draftel/Tables/BlockTypeFlags.h"
 #include "draftel/Tables/TableEntry.h"
 
+namespace Draftel::Entities {
+class Viewport;
+}
+
+namespace Draftel::Objects {
+class Layout;
+class SortEntitiesTable;
+}
+
 namespace Draftel::Tables {
 
 // A named container of entities between its block begin and block end markers.
@@ -27,6 +36,16 @@ public:
     explicit BlockRecord(const std::string& name);
     BlockRecord(const BlockRecord& other);
     ~BlockRecord() override;
+
+    // New records "*Model_Space" with the layout "Model" and "*Paper_Space" with the layout "Layout1";
+    // the record keeps its layout alive until the layout joins a document.
+    static std::shared_ptr<BlockRecord> ModelSpace();
+    static std::shared_ptr<BlockRecord> PaperSpace();
+
+    // The layout of a model or paper space record, or null. The record does not own it: the layouts
+    // dictionary does.
+    std::shared_ptr<Objects::Layout> Layout() const;
+    void SetLayout(const std::shared_ptr<Objects::Layout>& layout);
 
     const std::shared_ptr<Blocks::Block>& BlockEntity() const { return blockEntity_; }
     void SetBlockEntity(std::shared_ptr<Blocks::Block> block);
@@ -46,7 +65,14 @@ public:
     bool IsExplodable = false;
     std::optional<std::vector<std::uint8_t>> Preview;
 
-    // Drawing order: by handle, stable.
+    // The entry "ACAD_SORTENTS" of the extension dictionary when it is a sort table, else null.
+    std::shared_ptr<Objects::SortEntitiesTable> SortEntitiesTable() const;
+
+    // The entities that are viewports, in collection order.
+    std::vector<std::shared_ptr<Entities::Viewport>> Viewports() const;
+
+    // Drawing order, stable: by the sort table's keys when there is one (an entity without a key by
+    // its own handle), else by handle.
     std::vector<std::shared_ptr<Entities::Entity>> GetSortedEntities() const;
 
     void AssignDocument(CadDocument& document) override;
@@ -56,9 +82,18 @@ protected:
     void afterClone(const CadObject& source) override;
 
 private:
+    // Keeps a paper viewport in the collection of a record built with a name.
+    void onEntitiesBeforeRemove(CollectionChangedEventArgs& args);
+
+private:
     std::shared_ptr<Blocks::Block> blockEntity_;
     std::shared_ptr<Blocks::BlockEnd> blockEnd_;
     std::unique_ptr<CadObjectCollection<Entities::Entity>> entities_;
+    std::weak_ptr<Objects::Layout> layout_;
+    // Only while a new record and its new layout belong to no document.
+    std::shared_ptr<Objects::Layout> heldLayout_;
+
+    friend class Objects::Layout;
 };
 
 }  // namespace Draftel::Tables
