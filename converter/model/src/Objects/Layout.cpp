@@ -29,8 +29,26 @@ std::shared_ptr<Tables::BlockRecord> Layout::createSpace(const char* recordName,
     auto record = std::make_shared<Tables::BlockRecord>(recordName);
     auto layout = std::make_shared<Layout>(layoutName);
     layout->SetAssociatedBlock(record);
+    layout->UpdatePaperViewport();
     layout->yieldToBlock();
     return record;
+}
+
+void Layout::UpdatePaperViewport() {
+    const auto block = AssociatedBlock();
+    if (!IsPaperSpace() || !block) return;
+    std::shared_ptr<Entities::Viewport> viewport;
+    for (const auto& entity : block->Entities().Items()) {
+        viewport = std::dynamic_pointer_cast<Entities::Viewport>(entity);
+        if (viewport) break;
+    }
+    if (!viewport) {
+        viewport = std::make_shared<Entities::Viewport>();
+        block->Entities().Add(viewport);
+    }
+    viewport->Width = PaperWidth;
+    viewport->Height = PaperHeight;
+    viewport->Center = Vexmath::XYZ(viewport->Width * 0.5, viewport->Height * 0.5, 0);
 }
 
 bool Layout::IsPaperSpace() const { return !Vexutil::Text::EqualsIgnoreCase(Name(), ModelLayoutName); }
@@ -77,9 +95,7 @@ std::shared_ptr<BlockRecord> BlockRecord::ModelSpace() {
 }
 
 std::shared_ptr<BlockRecord> BlockRecord::PaperSpace() {
-    auto record = Objects::Layout::createSpace(PaperSpaceName, Objects::Layout::PaperLayoutName);
-    record->Layout()->UpdatePaperViewport();
-    return record;
+    return Objects::Layout::createSpace(PaperSpaceName, Objects::Layout::PaperLayoutName);
 }
 
 std::shared_ptr<Objects::Layout> BlockRecord::Layout() const { return heldLayout_ ? heldLayout_ : layout_.lock(); }

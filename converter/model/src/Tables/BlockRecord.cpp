@@ -6,6 +6,7 @@
 #include "draftel/CadObjectExtensions.h"
 #include "draftel/Entities/Viewport.h"
 #include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/Layout.h"
 #include "draftel/Objects/SortEntitiesTable.h"
 
 namespace Draftel::Tables {
@@ -21,6 +22,7 @@ BlockRecord::BlockRecord(const std::string& name)
     entities_->OnBeforeRemove.Subscribe(this, [this](CollectionChangedEventArgs& args) { onEntitiesBeforeRemove(args); });
 }
 
+// A paper layout's own viewport (the first viewport of its record) stays with the record.
 void BlockRecord::onEntitiesBeforeRemove(CollectionChangedEventArgs& args) {
     const auto* viewport = dynamic_cast<const Entities::Viewport*>(args.Item.get());
     if (viewport && viewport->RepresentsPaper()) args.Cancel = true;

@@ -177,7 +177,6 @@ const ClassInfo& TableEntry::StaticTypeInfo() {
 
 DRAFTEL_RECORD_INFO(AppId, "APPID", "AcDbRegAppTableRecord", {})
 DRAFTEL_RECORD_INFO(BlockRecord, "BLOCK_RECORD", "AcDbBlockTableRecord", blockRecordProperties)
-DRAFTEL_RECORD_INFO(DimensionStyle, "DIMSTYLE", "AcDbDimStyleTableRecord", {})
 DRAFTEL_RECORD_INFO(Layer, "LAYER", "AcDbLayerTableRecord", layerProperties)
 DRAFTEL_RECORD_INFO(LineType, "LTYPE", "AcDbLinetypeTableRecord", lineTypeProperties)
 DRAFTEL_RECORD_INFO(TextStyle, "STYLE", "AcDbTextStyleTableRecord", textStyleProperties)
