@@ -27,8 +27,8 @@ std::string describe(const CadObject& object) {
 // What a new drawing holds, in the order that fixes its handles: the nine tables, the root with its
 // fourteen standard dictionaries, the defaults of the bound collections (the dictionary of PDF
 // definitions is made while binding), the default table records, then model and paper space, each
-// layout before the record it brings with it and the record's begin and end markers (and the paper
-// record's viewport, made by its layout). The default
+// layout before the record it brings with it and the record's begin and end markers (and, for paper
+// space, the paper viewport). The default
 // multiline style's element and the default multileader style bring their "ByLayer" line type and
 // "Standard" text style into the still empty tables, so the tables' own defaults add only the rest.
 // Table styles and materials are not part of the model yet, so their default entries are absent.

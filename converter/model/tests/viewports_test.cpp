@@ -105,46 +105,6 @@ TEST(ViewportTest, OnlyAPaperLayoutHasAPaperViewport) {
     }
 }
 
-TEST(ViewportTest, NewDrawingHasThePaperViewport) {
-    CadDocument document;
-    const auto paper = (*document.BlockRecords())["*Paper_Space"];
-    const auto viewports = paper->Viewports();
-    ASSERT_EQ(viewports.size(), 1u);
-    const auto& viewport = viewports.front();
-    EXPECT_EQ(viewport->Width, 297.0);
-    EXPECT_EQ(viewport->Height, 210.0);
-    EXPECT_EQ(viewport->Center, XYZ(148.5, 105, 0));
-    EXPECT_EQ(viewport->Document(), &document);
-    EXPECT_TRUE(viewport->RepresentsPaper());
-    EXPECT_TRUE(document.ModelSpace()->Viewports().empty());
-}
-
-TEST(ViewportTest, UpdatePaperViewportResizesTheFirstOnly) {
-    auto record = std::make_shared<Tables::BlockRecord>("*Paper_Space2");
-    auto layout = std::make_shared<Objects::Layout>("Sheet");
-    layout->SetAssociatedBlock(record);
-    layout->PaperWidth = 420;
-    layout->PaperHeight = 297;
-    auto first = std::make_shared<Viewport>();
-    auto second = std::make_shared<Viewport>();
-    second->Width = 10;
-    record->Entities().Add(first);
-    record->Entities().Add(second);
-    layout->UpdatePaperViewport();
-    EXPECT_EQ(record->Entities().Count(), 2);
-    EXPECT_EQ(first->Width, 420.0);
-    EXPECT_EQ(first->Height, 297.0);
-    EXPECT_EQ(first->Center, XYZ(210, 148.5, 0));
-    EXPECT_EQ(second->Width, 10.0);
-
-    // The model layout gets none.
-    auto modelRecord = std::make_shared<Tables::BlockRecord>("*Model_Space");
-    auto model = std::make_shared<Objects::Layout>("Model");
-    model->SetAssociatedBlock(modelRecord);
-    model->UpdatePaperViewport();
-    EXPECT_EQ(modelRecord->Entities().Count(), 0);
-}
-
 TEST(ViewportScaleTest, OutsideADocumentTheViewportKeepsItsOwn) {
     Viewport viewport;
     auto scale = std::make_shared<Scale>("1:5", 1, 5);

@@ -94,9 +94,7 @@ std::shared_ptr<BlockRecord> BlockRecord::ModelSpace() {
 }
 
 std::shared_ptr<BlockRecord> BlockRecord::PaperSpace() {
-    auto record = Objects::Layout::createSpace(PaperSpaceName, Objects::Layout::PaperLayoutName);
-    record->Layout()->UpdatePaperViewport();
-    return record;
+    return Objects::Layout::createSpace(PaperSpaceName, Objects::Layout::PaperLayoutName);
 }
 
 std::shared_ptr<Objects::Layout> BlockRecord::Layout() const { return heldLayout_ ? heldLayout_ : layout_.lock(); }

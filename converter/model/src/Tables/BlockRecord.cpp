@@ -22,6 +22,7 @@ BlockRecord::BlockRecord(const std::string& name)
     entities_->OnBeforeRemove.Subscribe(this, [this](CollectionChangedEventArgs& args) { onEntitiesBeforeRemove(args); });
 }
 
+// A paper layout's own viewport (the first viewport of its record) stays with the record.
 void BlockRecord::onEntitiesBeforeRemove(CollectionChangedEventArgs& args) {
     const auto* viewport = dynamic_cast<const Entities::Viewport*>(args.Item.get());
     if (viewport && viewport->RepresentsPaper()) args.Cancel = true;

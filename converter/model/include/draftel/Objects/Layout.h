@@ -63,8 +63,8 @@ public:
     // Every layout but "Model" (in any letter case).
     bool IsPaperSpace() const;
 
-    // A paper layout with a block record gets its paper viewport: the record's first viewport (added
-    // when there is none) sized to the paper and centred on it.
+    // A paper layout with a record: its first viewport (added when there is none) takes the paper's
+    // size and is centred on the sheet. Anything else is left as it is.
     void UpdatePaperViewport();
 
     std::shared_ptr<Classes::DxfClass> GetDxfClass() const override;

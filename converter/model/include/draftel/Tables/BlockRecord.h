@@ -82,10 +82,9 @@ protected:
     void afterClone(const CadObject& source) override;
 
 private:
-    // Keeps a paper viewport in the collection of a record built with a name.
+    // Subscribed by the named constructor only (not for the reader's records or for copies).
     void onEntitiesBeforeRemove(CollectionChangedEventArgs& args);
 
-private:
     std::shared_ptr<Blocks::Block> blockEntity_;
     std::shared_ptr<Blocks::BlockEnd> blockEnd_;
     std::unique_ptr<CadObjectCollection<Entities::Entity>> entities_;
