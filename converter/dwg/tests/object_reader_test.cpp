@@ -7,7 +7,9 @@
 #include "ObjectRecordBuilder.h"
 #include "draftel/CadDocument.h"
 #include "draftel/Entities/Line.h"
+#include "draftel/Entities/ProxyEntity.h"
 #include "draftel/Entities/UnknownEntity.h"
+#include "draftel/Tables/Layer.h"
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/dwg/builders/DwgDocumentBuilder.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
@@ -231,6 +233,71 @@ TEST_F(ObjectReader, ADictionaryThatRepeatsANameKeepsItsFirstEntry) {
     EXPECT_EQ(notices, (std::vector<Notice>{{NotificationType::Warning,
                                              "Dictionary 12 lists the name ACAD_GROUP more than once; the entry with "
                                              "handle 14 is dropped"}}));
+}
+
+TEST_F(ObjectReader, AProxyEntityKeepsItsClassAndDrawingFormat) {
+    addClass(512, "ACMWELDSYM", true);
+    stream.add(0x2A, records::record(static_cast<std::int16_t>(ObjectType::ACAD_PROXY_ENTITY), 0x2A,
+                                     [](Bits& main, Bits& handles) {
+                                         records::entityCommon(main, handles, 0x10);
+                                         main.bl(512);
+                                         main.bl(0x00020019);  // drawing format: version 25, maintenance 2
+                                         main.bit(true);       // original data was DXF
+                                     }));
+    read({0x2A});
+    const auto proxy = object<Entities::ProxyEntity>(0x2A);
+    ASSERT_TRUE(proxy);
+    ASSERT_TRUE(proxy->DxfClass);
+    EXPECT_EQ(proxy->DxfClass->DxfName, "ACMWELDSYM");
+    EXPECT_EQ(proxy->Version, ACadVersion::AC1018);
+    EXPECT_EQ(proxy->MaintenanceVersion, 2);
+    EXPECT_TRUE(proxy->OriginalDataFormatDxf);
+    // Before AC1024 the start of the handle data is not kept as an offset: no object data.
+    EXPECT_FALSE(proxy->Data.has_value());
+}
+
+TEST_F(ObjectReader, ALayerRecordTakesItsFlagWordAndRefusesByLayerColour) {
+    struct Case {
+        std::int16_t flags;
+        std::int16_t color;
+        Tables::LayerFlags expectedFlags;
+        bool on;
+        bool plotted;
+        LineWeightType lineWeight;
+        std::int16_t expectedColor;
+    };
+    const std::vector<Case> cases{
+        {0x0003, 256, Tables::LayerFlags::Frozen, false, false, static_cast<LineWeightType>(0), 7},
+        {0x0010, 0, Tables::LayerFlags::None, true, true, static_cast<LineWeightType>(0), 7},
+        {0x03EC, 3, Tables::LayerFlags::FrozenNewViewports | Tables::LayerFlags::Locked, true, false,
+         LineWeightType::Default, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        stream = {};
+        notices.clear();
+        stream.add(0x30, records::record(static_cast<std::int16_t>(ObjectType::LAYER), 0x30, [&](Bits& main, Bits& handles) {
+                       records::objectCommon(main, handles, 0x02);
+                       main.tv("Walls");
+                       main.bit(true);  // referenced
+                       main.bs(0);
+                       main.bit(false);
+                       main.bs(c.flags);
+                       main.bs(c.color);
+                       handles.h(4, 0x02);  // layer control
+                       handles.h(5, 0);     // plot style
+                       handles.h(5, 0x14);  // line type
+                   }));
+        read({0x30});
+        const auto layer = object<Tables::Layer>(0x30);
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(layer->Name(), "Walls");
+        EXPECT_EQ(static_cast<int>(layer->Flags()), static_cast<int>(c.expectedFlags | Tables::LayerFlags::Referenced));
+        EXPECT_EQ(layer->IsOn, c.on);
+        EXPECT_EQ(layer->PlotFlag(), c.plotted);
+        EXPECT_EQ(layer->LineWeight, c.lineWeight);
+        EXPECT_EQ(layer->Color().Index(), c.expectedColor);
+    }
 }
 
 }  // namespace
