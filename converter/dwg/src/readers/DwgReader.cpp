@@ -25,8 +25,18 @@ DwgReader::DwgReader(std::shared_ptr<std::iostream> stream, NotificationEventHan
 }
 
 void DwgReader::readFileHeader() {
-    _fileHeader = ReadDwgFileHeader(_file);
+    _budget = DecompressionBudget();
+    _fileHeader = ReadDwgFileHeader(_file, _budget);
     _encoding = getListedEncoding(static_cast<int>(_fileHeader->DrawingCodePage));
+    if (const auto* ac18 = dynamic_cast<const DwgFileHeaderAC18*>(_fileHeader.get())) {
+        const FileHeaderBlockAC18& block = ac18->Container.Header;
+        if (!block.HasValidIdentification()) {
+            onNotificationEvent(this, NotificationEventArgs("File validation failed, id should be : " +
+                                                                std::string(FileHeaderBlockAC18::ExpectedIdentification) +
+                                                                ", but is : " + block.Identification,
+                                                            NotificationType::Warning));
+        }
+    }
 }
 
 void DwgReader::ensureFileHeader() {
@@ -45,6 +55,7 @@ std::shared_ptr<CadDocument> DwgReader::Read() {
     _document->SummaryInfo = ReadSummaryInfo();
     _document->Header = ReadHeader();
     _document->Header->Document = _document.get();
+    readTemplate();
     readClasses();
     // The object map is read, and so checked against the file, ahead of the objects it locates.
     readHandles();
@@ -54,9 +65,27 @@ std::shared_ptr<CadDocument> DwgReader::Read() {
 
 std::shared_ptr<CadSummaryInfo> DwgReader::ReadSummaryInfo() {
     ensureFileHeader();
-    // The summary-information section exists from AC1018 on, whose containers this reader does not
-    // read yet; every drawing it reads has none.
+    // The summary-information section exists from AC1018 on; its reader is not built, so every
+    // drawing reads with an empty summary.
     return std::make_shared<CadSummaryInfo>();
+}
+
+void DwgReader::readTemplate() {
+    if (static_cast<std::int16_t>(_fileHeader->AcadVersion) < static_cast<std::int16_t>(ACadVersion::AC1018)) return;
+    std::optional<HugeMemoryStream> section =
+        GetSectionBuffer(*_fileHeader, _file, DwgSectionDefinition::Template, _budget);
+    if (!section || section->Length() < 4) return;
+    const auto readShort = [&section] {
+        const std::uint8_t low = section->ReadByte();
+        const std::uint8_t high = section->ReadByte();
+        return static_cast<std::int16_t>(low | (high << 8));
+    };
+    const std::int16_t descriptionLength = readShort();
+    if (descriptionLength > 0) {
+        if (section->Length() < std::int64_t{descriptionLength} + 4) return;
+        section->SetPosition(section->Position() + descriptionLength);
+    }
+    _document->Header->MeasurementUnits = static_cast<MeasurementUnits>(readShort());
 }
 
 std::shared_ptr<CadHeader> DwgReader::ReadHeader() {
@@ -103,12 +132,7 @@ void DwgReader::readAuxHeader() {
 
 std::unique_ptr<IDwgStreamReader> DwgReader::getSectionStream(std::string_view sectionName) {
     ensureFileHeader();
-    const auto* ac15 = dynamic_cast<const DwgFileHeaderAC15*>(_fileHeader.get());
-    if (ac15 == nullptr) {
-        throw NotSupportedException("Reading the sections of " + ToString(_fileHeader->AcadVersion) +
-                                    " drawings is not available");
-    }
-    std::optional<HugeMemoryStream> section = GetSectionBuffer15(*ac15, _file, sectionName);
+    std::optional<HugeMemoryStream> section = GetSectionBuffer(*_fileHeader, _file, sectionName, _budget);
     if (!section) return nullptr;
     auto reader = DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(_fileHeader->AcadVersion, *section);
     reader->SetEncoding(_encoding);
