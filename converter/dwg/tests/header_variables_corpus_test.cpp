@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -30,7 +31,6 @@ const std::map<std::string, std::string> notComparable{
     {"$EXTMIN", "recomputed by the save"},
     {"$EXTMAX", "recomputed by the save"},
     {"$ACADMAINTVER", "the saving program's own"},
-    {"$MEASUREMENT", "stored in the template section of later versions only"},
     {"$LASTSAVEDBY", "not stored in the header section"},
     {"$DIMJOGANG", "these drawings hold 90 degrees, which the dimension style refuses (the default stays)"},
     // R2004 and R2007 DXF files carry it as an on/off switch (code 290) of another meaning than the
@@ -48,9 +48,20 @@ const std::map<std::string, std::string> notComparable{
     {"$DIMLTEX2", "named from a handle"},
 };
 
-// One drawing whose reference was saved under another code page than the drawing's own (the corpus
-// manifest names the drawing's: 1255).
-const std::map<std::string, std::string> notComparableInFile{{"lrd__gh209_1.dwg", "$DWGCODEPAGE"}};
+// Variables of single drawings: one reference was saved under another code page than the drawing's
+// own (the corpus manifest names the drawing's: 1255); two drawings have an empty template section,
+// so the header keeps its default measurement system where the reference program assumed another.
+const std::multimap<std::string, std::string> notComparableInFile{
+    {"AC1024/lrd__gh209_1.dwg", "$DWGCODEPAGE"},
+    {"AC1018/lrd__Leader.dwg", "$MEASUREMENT"},
+    {"AC1032/lrd__Leader.dwg", "$MEASUREMENT"},
+};
+
+bool isNotComparableIn(const corpus::fs::path& path, const std::string& name) {
+    const auto [first, last] =
+        notComparableInFile.equal_range(path.parent_path().filename().string() + "/" + path.filename().string());
+    return std::any_of(first, last, [&](const auto& entry) { return entry.second == name; });
+}
 
 std::shared_ptr<std::iostream> streamOf(const std::vector<std::uint8_t>& bytes) {
     return std::make_shared<std::stringstream>(std::string(bytes.begin(), bytes.end()),
@@ -59,7 +70,7 @@ std::shared_ptr<std::iostream> streamOf(const std::vector<std::uint8_t>& bytes) 
 
 // Every drawing with a reference DXF: the header variables read from the drawing equal the
 // reference's, except the ones listed above; at least 100 of them are compared and equal.
-void expectHeaderMatchesReference(const std::vector<std::string>& versions) {
+void expectHeaderMatchesReference(const std::vector<std::string>& versions, const std::string& alsoNotComparable = "") {
     int compared = 0;
     for (const auto& path : corpus::drawings(versions)) {
         const auto reference = corpus::referenceOf(path);
@@ -75,8 +86,8 @@ void expectHeaderMatchesReference(const std::vector<std::string>& versions) {
         for (const auto& difference : outcome.different) {
             const std::string name = difference.substr(0, difference.find(' '));
             const std::string nameAndCode = difference.substr(0, difference.find(':'));
-            const auto inFile = notComparableInFile.find(path.filename().string());
-            if (inFile != notComparableInFile.end() && inFile->second == name) continue;
+            if (isNotComparableIn(path, name)) continue;
+            if (name == alsoNotComparable) continue;
             if (!notComparable.count(name) && !notComparable.count(nameAndCode)) unexpected.push_back(difference);
         }
         EXPECT_EQ(unexpected, std::vector<std::string>{});
@@ -93,7 +104,11 @@ void expectHeaderMatchesReference(const std::vector<std::string>& versions) {
     if (compared == 0) GTEST_SKIP() << "no drawing with a reference DXF under " << corpus::root();
 }
 
-TEST(HeaderVariablesOfTheCorpus, R13ToR2000MatchTheReference) { expectHeaderMatchesReference({"AC1012", "AC1014", "AC1015"}); }
+// Before AC1018 the measurement system is not stored in the drawing at all; later versions keep it
+// in the template section.
+TEST(HeaderVariablesOfTheCorpus, R13ToR2000MatchTheReference) {
+    expectHeaderMatchesReference({"AC1012", "AC1014", "AC1015"}, "$MEASUREMENT");
+}
 
 TEST(HeaderVariablesOfTheCorpus, PagedVersionsMatchTheReference) {
     expectHeaderMatchesReference({"AC1018", "AC1021", "AC1024", "AC1027", "AC1032"});

@@ -80,10 +80,14 @@ void DwgReader::readTemplate() {
         const std::uint8_t high = section->ReadByte();
         return static_cast<std::int16_t>(low | (high << 8));
     };
+    // The description's length counts characters: bytes before AC1021, UTF-16 units from then on
+    // (every AC1021 and later drawing of the corpus stores its measurement after two bytes per unit).
     const std::int16_t descriptionLength = readShort();
     if (descriptionLength > 0) {
-        if (section->Length() < std::int64_t{descriptionLength} + 4) return;
-        section->SetPosition(section->Position() + descriptionLength);
+        const bool wide = static_cast<std::int16_t>(_fileHeader->AcadVersion) >= static_cast<std::int16_t>(ACadVersion::AC1021);
+        const std::int64_t descriptionBytes = std::int64_t{descriptionLength} * (wide ? 2 : 1);
+        if (section->Length() < descriptionBytes + 4) return;
+        section->SetPosition(section->Position() + descriptionBytes);
     }
     _document->Header->MeasurementUnits = static_cast<MeasurementUnits>(readShort());
 }
