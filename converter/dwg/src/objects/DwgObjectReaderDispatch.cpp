@@ -1,0 +1,149 @@
+#include "draftel/dwg/readers/DwgObjectReader.h"
+#include "draftel/dwg/readers/ListedClassNames.h"
+#include "draftel/dwg/templates/CadUnknownTemplates.h"
+
+namespace Draftel::IO::DWG {
+
+DwgObjectReader::TemplatePtr DwgObjectReader::readObject(ObjectType type) {
+    TemplatePtr cadTemplate;
+    switch (type) {
+        case ObjectType::BLOCK:
+            cadTemplate = readBlock();
+            break;
+        case ObjectType::ENDBLK:
+            cadTemplate = readEndBlock();
+            break;
+        case ObjectType::ARC:
+            cadTemplate = readArc();
+            break;
+        case ObjectType::CIRCLE:
+            cadTemplate = readCircle();
+            break;
+        case ObjectType::LINE:
+            cadTemplate = readLine();
+            break;
+        case ObjectType::POINT:
+            cadTemplate = readPoint();
+            break;
+        case ObjectType::ELLIPSE:
+            cadTemplate = readEllipse();
+            break;
+        case ObjectType::RAY:
+            cadTemplate = readRay();
+            break;
+        case ObjectType::XLINE:
+            cadTemplate = readXLine();
+            break;
+        case ObjectType::DICTIONARY:
+            cadTemplate = readDictionary();
+            break;
+        case ObjectType::OLEFRAME:
+        case ObjectType::DUMMY:
+            cadTemplate = readUnknownEntity(nullptr);
+            notifyUnlisted(ToString(type), true);
+            break;
+        case ObjectType::LONG_TRANSACTION:
+        case ObjectType::VBA_PROJECT:
+            cadTemplate = readUnknownNonGraphicalObject(nullptr);
+            notifyUnlisted(ToString(type), false);
+            break;
+        case ObjectType::BLOCK_CONTROL_OBJ:
+            cadTemplate = readBlockControlObject();
+            break;
+        case ObjectType::BLOCK_HEADER:
+            cadTemplate = readBlockHeader();
+            break;
+        case ObjectType::LAYER_CONTROL_OBJ:
+            cadTemplate = readDocumentTable<Tables::Collections::LayersTable, Tables::Layer>(_builder.Layers);
+            break;
+        case ObjectType::LAYER:
+            cadTemplate = readLayer();
+            break;
+        case ObjectType::STYLE_CONTROL_OBJ:
+            cadTemplate = readDocumentTable<Tables::Collections::TextStylesTable, Tables::TextStyle>(_builder.TextStyles);
+            break;
+        case ObjectType::STYLE:
+            cadTemplate = readTextStyle();
+            break;
+        case ObjectType::LTYPE_CONTROL_OBJ:
+            cadTemplate = readLTypeControlObject();
+            break;
+        case ObjectType::LTYPE:
+            cadTemplate = readLType();
+            break;
+        case ObjectType::VIEW_CONTROL_OBJ:
+            cadTemplate = readDocumentTable<Tables::Collections::ViewsTable, Tables::View>(_builder.Views);
+            break;
+        case ObjectType::UCS_CONTROL_OBJ:
+            cadTemplate = readDocumentTable<Tables::Collections::UCSTable, Tables::UCS>(_builder.UCSs);
+            break;
+        case ObjectType::VPORT_CONTROL_OBJ:
+            cadTemplate = readDocumentTable<Tables::Collections::VPortsTable, Tables::VPort>(_builder.VPorts);
+            break;
+        case ObjectType::APPID_CONTROL_OBJ:
+            cadTemplate = readDocumentTable<Tables::Collections::AppIdsTable, Tables::AppId>(_builder.AppIds);
+            break;
+        case ObjectType::APPID:
+            cadTemplate = readAppId();
+            break;
+        case ObjectType::DIMSTYLE_CONTROL_OBJ:
+            cadTemplate = readDocumentTable<Tables::Collections::DimensionStylesTable, Tables::DimensionStyle>(
+                _builder.DimensionStyles);
+            break;
+        case ObjectType::VP_ENT_HDR_CTRL_OBJ:
+            cadTemplate = readViewportEntityControl();
+            break;
+        default: {
+            const auto number = static_cast<std::int16_t>(type);
+            if (number < 0 || (number > static_cast<std::int16_t>(ObjectType::LAYOUT) && number != 498 && number != 499)) {
+                return readUnlistedType(number);
+            }
+            break;
+        }
+    }
+    if (!cadTemplate) {
+        _builder.Notify("Object type not implemented: " + ToString(type), NotificationType::NotImplemented);
+    }
+    return cadTemplate;
+}
+
+DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t classNumber) {
+    const auto found = _classes.find(classNumber);
+    if (found == _classes.end()) {
+        notify("Class number " + std::to_string(classNumber) + " not found in classes dictionary.",
+               NotificationType::Warning);
+        return nullptr;
+    }
+    const std::shared_ptr<Classes::DxfClass>& dxfClass = found->second;
+    const std::string& name = dxfClass->DxfName;
+
+    TemplatePtr cadTemplate;
+    if (name == "ACDBDICTIONARYWDFLT" || name == "DICTIONARYWDFLT") {
+        cadTemplate = readDictionaryWithDefault();
+    } else if (name == "DICTIONARYVAR") {
+        cadTemplate = readDictionaryVar();
+    } else if (isListedClassName(name)) {
+        // A class the reader knows but has no reader for yet.
+        _builder.Notify("Object type not implemented: " + name, NotificationType::NotImplemented);
+        return nullptr;
+    }
+
+    if (!cadTemplate) {
+        if (dxfClass->IsAnEntity) {
+            cadTemplate = readUnknownEntity(dxfClass);
+        } else {
+            cadTemplate = readUnknownNonGraphicalObject(dxfClass);
+        }
+        notifyUnlisted(name, dxfClass->IsAnEntity);
+    }
+    cadTemplate->DxfClass = dxfClass;
+    return cadTemplate;
+}
+
+void DwgObjectReader::notifyUnlisted(const std::string& name, bool isEntity) {
+    _builder.Notify("Unlisted object with DXF name " + name + " has been read as an " +
+                        (isEntity ? "UnknownEntity" : "UnknownNonGraphicalObject"),
+                    NotificationType::Warning);
+}
+
+}  // namespace Draftel::IO::DWG
