@@ -5,6 +5,52 @@
 
 namespace Draftel::IO::DWG {
 
+namespace {
+
+// The fixed types whose records are entities.
+bool isEntityType(ObjectType type) {
+    switch (type) {
+        case ObjectType::TEXT:
+        case ObjectType::ATTRIB:
+        case ObjectType::ATTDEF:
+        case ObjectType::SEQEND:
+        case ObjectType::INSERT:
+        case ObjectType::MINSERT:
+        case ObjectType::VERTEX_2D:
+        case ObjectType::VERTEX_3D:
+        case ObjectType::VERTEX_MESH:
+        case ObjectType::VERTEX_PFACE:
+        case ObjectType::VERTEX_PFACE_FACE:
+        case ObjectType::POLYLINE_2D:
+        case ObjectType::POLYLINE_3D:
+        case ObjectType::DIMENSION_ORDINATE:
+        case ObjectType::DIMENSION_LINEAR:
+        case ObjectType::DIMENSION_ALIGNED:
+        case ObjectType::DIMENSION_ANG_3_Pt:
+        case ObjectType::DIMENSION_ANG_2_Ln:
+        case ObjectType::DIMENSION_RADIUS:
+        case ObjectType::DIMENSION_DIAMETER:
+        case ObjectType::POLYLINE_PFACE:
+        case ObjectType::POLYLINE_MESH:
+        case ObjectType::VIEWPORT:
+        case ObjectType::SPLINE:
+        case ObjectType::REGION:
+        case ObjectType::SOLID3D:
+        case ObjectType::BODY:
+        case ObjectType::MTEXT:
+        case ObjectType::LEADER:
+        case ObjectType::MLINE:
+        case ObjectType::OLE2FRAME:
+        case ObjectType::LWPOLYLINE:
+        case ObjectType::HATCH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 DwgObjectReader::TemplatePtr DwgObjectReader::readObject(ObjectType type) {
     TemplatePtr cadTemplate;
     switch (type) {
@@ -110,6 +156,25 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readObject(ObjectType type) {
         case ObjectType::XLINE:
             cadTemplate = readXLine();
             break;
+        case ObjectType::SOLID:
+        case ObjectType::TRACE:
+            cadTemplate = readSolid();
+            break;
+        case ObjectType::FACE3D:
+            cadTemplate = read3dFace();
+            break;
+        case ObjectType::SHAPE:
+            cadTemplate = readShape();
+            break;
+        case ObjectType::TOLERANCE:
+            cadTemplate = readTolerance();
+            break;
+        case ObjectType::ACAD_PROXY_ENTITY:
+            cadTemplate = readProxyEntity();
+            break;
+        case ObjectType::ACAD_PROXY_OBJECT:
+            cadTemplate = readProxyObject();
+            break;
         case ObjectType::DICTIONARY:
             cadTemplate = readDictionary();
             break;
@@ -179,8 +244,20 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readObject(ObjectType type) {
     }
     if (!cadTemplate) {
         _builder.Notify("Object type not implemented: " + ToString(type), NotificationType::NotImplemented);
+        if (isEntityType(type)) readUnreadEntityLinks();
     }
     return cadTemplate;
+}
+
+void DwgObjectReader::readUnreadEntityLinks() {
+    if (!R2004Pre) return;
+    Templates::CadEntityTemplate links(std::make_shared<Entities::UnknownEntity>(nullptr));
+    try {
+        readCommonEntityData(links);
+    } catch (const std::exception&) {
+        return;
+    }
+    _builder.AddUnreadEntityLink(links.CadObject()->Handle(), links.NextEntity);
 }
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t classNumber) {
@@ -206,9 +283,14 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readSortentsTable();
     } else if (name == "LWPOLYLINE" || name == "LWPLINE") {
         cadTemplate = readLWPolyline();
+    } else if (name == "ACAD_PROXY_ENTITY") {
+        cadTemplate = readProxyEntity();
+    } else if (name == "ACAD_PROXY_OBJECT") {
+        cadTemplate = readProxyObject();
     } else if (isListedClassName(name)) {
         // A class the reader knows but has no reader for yet.
         _builder.Notify("Object type not implemented: " + name, NotificationType::NotImplemented);
+        if (dxfClass->IsAnEntity) readUnreadEntityLinks();
         return nullptr;
     }
 

@@ -1,5 +1,6 @@
 #include "draftel/dwg/templates/CadTemplate.h"
 
+#include "draftel/Entities/ProxyEntity.h"
 #include "draftel/Entities/UnknownEntity.h"
 #include "draftel/INamedCadObject.h"
 #include "draftel/Objects/CadDictionary.h"
@@ -21,7 +22,7 @@ void CadTemplate::Build(CadDocumentBuilder& builder) {
         const bool declaresClass = dynamic_cast<const Classes::IDxfClassDefined*>(object_.get()) != nullptr;
         const bool keepsItsClass = &type == &Entities::UnknownEntity::StaticTypeInfo() ||
                                    &type == &Objects::UnknownNonGraphicalObject::StaticTypeInfo() ||
-                                   std::string(type.FullName) == "Draftel.Entities.ProxyEntity";
+                                   &type == &Entities::ProxyEntity::StaticTypeInfo();
         if (!declaresClass && !keepsItsClass) {
             builder.Notify(std::string(type.FullName) + " does not implement IDxfClassDefined", NotificationType::Warning);
         }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -119,6 +120,14 @@ public:
 
     bool HasTemplate(std::uint64_t handle) const { return templatesMap_.Contains(handle); }
 
+    // The chain links of entity records whose kind has no reader yet, so that the R13 to R2000 entity
+    // chains walk over them; such entities are not part of the document.
+    void AddUnreadEntityLink(std::uint64_t handle, std::optional<std::uint64_t> next) { unreadEntityLinks_[handle] = next; }
+    const std::optional<std::uint64_t>* UnreadEntityLink(std::uint64_t handle) const {
+        const auto found = unreadEntityLinks_.find(handle);
+        return found != unreadEntityLinks_.end() ? &found->second : nullptr;
+    }
+
 protected:
     // Every filed template by handle, and each in the one map of its kind.
     using TemplateMap = Vexutil::Collections::InsertionOrderedMap<std::uint64_t, TemplatePtr>;
@@ -137,6 +146,7 @@ private:
     TemplateMap tableEntryTemplates_;
     TemplateMap cadObjectsTemplates_;
     std::vector<TemplatePtr> unassignedObjects_;
+    std::unordered_map<std::uint64_t, std::optional<std::uint64_t>> unreadEntityLinks_;
 };
 
 template <typename T>
@@ -215,41 +225,46 @@ template <typename T>
 std::vector<std::shared_ptr<T>> CadTemplate::getEntitiesCollection(CadDocumentBuilder& builder, std::uint64_t first,
                                                                    std::uint64_t end) {
     std::vector<std::shared_ptr<T>> entities;
-    // A chain handle that names something other than an entity ends the walk: one damaged link must
-    // not cost the rest of the drawing.
-    auto entityTemplate = [&](std::uint64_t handle) -> std::shared_ptr<CadEntityTemplate> {
-        std::shared_ptr<CadEntityTemplate> found;
-        if (builder.TryGetObjectTemplate(handle, found) || !builder.HasTemplate(handle)) return found;
-        builder.Notify("Entity chain handle " + std::to_string(handle) + " does not name an entity; the walk stops there",
-                       NotificationType::Warning);
-        return nullptr;
-    };
-
-    auto current = entityTemplate(first);
-    if (!current && !builder.HasTemplate(first)) {
-        builder.Notify("Leading entity with handle " + std::to_string(first) + " not found.", NotificationType::Warning);
-        current = entityTemplate(end);
-    }
     std::unordered_set<std::uint64_t> seen;
-    while (current) {
-        const auto entity = current->Object();
-        const std::uint64_t handle = entity->Handle();
+    std::uint64_t handle = first;
+    bool leading = true;
+    while (true) {
         if (!seen.insert(handle).second) {
             builder.Notify("Entity chain from handle " + std::to_string(first) + " loops back to handle " +
                                std::to_string(handle) + "; the walk stops there",
                            NotificationType::Warning);
             break;
         }
-        if (auto typed = std::dynamic_pointer_cast<T>(entity)) {
-            entities.push_back(std::move(typed));
-        } else {
-            builder.Notify("Entity chain handle " + std::to_string(handle) + " names a " + entity->ObjectName() +
-                               " where a " + T::StaticTypeInfo().ShortName() + " was expected; the walk stops there",
+        std::shared_ptr<CadEntityTemplate> current;
+        if (!builder.TryGetObjectTemplate(handle, current) && builder.HasTemplate(handle)) {
+            // One damaged link must not cost the rest of the drawing: the walk ends here.
+            builder.Notify("Entity chain handle " + std::to_string(handle) + " does not name an entity; the walk stops there",
                            NotificationType::Warning);
             break;
         }
-        if (handle == end) break;
-        current = entityTemplate(current->NextEntity ? *current->NextEntity : handle + 1);
+        if (current) {
+            const auto entity = current->Object();
+            if (auto typed = std::dynamic_pointer_cast<T>(entity)) {
+                entities.push_back(std::move(typed));
+            } else {
+                builder.Notify("Entity chain handle " + std::to_string(handle) + " names a " + entity->ObjectName() +
+                                   " where a " + T::StaticTypeInfo().ShortName() + " was expected; the walk stops there",
+                               NotificationType::Warning);
+                break;
+            }
+            if (entity->Handle() == end) break;
+            handle = current->NextEntity ? *current->NextEntity : entity->Handle() + 1;
+        } else if (const auto* link = builder.UnreadEntityLink(handle)) {
+            // An entity of a kind without a reader yet: the walk steps over it.
+            if (handle == end) break;
+            handle = *link ? **link : handle + 1;
+        } else if (leading) {
+            builder.Notify("Leading entity with handle " + std::to_string(first) + " not found.", NotificationType::Warning);
+            handle = end;
+        } else {
+            break;
+        }
+        leading = false;
     }
     return entities;
 }

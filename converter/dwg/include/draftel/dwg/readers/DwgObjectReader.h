@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "draftel/Classes/DxfClass.h"
+#include "draftel/IProxy.h"
 #include "draftel/Tables/TableEntry.h"
 #include "draftel/dwg/builders/DwgDocumentBuilder.h"
 #include "draftel/dwg/io/HugeMemoryStream.h"
@@ -67,6 +68,9 @@ private:
     TemplatePtr readObject(ObjectType type);
     TemplatePtr readUnlistedType(std::int16_t classNumber);
     void notifyUnlisted(const std::string& name, bool isEntity);
+    // For an entity record of a kind without a reader: its common data, so that its place in an
+    // R13 to R2000 entity chain is known and the chain goes on past it.
+    void readUnreadEntityLinks();
 
     // Common data (every record begins with it).
     void readCommonData(Templates::CadTemplate& cadTemplate);
@@ -113,6 +117,10 @@ private:
     TemplatePtr readEllipse();
     TemplatePtr readRay();
     TemplatePtr readXLine();
+    TemplatePtr readSolid();
+    TemplatePtr read3dFace();
+    TemplatePtr readShape();
+    TemplatePtr readTolerance();
 
     // Texts, attributes and multiline texts.
     TemplatePtr readText();
@@ -155,7 +163,10 @@ private:
     TemplatePtr readSortentsTable();
     TemplatePtr readMLineStyle();
 
-    // Objects without a reader of their own.
+    // Proxies and objects without a reader of their own.
+    TemplatePtr readProxyEntity();
+    TemplatePtr readProxyObject();
+    void readCommonProxyData(IProxy& proxy);
     TemplatePtr readUnknownEntity(std::shared_ptr<Classes::DxfClass> dxfClass);
     TemplatePtr readUnknownNonGraphicalObject(std::shared_ptr<Classes::DxfClass> dxfClass);
 
