@@ -13,6 +13,7 @@
 
 #include "CorpusFiles.h"
 #include "DxfGroupReader.h"
+#include "ReferenceRecords.h"
 #include "draftel/Entities/ProxyEntity.h"
 #include "draftel/Entities/UnknownEntity.h"
 #include "draftel/Objects/CadDictionary.h"
@@ -93,7 +94,7 @@ TEST_F(CorpusObjects, EveryBlockRecordHoldsTheReferenceEntitiesOfTheTypesRead) {
         const auto groups = dxf::readGroups(corpus::referenceOf(path));
         std::map<Handle, EntityKeys> expected;
         for (const char* section : {"BLOCKS", "ENTITIES"}) {
-            for (const auto& record : dxf::records(dxf::section(groups, section))) {
+            for (const auto& record : dxfref::records(dxf::section(groups, section))) {
                 if (readTypes.count(record.type) == 0) continue;
                 // A trace is read as a solid.
                 const std::string type = record.type == "TRACE" ? "SOLID" : record.type;
@@ -113,7 +114,7 @@ TEST_F(CorpusObjects, EveryBlockRecordHoldsTheReferenceEntitiesOfTheTypesRead) {
         // The writer of the reference regenerated the anonymous hatch blocks under new handles: a
         // reference record "*X..." whose handle the drawing does not hold is a known difference.
         std::map<Handle, std::string> recordNames;
-        for (const auto& entry : dxf::tableEntries(dxf::section(groups, "TABLES"), "BLOCK_RECORD")) {
+        for (const auto& entry : dxfref::tableEntries(dxf::section(groups, "TABLES"), "BLOCK_RECORD")) {
             recordNames[entry.handle()] = entry.first(2);
         }
         for (const auto& [owner, keys] : expected) {
@@ -133,7 +134,7 @@ TEST_F(CorpusObjects, SymbolTablesEqualTheReferenceTables) {
 
         // Layers: name, colour index, on/off (a negative colour) and frozen, thawed and locked bits.
         std::map<Handle, std::tuple<std::string, int, bool, int>> expectedLayers;
-        for (const auto& entry : dxf::tableEntries(tables, "LAYER")) {
+        for (const auto& entry : dxfref::tableEntries(tables, "LAYER")) {
             const int color = std::stoi(entry.first(62));
             expectedLayers[entry.handle()] = {entry.first(2), std::abs(color), color >= 0, std::stoi(entry.first(70)) & 7};
         }
@@ -163,7 +164,7 @@ TEST_F(CorpusObjects, SymbolTablesEqualTheReferenceTables) {
                 ours[entry->Handle()] = {entry->Name(), static_cast<int>(entry->Tables::TableEntry::Flags()) & ~64};
             }
             std::set<Handle> seen;
-            for (const auto& entry : dxf::tableEntries(tables, name)) {
+            for (const auto& entry : dxfref::tableEntries(tables, name)) {
                 seen.insert(entry.handle());
                 ASSERT_EQ(ours.count(entry.handle()), 1u) << "missing entry " << entry.first(2);
                 const auto& [ourName, ourFlags] = ours.at(entry.handle());
@@ -181,7 +182,7 @@ TEST_F(CorpusObjects, SymbolTablesEqualTheReferenceTables) {
         std::vector<std::string> ourAppIds;
         for (const auto& appId : document.AppIds()->Entries()) ourAppIds.push_back(appId->Name());
         std::vector<std::string> referenceAppIds;
-        for (const auto& entry : dxf::tableEntries(tables, "APPID")) referenceAppIds.push_back(entry.first(2));
+        for (const auto& entry : dxfref::tableEntries(tables, "APPID")) referenceAppIds.push_back(entry.first(2));
         for (const auto& reference : referenceAppIds) {
             const bool found = std::any_of(ourAppIds.begin(), ourAppIds.end(),
                                            [&](const std::string& ours) { return sameName(ours, reference); });
@@ -202,7 +203,7 @@ TEST_F(CorpusObjects, RootDictionaryListsTheNamedDictionaries) {
     for (const auto& path : files) {
         SCOPED_TRACE(path.string());
         const ReadDrawing drawing = readDrawing(path);
-        const auto objects = dxf::records(dxf::section(dxf::readGroups(corpus::referenceOf(path)), "OBJECTS"));
+        const auto objects = dxfref::records(dxf::section(dxf::readGroups(corpus::referenceOf(path)), "OBJECTS"));
         ASSERT_FALSE(objects.empty());
 
         // The first object is the root; its entries alternate name (3) and handle (350).
@@ -211,7 +212,7 @@ TEST_F(CorpusObjects, RootDictionaryListsTheNamedDictionaries) {
             if (record.type == "DICTIONARY") dictionaries.insert(record.handle());
         }
         std::map<std::string, Handle> listed;
-        const dxf::Record& root = objects.front();
+        const dxfref::Record& root = objects.front();
         auto name = root.groups.equal_range(3);
         auto handle = root.groups.equal_range(350);
         for (auto n = name.first, h = handle.first; n != name.second && h != handle.second; ++n, ++h) {
@@ -249,7 +250,7 @@ TEST_F(CorpusObjects, UnknownEntitiesKeepTheirClassAndProxyGraphics) {
             }
         }
         for (const char* section : {"BLOCKS", "ENTITIES"}) {
-            for (const auto& record : dxf::records(dxf::section(groups, section))) {
+            for (const auto& record : dxfref::records(dxf::section(groups, section))) {
                 const bool proxy = record.type == "ACAD_PROXY_ENTITY";
                 if (!proxy && (unlistedEntityClasses.count(record.type) == 0 || IO::DWG::isListedClassName(record.type))) continue;
                 SCOPED_TRACE(record.type + " " + std::to_string(record.handle()));
