@@ -6,8 +6,11 @@
 
 #include "DxfGroupReader.h"
 
-// The records of the ENTITIES and BLOCKS sections of a reference DXF, each with its groups.
-namespace dxf {
+// The records of the ENTITIES and BLOCKS sections of a reference DXF, each with its groups in order.
+namespace refdxf {
+
+using dxf::Group;
+using dxf::section;
 
 struct Record {
     std::string type;
@@ -30,7 +33,7 @@ struct Record {
     }
 };
 
-inline std::vector<Record> records(const std::vector<Group>& sectionGroups) {
+inline std::vector<Record> recordsOf(const std::vector<Group>& sectionGroups) {
     std::vector<Record> result;
     for (const auto& group : sectionGroups) {
         if (group.code == 0) {
@@ -44,8 +47,8 @@ inline std::vector<Record> records(const std::vector<Group>& sectionGroups) {
 
 // The records of the drawing's entities: the ENTITIES section and the bodies of the BLOCKS section.
 inline std::vector<Record> entityRecords(const std::vector<Group>& groups) {
-    std::vector<Record> result = records(section(groups, "ENTITIES"));
-    for (auto& record : records(section(groups, "BLOCKS"))) {
+    std::vector<Record> result = recordsOf(section(groups, "ENTITIES"));
+    for (auto& record : recordsOf(section(groups, "BLOCKS"))) {
         if (record.type != "BLOCK" && record.type != "ENDBLK") result.push_back(std::move(record));
     }
     return result;
@@ -55,7 +58,7 @@ inline std::vector<Record> entityRecords(const std::vector<Group>& groups) {
 inline std::vector<Record> tableRecords(const std::vector<Group>& groups, const std::string& table) {
     std::vector<Record> result;
     bool inside = false;
-    for (auto& record : records(section(groups, "TABLES"))) {
+    for (auto& record : recordsOf(section(groups, "TABLES"))) {
         if (record.type == "TABLE") {
             inside = record.value(2) == table;
         } else if (record.type == "ENDTAB") {
@@ -67,4 +70,4 @@ inline std::vector<Record> tableRecords(const std::vector<Group>& groups, const 
     return result;
 }
 
-}  // namespace dxf
+}  // namespace refdxf

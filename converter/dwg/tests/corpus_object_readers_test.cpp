@@ -71,7 +71,7 @@ std::string unescaped(const std::string& text) {
     return result;
 }
 
-std::uint64_t handleOf(const dxf::Record& record) { return std::stoull(record.value(5), nullptr, 16); }
+std::uint64_t handleOf(const refdxf::Record& record) { return std::stoull(record.value(5), nullptr, 16); }
 
 void expectNear(double read, const std::string& reference, const char* what) {
     if (reference.empty()) return;
@@ -88,7 +88,7 @@ struct Tally {
 };
 
 // One reference record against the object read under its handle.
-void compareRecord(const CadDocument& document, const dxf::Record& record, const std::vector<dxf::Record>& all,
+void compareRecord(const CadDocument& document, const refdxf::Record& record, const std::vector<refdxf::Record>& all,
                    std::size_t index, Tally& tally) {
     const std::uint64_t handle = handleOf(record);
     const auto object = document.GetCadObject(handle);
@@ -131,7 +131,12 @@ void compareRecord(const CadDocument& document, const dxf::Record& record, const
         const auto insert = std::dynamic_pointer_cast<Entities::Insert>(object);
         ASSERT_TRUE(insert);
         ASSERT_TRUE(insert->Block()) << "no block";
-        EXPECT_TRUE(sameName(insert->Block()->Name(), record.value(2))) << insert->Block()->Name();
+        // Anonymous blocks are numbered anew by the program that saved the reference.
+        if (record.value(2).rfind('*', 0) == 0) {
+            EXPECT_EQ(insert->Block()->Name().rfind('*', 0), 0u) << insert->Block()->Name();
+        } else {
+            EXPECT_TRUE(sameName(insert->Block()->Name(), record.value(2))) << insert->Block()->Name();
+        }
         expectNear(insert->InsertPoint.X, record.value(10), "insertion x");
         expectNear(insert->InsertPoint.Y, record.value(20), "insertion y");
         expectNear(insert->Rotation * 180 / 3.141592653589793, record.value(50), "rotation");
@@ -150,7 +155,7 @@ void compareRecord(const CadDocument& document, const dxf::Record& record, const
         ASSERT_TRUE(polyline);
         // The vertices by location, in order: some references were saved with vertices numbered anew.
         // A polyface mesh keeps its face records apart from its vertices.
-        std::vector<const dxf::Record*> vertices;
+        std::vector<const refdxf::Record*> vertices;
         for (std::size_t i = index + 1; i < all.size() && all[i].type == "VERTEX"; ++i) {
             const int flags = all[i].value(70).empty() ? 0 : std::stoi(all[i].value(70));
             if ((flags & 128) != 0 && (flags & 64) == 0) continue;  // a face record
@@ -194,7 +199,7 @@ TEST(ObjectReadersOfTheCorpus, TextsInsertsAndPolylinesMatchTheReferenceByHandle
         const auto document = reader.Read();
         EXPECT_EQ(unread, std::vector<std::string>{});
 
-        const auto all = dxf::entityRecords(dxf::readGroups(reference));
+        const auto all = refdxf::entityRecords(dxf::readGroups(reference));
         Tally tally;
         for (std::size_t i = 0; i < all.size(); ++i) {
             if (readTypes.count(all[i].type)) compareRecord(*document, all[i], all, i, tally);

@@ -313,12 +313,19 @@ const std::map<std::string, std::string> notImplementedByDrawing{
      "ACDBPLACEHOLDER:1 DIMSTYLE:2 LAYOUT:3 MATERIAL:3 MLEADERSTYLE:2 MLINESTYLE:1 SCALE:33 TABLESTYLE:1 VISUALSTYLE:24 VPORT:1 XRECORD:11"},
 };
 
+// Types whose readers came after the table above was taken: they are no longer reported.
+const std::set<std::string> readSinceTheTable{
+    "TEXT", "ATTRIB", "ATTDEF", "MTEXT", "INSERT", "MINSERT", "POLYLINE_2D", "POLYLINE_3D", "POLYLINE_PFACE",
+    "POLYLINE_MESH", "VERTEX_2D", "VERTEX_3D", "VERTEX_MESH", "VERTEX_PFACE", "VERTEX_PFACE_FACE", "SEQEND",
+    "LWPOLYLINE", "DIMSTYLE", "VIEW", "VPORT", "UCS", "VP_ENT_HDR", "XRECORD", "GROUP", "MLINESTYLE", "SORTENTSTABLE"};
+
 std::map<std::string, int> parseCounts(const std::string& text) {
     std::map<std::string, int> counts;
     std::istringstream in(text);
     std::string item;
     while (in >> item) {
         const auto colon = item.rfind(':');
+        if (readSinceTheTable.count(item.substr(0, colon))) continue;
         counts["Object type not implemented: " + item.substr(0, colon)] = std::stoi(item.substr(colon + 1));
     }
     return counts;

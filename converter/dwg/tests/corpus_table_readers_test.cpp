@@ -39,14 +39,14 @@ bool sameName(std::string a, std::string b) {
 }
 
 // A number of the record, when it has the code, compared with the value read.
-void expectNumber(const dxf::Record& record, int code, double read) {
+void expectNumber(const refdxf::Record& record, int code, double read) {
     const std::string text = record.value(code);
     if (text.empty()) return;
     const double expected = std::stod(text);
     EXPECT_NEAR(read, expected, 1e-9 * std::max(1.0, std::fabs(expected))) << "group " << code;
 }
 
-using Check = std::function<void(const dxf::Record&, const std::shared_ptr<CadObject>&)>;
+using Check = std::function<void(const refdxf::Record&, const std::shared_ptr<CadObject>&)>;
 
 template <typename T>
 std::shared_ptr<T> as(const std::shared_ptr<CadObject>& object) {
@@ -55,7 +55,7 @@ std::shared_ptr<T> as(const std::shared_ptr<CadObject>& object) {
     return typed;
 }
 
-void checkDimensionStyle(const dxf::Record& record, const std::shared_ptr<CadObject>& object) {
+void checkDimensionStyle(const refdxf::Record& record, const std::shared_ptr<CadObject>& object) {
     const auto style = as<Tables::DimensionStyle>(object);
     if (!style) return;
     EXPECT_TRUE(sameName(style->Name(), record.value(2))) << style->Name();
@@ -74,7 +74,7 @@ void checkDimensionStyle(const dxf::Record& record, const std::shared_ptr<CadObj
     expectNumber(record, 271, style->DecimalPlaces);
 }
 
-void checkVPort(const dxf::Record& record, const std::shared_ptr<CadObject>& object) {
+void checkVPort(const refdxf::Record& record, const std::shared_ptr<CadObject>& object) {
     const auto vport = as<Tables::VPort>(object);
     if (!vport) return;
     EXPECT_TRUE(sameName(vport->Name(), record.value(2))) << vport->Name();
@@ -86,7 +86,7 @@ void checkVPort(const dxf::Record& record, const std::shared_ptr<CadObject>& obj
     expectNumber(record, 15, vport->GridSpacing.X);
 }
 
-void checkView(const dxf::Record& record, const std::shared_ptr<CadObject>& object) {
+void checkView(const refdxf::Record& record, const std::shared_ptr<CadObject>& object) {
     const auto view = as<Tables::View>(object);
     if (!view) return;
     EXPECT_TRUE(sameName(view->Name(), record.value(2))) << view->Name();
@@ -96,7 +96,7 @@ void checkView(const dxf::Record& record, const std::shared_ptr<CadObject>& obje
     expectNumber(record, 12, view->Target.X);
 }
 
-void checkUcs(const dxf::Record& record, const std::shared_ptr<CadObject>& object) {
+void checkUcs(const refdxf::Record& record, const std::shared_ptr<CadObject>& object) {
     const auto ucs = as<Tables::UCS>(object);
     if (!ucs) return;
     EXPECT_TRUE(sameName(ucs->Name(), record.value(2))) << ucs->Name();
@@ -106,7 +106,7 @@ void checkUcs(const dxf::Record& record, const std::shared_ptr<CadObject>& objec
     expectNumber(record, 22, ucs->YAxis.Y);
 }
 
-void checkGroup(const dxf::Record& record, const std::shared_ptr<CadObject>& object) {
+void checkGroup(const refdxf::Record& record, const std::shared_ptr<CadObject>& object) {
     const auto group = as<Objects::Group>(object);
     if (!group) return;
     EXPECT_EQ(group->Description, record.value(300));
@@ -122,7 +122,7 @@ void checkGroup(const dxf::Record& record, const std::shared_ptr<CadObject>& obj
 }
 
 // The entries of an extended record: every group after its subclass marker and cloning flag.
-void checkXRecord(const dxf::Record& record, const std::shared_ptr<CadObject>& object) {
+void checkXRecord(const refdxf::Record& record, const std::shared_ptr<CadObject>& object) {
     const auto xrecord = as<Objects::XRecord>(object);
     if (!xrecord) return;
     std::vector<int> codes;
@@ -160,7 +160,7 @@ TEST(TableReadersOfTheCorpus, StylesViewsGroupsAndExtendedRecordsMatchTheReferen
         const auto groups = dxf::readGroups(reference);
 
         // Objects nothing references are never read: `required` says whether the record must be there.
-        const auto compare = [&](const dxf::Record& record, const Check& check, int handleCode, bool required) {
+        const auto compare = [&](const refdxf::Record& record, const Check& check, int handleCode, bool required) {
             const std::string handleText = record.value(handleCode);
             if (handleText.empty()) return;
             SCOPED_TRACE(record.type + " " + handleText + " " + record.value(2));
@@ -175,12 +175,12 @@ TEST(TableReadersOfTheCorpus, StylesViewsGroupsAndExtendedRecordsMatchTheReferen
         };
         for (const auto& [table, check] : tableChecks) {
             // Dimension style records carry their handle under 105.
-            for (const auto& record : dxf::tableRecords(groups, table)) compare(record, check, table == "DIMSTYLE" ? 105 : 5, true);
+            for (const auto& record : refdxf::tableRecords(groups, table)) compare(record, check, table == "DIMSTYLE" ? 105 : 5, true);
         }
         // The program that saved this reference rewrote its round-trip records, reusing handles of
         // the drawing for other objects.
         const bool objectsRenumbered = path.parent_path().filename() == "AC1024" && path.filename() == "lrd__Leader.dwg";
-        for (const auto& record : dxf::records(dxf::section(groups, "OBJECTS"))) {
+        for (const auto& record : refdxf::recordsOf(dxf::section(groups, "OBJECTS"))) {
             if (objectsRenumbered) break;
             const auto check = objectChecks.find(record.type);
             if (check != objectChecks.end()) compare(record, check->second, 5, false);

@@ -27,6 +27,9 @@ public:
     std::uint64_t Dimltex2 = 0;
     std::optional<std::uint64_t> TextStyleHandle;
     std::optional<std::uint64_t> BlockHandle;
+
+protected:
+    void build(CadDocumentBuilder& builder) override;
 };
 
 }  // namespace Draftel::IO::Templates
