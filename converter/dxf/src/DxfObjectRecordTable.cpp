@@ -36,6 +36,7 @@ ObjectRecordRow row(Match test) {
 const std::vector<ObjectRecordRow>& table() {
     static const std::vector<ObjectRecordRow> rows{
         row<Objects::CadDictionary, &Records::WriteDictionary>(Match::KindOf),
+        row<Objects::DictionaryVariable, &Records::WriteDictionaryVariable>(Match::Exact),
     };
     return rows;
 }

@@ -2,6 +2,7 @@
 
 #include "draftel/CadObject.h"
 #include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/DictionaryVariable.h"
 
 namespace Draftel::IO::DXF {
 
@@ -20,6 +21,8 @@ ObjectRecordWriter FindObjectRecordWriter(const CadObject& object);
 namespace Records {
 // DICTIONARY and ACDBDICTIONARYWDFLT: the accepted entries are listed and queued.
 void WriteDictionary(DxfObjectsSectionWriter& section, Objects::CadDictionary& dictionary);
+// DICTIONARYVAR: the variable's value and schema number.
+void WriteDictionaryVariable(DxfObjectsSectionWriter& section, Objects::DictionaryVariable& variable);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF
