@@ -3,6 +3,9 @@
 #include "draftel/Exceptions.h"
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/Objects/Collections/DictionaryVariableCollection.h"
+#include "draftel/Objects/Collections/GroupCollection.h"
+#include "draftel/Objects/Collections/MLeaderStyleCollection.h"
+#include "draftel/Objects/Collections/MLineStyleCollection.h"
 #include "draftel/SeqendCollection.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/AppIdsTable.h"
@@ -139,11 +142,22 @@ void CadDocument::UpdateCollections(bool createDictionaries, bool createDefaults
         return dictionary;
     };
 
-    // In binding order; collections whose entry types are not part of the model yet only get their
-    // dictionary.
-    for (const char* name : {CadDictionary::AcadLayout, CadDictionary::AcadGroup, CadDictionary::AcadScaleList,
-                             CadDictionary::AcadMLineStyle, CadDictionary::AcadMLeaderStyle,
-                             CadDictionary::AcadTableStyle, CadDictionary::AcadImageDict,
+    // In binding order (it fixes the handles of a new drawing's dictionaries and default entries);
+    // collections whose entry types are not part of the model yet only get their dictionary.
+    bind(CadDictionary::AcadLayout);
+    if (auto groups = bind(CadDictionary::AcadGroup)) {
+        groups_ = std::make_shared<Objects::Collections::GroupCollection>(groups);
+    }
+    bind(CadDictionary::AcadScaleList);
+    if (auto styles = bind(CadDictionary::AcadMLineStyle)) {
+        mlineStyles_ = std::make_shared<Objects::Collections::MLineStyleCollection>(styles);
+        if (createDefaults) mlineStyles_->CreateDefaults();
+    }
+    if (auto styles = bind(CadDictionary::AcadMLeaderStyle)) {
+        mleaderStyles_ = std::make_shared<Objects::Collections::MLeaderStyleCollection>(styles);
+        if (createDefaults) mleaderStyles_->CreateDefaults();
+    }
+    for (const char* name : {CadDictionary::AcadTableStyle, CadDictionary::AcadImageDict,
                              CadDictionary::AcadPdfDefinitions, CadDictionary::AcadColor}) {
         bind(name);
     }

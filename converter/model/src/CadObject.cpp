@@ -1,5 +1,7 @@
 #include "draftel/CadObject.h"
 
+#include <algorithm>
+
 #include "draftel/CadDocument.h"
 #include "draftel/CadObjectExtensions.h"
 #include "draftel/IOrientable.h"
@@ -35,7 +37,9 @@ void CadObject::AddReactor(const std::shared_ptr<CadObject>& reactor) {
 }
 
 void CadObject::RemoveReactor(const CadObject* reactor) {
-    std::erase_if(reactors_, [&](const std::weak_ptr<CadObject>& r) { return r.lock().get() == reactor; });
+    const auto found = std::find_if(reactors_.begin(), reactors_.end(),
+                                    [&](const std::weak_ptr<CadObject>& r) { return r.lock().get() == reactor; });
+    if (found != reactors_.end()) reactors_.erase(found);
 }
 
 void CadObject::CleanReactors() {

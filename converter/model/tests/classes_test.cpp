@@ -77,22 +77,28 @@ TEST(DxfClassCollectionTest, UpdateFromTheDrawing) {
     document.Classes().Add(stale);
 
     document.UpdateDxfClasses(false);
+    // The new drawing's "Standard" multileader style comes before the variables in handle order.
     auto values = document.Classes().Values();
-    ASSERT_EQ(values.size(), 2u);
+    ASSERT_EQ(values.size(), 3u);
     EXPECT_EQ(values[0], stale);
     EXPECT_EQ(stale->InstanceCount, 0);
     EXPECT_EQ(stale->ClassNumber, 500);
-    EXPECT_EQ(values[1]->DxfName, "DICTIONARYVAR");
-    EXPECT_EQ(values[1]->CppClassName, "AcDbDictionaryVar");
-    EXPECT_EQ(values[1]->InstanceCount, 8);
-    EXPECT_EQ(values[1]->ItemClassId(), 499);
+    EXPECT_EQ(values[1]->DxfName, "MLEADERSTYLE");
+    EXPECT_EQ(values[1]->InstanceCount, 1);
     EXPECT_EQ(values[1]->ClassNumber, 501);
+    EXPECT_EQ(values[2]->DxfName, "DICTIONARYVAR");
+    EXPECT_EQ(values[2]->CppClassName, "AcDbDictionaryVar");
+    EXPECT_EQ(values[2]->InstanceCount, 8);
+    EXPECT_EQ(values[2]->ItemClassId(), 499);
+    EXPECT_EQ(values[2]->ClassNumber, 502);
 
     document.UpdateDxfClasses(true);
     values = document.Classes().Values();
-    ASSERT_EQ(values.size(), 1u);
-    EXPECT_EQ(values[0]->DxfName, "DICTIONARYVAR");
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0]->DxfName, "MLEADERSTYLE");
     EXPECT_EQ(values[0]->ClassNumber, 500);
+    EXPECT_EQ(values[1]->DxfName, "DICTIONARYVAR");
+    EXPECT_EQ(values[1]->ClassNumber, 501);
 }
 
 TEST(ClassRecords, DictionaryWithDefault) {

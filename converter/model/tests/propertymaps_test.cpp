@@ -193,6 +193,16 @@ TEST(Declarations, EveryRegisteredClass) {
         {"Draftel.Blocks.BlockEnd", "ENDBLK", {"AcDbEntity", "AcDbBlockEnd"}},
         {"Draftel.Objects.CadDictionary", "DICTIONARY", {"AcDbDictionary"}},
         {"Draftel.Objects.DictionaryVariable", "DICTIONARYVAR", {"DictionaryVariables"}},
+        {"Draftel.Entities.Solid", "SOLID", {"AcDbEntity", "AcDbTrace"}},
+        {"Draftel.Entities.Face3D", "3DFACE", {"AcDbEntity", "AcDbFace"}},
+        {"Draftel.Entities.Mesh", "MESH", {"AcDbEntity", "AcDbSubDMesh"}},
+        {"Draftel.Entities.MLine", "MLINE", {"AcDbEntity", "AcDbMline"}},
+        {"Draftel.Objects.Group", "GROUP", {"AcDbGroup"}},
+        {"Draftel.Objects.MLineStyle", "MLINESTYLE", {"AcDbMlineStyle"}},
+        {"Draftel.Objects.MultiLeaderStyle", "MLEADERSTYLE", {"AcDbMLeaderStyle"}},
+        {"Draftel.Objects.XRecord", "XRECORD", {"AcDbXrecord"}},
+        {"Draftel.Objects.SortEntitiesTable", "SORTENTSTABLE", {"AcDbSortentsTable"}},
+        {"Draftel.Objects.SpatialFilter", "SPATIAL_FILTER", {"AcDbFilter", "AcDbSpatialFilter"}},
     };
     for (const auto& e : expected) {
         const ClassInfo* info = nullptr;

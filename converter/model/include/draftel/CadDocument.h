@@ -34,7 +34,10 @@ class CadDictionary;
 }
 namespace Objects::Collections {
 class DictionaryVariableCollection;
-}
+class GroupCollection;
+class MLeaderStyleCollection;
+class MLineStyleCollection;
+}  // namespace Objects::Collections
 
 // The in-memory drawing: it owns the tables and the root dictionary and keeps the handle map through
 // which every object is found. Every object belongs to at most one document.
@@ -81,6 +84,12 @@ public:
     void UpdateCollections(bool createDictionaries, bool createDefaults);
     const std::shared_ptr<Objects::Collections::DictionaryVariableCollection>& DictionaryVariables() const {
         return dictionaryVariables_;
+    }
+    // Typed views over "ACAD_GROUP", "ACAD_MLINESTYLE" and "ACAD_MLEADERSTYLE"; null while unbound.
+    const std::shared_ptr<Objects::Collections::GroupCollection>& Groups() const { return groups_; }
+    const std::shared_ptr<Objects::Collections::MLineStyleCollection>& MLineStyles() const { return mlineStyles_; }
+    const std::shared_ptr<Objects::Collections::MLeaderStyleCollection>& MLeaderStyles() const {
+        return mleaderStyles_;
     }
 
     // Recoverable problems of the document's own operations.
@@ -146,6 +155,9 @@ private:
     std::shared_ptr<Tables::Collections::VPortsTable> vports_;
     std::shared_ptr<Objects::CadDictionary> rootDictionary_;
     std::shared_ptr<Objects::Collections::DictionaryVariableCollection> dictionaryVariables_;
+    std::shared_ptr<Objects::Collections::GroupCollection> groups_;
+    std::shared_ptr<Objects::Collections::MLineStyleCollection> mlineStyles_;
+    std::shared_ptr<Objects::Collections::MLeaderStyleCollection> mleaderStyles_;
 };
 
 }  // namespace Draftel

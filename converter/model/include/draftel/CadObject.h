@@ -43,6 +43,7 @@ public:
     // Live reactors in insertion order (duplicates allowed).
     std::vector<std::shared_ptr<CadObject>> Reactors() const;
     void AddReactor(const std::shared_ptr<CadObject>& reactor);
+    // Removes the first occurrence only: an object registered twice stays registered once.
     void RemoveReactor(const CadObject* reactor);
     // Drops reactors that are gone or belong to another document.
     void CleanReactors();

@@ -83,6 +83,16 @@ enum class ObjectKind : std::uint16_t {
     PlaneSurface,
     RevolvedSurface,
     SweptSurface,
+    Solid,
+    Face3D,
+    Mesh,
+    MLine,
+    Group,
+    MLineStyle,
+    MultiLeaderStyle,
+    XRecord,
+    SortEntitiesTable,
+    SpatialFilter,
 };
 
 struct PropertyInfo;

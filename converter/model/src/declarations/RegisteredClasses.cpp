@@ -3,10 +3,13 @@
 #include "draftel/Blocks/Block.h"
 #include "draftel/Entities/Arc.h"
 #include "draftel/Entities/Ellipse.h"
+#include "draftel/Entities/Face3D.h"
 #include "draftel/Entities/Insert.h"
 #include "draftel/Entities/Line.h"
 #include "draftel/Entities/LwPolyline.h"
+#include "draftel/Entities/MLine.h"
 #include "draftel/Entities/MText.h"
+#include "draftel/Entities/Mesh.h"
 #include "draftel/Entities/Point.h"
 #include "draftel/Entities/PolyfaceMesh.h"
 #include "draftel/Entities/PolygonMesh.h"
@@ -15,6 +18,7 @@
 #include "draftel/Entities/Ray.h"
 #include "draftel/Entities/Seqend.h"
 #include "draftel/Entities/Shape.h"
+#include "draftel/Entities/Solid.h"
 #include "draftel/Entities/Spline.h"
 #include "draftel/Entities/TextEntity.h"
 #include "draftel/Entities/Tolerance.h"
@@ -22,6 +26,12 @@
 #include "draftel/Objects/CadDictionaryWithDefault.h"
 #include "draftel/Objects/DictionaryVariable.h"
 #include "draftel/Objects/ProxyObject.h"
+#include "draftel/Objects/Group.h"
+#include "draftel/Objects/MLineStyle.h"
+#include "draftel/Objects/MultiLeaderStyle.h"
+#include "draftel/Objects/SortEntitiesTable.h"
+#include "draftel/Objects/SpatialFilter.h"
+#include "draftel/Objects/XRecord.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/AppIdsTable.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
@@ -72,6 +82,10 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Entities::Shape::StaticTypeInfo(),
         &Entities::Tolerance::StaticTypeInfo(),
         &Entities::ProxyEntity::StaticTypeInfo(),
+        &Entities::Solid::StaticTypeInfo(),
+        &Entities::Face3D::StaticTypeInfo(),
+        &Entities::Mesh::StaticTypeInfo(),
+        &Entities::MLine::StaticTypeInfo(),
         &Blocks::Block::StaticTypeInfo(),
         &Blocks::BlockEnd::StaticTypeInfo(),
         &Objects::NonGraphicalObject::StaticTypeInfo(),
@@ -79,6 +93,13 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Objects::CadDictionaryWithDefault::StaticTypeInfo(),
         &Objects::DictionaryVariable::StaticTypeInfo(),
         &Objects::ProxyObject::StaticTypeInfo(),
+        &Objects::Group::StaticTypeInfo(),
+        &Objects::MLineStyle::StaticTypeInfo(),
+        &Objects::MultiLeaderStyle::StaticTypeInfo(),
+        &Objects::XRecord::StaticTypeInfo(),
+        &Objects::SortEntitiesTable::StaticTypeInfo(),
+        &Objects::Filter::StaticTypeInfo(),
+        &Objects::SpatialFilter::StaticTypeInfo(),
         &TableEntry::StaticTypeInfo(),
         &AppId::StaticTypeInfo(),
         &BlockRecord::StaticTypeInfo(),

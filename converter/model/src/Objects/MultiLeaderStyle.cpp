@@ -1,0 +1,79 @@
+#include "draftel/Objects/MultiLeaderStyle.h"
+
+#include "draftel/CadDocument.h"
+#include "draftel/Exceptions.h"
+#include "draftel/Tables/Collections/BlockRecordsTable.h"
+#include "draftel/Tables/Collections/LineTypesTable.h"
+#include "draftel/Tables/Collections/TextStylesTable.h"
+
+namespace Draftel::Objects {
+
+namespace {
+INamedEntryContainer<Tables::BlockRecord>* blockRecordsOf(CadDocument& document) {
+    return document.BlockRecords().get();
+}
+INamedEntryContainer<Tables::LineType>* lineTypesOf(CadDocument& document) { return document.LineTypes().get(); }
+INamedEntryContainer<Tables::TextStyle>* textStylesOf(CadDocument& document) { return document.TextStyles().get(); }
+
+template <typename T>
+std::shared_ptr<T> cloneOrNone(const std::shared_ptr<T>& entry) {
+    return entry ? CloneTyped(*entry) : nullptr;
+}
+}  // namespace
+
+MultiLeaderStyle::MultiLeaderStyle()
+    : arrowhead_(blockRecordsOf), blockContent_(blockRecordsOf),
+      leaderLineType_(lineTypesOf, Tables::LineType::ByLayer()), textStyle_(textStylesOf, Tables::TextStyle::Default()) {}
+
+MultiLeaderStyle::MultiLeaderStyle(const std::string& name) : MultiLeaderStyle() { SetName(name); }
+
+void MultiLeaderStyle::SetArrowhead(std::shared_ptr<Tables::BlockRecord> value) { arrowhead_.Set(*this, std::move(value)); }
+
+void MultiLeaderStyle::SetBlockContent(std::shared_ptr<Tables::BlockRecord> value) {
+    blockContent_.Set(*this, std::move(value));
+}
+
+void MultiLeaderStyle::SetLeaderLineType(std::shared_ptr<Tables::LineType> value) {
+    if (!value) throw ArgumentNullException("value");
+    leaderLineType_.Set(*this, std::move(value));
+}
+
+void MultiLeaderStyle::SetTextStyle(std::shared_ptr<Tables::TextStyle> value) {
+    if (!value) throw ArgumentNullException("value");
+    textStyle_.Set(*this, std::move(value));
+}
+
+std::shared_ptr<Classes::DxfClass> MultiLeaderStyle::GetDxfClass() const {
+    return Classes::MakeDxfClass("MLEADERSTYLE", "AcDbMLeaderStyle", nullptr, 4095, false, 27, 25);
+}
+
+void MultiLeaderStyle::AssignDocument(CadDocument& document) {
+    NonGraphicalObject::AssignDocument(document);
+    textStyle_.Assign(*this, document);
+    leaderLineType_.Assign(*this, document);
+    arrowhead_.Assign(*this, document);
+    blockContent_.Assign(*this, document);
+}
+
+void MultiLeaderStyle::UnassignDocument() {
+    textStyle_.Release(*this);
+    leaderLineType_.Release(*this);
+    arrowhead_.Release(*this);
+    blockContent_.Release(*this);
+    NonGraphicalObject::UnassignDocument();
+    textStyle_.ReplaceByClone();
+    leaderLineType_.ReplaceByClone();
+    arrowhead_.ReplaceByClone();
+    blockContent_.ReplaceByClone();
+}
+
+void MultiLeaderStyle::afterClone(const CadObject& source) {
+    NonGraphicalObject::afterClone(source);
+    const auto& style = static_cast<const MultiLeaderStyle&>(source);
+    SetTextStyle(CloneTyped(*style.TextStyle()));
+    SetLeaderLineType(CloneTyped(*style.LeaderLineType()));
+    SetArrowhead(cloneOrNone(style.Arrowhead()));
+    SetBlockContent(cloneOrNone(style.BlockContent()));
+}
+
+}  // namespace Draftel::Objects
