@@ -26,13 +26,9 @@ inline Draftel::Entities::Entity::ProxyGeometryList ThroughBytes(const Draftel::
 
 inline std::unique_ptr<ProxyLwPolyine> LightweightPolyline(std::vector<std::pair<double, double>> points, bool closed) {
     auto record = std::make_unique<ProxyLwPolyine>();
-    record->Entity.emplace();
-    if (closed) record->Entity->Flags = LwPolylineData::ClosedFlag;
-    for (const auto& [x, y] : points) {
-        LwPolylineData::Vertex vertex;
-        vertex.Location = {x, y};
-        record->Entity->Vertices.push_back(vertex);
-    }
+    record->Entity = std::make_shared<Draftel::Entities::LwPolyline>();
+    if (closed) record->Entity->Flags = Draftel::Entities::LwPolylineFlags::Closed;
+    for (const auto& [x, y] : points) record->Entity->Vertices.emplace_back(Vexmath::XY(x, y));
     return record;
 }
 

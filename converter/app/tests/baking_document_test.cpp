@@ -79,11 +79,10 @@ TEST(BakeUnknown, FillSwitchesPolygonsBetweenTrianglesAndOutlines) {
 
 TEST(BakeUnknown, EveryTextKindAndTheLightweightPolyline) {
     auto lw = std::make_unique<ProxyLwPolyine>();
-    lw->Entity.emplace();
-    lw->Entity->Flags = LwPolylineData::ClosedFlag;
+    lw->Entity = std::make_shared<LwPolyline>();
+    lw->Entity->Flags = Draftel::Entities::LwPolylineFlags::Closed;
     for (const auto& [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {2, 0}, {2, 1}}) {
-        LwPolylineData::Vertex vertex;
-        vertex.Location = {x, y};
+        LwPolyline::Vertex vertex(Vexmath::XY(x, y));
         vertex.Bulge = 0.5;  // bulges are not drawn
         lw->Entity->Vertices.push_back(vertex);
     }

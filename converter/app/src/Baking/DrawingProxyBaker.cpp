@@ -63,7 +63,7 @@ const ProxyTextFields* textFieldsOf(const IProxyGeometry& geometry) {
     }
 }
 
-std::vector<Vexmath::XYZ> locationsOf(const LwPolylineData& polyline) {
+std::vector<Vexmath::XYZ> locationsOf(const Entities::LwPolyline& polyline) {
     std::vector<Vexmath::XYZ> points;
     points.reserve(polyline.Vertices.size());
     for (const auto& vertex : polyline.Vertices) points.emplace_back(vertex.Location.X, vertex.Location.Y, 0);
