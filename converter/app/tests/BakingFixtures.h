@@ -11,7 +11,7 @@
 #include "draftel/Classes/DxfClass.h"
 #include "draftel/Entities/Entity.h"
 #include "draftel/Entities/UnknownEntity.h"
-#include "draftel/app/Baking/DrawingProxyBaker.h"
+#include "plintor/Baking/DrawingProxyBaker.h"
 #include "draftel/dxf/ProxyGraphics/ProxyPrimitives.h"
 #include "draftel/math/Matrix4.h"
 #include "draftel/math/XYZ.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "draftel/app/Baking/DrawingProxyBaker.h"
+#include "plintor/Baking/DrawingProxyBaker.h"
 #include "draftel/dxf/ProxyGraphics/Baking/ProxyStrokes.h"
 
 // Turns drawn strokes into the plain entities the baker hands out, each with the defaults of a new

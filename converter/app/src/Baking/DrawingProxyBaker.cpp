@@ -1,4 +1,4 @@
-#include "draftel/app/Baking/DrawingProxyBaker.h"
+#include "plintor/Baking/DrawingProxyBaker.h"
 
 #include <stack>
 

@@ -2,7 +2,7 @@
 #include <numbers>
 
 #include "BakedEntities.h"
-#include "draftel/app/Baking/DrawingProxyBaker.h"
+#include "plintor/Baking/DrawingProxyBaker.h"
 
 // The geometric operations of the baker: each draws strokes with the shared proxy geometry and hands
 // them out as entities.

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "BakedEntities.h"
-#include "draftel/app/Baking/DrawingProxyBaker.h"
+#include "plintor/Baking/DrawingProxyBaker.h"
 #include "draftel/io/Utf8.h"
 
 namespace Draftel::ProxyBaking {
