@@ -2,7 +2,7 @@
 
 Usage: check_dxf.py FILE. Prints one JSON object: the audit's error messages, the DXF version and
 code page of the header, the model-space entity counts per type, the layer names and the texts of
-TEXT and MTEXT entities. A file the reader refuses ends with exit status 2 and the reason.
+TEXT and MTEXT entities by type. A file the reader refuses ends with exit status 2 and the reason.
 """
 import json
 import sys
@@ -19,14 +19,14 @@ def main() -> int:
         return 2
     auditor = doc.audit()
     counts = {}
-    texts = []
+    texts = {"TEXT": [], "MTEXT": []}
     for entity in doc.modelspace():
         kind = entity.dxftype()
         counts[kind] = counts.get(kind, 0) + 1
         if kind == "TEXT":
-            texts.append(entity.dxf.text)
+            texts["TEXT"].append(entity.dxf.text)
         elif kind == "MTEXT":
-            texts.append(entity.text)
+            texts["MTEXT"].append(entity.text)
     print(json.dumps({
         "errors": [str(error.message) for error in auditor.errors],
         "version": doc.dxfversion,
