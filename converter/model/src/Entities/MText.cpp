@@ -1,5 +1,7 @@
 #include "draftel/Entities/MText.h"
 
+#include <cmath>
+
 #include "draftel/CadDocument.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Tables/Collections/TextStylesTable.h"
@@ -28,6 +30,8 @@ void MText::SetStyle(std::shared_ptr<Tables::TextStyle> value) {
     if (!value) throw ArgumentNullException("value");
     style_.Set(*this, std::move(value));
 }
+
+double MText::GetRotation() const { return std::atan2(AlignmentPoint.Y, AlignmentPoint.X); }
 
 void MText::afterClone(const CadObject& source) {
     Entity::afterClone(source);

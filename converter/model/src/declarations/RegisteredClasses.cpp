@@ -7,15 +7,21 @@
 #include "draftel/Entities/Insert.h"
 #include "draftel/Entities/Line.h"
 #include "draftel/Entities/MLine.h"
+#include "draftel/Entities/LwPolyline.h"
 #include "draftel/Entities/MText.h"
 #include "draftel/Entities/Mesh.h"
 #include "draftel/Entities/Point.h"
+#include "draftel/Entities/PolyfaceMesh.h"
+#include "draftel/Entities/PolygonMesh.h"
 #include "draftel/Entities/Polyline.h"
+#include "draftel/Entities/ProxyEntity.h"
 #include "draftel/Entities/Ray.h"
 #include "draftel/Entities/Seqend.h"
 #include "draftel/Entities/Solid.h"
+#include "draftel/Entities/Shape.h"
 #include "draftel/Entities/Spline.h"
 #include "draftel/Entities/TextEntity.h"
+#include "draftel/Entities/Tolerance.h"
 #include "draftel/Entities/XLine.h"
 #include "draftel/Objects/CadDictionaryWithDefault.h"
 #include "draftel/Objects/DictionaryVariable.h"
@@ -25,6 +31,7 @@
 #include "draftel/Objects/SortEntitiesTable.h"
 #include "draftel/Objects/SpatialFilter.h"
 #include "draftel/Objects/XRecord.h"
+#include "draftel/Objects/ProxyObject.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/AppIdsTable.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
@@ -73,6 +80,12 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Entities::Face3D::StaticTypeInfo(),
         &Entities::Mesh::StaticTypeInfo(),
         &Entities::MLine::StaticTypeInfo(),
+        &Entities::PolygonMesh::StaticTypeInfo(),
+        &Entities::PolyfaceMesh::StaticTypeInfo(),
+        &Entities::LwPolyline::StaticTypeInfo(),
+        &Entities::Shape::StaticTypeInfo(),
+        &Entities::Tolerance::StaticTypeInfo(),
+        &Entities::ProxyEntity::StaticTypeInfo(),
         &Blocks::Block::StaticTypeInfo(),
         &Blocks::BlockEnd::StaticTypeInfo(),
         &Objects::NonGraphicalObject::StaticTypeInfo(),
@@ -86,6 +99,7 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Objects::SortEntitiesTable::StaticTypeInfo(),
         &Objects::Filter::StaticTypeInfo(),
         &Objects::SpatialFilter::StaticTypeInfo(),
+        &Objects::ProxyObject::StaticTypeInfo(),
         &TableEntry::StaticTypeInfo(),
         &AppId::StaticTypeInfo(),
         &BlockRecord::StaticTypeInfo(),

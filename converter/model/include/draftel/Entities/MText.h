@@ -8,6 +8,7 @@
 
 #include "draftel/Color.h"
 #include "draftel/Entities/Entity.h"
+#include "draftel/Entities/IText.h"
 #include "draftel/Entities/TextTypes.h"
 #include "draftel/IOrientable.h"
 #include "draftel/NamedReference.h"
@@ -29,7 +30,7 @@ struct TextColumnData {
 };
 
 // A multi-line text with inline formatting.
-class MText : public Entity, public IOrientable {
+class MText : public Entity, public IText {
     DRAFTEL_DECLARE_CLASS()
     DRAFTEL_CLONEABLE(MText)
 
@@ -59,9 +60,20 @@ public:
     std::optional<TextColumnData> ColumnData = TextColumnData{};
     bool IsAnnotative = false;
 
-    const std::shared_ptr<Tables::TextStyle>& Style() const { return style_.Get(); }
+    const std::shared_ptr<Tables::TextStyle>& Style() const override { return style_.Get(); }
     // Refuses null; inside a document the text styles table keeps the record of the value's name.
-    void SetStyle(std::shared_ptr<Tables::TextStyle> value);
+    void SetStyle(std::shared_ptr<Tables::TextStyle> value) override;
+
+    double GetHeight() const override { return Height; }
+    void SetHeight(double value) override { Height = value; }
+    std::string GetValue() const override { return Value; }
+    void SetValue(const std::string& value) override { Value = value; }
+    Vexmath::XYZ GetInsertPoint() const override { return InsertPoint; }
+    void SetInsertPoint(const Vexmath::XYZ& value) override { InsertPoint = value; }
+    Vexmath::XYZ GetAlignmentPoint() const override { return AlignmentPoint; }
+    void SetAlignmentPoint(const Vexmath::XYZ& value) override { AlignmentPoint = value; }
+    // The angle of the text's x axis (AlignmentPoint) in its plane.
+    double GetRotation() const override;
 
     Vexmath::XYZ GetNormal() const override { return Normal; }
     void AssignDocument(CadDocument& document) override;

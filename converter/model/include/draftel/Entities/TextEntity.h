@@ -4,6 +4,7 @@
 #include <string>
 
 #include "draftel/Entities/Entity.h"
+#include "draftel/Entities/IText.h"
 #include "draftel/Entities/TextTypes.h"
 #include "draftel/IOrientable.h"
 #include "draftel/NamedReference.h"
@@ -14,7 +15,7 @@
 namespace Draftel::Entities {
 
 // A single line of text. The attribute classes derive from it.
-class TextEntity : public Entity, public IOrientable {
+class TextEntity : public Entity, public IText {
     DRAFTEL_DECLARE_CLASS()
     DRAFTEL_CLONEABLE(TextEntity)
 
@@ -42,8 +43,18 @@ public:
     virtual void SetVerticalAlignment(TextVerticalAlignmentType value) { verticalAlignment_ = value; }
 
     // Never null; inside a document the text styles table keeps the record of the value's name.
-    const std::shared_ptr<Tables::TextStyle>& Style() const { return style_.Get(); }
-    void SetStyle(std::shared_ptr<Tables::TextStyle> value);
+    const std::shared_ptr<Tables::TextStyle>& Style() const override { return style_.Get(); }
+    void SetStyle(std::shared_ptr<Tables::TextStyle> value) override;
+
+    double GetHeight() const override { return Height; }
+    void SetHeight(double value) override { Height = value; }
+    std::string GetValue() const override { return Value; }
+    void SetValue(const std::string& value) override { Value = value; }
+    Vexmath::XYZ GetInsertPoint() const override { return InsertPoint; }
+    void SetInsertPoint(const Vexmath::XYZ& value) override { InsertPoint = value; }
+    Vexmath::XYZ GetAlignmentPoint() const override { return AlignmentPoint; }
+    void SetAlignmentPoint(const Vexmath::XYZ& value) override { AlignmentPoint = value; }
+    double GetRotation() const override { return Rotation; }
 
     // Moves the text through the transform and keeps it a valid single-line text: rotation, height,
     // width factor and oblique angle are derived anew, and a mirror flips the alignment or clears the
