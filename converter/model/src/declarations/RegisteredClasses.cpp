@@ -6,8 +6,8 @@
 #include "draftel/Entities/Face3D.h"
 #include "draftel/Entities/Insert.h"
 #include "draftel/Entities/Line.h"
-#include "draftel/Entities/MLine.h"
 #include "draftel/Entities/LwPolyline.h"
+#include "draftel/Entities/MLine.h"
 #include "draftel/Entities/MText.h"
 #include "draftel/Entities/Mesh.h"
 #include "draftel/Entities/Point.h"
@@ -17,21 +17,21 @@
 #include "draftel/Entities/ProxyEntity.h"
 #include "draftel/Entities/Ray.h"
 #include "draftel/Entities/Seqend.h"
-#include "draftel/Entities/Solid.h"
 #include "draftel/Entities/Shape.h"
+#include "draftel/Entities/Solid.h"
 #include "draftel/Entities/Spline.h"
 #include "draftel/Entities/TextEntity.h"
 #include "draftel/Entities/Tolerance.h"
 #include "draftel/Entities/XLine.h"
 #include "draftel/Objects/CadDictionaryWithDefault.h"
 #include "draftel/Objects/DictionaryVariable.h"
+#include "draftel/Objects/ProxyObject.h"
 #include "draftel/Objects/Group.h"
 #include "draftel/Objects/MLineStyle.h"
 #include "draftel/Objects/MultiLeaderStyle.h"
 #include "draftel/Objects/SortEntitiesTable.h"
 #include "draftel/Objects/SpatialFilter.h"
 #include "draftel/Objects/XRecord.h"
-#include "draftel/Objects/ProxyObject.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/AppIdsTable.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
@@ -76,22 +76,23 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Entities::PolygonMeshVertex::StaticTypeInfo(),
         &Entities::VertexFaceMesh::StaticTypeInfo(),
         &Entities::VertexFaceRecord::StaticTypeInfo(),
-        &Entities::Solid::StaticTypeInfo(),
-        &Entities::Face3D::StaticTypeInfo(),
-        &Entities::Mesh::StaticTypeInfo(),
-        &Entities::MLine::StaticTypeInfo(),
         &Entities::PolygonMesh::StaticTypeInfo(),
         &Entities::PolyfaceMesh::StaticTypeInfo(),
         &Entities::LwPolyline::StaticTypeInfo(),
         &Entities::Shape::StaticTypeInfo(),
         &Entities::Tolerance::StaticTypeInfo(),
         &Entities::ProxyEntity::StaticTypeInfo(),
+        &Entities::Solid::StaticTypeInfo(),
+        &Entities::Face3D::StaticTypeInfo(),
+        &Entities::Mesh::StaticTypeInfo(),
+        &Entities::MLine::StaticTypeInfo(),
         &Blocks::Block::StaticTypeInfo(),
         &Blocks::BlockEnd::StaticTypeInfo(),
         &Objects::NonGraphicalObject::StaticTypeInfo(),
         &Objects::CadDictionary::StaticTypeInfo(),
         &Objects::CadDictionaryWithDefault::StaticTypeInfo(),
         &Objects::DictionaryVariable::StaticTypeInfo(),
+        &Objects::ProxyObject::StaticTypeInfo(),
         &Objects::Group::StaticTypeInfo(),
         &Objects::MLineStyle::StaticTypeInfo(),
         &Objects::MultiLeaderStyle::StaticTypeInfo(),
@@ -99,7 +100,6 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Objects::SortEntitiesTable::StaticTypeInfo(),
         &Objects::Filter::StaticTypeInfo(),
         &Objects::SpatialFilter::StaticTypeInfo(),
-        &Objects::ProxyObject::StaticTypeInfo(),
         &TableEntry::StaticTypeInfo(),
         &AppId::StaticTypeInfo(),
         &BlockRecord::StaticTypeInfo(),

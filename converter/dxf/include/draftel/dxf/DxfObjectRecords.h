@@ -1,0 +1,25 @@
+#pragma once
+
+#include "draftel/CadObject.h"
+#include "draftel/Objects/CadDictionary.h"
+
+namespace Draftel::IO::DXF {
+
+class DxfObjectsSectionWriter;
+
+// Writes the type-specific groups of one object record: after the name line and the common object
+// groups, before the extended data.
+using ObjectRecordWriter = void (*)(DxfObjectsSectionWriter& section, CadObject& object);
+
+// The record writer of the first row of the dispatch table (DxfObjectRecordTable.cpp) that the
+// object's run-time type matches; null when no row does.
+ObjectRecordWriter FindObjectRecordWriter(const CadObject& object);
+
+// The record writers, one per object type, each in its own file under src/Records/ and listed in the
+// dispatch table. Declare new ones here.
+namespace Records {
+// DICTIONARY and ACDBDICTIONARYWDFLT: the accepted entries are listed and queued.
+void WriteDictionary(DxfObjectsSectionWriter& section, Objects::CadDictionary& dictionary);
+}  // namespace Records
+
+}  // namespace Draftel::IO::DXF
