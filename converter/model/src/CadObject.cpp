@@ -62,7 +62,8 @@ std::shared_ptr<Objects::CadDictionary> CadObject::CreateExtendedDictionary() {
 }
 
 std::string CadObject::ObjectName() const {
-    const char* name = TypeInfo().DxfName;
+    // The kinds of polylines and vertices declare no name of their own and take their base's.
+    const char* name = TypeInfo().ResolvedDxfName();
     return name ? name : "";
 }
 
