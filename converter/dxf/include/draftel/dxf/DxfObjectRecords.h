@@ -3,6 +3,16 @@
 #include "draftel/CadObject.h"
 #include "draftel/Objects/CadDictionary.h"
 
+namespace Draftel::Objects {
+class DictionaryVariable;
+class Group;
+class MLineStyle;
+class MultiLeaderStyle;
+class SortEntitiesTable;
+class SpatialFilter;
+class XRecord;
+}  // namespace Draftel::Objects
+
 namespace Draftel::IO::DXF {
 
 class DxfObjectsSectionWriter;
@@ -18,6 +28,15 @@ ObjectRecordWriter FindObjectRecordWriter(const CadObject& object);
 // The record writers, one per object type, each in its own file under src/Records/ and listed in the
 // dispatch table. Declare new ones here.
 namespace Records {
+// DICTIONARYVAR, GROUP, XRECORD, SORTENTSTABLE and SPATIAL_FILTER.
+void WriteDictionaryVariable(DxfObjectsSectionWriter& section, Objects::DictionaryVariable& variable);
+void WriteGroup(DxfObjectsSectionWriter& section, Objects::Group& group);
+void WriteXRecord(DxfObjectsSectionWriter& section, Objects::XRecord& record);
+void WriteSortentsTable(DxfObjectsSectionWriter& section, Objects::SortEntitiesTable& table);
+void WriteSpatialFilter(DxfObjectsSectionWriter& section, Objects::SpatialFilter& filter);
+// MLINESTYLE and MLEADERSTYLE.
+void WriteMLineStyle(DxfObjectsSectionWriter& section, Objects::MLineStyle& style);
+void WriteMultiLeaderStyle(DxfObjectsSectionWriter& section, Objects::MultiLeaderStyle& style);
 // DICTIONARY and ACDBDICTIONARYWDFLT: the accepted entries are listed and queued.
 void WriteDictionary(DxfObjectsSectionWriter& section, Objects::CadDictionary& dictionary);
 }  // namespace Records
