@@ -140,6 +140,12 @@ bool DxfSectionWriterBase::isEntitySupported(const Entities::Entity& entity) con
         notify(std::string("Entity type not implemented ") + type.FullName, NotificationType::NotImplemented);
         return false;
     }
+    // A type whose record is not written yet is left out like the types above instead of ending the
+    // whole write: the rest of the drawing still converts.
+    if (!FindEntityRecordWriter(entity)) {
+        notify(std::string("Entity type not implemented ") + type.FullName, NotificationType::NotImplemented);
+        return false;
+    }
     return true;
 }
 

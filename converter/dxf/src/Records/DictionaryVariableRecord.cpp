@@ -1,4 +1,3 @@
-// DICTIONARYVAR: a named drawing variable of the variable dictionary.
 #include "draftel/Objects/DictionaryVariable.h"
 #include "draftel/dxf/DxfObjectRecords.h"
 #include "draftel/dxf/DxfObjectsSectionWriter.h"

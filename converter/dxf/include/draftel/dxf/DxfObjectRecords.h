@@ -2,9 +2,9 @@
 
 #include "draftel/CadObject.h"
 #include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/DictionaryVariable.h"
 
 namespace Draftel::Objects {
-class DictionaryVariable;
 class Group;
 class MLineStyle;
 class MultiLeaderStyle;
@@ -28,8 +28,11 @@ ObjectRecordWriter FindObjectRecordWriter(const CadObject& object);
 // The record writers, one per object type, each in its own file under src/Records/ and listed in the
 // dispatch table. Declare new ones here.
 namespace Records {
-// DICTIONARYVAR, GROUP, XRECORD, SORTENTSTABLE and SPATIAL_FILTER.
+// DICTIONARY and ACDBDICTIONARYWDFLT: the accepted entries are listed and queued.
+void WriteDictionary(DxfObjectsSectionWriter& section, Objects::CadDictionary& dictionary);
+// DICTIONARYVAR: the variable's value and schema number.
 void WriteDictionaryVariable(DxfObjectsSectionWriter& section, Objects::DictionaryVariable& variable);
+// GROUP, XRECORD, SORTENTSTABLE and SPATIAL_FILTER.
 void WriteGroup(DxfObjectsSectionWriter& section, Objects::Group& group);
 void WriteXRecord(DxfObjectsSectionWriter& section, Objects::XRecord& record);
 void WriteSortentsTable(DxfObjectsSectionWriter& section, Objects::SortEntitiesTable& table);
@@ -37,8 +40,6 @@ void WriteSpatialFilter(DxfObjectsSectionWriter& section, Objects::SpatialFilter
 // MLINESTYLE and MLEADERSTYLE.
 void WriteMLineStyle(DxfObjectsSectionWriter& section, Objects::MLineStyle& style);
 void WriteMultiLeaderStyle(DxfObjectsSectionWriter& section, Objects::MultiLeaderStyle& style);
-// DICTIONARY and ACDBDICTIONARYWDFLT: the accepted entries are listed and queued.
-void WriteDictionary(DxfObjectsSectionWriter& section, Objects::CadDictionary& dictionary);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF
