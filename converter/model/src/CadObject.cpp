@@ -62,7 +62,7 @@ std::shared_ptr<Objects::CadDictionary> CadObject::CreateExtendedDictionary() {
 }
 
 std::string CadObject::ObjectName() const {
-    // The kinds of polylines and vertices declare no name of their own and take their base's.
+    // Kinds that share their base's name (the heavy polylines, the vertices) declare none of their own.
     const char* name = TypeInfo().ResolvedDxfName();
     return name ? name : "";
 }

@@ -54,7 +54,7 @@ public:
     void SetXDictionary(std::shared_ptr<Objects::CadDictionary> dictionary);
     std::shared_ptr<Objects::CadDictionary> CreateExtendedDictionary();
 
-    // The DXF object name of the class or of its nearest base that has one ("" when none has).
+    // The DXF object name of the concrete class ("" for the abstract ones).
     virtual std::string ObjectName() const;
     // The subclass marker of the most derived class that declares one.
     virtual std::string SubclassMarker() const;
