@@ -127,6 +127,7 @@ bool DxfSectionWriterBase::isEntitySupported(const Entities::Entity& entity) con
     // Types are named rather than included: several of them belong to parts of the model that a
     // drawing may not use, and the rule must hold for every one of them.
     if (isExactly(type, {"Draftel.Entities.Seqend", "Draftel.Entities.UnknownEntity"})) return false;
+    if (!Records::IsWritablePolyline(*this, entity)) return false;
     if (isExactly(type, {"Draftel.Entities.AcmBalloon", "Draftel.Entities.AcmPartRef", "Draftel.Entities.AcmPartList",
                          "Draftel.Entities.Wall"})) {
         return false;
