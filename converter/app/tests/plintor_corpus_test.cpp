@@ -106,7 +106,12 @@ TEST(PlintorCorpus, R13ToR2000DrawingsConvertAndReadBack) {
 
         // Every entity type written so far has the drawing's own count in model space.
         if (row.counts != "-" && !row.counts.empty()) {
-            const auto expected = nlohmann::json::parse(row.counts);
+            auto expected = nlohmann::json::parse(row.counts);
+            // Known difference: the drawing model has no trace type, so traces are written as solids.
+            if (expected.contains("TRACE")) {
+                expected["SOLID"] = expected.value("SOLID", 0) + expected["TRACE"].get<int>();
+                expected.erase("TRACE");
+            }
             for (const auto& [type, count] : found["counts"].items()) {
                 EXPECT_EQ(count, expected.value(type, 0)) << type;
             }

@@ -5,6 +5,7 @@
 
 #include "draftel/Exceptions.h"
 #include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/Layout.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/DimensionStyle.h"
 #include "draftel/dxf/DxfEntityRecords.h"
@@ -61,15 +62,13 @@ void DxfSectionWriterBase::writeCommonObjectData(CadObject& object) {
 namespace {
 
 // The space flag (67) of an entity whose owner is a layout's block record: 0 in model space, 1 in
-// paper space. Entities of ordinary blocks carry none. The layout of a record is known by the two
-// layout records' names.
+// paper space. Entities of ordinary blocks carry none.
 std::optional<std::int32_t> spaceFlag(const Entities::Entity& entity) {
     const auto* record = dynamic_cast<const Tables::BlockRecord*>(entity.Owner());
     if (!record || &record->TypeInfo() != &Tables::BlockRecord::StaticTypeInfo()) return std::nullopt;
-    const std::string name = record->Name();
-    if (Vexutil::Text::EqualsIgnoreCase(name, Tables::BlockRecord::ModelSpaceName)) return 0;
-    if (Vexutil::Text::EqualsIgnoreCase(name, Tables::BlockRecord::PaperSpaceName)) return 1;
-    return std::nullopt;
+    const auto layout = record->Layout();
+    if (!layout) return std::nullopt;
+    return layout->IsPaperSpace() ? 1 : 0;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "draftel/dxf/DxfSectionWriterBase.h"
 #include "draftel/dxf/DxfTableEntryRecords.h"
-#include "draftel/math/MathHelper.h"
 
 namespace Draftel::IO::DXF::TableRecords {
 
@@ -33,8 +32,7 @@ void WriteDimensionStyle(DxfSectionWriterBase& section, const DimensionStyle& st
     w.Write(47, style.PlusTolerance, &map);
     w.Write(48, style.MinusTolerance, &map);
     w.Write(49, style.FixedExtensionLineLength, &map);
-    // The style's declarations carry no angle mark for this group, so the degrees are made here.
-    w.Write(50, Vexmath::MathHelper::RadiansToDegrees(style.JoggedRadiusDimensionTransverseSegmentAngle()));
+    w.Write(50, style.JoggedRadiusDimensionTransverseSegmentAngle(), &map);
     if (style.TextBackgroundFillMode != DimensionTextBackgroundFillMode::NoBackground) {
         w.Write(69, static_cast<std::int16_t>(style.TextBackgroundFillMode), &map);
         w.Write(70, colorIndex(style.TextBackgroundColor), &map);
@@ -92,8 +90,14 @@ void WriteDimensionStyle(DxfSectionWriterBase& section, const DimensionStyle& st
     w.Write(288, style.CursorUpdate);
     w.Write(289, static_cast<std::int16_t>(style.DimensionTextArrowFit));
     w.Write(290, style.IsExtensionLineLengthFixed);
-    // The style, arrow-block and line-type references (340 to 347) join the record once dimension
-    // styles carry them.
+    w.WriteHandle(340, style.Style(), &map);
+    w.WriteHandle(341, style.LeaderArrow(), &map);
+    w.WriteHandle(342, style.ArrowBlock(), &map);
+    w.WriteHandle(343, style.DimArrow1(), &map);
+    w.WriteHandle(344, style.DimArrow2(), &map);
+    w.WriteHandle(345, style.LineType(), &map);
+    w.WriteHandle(346, style.LineTypeExt1(), &map);
+    w.WriteHandle(347, style.LineTypeExt2(), &map);
     w.Write(371, style.DimensionLineWeight);
     w.Write(372, style.ExtensionLineWeight);
 }

@@ -1,3 +1,4 @@
+#include "draftel/Objects/Layout.h"
 #include "draftel/dxf/DxfSectionWriterBase.h"
 #include "draftel/dxf/DxfTableEntryRecords.h"
 #include "draftel/math/MathHelper.h"
@@ -10,7 +11,7 @@ using namespace Draftel::Tables;
 void WriteBlockRecord(DxfSectionWriterBase& section, const BlockRecord& record) {
     IDxfStreamWriter& writer = section.Stream();
     const DxfClassMap& map = DxfSectionWriterBase::ClassMap<BlockRecord>();
-    // The layout handle (340) joins the record once block records carry their layouts.
+    if (const auto layout = record.Layout()) writer.Write(340, layout->Handle(), &map);
     writer.Write(70, static_cast<std::int16_t>(record.Units), &map);
     writer.Write(280, record.IsExplodable, &map);
     writer.Write(281, record.CanScale, &map);
