@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "DxfSectionFixture.h"
+#include "draftel/Entities/AttributeBase.h"
 #include "draftel/Entities/Line.h"
 #include "draftel/Entities/Seqend.h"
 #include "draftel/Exceptions.h"
@@ -271,4 +272,40 @@ TEST(DxfEntityRecord, TypeWithoutRecordWriterIsLeftOutWithANotice) {
     ASSERT_EQ(f.notices.size(), 1u);
     EXPECT_EQ(f.notices[0], "Entity type not implemented Draftel.Tests.ProbeEntity");
     EXPECT_EQ(f.noticeTypes[0], NotificationType::NotImplemented);
+}
+
+TEST(DxfAttributeTail, ByVersionAndAttributeType) {
+    struct Case {
+        ACadVersion version;
+        AttributeType type;
+        bool withMText;
+        std::string start;
+    };
+    const Case cases[] = {
+        {ACadVersion::AC1027, AttributeType::MultiLine, true, lines({"  2", "TAG", " 70", "1", " 73", "0", " 74", "2"})},
+        {ACadVersion::AC1032, AttributeType::SingleLine, true, lines({"  2", "TAG", " 70", "1", " 73", "0", " 74", "2"})},
+        {ACadVersion::AC1032, AttributeType::MultiLine, false,
+         lines({"  2", "TAG", " 70", "1", " 73", "0", " 74", "2", " 71", "2", " 72", "0", " 11", "4", " 21", "5", " 31",
+                "0"})},
+        {ACadVersion::AC1032, AttributeType::MultiLine, true,
+         lines({"  2", "TAG", " 70", "1", " 73", "0", " 74", "2", " 71", "2", " 72", "0", " 11", "4", " 21", "5", " 31",
+                "0", "101", "Embedded Object", " 10"})},
+    };
+    for (const Case& c : cases) {
+        SectionFixture f(c.version);
+        AttributeEntity attribute;
+        attribute.Tag = "TAG";
+        attribute.Flags = AttributeFlags::Hidden;
+        attribute.SetVerticalAlignment(static_cast<TextVerticalAlignmentType>(2));
+        attribute.AttributeType = c.type;
+        attribute.AlignmentPoint = {4, 5, 0};
+        if (c.withMText) attribute.MText = std::make_shared<MText>();
+        f.section.writeAttributeBase(attribute);
+        const std::string text = f.Text();
+        EXPECT_EQ(text.substr(0, c.start.size()), c.start) << ToString(c.version) << "\n" << text;
+        if (c.start.find("Embedded") == std::string::npos) {
+            EXPECT_EQ(text, c.start) << ToString(c.version);
+        }
+        EXPECT_EQ(text.find("AcDbMText"), std::string::npos);
+    }
 }
