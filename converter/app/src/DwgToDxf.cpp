@@ -8,6 +8,7 @@
 
 #include "draftel/Exceptions.h"
 #include "draftel/dxf/DxfWriter.h"
+#include "plintor/Baking/DrawingProxyBaker.h"
 
 namespace Plintor {
 
@@ -38,8 +39,8 @@ std::string DwgToDxf::Convert(const std::string& path, std::string_view extensio
     if (DrawingCadReader::IsDxf(extension)) return readWhole(path);
 
     const std::shared_ptr<Draftel::CadDocument> document = DrawingCadReader::ReadDwg(path, onWarning);
-    // Entities of unrecognised classes are baked into plain geometry here, before writing, once the
-    // proxy entity baker is part of the converter.
+    // Entities of unrecognised classes reach the output only as the plain geometry of their proxy graphics.
+    Draftel::ProxyBaking::DrawingProxyBaker::Bake(*document);
 
     auto stream = std::make_shared<std::ostringstream>();
     Draftel::IO::DxfWriter::Write(stream, *document, false, nullptr, DrawingCadReader::Handler(onWarning));
