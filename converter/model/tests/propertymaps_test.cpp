@@ -197,6 +197,7 @@ TEST(Declarations, EveryRegisteredClass) {
         {"Draftel.Entities.Face3D", "3DFACE", {"AcDbEntity", "AcDbFace"}},
         {"Draftel.Entities.Mesh", "MESH", {"AcDbEntity", "AcDbSubDMesh"}},
         {"Draftel.Entities.MLine", "MLINE", {"AcDbEntity", "AcDbMline"}},
+        {"Draftel.Entities.Viewport", "VIEWPORT", {"AcDbEntity", "AcDbViewport"}},
         {"Draftel.Objects.Group", "GROUP", {"AcDbGroup"}},
         {"Draftel.Objects.MLineStyle", "MLINESTYLE", {"AcDbMlineStyle"}},
         {"Draftel.Objects.MultiLeaderStyle", "MLEADERSTYLE", {"AcDbMLeaderStyle"}},

@@ -9,6 +9,7 @@
 #include "draftel/dwg/readers/DwgFileHeaderReader.h"
 #include "draftel/dwg/readers/DwgHandleReader.h"
 #include "draftel/dwg/readers/DwgHeaderReader.h"
+#include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/readers/DwgSectionDefinition.h"
 #include "draftel/dwg/streams/DwgStreamReaderBase.h"
 
@@ -47,8 +48,17 @@ std::shared_ptr<CadDocument> DwgReader::Read() {
     _document->Header->Document = _document.get();
     readClasses();
     // The object map is read, and so checked against the file, ahead of the objects it locates.
-    readHandles();
+    auto map = readHandles();
     readAuxHeader();
+
+    DwgDocumentBuilder builder(_fileHeader->AcadVersion, *_document, Configuration);
+    builder.DecodeProxyGraphics = DecodeProxyGraphics;
+    builder.OnNotification.Subscribe(this, [this](const void* sender, const NotificationEventArgs& args) {
+        onNotificationEvent(sender, args);
+    });
+    if (_headerHandles) builder.HeaderHandles = *_headerHandles;
+    readObjects(builder, std::move(map));
+    builder.BuildDocument();
     return _document;
 }
 
@@ -89,6 +99,18 @@ std::map<std::uint64_t, std::int64_t> DwgReader::readHandles() {
         onNotificationEvent(sender, args);
     });
     return reader.Read();
+}
+
+void DwgReader::readObjects(DwgDocumentBuilder& builder, std::map<std::uint64_t, std::int64_t> map) {
+    // Before AC1018 the object map's offsets count from the start of the file.
+    auto objects = DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(_fileHeader->AcadVersion,
+                                                                            HugeMemoryStream::Clone(_file), _encoding);
+    DwgObjectReader reader(_fileHeader->AcadVersion, builder, std::move(objects), builder.HeaderHandles.GetHandles(),
+                           std::move(map), _document->Classes());
+    reader.OnNotification.Subscribe(this, [this](const void* sender, const NotificationEventArgs& args) {
+        onNotificationEvent(sender, args);
+    });
+    reader.Read();
 }
 
 void DwgReader::readAuxHeader() {

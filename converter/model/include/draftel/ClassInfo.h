@@ -93,6 +93,7 @@ enum class ObjectKind : std::uint16_t {
     XRecord,
     SortEntitiesTable,
     SpatialFilter,
+    Viewport,
 };
 
 struct PropertyInfo;

@@ -4,6 +4,8 @@
 
 #include "draftel/CadDocument.h"
 #include "draftel/CadObjectExtensions.h"
+#include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/SortEntitiesTable.h"
 
 namespace Draftel::Tables {
 
@@ -38,11 +40,22 @@ void BlockRecord::SetBlockEnd(std::shared_ptr<Blocks::BlockEnd> blockEnd) {
     blockEnd_->SetOwner(this);
 }
 
+std::shared_ptr<Objects::SortEntitiesTable> BlockRecord::SortEntitiesTable() const {
+    if (!XDictionary()) return nullptr;
+    return XDictionary()->GetEntry<Objects::SortEntitiesTable>(Objects::SortEntitiesTable::DictionaryEntryName);
+}
+
 std::vector<std::shared_ptr<Entities::Entity>> BlockRecord::GetSortedEntities() const {
-    auto entities = entities_->Items();
-    std::stable_sort(entities.begin(), entities.end(),
-                     [](const auto& a, const auto& b) { return a->Handle() < b->Handle(); });
-    return entities;
+    const auto table = SortEntitiesTable();
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<Entities::Entity>>> keyed;
+    for (const auto& entity : entities_->Items()) {
+        keyed.emplace_back(table ? table->GetSorterHandle(*entity) : entity->Handle(), entity);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::shared_ptr<Entities::Entity>> sorted;
+    sorted.reserve(keyed.size());
+    for (auto& [key, entity] : keyed) sorted.push_back(std::move(entity));
+    return sorted;
 }
 
 void BlockRecord::AssignDocument(CadDocument& document) {
@@ -58,6 +71,8 @@ void BlockRecord::UnassignDocument() {
 void BlockRecord::afterClone(const CadObject& source) {
     TableEntry::afterClone(source);
     const auto& record = static_cast<const BlockRecord&>(source);
+    // The sort table orders the source's entities; the copy's collection is already in drawing order.
+    if (record.SortEntitiesTable() && XDictionary()) XDictionary()->Remove(Objects::SortEntitiesTable::DictionaryEntryName);
     for (const auto& entity : record.GetSortedEntities()) entities_->Add(CloneTyped(*entity));
     auto block = CloneTyped(*record.blockEntity_);
     auto blockEnd = CloneTyped(*record.blockEnd_);

@@ -20,6 +20,7 @@
 #include "draftel/Entities/Shape.h"
 #include "draftel/Entities/Solid.h"
 #include "draftel/Entities/Spline.h"
+#include "draftel/Entities/Viewport.h"
 #include "draftel/Entities/TextEntity.h"
 #include "draftel/Entities/Tolerance.h"
 #include "draftel/Entities/XLine.h"
@@ -86,6 +87,7 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Entities::Face3D::StaticTypeInfo(),
         &Entities::Mesh::StaticTypeInfo(),
         &Entities::MLine::StaticTypeInfo(),
+        &Entities::Viewport::StaticTypeInfo(),
         &Blocks::Block::StaticTypeInfo(),
         &Blocks::BlockEnd::StaticTypeInfo(),
         &Objects::NonGraphicalObject::StaticTypeInfo(),

@@ -11,6 +11,10 @@
 #include "draftel/Tables/BlockTypeFlags.h"
 #include "draftel/Tables/TableEntry.h"
 
+namespace Draftel::Objects {
+class SortEntitiesTable;
+}
+
 namespace Draftel::Tables {
 
 // A named container of entities between its block begin and block end markers.
@@ -46,7 +50,11 @@ public:
     bool IsExplodable = false;
     std::optional<std::vector<std::uint8_t>> Preview;
 
-    // Drawing order: by handle, stable.
+    // The entry "ACAD_SORTENTS" of the extension dictionary when it is a sort table, else null.
+    std::shared_ptr<Objects::SortEntitiesTable> SortEntitiesTable() const;
+
+    // Drawing order, stable: by the sort table's keys when there is one (an entity without a key by
+    // its own handle), else by handle.
     std::vector<std::shared_ptr<Entities::Entity>> GetSortedEntities() const;
 
     void AssignDocument(CadDocument& document) override;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "draftel/CadSummaryInfo.h"
+#include "draftel/dwg/builders/DwgDocumentBuilder.h"
 #include "draftel/dwg/io/HugeMemoryStream.h"
 #include "draftel/dwg/readers/CadReaderBase.h"
 #include "draftel/dwg/readers/DwgFileHeader.h"
@@ -23,13 +24,17 @@ public:
     // Over a readable stream; the whole drawing is taken into memory once.
     DwgReader(std::shared_ptr<std::iostream> stream, NotificationEventHandler notification = nullptr);
 
-    // File header, summary information, header, classes, object map and auxiliary header. Objects
-    // and the build of the document from them are not read by this reader yet.
+    // File header, summary information, header, classes, object map, auxiliary header, then every
+    // object reachable from the header's handles, built into the document.
     std::shared_ptr<CadDocument> Read() override;
     // The header section alone; the header handles are dropped when no Read is running.
     std::shared_ptr<CadHeader> ReadHeader() override;
     // Summary information is stored from AC1018 on only; earlier drawings give an empty one.
     std::shared_ptr<CadSummaryInfo> ReadSummaryInfo();
+
+    // Decodes the proxy graphics of entities while the document is built (with IgnoreProxyGraphics
+    // off); the decoder belongs to the DXF library, so the caller supplies it.
+    ProxyGraphicsDecoder DecodeProxyGraphics;
 
 private:
     void ensureFileHeader();
@@ -37,6 +42,7 @@ private:
     void readClasses();
     std::map<std::uint64_t, std::int64_t> readHandles();
     void readAuxHeader();
+    void readObjects(DWG::DwgDocumentBuilder& builder, std::map<std::uint64_t, std::int64_t> map);
     // A reader at the first byte of the named section, or none when the file has no such section.
     std::unique_ptr<DWG::IDwgStreamReader> getSectionStream(std::string_view sectionName);
     std::unique_ptr<DWG::IDwgStreamReader> requireSectionStream(std::string_view sectionName);

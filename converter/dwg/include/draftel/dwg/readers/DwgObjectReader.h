@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "draftel/Classes/DxfClass.h"
+#include "draftel/IProxy.h"
+#include "draftel/Tables/TableEntry.h"
+#include "draftel/dwg/builders/DwgDocumentBuilder.h"
+#include "draftel/dwg/io/HugeMemoryStream.h"
+#include "draftel/dwg/readers/ObjectType.h"
+#include "draftel/dwg/sections/DwgSectionIO.h"
+#include "draftel/dwg/streams/DwgMergedReader.h"
+#include "draftel/dwg/streams/IDwgStreamReader.h"
+#include "draftel/dwg/templates/CadEntityTemplate.h"
+#include "draftel/dwg/templates/CadTableTemplate.h"
+#include "draftel/dwg/templates/CadTemplate.h"
+
+namespace Draftel::IO::DWG {
+
+// Reads the object records of a drawing: starting from the header's handles it takes one handle at a
+// time, frames its record for the version, dispatches on the object type to the per-type reader and
+// hands the template to the builder. Every handle a record refers to is read through
+// handleReference, which queues it, so every object reachable from the header is read once.
+//
+// Each record is read through readers bounded to that record: a record that claims more than it
+// holds fails alone. With Failsafe on, a record that fails is an Error notification and reading goes
+// on; a record that cannot even be located ends the read.
+class DwgObjectReader : public DwgSectionIO {
+public:
+    using TemplatePtr = std::shared_ptr<Templates::CadTemplate>;
+
+    // `objects` is the object stream (the whole file before AC1018); `map` the handle to record offset
+    // map. Two classes with the same class number are refused with DuplicateKeyException.
+    DwgObjectReader(ACadVersion version, DwgDocumentBuilder& builder, std::unique_ptr<IDwgStreamReader> objects,
+                    const std::vector<std::uint64_t>& handles, std::map<std::uint64_t, std::int64_t> map,
+                    const Classes::DxfClassCollection& classes);
+
+    std::string SectionName() const override { return "AcDb:AcDbObjects"; }
+
+    // Reads records until the queue is empty.
+    void Read();
+
+private:
+    // Framing of the record at `offset`; prepares the per-record readers.
+    ObjectType getEntityType(std::int64_t offset);
+    void updateHandleReader();
+    std::unique_ptr<IDwgStreamReader> recordReader() const;
+
+    // Reads one handle from the handle stream and queues it when its object is still unread.
+    std::uint64_t handleReference(std::uint64_t reference = 0);
+    void queueUnread(std::uint64_t handle);
+
+    TemplatePtr readObject(ObjectType type);
+    TemplatePtr readUnlistedType(std::int16_t classNumber);
+    void notifyUnlisted(const std::string& name, bool isEntity);
+    // For an entity record of a kind without a reader: its common data, so that its place in an
+    // R13 to R2000 entity chain is known and the chain goes on past it.
+    void readUnreadEntityLinks();
+
+    // Common data (every record begins with it).
+    void readCommonData(Templates::CadTemplate& cadTemplate);
+    void readCommonEntityData(Templates::CadEntityTemplate& cadTemplate);
+    void readEntityMode(Templates::CadEntityTemplate& cadTemplate);
+    void readCommonNonEntityData(Templates::CadTemplate& cadTemplate);
+    void readReactorsAndDictionaryHandle(Templates::CadTemplate& cadTemplate);
+    void readXrefDependantBit(Tables::TableEntry& entry);
+    // The entry name of a table record, set only when it is neither empty nor blank.
+    void readEntryName(Tables::TableEntry& entry);
+    // Refuses a count from the file that the rest of the record cannot hold, `bitsPerItem` each.
+    void checkCount(std::int64_t count, std::int64_t bitsPerItem, IDwgStreamReader& reader, const char* what) const;
+
+    // Table control objects and block records.
+    template <typename TTable, typename TEntry>
+    TemplatePtr readDocumentTable(std::shared_ptr<TTable>& builderTable);
+    void readDocumentTableEntries(Templates::CadTemplate& cadTemplate, Templates::HandleSet& entries);
+    TemplatePtr readBlockControlObject();
+    TemplatePtr readLTypeControlObject();
+    TemplatePtr readViewportEntityControl();
+    TemplatePtr readBlockHeader();
+
+    // Layers, line types, text styles and application ids.
+    TemplatePtr readLayer();
+    TemplatePtr readLType();
+    TemplatePtr readTextStyle();
+    TemplatePtr readAppId();
+
+    // Dictionaries.
+    TemplatePtr readDictionary();
+    TemplatePtr readDictionaryWithDefault();
+    TemplatePtr readDictionaryVar();
+    void readCommonDictionary(Templates::CadTemplate& cadTemplate);
+
+    // Block and block end entities.
+    TemplatePtr readBlock();
+    TemplatePtr readEndBlock();
+
+    // Basic geometric entities.
+    TemplatePtr readPoint();
+    TemplatePtr readLine();
+    TemplatePtr readCircle();
+    TemplatePtr readArc();
+    TemplatePtr readEllipse();
+    TemplatePtr readRay();
+    TemplatePtr readXLine();
+    TemplatePtr readSolid();
+    TemplatePtr read3dFace();
+    TemplatePtr readShape();
+    TemplatePtr readTolerance();
+
+    // Proxies and objects without a reader of their own.
+    TemplatePtr readProxyEntity();
+    TemplatePtr readProxyObject();
+    void readCommonProxyData(IProxy& proxy);
+    TemplatePtr readUnknownEntity(std::shared_ptr<Classes::DxfClass> dxfClass);
+    TemplatePtr readUnknownNonGraphicalObject(std::shared_ptr<Classes::DxfClass> dxfClass);
+
+    DwgDocumentBuilder& _builder;
+    std::unique_ptr<IDwgStreamReader> _reader;
+    std::deque<std::uint64_t> _handles;
+    std::map<std::uint64_t, std::int64_t> _map;
+    std::unordered_map<std::int16_t, std::shared_ptr<Classes::DxfClass>> _classes;
+    std::unordered_map<std::uint64_t, ObjectType> _readedObjects;
+    HugeMemoryStream _memoryStream;
+
+    // The current record: its bytes and its three streams (the text stream is the main stream before
+    // AC1021). Bit positions are counted from the start of the record's data.
+    HugeMemoryStream _record;
+    std::uint32_t _size = 0;
+    std::unique_ptr<IDwgStreamReader> _objectReader;
+    std::unique_ptr<IDwgStreamReader> _ownTextReader;
+    IDwgStreamReader* _textReader = nullptr;
+    std::unique_ptr<IDwgStreamReader> _handlesReader;
+    std::unique_ptr<DwgMergedReader> _mergedReaders;
+    std::int64_t _objectInitialPos = 0;
+    std::int64_t _handleSectionOffset = -1;
+};
+
+}  // namespace Draftel::IO::DWG

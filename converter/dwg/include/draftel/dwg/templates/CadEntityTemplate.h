@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "draftel/Entities/Entity.h"
+#include "draftel/dwg/templates/CadTemplate.h"
+
+namespace Draftel::IO::Templates {
+
+// The template of an entity: the common template plus the entity's own references.
+class CadEntityTemplate : public CadTemplateT<Entities::Entity> {
+public:
+    explicit CadEntityTemplate(std::shared_ptr<Entities::Entity> entity) : CadTemplateT(std::move(entity)) {}
+
+    std::optional<std::uint64_t> LayerHandle;
+    // The two-bit line-type flag of R2000 and later: 0 by layer, 1 by block, 2 continuous, 3 by handle.
+    std::optional<std::uint8_t> LtypeFlags;
+    std::optional<std::uint64_t> LineTypeHandle;
+    // Set by build from LtypeFlags; never read from the file.
+    std::optional<std::string> LineTypeName;
+    std::optional<std::uint64_t> ColorHandle;
+    std::optional<std::uint64_t> MaterialHandle;
+    // The next entity of an R13 to R2000 owner chain.
+    std::optional<std::uint64_t> NextEntity;
+    std::optional<std::vector<std::uint8_t>> ProxyGraphics;
+
+    CadObjectData GetObjectData() const override;
+
+protected:
+    void build(CadDocumentBuilder& builder) override;
+};
+
+// An entity template whose entity is a T.
+template <typename T>
+class CadEntityTemplateT : public CadEntityTemplate {
+public:
+    explicit CadEntityTemplateT(std::shared_ptr<T> entity) : CadEntityTemplate(std::move(entity)) {}
+    std::shared_ptr<T> Object() const { return std::dynamic_pointer_cast<T>(CadObject()); }
+};
+
+}  // namespace Draftel::IO::Templates

@@ -1,0 +1,131 @@
+#include "draftel/dwg/builders/CadDocumentBuilder.h"
+
+#include "draftel/Objects/CadDictionary.h"
+
+namespace Draftel::IO {
+
+using Templates::ICadDictionaryTemplate;
+using Templates::ICadTableEntryTemplate;
+using Templates::ICadTableTemplate;
+
+CadDocumentBuilder::CadDocumentBuilder(ACadVersion version, CadDocument& document)
+    : DocumentToBuild(document),
+      Version(version),
+      AppIds(std::make_shared<Tables::Collections::AppIdsTable>()),
+      BlockRecords(std::make_shared<Tables::Collections::BlockRecordsTable>()),
+      DimensionStyles(std::make_shared<Tables::Collections::DimensionStylesTable>()),
+      Layers(std::make_shared<Tables::Collections::LayersTable>()),
+      LineTypesTable(std::make_shared<Tables::Collections::LineTypesTable>()),
+      TextStyles(std::make_shared<Tables::Collections::TextStylesTable>()),
+      UCSs(std::make_shared<Tables::Collections::UCSTable>()),
+      Views(std::make_shared<Tables::Collections::ViewsTable>()),
+      VPorts(std::make_shared<Tables::Collections::VPortsTable>()) {}
+
+void CadDocumentBuilder::AddTemplate(const TemplatePtr& cadTemplate) {
+    NotifyProgress(ReadStage::Read, *cadTemplate);
+    if (!addToMap(cadTemplate)) return;
+    const std::uint64_t handle = cadTemplate->CadObject()->Handle();
+    if (dynamic_cast<ICadDictionaryTemplate*>(cadTemplate.get())) {
+        dictionaryTemplates_.TryAdd(handle, cadTemplate);
+    } else if (dynamic_cast<ICadTableTemplate*>(cadTemplate.get())) {
+        tableTemplates_.TryAdd(handle, cadTemplate);
+    } else if (dynamic_cast<ICadTableEntryTemplate*>(cadTemplate.get())) {
+        tableEntryTemplates_.TryAdd(handle, cadTemplate);
+    } else {
+        cadObjectsTemplates_.TryAdd(handle, cadTemplate);
+    }
+}
+
+bool CadDocumentBuilder::addToMap(const TemplatePtr& cadTemplate) {
+    CadObject& object = *cadTemplate->CadObject();
+    const std::uint64_t handle = object.Handle();
+    if (handle == 0) {
+        unassignedObjects_.push_back(cadTemplate);
+        return false;
+    }
+    if (templatesMap_.Contains(handle)) {
+        Notify("Repeated handle found " + std::to_string(handle) + ".", NotificationType::Warning);
+        object.SetHandle(0);
+        unassignedObjects_.push_back(cadTemplate);
+        return false;
+    }
+    if (handle > InitialHandSeed) InitialHandSeed = handle;
+    templatesMap_.TryAdd(handle, cadTemplate);
+    cadObjects_.TryAdd(handle, cadTemplate->CadObject());
+    return true;
+}
+
+void CadDocumentBuilder::createMissingHandles() {
+    std::vector<TemplatePtr> pending;
+    pending.swap(unassignedObjects_);
+    for (const auto& cadTemplate : pending) {
+        cadTemplate->CadObject()->SetHandle(InitialHandSeed + 1);
+        AddTemplate(cadTemplate);
+    }
+}
+
+template <typename TAction>
+void CadDocumentBuilder::forEachTable(TAction&& action) {
+    action(*AppIds);
+    action(*TextStyles);
+    action(*LineTypesTable);
+    action(*Layers);
+    action(*UCSs);
+    action(*Views);
+    action(*BlockRecords);
+    action(*DimensionStyles);
+    action(*VPorts);
+}
+
+void CadDocumentBuilder::RegisterTables() {
+    forEachTable([this](auto& table) { DocumentToBuild.RegisterCollection(table); });
+}
+
+void CadDocumentBuilder::BuildTables() {
+    forEachTable([this](auto& table) { BuildTable(table); });
+}
+
+void CadDocumentBuilder::BuildTable(CadObject& table) {
+    if (const auto* found = tableTemplates_.Find(table.Handle())) {
+        (*found)->Build(*this);
+    } else {
+        Notify("Table " + table.ObjectName() + " not found in the document", NotificationType::Warning);
+    }
+}
+
+void CadDocumentBuilder::buildDictionaries() {
+    for (const auto& cadTemplate : dictionaryTemplates_.Values()) cadTemplate->Build(*this);
+
+    if (!DocumentToBuild.RootDictionary()) {
+        std::vector<std::shared_ptr<Objects::CadDictionary>> candidates;
+        for (const auto& cadTemplate : dictionaryTemplates_.Values()) {
+            auto dictionary = std::dynamic_pointer_cast<Objects::CadDictionary>(cadTemplate->CadObject());
+            if (dictionary && dictionary->Owner() == nullptr) candidates.push_back(dictionary);
+        }
+        if (candidates.size() == 1) {
+            candidates.front()->SetOwner(&DocumentToBuild);
+            DocumentToBuild.SetRootDictionary(candidates.front());
+            DocumentToBuild.RegisterCollection(*candidates.front());
+        } else {
+            Notify("The root dictionary could not be found.", NotificationType::Warning);
+        }
+    }
+    DocumentToBuild.UpdateCollections(true, false);
+}
+
+void CadDocumentBuilder::BuildDocument() {
+    for (const auto& cadTemplate : tableEntryTemplates_.Values()) cadTemplate->Build(*this);
+    for (const auto& cadTemplate : cadObjectsTemplates_.Values()) cadTemplate->Build(*this);
+}
+
+void CadDocumentBuilder::Notify(const std::string& message, NotificationType type, std::exception_ptr exception) {
+    if (!OnNotification.HasHandlers()) return;
+    OnNotification.Raise(this, NotificationEventArgs(message, type, std::move(exception)));
+}
+
+void CadDocumentBuilder::NotifyProgress(ReadStage stage, const Templates::CadTemplate& cadTemplate) {
+    if (!OnProgress.HasHandlers()) return;
+    OnProgress.Raise(this, TemplateProgressEventArgs{stage, cadTemplate.GetObjectData()});
+}
+
+}  // namespace Draftel::IO

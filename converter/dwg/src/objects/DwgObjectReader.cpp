@@ -1,0 +1,150 @@
+#include "draftel/dwg/readers/DwgObjectReader.h"
+
+#include "draftel/Exceptions.h"
+#include "draftel/dwg/DwgException.h"
+#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+
+namespace Draftel::IO::DWG {
+
+using Draftel::Exceptions::DwgException;
+using DwgStreamReaders::DwgStreamReaderBase;
+
+DwgObjectReader::DwgObjectReader(ACadVersion version, DwgDocumentBuilder& builder,
+                                 std::unique_ptr<IDwgStreamReader> objects, const std::vector<std::uint64_t>& handles,
+                                 std::map<std::uint64_t, std::int64_t> map, const Classes::DxfClassCollection& classes)
+    : DwgSectionIO(version),
+      _builder(builder),
+      _reader(std::move(objects)),
+      _handles(handles.begin(), handles.end()),
+      _map(std::move(map)),
+      _memoryStream(HugeMemoryStream::Clone(_reader->Stream())) {
+    for (const auto& dxfClass : classes.Values()) {
+        if (!_classes.emplace(dxfClass->ClassNumber, dxfClass).second) {
+            throw DuplicateKeyException(std::to_string(dxfClass->ClassNumber));
+        }
+    }
+}
+
+void DwgObjectReader::Read() {
+    while (!_handles.empty()) {
+        const std::uint64_t handle = _handles.front();
+        _handles.pop_front();
+
+        const auto offset = _map.find(handle);
+        if (offset == _map.end()) continue;
+        if (_builder.HasTemplate(handle)) continue;
+        if (_readedObjects.count(handle) != 0) continue;
+
+        // A record that cannot be framed fails alone: the offsets of the others are still good.
+        ObjectType type = ObjectType::INVALID;
+        try {
+            type = getEntityType(offset->second);
+        } catch (const std::exception&) {
+            if (!_builder.Configuration.Failsafe) throw;
+            _readedObjects.emplace(handle, ObjectType::INVALID);
+            _builder.Notify("Could not locate the record of handle: " + std::to_string(handle), NotificationType::Error,
+                            std::current_exception());
+            continue;
+        }
+        _readedObjects.emplace(handle, type);
+
+        TemplatePtr cadTemplate;
+        try {
+            cadTemplate = readObject(type);
+        } catch (const std::exception&) {
+            if (!_builder.Configuration.Failsafe) throw;
+            const auto found = _classes.find(static_cast<std::int16_t>(type));
+            const std::string what = found != _classes.end()
+                                         ? found->second->DxfName + " number " + std::to_string(found->second->ClassNumber)
+                                         : ToString(type);
+            _builder.Notify("Could not read " + what + " with handle: " + std::to_string(handle), NotificationType::Error,
+                            std::current_exception());
+            continue;
+        }
+        if (cadTemplate) _builder.AddTemplate(cadTemplate);
+    }
+}
+
+std::unique_ptr<IDwgStreamReader> DwgObjectReader::recordReader() const {
+    return DwgStreamReaderBase::GetStreamHandler(_version, HugeMemoryStream::Clone(_record), _reader->Encoding());
+}
+
+ObjectType DwgObjectReader::getEntityType(std::int64_t offset) {
+    if (offset < 0 || offset >= _memoryStream.Length()) {
+        throw DwgException("Object record offset " + std::to_string(offset) + " lies outside the object data");
+    }
+    auto crcReader = DwgStreamReaderBase::GetStreamHandler(_version, HugeMemoryStream::Clone(_memoryStream));
+    crcReader->SetPosition(offset);
+    const std::int32_t size = crcReader->ReadModularShort();
+    if (size < 0) throw DwgException("Object record at " + std::to_string(offset) + " has a negative size");
+    _size = static_cast<std::uint32_t>(size);
+    if (_size == 0) return ObjectType::INVALID;
+
+    std::uint64_t handleBits = 0;
+    if (R2010Plus) handleBits = crcReader->ReadModularChar();
+    const std::int64_t dataStart = crcReader->Position();
+    if (_size > static_cast<std::uint64_t>(_memoryStream.Length() - dataStart)) {
+        throw DwgException("Object record at " + std::to_string(offset) + " declares " + std::to_string(_size) +
+                           " bytes, more than the object data holds");
+    }
+    // The record's readers see its data and nothing beyond it.
+    _record = _memoryStream.Slice(dataStart, _size);
+    _objectReader = recordReader();
+    _objectInitialPos = 0;
+    _handlesReader = recordReader();
+    _ownTextReader.reset();
+    _mergedReaders.reset();
+
+    if (R2010Plus) {
+        if (handleBits > static_cast<std::uint64_t>(_size) * 8) {
+            throw DwgException("Object record at " + std::to_string(offset) + " places its handle data outside the record");
+        }
+        _handleSectionOffset = static_cast<std::int64_t>(_size) * 8 - static_cast<std::int64_t>(handleBits);
+        const auto type = static_cast<ObjectType>(_objectReader->ReadObjectType());
+        _handlesReader->SetPositionInBits(_handleSectionOffset);
+        _ownTextReader = recordReader();
+        _ownTextReader->SetPositionByFlag(_handleSectionOffset - 1);
+        _textReader = _ownTextReader.get();
+        _mergedReaders = std::make_unique<DwgMergedReader>(*_objectReader, *_textReader, *_handlesReader);
+        return type;
+    }
+
+    _textReader = _objectReader.get();
+    return static_cast<ObjectType>(_objectReader->ReadObjectType());
+}
+
+void DwgObjectReader::updateHandleReader() {
+    const std::int64_t mainBits = _objectReader->ReadRawLong();
+    const std::int64_t handleStart = _objectInitialPos + mainBits;
+    if (mainBits < 0 || handleStart > static_cast<std::int64_t>(_size) * 8) {
+        throw DwgException("Object record places its handle data outside the record");
+    }
+    _handlesReader->SetPositionInBits(handleStart);
+    if (_version == ACadVersion::AC1021) {
+        _ownTextReader = recordReader();
+        _ownTextReader->SetPositionByFlag(handleStart - 1);
+        _textReader = _ownTextReader.get();
+    }
+    _mergedReaders = std::make_unique<DwgMergedReader>(*_objectReader, *_textReader, *_handlesReader);
+}
+
+std::uint64_t DwgObjectReader::handleReference(std::uint64_t reference) {
+    const std::uint64_t handle = _handlesReader->HandleReference(reference);
+    queueUnread(handle);
+    return handle;
+}
+
+void DwgObjectReader::queueUnread(std::uint64_t handle) {
+    if (handle != 0 && !_builder.HasTemplate(handle) && _readedObjects.count(handle) == 0) _handles.push_back(handle);
+}
+
+void DwgObjectReader::checkCount(std::int64_t count, std::int64_t bitsPerItem, IDwgStreamReader& reader,
+                                 const char* what) const {
+    const std::int64_t left = static_cast<std::int64_t>(_size) * 8 - reader.PositionInBits();
+    if (count < 0 || (bitsPerItem > 0 && count > left / bitsPerItem)) {
+        throw DwgException(std::string("The record lists ") + std::to_string(count) + " " + what +
+                           ", more than it can hold");
+    }
+}
+
+}  // namespace Draftel::IO::DWG

@@ -1,0 +1,231 @@
+#include "draftel/dwg/readers/DwgObjectReader.h"
+#include "draftel/dwg/readers/ListedClassNames.h"
+#include "draftel/dwg/templates/CadUnknownTemplates.h"
+
+namespace Draftel::IO::DWG {
+
+namespace {
+
+// The fixed types whose records are entities.
+bool isEntityType(ObjectType type) {
+    switch (type) {
+        case ObjectType::TEXT:
+        case ObjectType::ATTRIB:
+        case ObjectType::ATTDEF:
+        case ObjectType::SEQEND:
+        case ObjectType::INSERT:
+        case ObjectType::MINSERT:
+        case ObjectType::VERTEX_2D:
+        case ObjectType::VERTEX_3D:
+        case ObjectType::VERTEX_MESH:
+        case ObjectType::VERTEX_PFACE:
+        case ObjectType::VERTEX_PFACE_FACE:
+        case ObjectType::POLYLINE_2D:
+        case ObjectType::POLYLINE_3D:
+        case ObjectType::DIMENSION_ORDINATE:
+        case ObjectType::DIMENSION_LINEAR:
+        case ObjectType::DIMENSION_ALIGNED:
+        case ObjectType::DIMENSION_ANG_3_Pt:
+        case ObjectType::DIMENSION_ANG_2_Ln:
+        case ObjectType::DIMENSION_RADIUS:
+        case ObjectType::DIMENSION_DIAMETER:
+        case ObjectType::POLYLINE_PFACE:
+        case ObjectType::POLYLINE_MESH:
+        case ObjectType::VIEWPORT:
+        case ObjectType::SPLINE:
+        case ObjectType::REGION:
+        case ObjectType::SOLID3D:
+        case ObjectType::BODY:
+        case ObjectType::MTEXT:
+        case ObjectType::LEADER:
+        case ObjectType::MLINE:
+        case ObjectType::OLE2FRAME:
+        case ObjectType::LWPOLYLINE:
+        case ObjectType::HATCH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+DwgObjectReader::TemplatePtr DwgObjectReader::readObject(ObjectType type) {
+    TemplatePtr cadTemplate;
+    switch (type) {
+        case ObjectType::BLOCK:
+            cadTemplate = readBlock();
+            break;
+        case ObjectType::ENDBLK:
+            cadTemplate = readEndBlock();
+            break;
+        case ObjectType::ARC:
+            cadTemplate = readArc();
+            break;
+        case ObjectType::CIRCLE:
+            cadTemplate = readCircle();
+            break;
+        case ObjectType::LINE:
+            cadTemplate = readLine();
+            break;
+        case ObjectType::POINT:
+            cadTemplate = readPoint();
+            break;
+        case ObjectType::ELLIPSE:
+            cadTemplate = readEllipse();
+            break;
+        case ObjectType::RAY:
+            cadTemplate = readRay();
+            break;
+        case ObjectType::XLINE:
+            cadTemplate = readXLine();
+            break;
+        case ObjectType::SOLID:
+        case ObjectType::TRACE:
+            cadTemplate = readSolid();
+            break;
+        case ObjectType::FACE3D:
+            cadTemplate = read3dFace();
+            break;
+        case ObjectType::SHAPE:
+            cadTemplate = readShape();
+            break;
+        case ObjectType::TOLERANCE:
+            cadTemplate = readTolerance();
+            break;
+        case ObjectType::ACAD_PROXY_ENTITY:
+            cadTemplate = readProxyEntity();
+            break;
+        case ObjectType::ACAD_PROXY_OBJECT:
+            cadTemplate = readProxyObject();
+            break;
+        case ObjectType::DICTIONARY:
+            cadTemplate = readDictionary();
+            break;
+        case ObjectType::OLEFRAME:
+        case ObjectType::DUMMY:
+            cadTemplate = readUnknownEntity(nullptr);
+            notifyUnlisted(ToString(type), true);
+            break;
+        case ObjectType::LONG_TRANSACTION:
+        case ObjectType::VBA_PROJECT:
+            cadTemplate = readUnknownNonGraphicalObject(nullptr);
+            notifyUnlisted(ToString(type), false);
+            break;
+        case ObjectType::BLOCK_CONTROL_OBJ:
+            cadTemplate = readBlockControlObject();
+            break;
+        case ObjectType::BLOCK_HEADER:
+            cadTemplate = readBlockHeader();
+            break;
+        case ObjectType::LAYER_CONTROL_OBJ:
+            cadTemplate = readDocumentTable<Tables::Collections::LayersTable, Tables::Layer>(_builder.Layers);
+            break;
+        case ObjectType::LAYER:
+            cadTemplate = readLayer();
+            break;
+        case ObjectType::STYLE_CONTROL_OBJ:
+            cadTemplate = readDocumentTable<Tables::Collections::TextStylesTable, Tables::TextStyle>(_builder.TextStyles);
+            break;
+        case ObjectType::STYLE:
+            cadTemplate = readTextStyle();
+            break;
+        case ObjectType::LTYPE_CONTROL_OBJ:
+            cadTemplate = readLTypeControlObject();
+            break;
+        case ObjectType::LTYPE:
+            cadTemplate = readLType();
+            break;
+        case ObjectType::VIEW_CONTROL_OBJ:
+            cadTemplate = readDocumentTable<Tables::Collections::ViewsTable, Tables::View>(_builder.Views);
+            break;
+        case ObjectType::UCS_CONTROL_OBJ:
+            cadTemplate = readDocumentTable<Tables::Collections::UCSTable, Tables::UCS>(_builder.UCSs);
+            break;
+        case ObjectType::VPORT_CONTROL_OBJ:
+            cadTemplate = readDocumentTable<Tables::Collections::VPortsTable, Tables::VPort>(_builder.VPorts);
+            break;
+        case ObjectType::APPID_CONTROL_OBJ:
+            cadTemplate = readDocumentTable<Tables::Collections::AppIdsTable, Tables::AppId>(_builder.AppIds);
+            break;
+        case ObjectType::APPID:
+            cadTemplate = readAppId();
+            break;
+        case ObjectType::DIMSTYLE_CONTROL_OBJ:
+            cadTemplate = readDocumentTable<Tables::Collections::DimensionStylesTable, Tables::DimensionStyle>(
+                _builder.DimensionStyles);
+            break;
+        case ObjectType::VP_ENT_HDR_CTRL_OBJ:
+            cadTemplate = readViewportEntityControl();
+            break;
+        default: {
+            const auto number = static_cast<std::int16_t>(type);
+            if (number < 0 || (number > static_cast<std::int16_t>(ObjectType::LAYOUT) && number != 498 && number != 499)) {
+                return readUnlistedType(number);
+            }
+            break;
+        }
+    }
+    if (!cadTemplate) {
+        _builder.Notify("Object type not implemented: " + ToString(type), NotificationType::NotImplemented);
+        if (isEntityType(type)) readUnreadEntityLinks();
+    }
+    return cadTemplate;
+}
+
+void DwgObjectReader::readUnreadEntityLinks() {
+    if (!R2004Pre) return;
+    Templates::CadEntityTemplate links(std::make_shared<Entities::UnknownEntity>(nullptr));
+    try {
+        readCommonEntityData(links);
+    } catch (const std::exception&) {
+        return;
+    }
+    _builder.AddUnreadEntityLink(links.CadObject()->Handle(), links.NextEntity);
+}
+
+DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t classNumber) {
+    const auto found = _classes.find(classNumber);
+    if (found == _classes.end()) {
+        notify("Class number " + std::to_string(classNumber) + " not found in classes dictionary.",
+               NotificationType::Warning);
+        return nullptr;
+    }
+    const std::shared_ptr<Classes::DxfClass>& dxfClass = found->second;
+    const std::string& name = dxfClass->DxfName;
+
+    TemplatePtr cadTemplate;
+    if (name == "ACDBDICTIONARYWDFLT" || name == "DICTIONARYWDFLT") {
+        cadTemplate = readDictionaryWithDefault();
+    } else if (name == "DICTIONARYVAR") {
+        cadTemplate = readDictionaryVar();
+    } else if (name == "ACAD_PROXY_ENTITY") {
+        cadTemplate = readProxyEntity();
+    } else if (name == "ACAD_PROXY_OBJECT") {
+        cadTemplate = readProxyObject();
+    } else if (isListedClassName(name)) {
+        // A class the reader knows but has no reader for yet.
+        _builder.Notify("Object type not implemented: " + name, NotificationType::NotImplemented);
+        if (dxfClass->IsAnEntity) readUnreadEntityLinks();
+        return nullptr;
+    }
+
+    if (!cadTemplate) {
+        if (dxfClass->IsAnEntity) {
+            cadTemplate = readUnknownEntity(dxfClass);
+        } else {
+            cadTemplate = readUnknownNonGraphicalObject(dxfClass);
+        }
+        notifyUnlisted(name, dxfClass->IsAnEntity);
+    }
+    cadTemplate->DxfClass = dxfClass;
+    return cadTemplate;
+}
+
+void DwgObjectReader::notifyUnlisted(const std::string& name, bool isEntity) {
+    _builder.Notify("Unlisted object with DXF name " + name + " has been read as an " +
+                        (isEntity ? "UnknownEntity" : "UnknownNonGraphicalObject"),
+                    NotificationType::Warning);
+}
+
+}  // namespace Draftel::IO::DWG

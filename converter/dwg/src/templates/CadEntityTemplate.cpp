@@ -1,0 +1,48 @@
+#include "draftel/dwg/templates/CadEntityTemplate.h"
+
+#include "draftel/Tables/Layer.h"
+#include "draftel/Tables/LineType.h"
+#include "draftel/dwg/builders/CadDocumentBuilder.h"
+
+namespace Draftel::IO::Templates {
+
+void CadEntityTemplate::build(CadDocumentBuilder& builder) {
+    CadTemplate::build(builder);
+    const auto entity = Object();
+
+    std::shared_ptr<Tables::Layer> layer;
+    if (getTableReference(builder, LayerHandle, "", layer)) entity->SetLayer(layer);
+
+    if (LtypeFlags && *LtypeFlags <= 2) {
+        static const char* const names[] = {Tables::LineType::ByLayerName, Tables::LineType::ByBlockName,
+                                            Tables::LineType::ContinuousName};
+        LineTypeName = names[*LtypeFlags];
+    }
+    std::shared_ptr<Tables::LineType> lineType;
+    if (getTableReference(builder, LineTypeHandle, LineTypeName.value_or(""), lineType)) entity->SetLineType(lineType);
+
+    // Book colours and materials have no model objects yet: their handles stay unresolved.
+
+    if (ProxyGraphics && !builder.IgnoreProxyGraphics() && builder.DecodeProxyGraphics) {
+        auto decoded = builder.DecodeProxyGraphics(*ProxyGraphics, entity->ToString());
+        auto& geometries = entity->ProxyGeometries();
+        for (auto& geometry : decoded) geometries.push_back(std::move(geometry));
+    }
+}
+
+CadObjectData CadEntityTemplate::GetObjectData() const {
+    CadObjectData data = CadTemplate::GetObjectData();
+    const auto entity = Object();
+    EntityData entityData;
+    entityData.Color = entity->Color;
+    entityData.IsInvisible = entity->IsInvisible;
+    entityData.LineTypeScale = entity->LineTypeScale;
+    entityData.LineWeight = entity->LineWeight;
+    entityData.Layer = {LayerHandle, std::nullopt};
+    entityData.LineType = {LineTypeHandle, LineTypeName};
+    entityData.BookColor = {ColorHandle, std::nullopt};
+    data.EntityData = entityData;
+    return data;
+}
+
+}  // namespace Draftel::IO::Templates
