@@ -1,6 +1,13 @@
 #include <vector>
 
 #include "draftel/ClassInfo.h"
+#include "draftel/Objects/DictionaryVariable.h"
+#include "draftel/Objects/Group.h"
+#include "draftel/Objects/MLineStyle.h"
+#include "draftel/Objects/MultiLeaderStyle.h"
+#include "draftel/Objects/SortEntitiesTable.h"
+#include "draftel/Objects/SpatialFilter.h"
+#include "draftel/Objects/XRecord.h"
 #include "draftel/dxf/DxfObjectRecords.h"
 #include "draftel/dxf/DxfObjectsSectionWriter.h"
 
@@ -36,6 +43,13 @@ ObjectRecordRow row(Match test) {
 const std::vector<ObjectRecordRow>& table() {
     static const std::vector<ObjectRecordRow> rows{
         row<Objects::CadDictionary, &Records::WriteDictionary>(Match::KindOf),
+        row<Objects::DictionaryVariable, &Records::WriteDictionaryVariable>(Match::Exact),
+        row<Objects::Group, &Records::WriteGroup>(Match::Exact),
+        row<Objects::XRecord, &Records::WriteXRecord>(Match::Exact),
+        row<Objects::SortEntitiesTable, &Records::WriteSortentsTable>(Match::Exact),
+        row<Objects::SpatialFilter, &Records::WriteSpatialFilter>(Match::Exact),
+        row<Objects::MLineStyle, &Records::WriteMLineStyle>(Match::Exact),
+        row<Objects::MultiLeaderStyle, &Records::WriteMultiLeaderStyle>(Match::Exact),
     };
     return rows;
 }

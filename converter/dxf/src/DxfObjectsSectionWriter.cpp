@@ -46,6 +46,12 @@ bool DxfObjectsSectionWriter::isObjectSupported(const CadObject& object) const {
         notify(std::string("Object not implemented : ") + type.FullName, NotificationType::NotImplemented);
         return false;
     }
+    // A type whose record is not written yet is refused like the types above instead of ending the
+    // whole write; a dictionary then does not list it either.
+    if (!FindObjectRecordWriter(object)) {
+        notify(std::string("Object not implemented : ") + type.FullName, NotificationType::NotImplemented);
+        return false;
+    }
     return true;
 }
 

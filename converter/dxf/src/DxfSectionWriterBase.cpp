@@ -127,6 +127,7 @@ bool DxfSectionWriterBase::isEntitySupported(const Entities::Entity& entity) con
     // Types are named rather than included: several of them belong to parts of the model that a
     // drawing may not use, and the rule must hold for every one of them.
     if (isExactly(type, {"Draftel.Entities.Seqend", "Draftel.Entities.UnknownEntity"})) return false;
+    if (!Records::IsWritablePolyline(*this, entity)) return false;
     if (isExactly(type, {"Draftel.Entities.AcmBalloon", "Draftel.Entities.AcmPartRef", "Draftel.Entities.AcmPartList",
                          "Draftel.Entities.Wall"})) {
         return false;
@@ -136,6 +137,12 @@ bool DxfSectionWriterBase::isEntitySupported(const Entities::Entity& entity) con
     }
     if (isExactly(type, {"Draftel.Entities.Shape"})) return Configuration.WriteShapes;
     if (isExactly(type, {"Draftel.Entities.TableEntity"}) || isKindOf(type, "Draftel.Entities.Surface")) {
+        notify(std::string("Entity type not implemented ") + type.FullName, NotificationType::NotImplemented);
+        return false;
+    }
+    // A type whose record is not written yet is left out like the types above instead of ending the
+    // whole write: the rest of the drawing still converts.
+    if (!FindEntityRecordWriter(entity)) {
         notify(std::string("Entity type not implemented ") + type.FullName, NotificationType::NotImplemented);
         return false;
     }

@@ -262,17 +262,13 @@ TEST(DxfEntityRecord, FilteredEntitiesWriteNothing) {
     EXPECT_EQ(f.notices.size(), 1u);
 }
 
-TEST(DxfEntityRecord, TypeWithoutRecordWriterEndsTheWriteAfterTheCommonGroups) {
+TEST(DxfEntityRecord, TypeWithoutRecordWriterIsLeftOutWithANotice) {
     SectionFixture f;
     auto probe = std::make_shared<ProbeEntity>();
     f.document.BlockRecords()->operator[]("*Model_Space")->Entities().Add(probe);
-    try {
-        f.section.writeEntity(*probe);
-        FAIL() << "no error";
-    } catch (const NotImplementedException& error) {
-        EXPECT_STREQ(error.what(), "Entity not implemented Draftel.Tests.ProbeEntity");
-    }
-    const std::string text = f.Text();
-    EXPECT_EQ(text.substr(0, 12), lines({"  0", "PROBE"}));
-    EXPECT_NE(text.find(lines({"100", "AcDbEntity", " 62", "256", " 67", "0"})), std::string::npos) << text;
+    f.section.writeEntity(*probe);
+    EXPECT_EQ(f.Text(), "");
+    ASSERT_EQ(f.notices.size(), 1u);
+    EXPECT_EQ(f.notices[0], "Entity type not implemented Draftel.Tests.ProbeEntity");
+    EXPECT_EQ(f.noticeTypes[0], NotificationType::NotImplemented);
 }

@@ -4,6 +4,8 @@
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/Objects/Collections/DictionaryVariableCollection.h"
 #include "draftel/Objects/Collections/GroupCollection.h"
+#include "draftel/Objects/Collections/LayoutCollection.h"
+#include "draftel/Objects/Collections/ScaleCollection.h"
 #include "draftel/Objects/Collections/MLeaderStyleCollection.h"
 #include "draftel/Objects/Collections/MLineStyleCollection.h"
 #include "draftel/SeqendCollection.h"
@@ -93,13 +95,19 @@ void CadDocument::CreateDefaults() {
     dimensionStyles_->CreateDefaultEntries();
     vports_->CreateDefaultEntries();
 
-    // Model and paper space join the block records directly until layouts carry them.
-    if (!blockRecords_->Contains(Tables::BlockRecord::ModelSpaceName)) {
-        blockRecords_->Add(std::make_shared<Tables::BlockRecord>(Tables::BlockRecord::ModelSpaceName));
-    }
-    if (!blockRecords_->Contains(Tables::BlockRecord::PaperSpaceName)) {
-        blockRecords_->Add(std::make_shared<Tables::BlockRecord>(Tables::BlockRecord::PaperSpaceName));
-    }
+    // Model and paper space join the block records through their layouts: attaching a layout adds its
+    // record. Without a layouts dictionary (its name taken by another object) the records join alone.
+    const auto addSpace = [this](const std::shared_ptr<Tables::BlockRecord>& record, int tabOrder) {
+        const auto layout = record->Layout();
+        layout->TabOrder = tabOrder;
+        if (layouts_) {
+            layouts_->Dictionary()->Add(layout->Name(), layout);
+        } else {
+            blockRecords_->Add(record);
+        }
+    };
+    if (!blockRecords_->Contains(Tables::BlockRecord::ModelSpaceName)) addSpace(Tables::BlockRecord::ModelSpace(), 0);
+    if (!blockRecords_->Contains(Tables::BlockRecord::PaperSpaceName)) addSpace(Tables::BlockRecord::PaperSpace(), 1);
 }
 
 void CadDocument::UpdateDxfClasses(bool reset) {
@@ -144,11 +152,16 @@ void CadDocument::UpdateCollections(bool createDictionaries, bool createDefaults
 
     // In binding order (it fixes the handles of a new drawing's dictionaries and default entries);
     // collections whose entry types are not part of the model yet only get their dictionary.
-    bind(CadDictionary::AcadLayout);
+    if (auto layouts = bind(CadDictionary::AcadLayout)) {
+        layouts_ = std::make_shared<Objects::Collections::LayoutCollection>(layouts);
+    }
     if (auto groups = bind(CadDictionary::AcadGroup)) {
         groups_ = std::make_shared<Objects::Collections::GroupCollection>(groups);
     }
-    bind(CadDictionary::AcadScaleList);
+    if (auto scales = bind(CadDictionary::AcadScaleList)) {
+        scales_ = std::make_shared<Objects::Collections::ScaleCollection>(scales);
+        if (createDefaults) scales_->CreateDefaults();
+    }
     if (auto styles = bind(CadDictionary::AcadMLineStyle)) {
         mlineStyles_ = std::make_shared<Objects::Collections::MLineStyleCollection>(styles);
         if (createDefaults) mlineStyles_->CreateDefaults();

@@ -62,7 +62,8 @@ std::shared_ptr<Objects::CadDictionary> CadObject::CreateExtendedDictionary() {
 }
 
 std::string CadObject::ObjectName() const {
-    const char* name = TypeInfo().DxfName;
+    // Kinds that share their base's name (the heavy polylines, the vertices) declare none of their own.
+    const char* name = TypeInfo().ResolvedDxfName();
     return name ? name : "";
 }
 

@@ -77,28 +77,32 @@ TEST(DxfClassCollectionTest, UpdateFromTheDrawing) {
     document.Classes().Add(stale);
 
     document.UpdateDxfClasses(false);
-    // The new drawing's "Standard" multileader style comes before the variables in handle order.
+    // The new drawing's class-defined objects in handle order: the scales, the "Standard" multileader
+    // style, the variables and the two layouts; the variables added here count with them.
+    struct Expected {
+        const char* dxfName;
+        int count;
+    };
+    const Expected afterUpdate[] = {{"STALE", 0}, {"SCALE", 17}, {"MLEADERSTYLE", 1}, {"DICTIONARYVAR", 8},
+                                    {"LAYOUT", 2}};
     auto values = document.Classes().Values();
-    ASSERT_EQ(values.size(), 3u);
+    ASSERT_EQ(values.size(), std::size(afterUpdate));
     EXPECT_EQ(values[0], stale);
-    EXPECT_EQ(stale->InstanceCount, 0);
-    EXPECT_EQ(stale->ClassNumber, 500);
-    EXPECT_EQ(values[1]->DxfName, "MLEADERSTYLE");
-    EXPECT_EQ(values[1]->InstanceCount, 1);
-    EXPECT_EQ(values[1]->ClassNumber, 501);
-    EXPECT_EQ(values[2]->DxfName, "DICTIONARYVAR");
-    EXPECT_EQ(values[2]->CppClassName, "AcDbDictionaryVar");
-    EXPECT_EQ(values[2]->InstanceCount, 8);
-    EXPECT_EQ(values[2]->ItemClassId(), 499);
-    EXPECT_EQ(values[2]->ClassNumber, 502);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(values[i]->DxfName, afterUpdate[i].dxfName);
+        EXPECT_EQ(values[i]->InstanceCount, afterUpdate[i].count) << afterUpdate[i].dxfName;
+        EXPECT_EQ(values[i]->ClassNumber, 500 + static_cast<int>(i)) << afterUpdate[i].dxfName;
+    }
+    EXPECT_EQ(values[3]->CppClassName, "AcDbDictionaryVar");
+    EXPECT_EQ(values[3]->ItemClassId(), 499);
 
     document.UpdateDxfClasses(true);
     values = document.Classes().Values();
-    ASSERT_EQ(values.size(), 2u);
-    EXPECT_EQ(values[0]->DxfName, "MLEADERSTYLE");
-    EXPECT_EQ(values[0]->ClassNumber, 500);
-    EXPECT_EQ(values[1]->DxfName, "DICTIONARYVAR");
-    EXPECT_EQ(values[1]->ClassNumber, 501);
+    ASSERT_EQ(values.size(), std::size(afterUpdate) - 1);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(values[i]->DxfName, afterUpdate[i + 1].dxfName);
+        EXPECT_EQ(values[i]->ClassNumber, 500 + static_cast<int>(i));
+    }
 }
 
 TEST(ClassRecords, DictionaryWithDefault) {

@@ -1,5 +1,6 @@
 #include "draftel/dxf/DxfSectionWriterBase.h"
 #include "draftel/dxf/DxfTableEntryRecords.h"
+#include "draftel/math/MathHelper.h"
 
 namespace Draftel::IO::DXF::TableRecords {
 
@@ -32,7 +33,8 @@ void WriteDimensionStyle(DxfSectionWriterBase& section, const DimensionStyle& st
     w.Write(47, style.PlusTolerance, &map);
     w.Write(48, style.MinusTolerance, &map);
     w.Write(49, style.FixedExtensionLineLength, &map);
-    w.Write(50, style.JoggedRadiusDimensionTransverseSegmentAngle(), &map);
+    // The style's declarations carry no angle mark for this group, so the degrees are made here.
+    w.Write(50, Vexmath::MathHelper::RadiansToDegrees(style.JoggedRadiusDimensionTransverseSegmentAngle()));
     if (style.TextBackgroundFillMode != DimensionTextBackgroundFillMode::NoBackground) {
         w.Write(69, static_cast<std::int16_t>(style.TextBackgroundFillMode), &map);
         w.Write(70, colorIndex(style.TextBackgroundColor), &map);

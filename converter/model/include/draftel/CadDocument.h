@@ -35,6 +35,8 @@ class CadDictionary;
 namespace Objects::Collections {
 class DictionaryVariableCollection;
 class GroupCollection;
+class LayoutCollection;
+class ScaleCollection;
 class MLeaderStyleCollection;
 class MLineStyleCollection;
 }  // namespace Objects::Collections
@@ -85,6 +87,9 @@ public:
     const std::shared_ptr<Objects::Collections::DictionaryVariableCollection>& DictionaryVariables() const {
         return dictionaryVariables_;
     }
+    // Typed views over "ACAD_LAYOUT" and "ACAD_SCALELIST"; null while unbound.
+    const std::shared_ptr<Objects::Collections::LayoutCollection>& Layouts() const { return layouts_; }
+    const std::shared_ptr<Objects::Collections::ScaleCollection>& Scales() const { return scales_; }
     // Typed views over "ACAD_GROUP", "ACAD_MLINESTYLE" and "ACAD_MLEADERSTYLE"; null while unbound.
     const std::shared_ptr<Objects::Collections::GroupCollection>& Groups() const { return groups_; }
     const std::shared_ptr<Objects::Collections::MLineStyleCollection>& MLineStyles() const { return mlineStyles_; }
@@ -156,6 +161,8 @@ private:
     std::shared_ptr<Objects::CadDictionary> rootDictionary_;
     std::shared_ptr<Objects::Collections::DictionaryVariableCollection> dictionaryVariables_;
     std::shared_ptr<Objects::Collections::GroupCollection> groups_;
+    std::shared_ptr<Objects::Collections::LayoutCollection> layouts_;
+    std::shared_ptr<Objects::Collections::ScaleCollection> scales_;
     std::shared_ptr<Objects::Collections::MLineStyleCollection> mlineStyles_;
     std::shared_ptr<Objects::Collections::MLeaderStyleCollection> mleaderStyles_;
 };

@@ -86,6 +86,13 @@ public:
     explicit NotImplementedException(std::string message) : Exception(std::move(message)) {}
 };
 
+// An arithmetic result that does not fit its integer type.
+class OverflowException : public Exception {
+public:
+    explicit OverflowException(std::string message = "Arithmetic operation resulted in an overflow.")
+        : Exception(std::move(message)) {}
+};
+
 // The map error for a key that is already present.
 inline ArgumentException DuplicateKeyException(const std::string& key) {
     return ArgumentException("An item with the same key has already been added. Key: " + key, "key");

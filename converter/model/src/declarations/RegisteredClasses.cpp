@@ -1,6 +1,7 @@
 #include "draftel/RegisteredClasses.h"
 
 #include "draftel/Blocks/Block.h"
+#include "draftel/Entities/AecEntities/Wall.h"
 #include "draftel/Entities/Arc.h"
 #include "draftel/Entities/Ellipse.h"
 #include "draftel/Entities/Face3D.h"
@@ -9,7 +10,10 @@
 #include "draftel/Entities/LwPolyline.h"
 #include "draftel/Entities/MLine.h"
 #include "draftel/Entities/MText.h"
+#include "draftel/Entities/Mechanical/MechanicalEntity.h"
 #include "draftel/Entities/Mesh.h"
+#include "draftel/Entities/ModelerGeometry.h"
+#include "draftel/Entities/Ole2Frame.h"
 #include "draftel/Entities/Point.h"
 #include "draftel/Entities/PolyfaceMesh.h"
 #include "draftel/Entities/PolygonMesh.h"
@@ -21,12 +25,17 @@
 #include "draftel/Entities/Solid.h"
 #include "draftel/Entities/Spline.h"
 #include "draftel/Entities/Viewport.h"
+#include "draftel/Entities/Surface.h"
 #include "draftel/Entities/TextEntity.h"
 #include "draftel/Entities/Tolerance.h"
 #include "draftel/Entities/XLine.h"
+#include "draftel/Objects/AEC/AecBinRecord.h"
 #include "draftel/Objects/CadDictionaryWithDefault.h"
 #include "draftel/Objects/DictionaryVariable.h"
+#include "draftel/Objects/Layout.h"
 #include "draftel/Objects/ProxyObject.h"
+#include "draftel/Objects/Scale.h"
+#include "draftel/Objects/VisualStyle.h"
 #include "draftel/Objects/Group.h"
 #include "draftel/Objects/MLineStyle.h"
 #include "draftel/Objects/MultiLeaderStyle.h"
@@ -83,6 +92,24 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Entities::Shape::StaticTypeInfo(),
         &Entities::Tolerance::StaticTypeInfo(),
         &Entities::ProxyEntity::StaticTypeInfo(),
+        &Entities::Ole2Frame::StaticTypeInfo(),
+        &Entities::ModelerGeometry::StaticTypeInfo(),
+        &Entities::Solid3D::StaticTypeInfo(),
+        &Entities::Region::StaticTypeInfo(),
+        &Entities::CadBody::StaticTypeInfo(),
+        &Entities::Surface::StaticTypeInfo(),
+        &Entities::ExtrudedSurface::StaticTypeInfo(),
+        &Entities::LoftedSurface::StaticTypeInfo(),
+        &Entities::NurbSurface::StaticTypeInfo(),
+        &Entities::PlaneSurface::StaticTypeInfo(),
+        &Entities::RevolvedSurface::StaticTypeInfo(),
+        &Entities::SweptSurface::StaticTypeInfo(),
+        &Entities::AecEntities::AecEntity::StaticTypeInfo(),
+        &Entities::AecEntities::Wall::StaticTypeInfo(),
+        &Entities::Mechanical::MechanicalEntity::StaticTypeInfo(),
+        &Entities::Mechanical::AcmBalloon::StaticTypeInfo(),
+        &Entities::Mechanical::AcmPartList::StaticTypeInfo(),
+        &Entities::Mechanical::AcmPartRef::StaticTypeInfo(),
         &Entities::Solid::StaticTypeInfo(),
         &Entities::Face3D::StaticTypeInfo(),
         &Entities::Mesh::StaticTypeInfo(),
@@ -95,6 +122,11 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Objects::CadDictionaryWithDefault::StaticTypeInfo(),
         &Objects::DictionaryVariable::StaticTypeInfo(),
         &Objects::ProxyObject::StaticTypeInfo(),
+        &Objects::AEC::AecBinRecord::StaticTypeInfo(),
+        &Objects::PlotSettings::StaticTypeInfo(),
+        &Objects::Layout::StaticTypeInfo(),
+        &Objects::Scale::StaticTypeInfo(),
+        &Objects::VisualStyle::StaticTypeInfo(),
         &Objects::Group::StaticTypeInfo(),
         &Objects::MLineStyle::StaticTypeInfo(),
         &Objects::MultiLeaderStyle::StaticTypeInfo(),

@@ -1,5 +1,6 @@
 // The constant declarations of the symbol table records and tables.
 #include "draftel/DxfDeclarations.h"
+#include "draftel/Objects/Layout.h"
 #include "draftel/Tables/Collections/AppIdsTable.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
 #include "draftel/Tables/Collections/DimensionStylesTable.h"
@@ -151,6 +152,9 @@ const PropertyInfo blockRecordProperties[] = {
      DRAFTEL_SETTER(BlockRecord, bool, self.CanScale = value)},
     {"IsExplodable", DxfCodes<280>, DxfReferenceType::Optional, DRAFTEL_GETTER(BlockRecord, self.IsExplodable),
      DRAFTEL_SETTER(BlockRecord, bool, self.IsExplodable = value)},
+    {"Layout", DxfCodes<340>, DxfReferenceType::Handle,
+     DRAFTEL_GETTER(BlockRecord, std::shared_ptr<CadObject>(self.Layout())),
+     DRAFTEL_SETTER(BlockRecord, std::shared_ptr<Objects::Layout>, self.SetLayout(value))},
 };
 
 #undef DRAFTEL_PLAIN
@@ -173,7 +177,6 @@ const ClassInfo& TableEntry::StaticTypeInfo() {
 
 DRAFTEL_RECORD_INFO(AppId, "APPID", "AcDbRegAppTableRecord", {})
 DRAFTEL_RECORD_INFO(BlockRecord, "BLOCK_RECORD", "AcDbBlockTableRecord", blockRecordProperties)
-DRAFTEL_RECORD_INFO(DimensionStyle, "DIMSTYLE", "AcDbDimStyleTableRecord", {})
 DRAFTEL_RECORD_INFO(Layer, "LAYER", "AcDbLayerTableRecord", layerProperties)
 DRAFTEL_RECORD_INFO(LineType, "LTYPE", "AcDbLinetypeTableRecord", lineTypeProperties)
 DRAFTEL_RECORD_INFO(TextStyle, "STYLE", "AcDbTextStyleTableRecord", textStyleProperties)

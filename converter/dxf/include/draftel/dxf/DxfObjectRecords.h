@@ -2,6 +2,16 @@
 
 #include "draftel/CadObject.h"
 #include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/DictionaryVariable.h"
+
+namespace Draftel::Objects {
+class Group;
+class MLineStyle;
+class MultiLeaderStyle;
+class SortEntitiesTable;
+class SpatialFilter;
+class XRecord;
+}  // namespace Draftel::Objects
 
 namespace Draftel::IO::DXF {
 
@@ -20,6 +30,16 @@ ObjectRecordWriter FindObjectRecordWriter(const CadObject& object);
 namespace Records {
 // DICTIONARY and ACDBDICTIONARYWDFLT: the accepted entries are listed and queued.
 void WriteDictionary(DxfObjectsSectionWriter& section, Objects::CadDictionary& dictionary);
+// DICTIONARYVAR: the variable's value and schema number.
+void WriteDictionaryVariable(DxfObjectsSectionWriter& section, Objects::DictionaryVariable& variable);
+// GROUP, XRECORD, SORTENTSTABLE and SPATIAL_FILTER.
+void WriteGroup(DxfObjectsSectionWriter& section, Objects::Group& group);
+void WriteXRecord(DxfObjectsSectionWriter& section, Objects::XRecord& record);
+void WriteSortentsTable(DxfObjectsSectionWriter& section, Objects::SortEntitiesTable& table);
+void WriteSpatialFilter(DxfObjectsSectionWriter& section, Objects::SpatialFilter& filter);
+// MLINESTYLE and MLEADERSTYLE.
+void WriteMLineStyle(DxfObjectsSectionWriter& section, Objects::MLineStyle& style);
+void WriteMultiLeaderStyle(DxfObjectsSectionWriter& section, Objects::MultiLeaderStyle& style);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF

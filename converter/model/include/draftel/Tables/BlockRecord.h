@@ -13,6 +13,7 @@
 
 namespace Draftel::Objects {
 class SortEntitiesTable;
+class Layout;
 }
 
 namespace Draftel::Tables {
@@ -31,6 +32,16 @@ public:
     explicit BlockRecord(const std::string& name);
     BlockRecord(const BlockRecord& other);
     ~BlockRecord() override;
+
+    // New records "*Model_Space" with the layout "Model" and "*Paper_Space" with the layout "Layout1";
+    // the record keeps its layout alive until the layout joins a document.
+    static std::shared_ptr<BlockRecord> ModelSpace();
+    static std::shared_ptr<BlockRecord> PaperSpace();
+
+    // The layout of a model or paper space record, or null. The record does not own it: the layouts
+    // dictionary does.
+    std::shared_ptr<Objects::Layout> Layout() const;
+    void SetLayout(const std::shared_ptr<Objects::Layout>& layout);
 
     const std::shared_ptr<Blocks::Block>& BlockEntity() const { return blockEntity_; }
     void SetBlockEntity(std::shared_ptr<Blocks::Block> block);
@@ -67,6 +78,11 @@ private:
     std::shared_ptr<Blocks::Block> blockEntity_;
     std::shared_ptr<Blocks::BlockEnd> blockEnd_;
     std::unique_ptr<CadObjectCollection<Entities::Entity>> entities_;
+    std::weak_ptr<Objects::Layout> layout_;
+    // Only while a new record and its new layout belong to no document.
+    std::shared_ptr<Objects::Layout> heldLayout_;
+
+    friend class Objects::Layout;
 };
 
 }  // namespace Draftel::Tables

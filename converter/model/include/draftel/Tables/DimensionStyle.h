@@ -7,11 +7,17 @@
 
 #include "draftel/Color.h"
 #include "draftel/LineWeightType.h"
+#include "draftel/NamedReference.h"
 #include "draftel/Tables/DimensionStyleTypes.h"
+#include "draftel/Tables/LineType.h"
 #include "draftel/Tables/TableEntry.h"
+#include "draftel/Tables/TextStyle.h"
+#include "draftel/Types/Units/UnitStyleFormat.h"
 #include "draftel/UnitFormatTypes.h"
 
 namespace Draftel::Tables {
+
+class BlockRecord;
 
 // A dimension style record: the dimension variables that control how a dimension is measured,
 // formatted and drawn. Each comment names the variable a property stands for.
@@ -23,9 +29,46 @@ public:
     static constexpr const char* DefaultName = "Standard";
     static constexpr const char* StyleOverrideEntryName = "DSTYLE";
 
-    DimensionStyle() = default;
-    explicit DimensionStyle(const std::string& name) : TableEntry(StaticTypeInfo(), name) {}
+    DimensionStyle();
+    explicit DimensionStyle(const std::string& name);
+    // The references are copied as they are; Clone gives the copy private clones.
     DimensionStyle(const DimensionStyle&) = default;
+    ~DimensionStyle() override;
+
+    // A new style "Standard".
+    static std::shared_ptr<DimensionStyle> Default() { return std::make_shared<DimensionStyle>(DefaultName); }
+
+    // DIMTXSTY: never null; a new style holds a private "Standard". Inside a document the tables keep
+    // the records of the references' names.
+    const std::shared_ptr<Tables::TextStyle>& Style() const { return style_.Get(); }
+    void SetStyle(std::shared_ptr<Tables::TextStyle> value);
+    // DIMLTYPE, DIMLTEX1, DIMLTEX2 and the arrow blocks DIMLDRBLK, DIMBLK, DIMBLK1, DIMBLK2: null allowed.
+    const std::shared_ptr<Tables::LineType>& LineType() const { return lineType_.Get(); }
+    void SetLineType(std::shared_ptr<Tables::LineType> value) { lineType_.Set(*this, std::move(value)); }
+    const std::shared_ptr<Tables::LineType>& LineTypeExt1() const { return lineTypeExt1_.Get(); }
+    void SetLineTypeExt1(std::shared_ptr<Tables::LineType> value) { lineTypeExt1_.Set(*this, std::move(value)); }
+    const std::shared_ptr<Tables::LineType>& LineTypeExt2() const { return lineTypeExt2_.Get(); }
+    void SetLineTypeExt2(std::shared_ptr<Tables::LineType> value) { lineTypeExt2_.Set(*this, std::move(value)); }
+    const std::shared_ptr<BlockRecord>& LeaderArrow() const { return leaderArrow_.Get(); }
+    void SetLeaderArrow(std::shared_ptr<BlockRecord> value) { leaderArrow_.Set(*this, std::move(value)); }
+    const std::shared_ptr<BlockRecord>& ArrowBlock() const { return arrowBlock_.Get(); }
+    void SetArrowBlock(std::shared_ptr<BlockRecord> value) { arrowBlock_.Set(*this, std::move(value)); }
+    const std::shared_ptr<BlockRecord>& DimArrow1() const { return dimArrow1_.Get(); }
+    void SetDimArrow1(std::shared_ptr<BlockRecord> value) { dimArrow1_.Set(*this, std::move(value)); }
+    const std::shared_ptr<BlockRecord>& DimArrow2() const { return dimArrow2_.Get(); }
+    void SetDimArrow2(std::shared_ptr<BlockRecord> value) { dimArrow2_.Set(*this, std::move(value)); }
+
+    // The parts of PostFix before and after its first "<>" (the whole text is the suffix without one).
+    std::string Prefix() const;
+    std::string Suffix() const;
+
+    // The number format of the measurement text.
+    Types::Units::UnitStyleFormat GetUnitStyleFormat() const;
+    // The value rounded to the (alternate) rounding step, ties to even; a step of 0 leaves it.
+    double ApplyRounding(double value, bool isAlternate = false) const;
+
+    void AssignDocument(CadDocument& document) override;
+    void UnassignDocument() override;
 
     // DIMASZ: refuses a value below zero.
     double ArrowSize() const { return arrowSize_; }
@@ -177,7 +220,19 @@ public:
     // DIMZIN
     Draftel::ZeroHandling ZeroHandling = Draftel::ZeroHandling::SuppressDecimalTrailingZeroes;
 
+protected:
+    void afterClone(const CadObject& source) override;
+
 private:
+    NamedReference<Tables::TextStyle> style_;
+    NamedReference<Tables::LineType> lineType_;
+    NamedReference<Tables::LineType> lineTypeExt1_;
+    NamedReference<Tables::LineType> lineTypeExt2_;
+    NamedReference<BlockRecord> leaderArrow_;
+    NamedReference<BlockRecord> arrowBlock_;
+    NamedReference<BlockRecord> dimArrow1_;
+    NamedReference<BlockRecord> dimArrow2_;
+
     double arrowSize_ = 0.18;
     double scaleFactor_ = 1.0;
     double textHeight_ = 0.18;

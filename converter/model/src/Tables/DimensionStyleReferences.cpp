@@ -1,0 +1,122 @@
+// The dimension style's references to text styles, line types and arrow blocks, and the values it
+// derives for measurement texts.
+#include <cmath>
+
+#include "draftel/CadDocument.h"
+#include "draftel/Exceptions.h"
+#include "draftel/Tables/BlockRecord.h"
+#include "draftel/Tables/Collections/BlockRecordsTable.h"
+#include "draftel/Tables/Collections/LineTypesTable.h"
+#include "draftel/Tables/Collections/TextStylesTable.h"
+#include "draftel/Tables/DimensionStyle.h"
+#include "draftel/io/Utf8.h"
+
+namespace Draftel::Tables {
+
+namespace {
+INamedEntryContainer<TextStyle>* textStylesOf(CadDocument& document) { return document.TextStyles().get(); }
+INamedEntryContainer<Tables::LineType>* lineTypesOf(CadDocument& document) { return document.LineTypes().get(); }
+INamedEntryContainer<BlockRecord>* blockRecordsOf(CadDocument& document) { return document.BlockRecords().get(); }
+
+template <typename T>
+std::shared_ptr<T> cloneOrNull(const std::shared_ptr<T>& value) {
+    return value ? CloneTyped(*value) : nullptr;
+}
+}  // namespace
+
+DimensionStyle::DimensionStyle()
+    : style_(textStylesOf, TextStyle::Default()), lineType_(lineTypesOf), lineTypeExt1_(lineTypesOf),
+      lineTypeExt2_(lineTypesOf), leaderArrow_(blockRecordsOf), arrowBlock_(blockRecordsOf),
+      dimArrow1_(blockRecordsOf), dimArrow2_(blockRecordsOf) {}
+
+DimensionStyle::DimensionStyle(const std::string& name)
+    : TableEntry(StaticTypeInfo(), name), style_(textStylesOf, TextStyle::Default()), lineType_(lineTypesOf),
+      lineTypeExt1_(lineTypesOf), lineTypeExt2_(lineTypesOf), leaderArrow_(blockRecordsOf),
+      arrowBlock_(blockRecordsOf), dimArrow1_(blockRecordsOf), dimArrow2_(blockRecordsOf) {}
+
+DimensionStyle::~DimensionStyle() = default;
+
+void DimensionStyle::SetStyle(std::shared_ptr<TextStyle> value) {
+    if (!value) throw ArgumentNullException("value");
+    style_.Set(*this, std::move(value));
+}
+
+std::string DimensionStyle::Prefix() const {
+    const auto at = PostFix.find("<>");
+    return at == std::string::npos ? std::string() : PostFix.substr(0, at);
+}
+
+std::string DimensionStyle::Suffix() const {
+    const auto at = PostFix.find("<>");
+    return at == std::string::npos ? PostFix : PostFix.substr(at + 2);
+}
+
+Types::Units::UnitStyleFormat DimensionStyle::GetUnitStyleFormat() const {
+    Types::Units::UnitStyleFormat format;
+    // The style's counts and factor are not checked when read; a value the format refuses keeps the
+    // format's default rather than making the measurement text (and the conversion) fail.
+    if (DecimalPlaces >= 0) format.SetLinearDecimalPlaces(DecimalPlaces);
+    const std::int16_t angular = AngularDecimalPlaces == -1 ? DecimalPlaces : AngularDecimalPlaces;
+    if (angular >= 0) format.SetAngularDecimalPlaces(angular);
+    format.DecimalSeparator.clear();
+    Vexutil::Text::Utf8::AppendCodePoint(format.DecimalSeparator, DecimalSeparator);
+    if (ToleranceScaleFactor > 0) format.SetFractionHeightScale(ToleranceScaleFactor);
+    format.FractionType = FractionFormat;
+    format.LinearZeroHandling = ZeroHandling;
+    format.AngularZeroHandling = AngularZeroHandling;
+    return format;
+}
+
+double DimensionStyle::ApplyRounding(double value, bool isAlternate) const {
+    const double step = isAlternate ? AlternateUnitRounding : Rounding;
+    if (step == 0) return value;
+    const double ratio = value / step;
+    return (std::fabs(ratio) >= 1e16 ? ratio : std::nearbyint(ratio)) * step;
+}
+
+void DimensionStyle::afterClone(const CadObject& source) {
+    TableEntry::afterClone(source);
+    const auto& style = static_cast<const DimensionStyle&>(source);
+    SetStyle(CloneTyped(*style.Style()));
+    SetLeaderArrow(cloneOrNull(style.LeaderArrow()));
+    SetArrowBlock(cloneOrNull(style.ArrowBlock()));
+    SetDimArrow1(cloneOrNull(style.DimArrow1()));
+    SetDimArrow2(cloneOrNull(style.DimArrow2()));
+    SetLineType(cloneOrNull(style.LineType()));
+    SetLineTypeExt1(cloneOrNull(style.LineTypeExt1()));
+    SetLineTypeExt2(cloneOrNull(style.LineTypeExt2()));
+}
+
+void DimensionStyle::AssignDocument(CadDocument& document) {
+    TableEntry::AssignDocument(document);
+    style_.Assign(*this, document);
+    lineType_.Assign(*this, document);
+    lineTypeExt1_.Assign(*this, document);
+    lineTypeExt2_.Assign(*this, document);
+    leaderArrow_.Assign(*this, document);
+    dimArrow1_.Assign(*this, document);
+    dimArrow2_.Assign(*this, document);
+    arrowBlock_.Assign(*this, document);
+}
+
+void DimensionStyle::UnassignDocument() {
+    style_.Release(*this);
+    lineType_.Release(*this);
+    lineTypeExt1_.Release(*this);
+    lineTypeExt2_.Release(*this);
+    leaderArrow_.Release(*this);
+    dimArrow1_.Release(*this);
+    dimArrow2_.Release(*this);
+    arrowBlock_.Release(*this);
+    TableEntry::UnassignDocument();
+    style_.ReplaceByClone();
+    lineType_.ReplaceByClone();
+    lineTypeExt1_.ReplaceByClone();
+    lineTypeExt2_.ReplaceByClone();
+    leaderArrow_.ReplaceByClone();
+    dimArrow1_.ReplaceByClone();
+    dimArrow2_.ReplaceByClone();
+    arrowBlock_.ReplaceByClone();
+}
+
+}  // namespace Draftel::Tables

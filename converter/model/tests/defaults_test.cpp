@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "draftel/CadDocument.h"
+#include "draftel/INamedCadObject.h"
+#include "draftel/Objects/Collections/LayoutCollection.h"
+#include "draftel/Objects/Layout.h"
+#include "draftel/Tables/BlockRecord.h"
+#include "draftel/Tables/Collections/BlockRecordsTable.h"
+
+using namespace Draftel;
+
+namespace {
+
+std::string describe(const CadObject& object) {
+    std::string text = object.ObjectName();
+    if (const auto* named = dynamic_cast<const INamedCadObject*>(&object)) {
+        text.push_back(':');
+        text.append(named->Name());
+    }
+    return text;
+}
+
+// What a new drawing holds, in the order that fixes its handles: the nine tables, the root with its
+// fourteen standard dictionaries, the defaults of the bound collections (the dictionary of PDF
+// definitions is made while binding), the default table records, then model and paper space, each
+// layout before the record it brings with it and the record's begin and end markers. The default
+// multiline style's element and the default multileader style bring their "ByLayer" line type and
+// "Standard" text style into the still empty tables, so the tables' own defaults add only the rest.
+// Table styles and materials are not part of the model yet, so their default entries are absent.
+const std::vector<std::string> newDrawing = {
+    "BLOCK_RECORD", "LAYER", "DIMSTYLE", "STYLE", "LTYPE", "VIEW", "UCS", "VPORT", "APPID",
+    "DICTIONARY:ROOT",
+    "DICTIONARY:ACAD_COLOR", "DICTIONARY:ACAD_GROUP", "DICTIONARY:ACAD_LAYOUT", "DICTIONARY:ACAD_MATERIAL",
+    "DICTIONARY:ACAD_SORTENTS", "DICTIONARY:ACAD_MLEADERSTYLE", "DICTIONARY:ACAD_MLINESTYLE",
+    "DICTIONARY:ACAD_TABLESTYLE", "DICTIONARY:ACAD_PLOTSETTINGS", "DICTIONARY:AcDbVariableDictionary",
+    "DICTIONARY:ACAD_SCALELIST", "DICTIONARY:ACAD_VISUALSTYLE", "DICTIONARY:ACAD_IMAGE_DICT",
+    "DICTIONARY:ACAD_FIELDLIST",
+    "SCALE:1:1", "SCALE:1:2", "SCALE:1:4", "SCALE:1:5", "SCALE:1:8", "SCALE:1:10", "SCALE:1:16", "SCALE:1:20",
+    "SCALE:1:30", "SCALE:1:40", "SCALE:1:50", "SCALE:1:100", "SCALE:2:1", "SCALE:4:1", "SCALE:8:1", "SCALE:10:1",
+    "SCALE:100:1",
+    "MLINESTYLE:Standard", "LTYPE:ByLayer", "MLEADERSTYLE:Standard", "STYLE:Standard",
+    "DICTIONARY:ACAD_PDFDEFINITIONS",
+    "DICTIONARYVAR:CMLEADERSTYLE", "DICTIONARYVAR:CANNOSCALE", "DICTIONARYVAR:CTABLESTYLE",
+    "DICTIONARYVAR:WIPEOUTFRAME", "DICTIONARYVAR:CVIEWDETAILSTYLE", "DICTIONARYVAR:CVIEWSECTIONSTYLE",
+    "APPID:ACAD", "LTYPE:ByBlock", "LTYPE:Continuous", "LAYER:0", "DIMSTYLE:Standard", "VPORT:*Active",
+    "LAYOUT:Model", "BLOCK_RECORD:*Model_Space", "BLOCK", "ENDBLK",
+    "LAYOUT:Layout1", "BLOCK_RECORD:*Paper_Space", "BLOCK", "ENDBLK",
+};
+
+TEST(NewDrawing, HoldsTheDefaultObjectsInHandleOrder) {
+    CadDocument document;
+    std::vector<std::string> found;
+    std::uint64_t expectedHandle = 1;
+    for (const auto& object : document.Objects()) {
+        EXPECT_EQ(object->Handle(), expectedHandle++) << describe(*object);
+        found.push_back(describe(*object));
+    }
+    ASSERT_EQ(found.size(), newDrawing.size());
+    for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], newDrawing[i]) << "handle " << i + 1;
+    EXPECT_EQ(document.Header->HandleSeed, newDrawing.size() + 1);
+}
+
+TEST(NewDrawing, ModelAndPaperLayoutsPointAtTheirRecords) {
+    CadDocument document;
+    const auto model = document.Layouts()->Dictionary()->GetEntry<Objects::Layout>("Model");
+    const auto paper = document.Layouts()->Dictionary()->GetEntry<Objects::Layout>("Layout1");
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(model->AssociatedBlock(), document.ModelSpace());
+    EXPECT_EQ(document.ModelSpace()->Layout(), model);
+    EXPECT_EQ(paper->AssociatedBlock(), (*document.BlockRecords())["*Paper_Space"]);
+    EXPECT_EQ(paper->AssociatedBlock()->Layout(), paper);
+    EXPECT_EQ(model->TabOrder, 0);
+    EXPECT_EQ(paper->TabOrder, 1);
+    EXPECT_FALSE(model->IsPaperSpace());
+    EXPECT_TRUE(paper->IsPaperSpace());
+    EXPECT_EQ(model->Document(), &document);
+    EXPECT_EQ(model->Owner(), document.Layouts()->Dictionary().get());
+}
+
+TEST(NewDrawing, DefaultsAgainAddNothing) {
+    CadDocument document;
+    const std::size_t count = document.ObjectCount();
+    document.CreateDefaults();
+    EXPECT_EQ(document.ObjectCount(), count);
+}
+
+}  // namespace
