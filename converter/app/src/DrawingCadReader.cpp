@@ -5,7 +5,10 @@
 #include <fstream>
 
 #include "draftel/Exceptions.h"
+#include "draftel/CadHeader.h"
+#include "draftel/CadUtils.h"
 #include "draftel/dwg/readers/DwgReader.h"
+#include "draftel/dxf/ProxyGraphics/ProxyGeometryReader.h"
 
 namespace Plintor {
 
@@ -37,6 +40,14 @@ std::shared_ptr<Draftel::CadDocument> DrawingCadReader::ReadDwg(const std::strin
     Draftel::IO::DwgReader reader(file, Handler(onWarning));
     reader.Configuration.KeepUnknownEntities = true;
     reader.Configuration.IgnoreProxyGraphics = false;
+    // Proxy graphics decode with the drawing's version and code page; one malformed block costs only
+    // its own entity's graphics, with a warning.
+    const std::shared_ptr<Draftel::CadHeader> header = reader.ReadHeader();
+    const Draftel::IO::ProxyGraphics::ProxyGeometryReader proxyGraphics(
+        header->Version, Draftel::CadUtils::GetListedEncoding(header->CodePage), Handler(onWarning));
+    reader.DecodeProxyGraphics = [&proxyGraphics](std::span<const std::uint8_t> data, const std::string& owner) {
+        return proxyGraphics.TryReadGeometries(data, owner);
+    };
     return reader.Read();
 }
 

@@ -39,7 +39,7 @@ std::string DwgToDxf::Convert(const std::string& path, std::string_view extensio
     if (DrawingCadReader::IsDxf(extension)) return readWhole(path);
 
     const std::shared_ptr<Draftel::CadDocument> document = DrawingCadReader::ReadDwg(path, onWarning);
-    // Entities of unrecognised classes become plain geometry drawn from their proxy graphics.
+    // Entities of unrecognised classes reach the output only as the plain geometry of their proxy graphics.
     Draftel::ProxyBaking::DrawingProxyBaker::Bake(*document);
 
     auto stream = std::make_shared<std::ostringstream>();
