@@ -219,20 +219,21 @@ std::vector<PrimitiveCase> dateCases() {
     };
     const auto date = [](DateTime expected) { return [=](IDwgStreamReader& r) { EXPECT_EQ(r.ReadDateTime(), expected); }; };
     return {
-        // A whole day number stands for noon (the day number minus half a day, from the epoch).
-        {"DayNumberIsNoon", bl2(2451545, 0), date({2000, 1, 1, 12, 0, 0, 0})},
-        {"MillisecondsAdded", bl2(2451545, 3600123), date({2000, 1, 1, 13, 0, 0, 123})},
-        {"NegativeMillisecondsAddNothing", bl2(2451545, -5), date({2000, 1, 1, 12, 0, 0, 0})},
-        {"FirstRepresentableDay", bl2(1721426, 0), date({1, 1, 1, 12, 0, 0, 0})},
+        // A day number stands for the start of its civil day (the day's noon minus half a day), the
+        // milliseconds count from there: the Julian dates of the DXF header give the same instant.
+        {"DayNumberIsMidnight", bl2(2451545, 0), date({2000, 1, 1, 0, 0, 0, 0})},
+        {"MillisecondsAdded", bl2(2451545, 3600123), date({2000, 1, 1, 1, 0, 0, 123})},
+        {"NegativeMillisecondsAddNothing", bl2(2451545, -5), date({2000, 1, 1, 0, 0, 0, 0})},
+        {"FirstRepresentableDay", bl2(1721426, 0), date({1, 1, 1, 0, 0, 0, 0})},
         {"BeforeTheFirstDayIsTheMinimum", bl2(1721425, 0), date({})},
         {"ZeroDayIsTheMinimum", bl2(0, 0), date({})},
-        {"LastMillisecond", bl2(5373484, 43199999), date({9999, 12, 31, 23, 59, 59, 999})},
-        {"PastTheLastMillisecondIsTheMinimum", bl2(5373484, 43200000), date({})},
+        {"LastMillisecond", bl2(5373484, 86399999), date({9999, 12, 31, 23, 59, 59, 999})},
+        {"PastTheLastMillisecondIsTheMinimum", bl2(5373484, 86400000), date({})},
         {"HugeDayIsTheMinimum", bl2(2147483647, 0), date({})},
         {"EightBitJulianDate", rl2(2440588, 1500),
-         [](auto& r) { EXPECT_EQ(r.Read8BitJulianDate(), (DateTime{1970, 1, 1, 12, 0, 1, 500})); }},
+         [](auto& r) { EXPECT_EQ(r.Read8BitJulianDate(), (DateTime{1970, 1, 1, 0, 0, 1, 500})); }},
         {"EightBitJulianDateLeapDay", rl2(2451604, 0),
-         [](auto& r) { EXPECT_EQ(r.Read8BitJulianDate(), (DateTime{2000, 2, 29, 12, 0, 0, 0})); }},
+         [](auto& r) { EXPECT_EQ(r.Read8BitJulianDate(), (DateTime{2000, 2, 29, 0, 0, 0, 0})); }},
     };
 }
 BIT_CASES(Date, dateCases);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "draftel/CadDocument.h"
+#include "draftel/Entities/Viewport.h"
 #include "draftel/INamedCadObject.h"
 #include "draftel/Objects/Collections/LayoutCollection.h"
 #include "draftel/Objects/Layout.h"
@@ -26,7 +27,8 @@ std::string describe(const CadObject& object) {
 // What a new drawing holds, in the order that fixes its handles: the nine tables, the root with its
 // fourteen standard dictionaries, the defaults of the bound collections (the dictionary of PDF
 // definitions is made while binding), the default table records, then model and paper space, each
-// layout before the record it brings with it and the record's begin and end markers. The default
+// layout before the record it brings with it and the record's begin and end markers (and, for paper
+// space, the paper viewport). The default
 // multiline style's element and the default multileader style bring their "ByLayer" line type and
 // "Standard" text style into the still empty tables, so the tables' own defaults add only the rest.
 // Table styles and materials are not part of the model yet, so their default entries are absent.
@@ -47,7 +49,7 @@ const std::vector<std::string> newDrawing = {
     "DICTIONARYVAR:WIPEOUTFRAME", "DICTIONARYVAR:CVIEWDETAILSTYLE", "DICTIONARYVAR:CVIEWSECTIONSTYLE",
     "APPID:ACAD", "LTYPE:ByBlock", "LTYPE:Continuous", "LAYER:0", "DIMSTYLE:Standard", "VPORT:*Active",
     "LAYOUT:Model", "BLOCK_RECORD:*Model_Space", "BLOCK", "ENDBLK",
-    "LAYOUT:Layout1", "BLOCK_RECORD:*Paper_Space", "BLOCK", "ENDBLK",
+    "LAYOUT:Layout1", "BLOCK_RECORD:*Paper_Space", "BLOCK", "ENDBLK", "VIEWPORT",
 };
 
 TEST(NewDrawing, HoldsTheDefaultObjectsInHandleOrder) {
@@ -79,6 +81,16 @@ TEST(NewDrawing, ModelAndPaperLayoutsPointAtTheirRecords) {
     EXPECT_TRUE(paper->IsPaperSpace());
     EXPECT_EQ(model->Document(), &document);
     EXPECT_EQ(model->Owner(), document.Layouts()->Dictionary().get());
+
+    // The paper viewport covers the A4 sheet.
+    const auto entities = paper->AssociatedBlock()->Entities().Items();
+    ASSERT_EQ(entities.size(), 1u);
+    const auto viewport = std::dynamic_pointer_cast<Entities::Viewport>(entities[0]);
+    ASSERT_NE(viewport, nullptr);
+    EXPECT_EQ(viewport->Width, 297.0);
+    EXPECT_EQ(viewport->Height, 210.0);
+    EXPECT_EQ(viewport->Center, Vexmath::XYZ(148.5, 105, 0));
+    EXPECT_TRUE(document.ModelSpace()->Entities().Items().empty());
 }
 
 TEST(NewDrawing, DefaultsAgainAddNothing) {

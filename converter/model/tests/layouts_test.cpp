@@ -5,12 +5,14 @@
 
 #include "TestSupport.h"
 #include "draftel/CadDocument.h"
+#include "draftel/DxfMap.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Objects/Collections/LayoutCollection.h"
 #include "draftel/Objects/Collections/ScaleCollection.h"
 #include "draftel/Objects/Layout.h"
 #include "draftel/Objects/Scale.h"
 #include "draftel/Objects/VisualStyle.h"
+#include "draftel/Entities/Viewport.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
 
 using namespace Draftel;
@@ -64,6 +66,29 @@ TEST(PlotSettingsTest, ShadePlotResolutionFromOneHundred) {
         settings.SetShadePlotDPI(stored);
         EXPECT_EQ(settings.ShadePlotDPI(), stored);
     }
+}
+
+TEST(PlotSettingsTest, GroupCodesInDeclarationOrder) {
+    std::vector<int> codes;
+    DxfClassMap::Create<PlotSettings>().DxfProperties.ForEach([&](int code, const DxfProperty&) { codes.push_back(code); });
+    const std::vector<int> expected = {1,  2,   4,   6,   7,   40,  41, 42, 43, 44, 45, 46, 47, 48, 49, 140,
+                                       141, 142, 143, 70, 72, 73, 74, 75, 76, 77, 78, 147, 148, 149, 333};
+    EXPECT_EQ(codes, expected);
+
+    PlotSettings settings;
+    const DxfClassMap map = DxfClassMap::Create<PlotSettings>();
+    map.DxfProperties.Find(42)->SetValue(42, settings, 7.5);
+    EXPECT_EQ(settings.UnprintableMargin.Right, 7.5);
+    EXPECT_THROW(map.DxfProperties.Find(143)->SetValue(143, settings, 0.0), ArgumentOutOfRangeException);
+    EXPECT_EQ(settings.DenominatorScale(), 1.0);
+    EXPECT_EQ(map.DxfProperties.Find(333)->ReferenceType(), DxfReferenceType::Ignored);
+
+    Layout layout("Sheet");
+    layout.TabOrder = 3;
+    const DxfClassMap layoutMap = DxfClassMap::Create<Layout>();
+    EXPECT_EQ(std::get<std::string>(layoutMap.DxfProperties.Find(1)->GetRawValue(1, layout)), "Sheet");
+    EXPECT_EQ(std::get<std::int32_t>(layoutMap.DxfProperties.Find(71)->GetRawValue(71, layout)), 3);
+    EXPECT_EQ(std::get<double>(layoutMap.DxfProperties.Find(21)->GetRawValue(21, layout)), 202.5);
 }
 
 TEST(ClassRecords, PlotObjects) {
@@ -180,6 +205,9 @@ TEST(LayoutTest, SpaceFactoriesMakeNewPairs) {
     const auto paper = Tables::BlockRecord::PaperSpace();
     EXPECT_EQ(paper->Name(), "*Paper_Space");
     EXPECT_EQ(paper->Layout()->Name(), "Layout1");
+    ASSERT_EQ(paper->Entities().Count(), 1);
+    EXPECT_EQ(std::dynamic_pointer_cast<Entities::Viewport>(paper->Entities().Items()[0])->Height, 210.0);
+    EXPECT_EQ(first->Entities().Count(), 0);
 }
 
 TEST(LayoutTest, AttachingAddsTheRecord) {
@@ -226,6 +254,31 @@ TEST(LayoutTest, DetachingKeepsAPrivateRecord) {
     EXPECT_NE(layout->AssociatedBlock(), record);
     EXPECT_EQ(layout->AssociatedBlock()->Name(), "*Paper_Space3");
     EXPECT_EQ(layout->AssociatedBlock()->Layout(), nullptr);
+}
+
+TEST(LayoutTest, PaperViewportResizesTheFirstViewportOnly) {
+    auto record = std::make_shared<Tables::BlockRecord>("*Paper_Space9");
+    auto first = std::make_shared<Entities::Viewport>();
+    auto second = std::make_shared<Entities::Viewport>();
+    record->Entities().Add(first);
+    record->Entities().Add(second);
+    auto layout = std::make_shared<Layout>("Sheet");
+    layout->SetAssociatedBlock(record);
+    layout->PaperWidth = 420;
+    layout->PaperHeight = 297;
+    layout->UpdatePaperViewport();
+    EXPECT_EQ(record->Entities().Count(), 2);
+    EXPECT_EQ(first->Width, 420.0);
+    EXPECT_EQ(first->Center, Vexmath::XYZ(210, 148.5, 0));
+    EXPECT_EQ(second->Width, 0.0);
+
+    // The model layout and a layout without a record are left alone.
+    auto modelRecord = std::make_shared<Tables::BlockRecord>("*Model_Space");
+    auto model = std::make_shared<Layout>("MODEL");
+    model->SetAssociatedBlock(modelRecord);
+    model->UpdatePaperViewport();
+    EXPECT_EQ(modelRecord->Entities().Count(), 0);
+    EXPECT_NO_THROW(Layout("Sheet").UpdatePaperViewport());
 }
 
 TEST(LayoutCollectionTest, DefaultLayoutsStay) {

@@ -1,3 +1,4 @@
+#include "draftel/Entities/Vertex.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/readers/ListedClassNames.h"
 #include "draftel/dwg/templates/CadUnknownTemplates.h"
@@ -53,6 +54,81 @@ bool isEntityType(ObjectType type) {
 DwgObjectReader::TemplatePtr DwgObjectReader::readObject(ObjectType type) {
     TemplatePtr cadTemplate;
     switch (type) {
+        case ObjectType::TEXT:
+            cadTemplate = readText();
+            break;
+        case ObjectType::ATTRIB:
+            cadTemplate = readAttribute();
+            break;
+        case ObjectType::ATTDEF:
+            cadTemplate = readAttributeDefinition();
+            break;
+        case ObjectType::MTEXT:
+            cadTemplate = readMText();
+            break;
+        case ObjectType::INSERT:
+            cadTemplate = readInsert();
+            break;
+        case ObjectType::MINSERT:
+            cadTemplate = readMInsert();
+            break;
+        case ObjectType::POLYLINE_2D:
+            cadTemplate = readPolyline2D();
+            break;
+        case ObjectType::POLYLINE_3D:
+            cadTemplate = readPolyline3D();
+            break;
+        case ObjectType::POLYLINE_PFACE:
+            cadTemplate = readPolyfaceMesh();
+            break;
+        case ObjectType::POLYLINE_MESH:
+            cadTemplate = readPolylineMesh();
+            break;
+        case ObjectType::VERTEX_2D:
+            cadTemplate = readVertex2D();
+            break;
+        case ObjectType::VERTEX_3D:
+            cadTemplate = readVertex3D(std::make_shared<Entities::Vertex3D>());
+            break;
+        case ObjectType::VERTEX_MESH:
+            cadTemplate = readVertex3D(std::make_shared<Entities::PolygonMeshVertex>());
+            break;
+        case ObjectType::VERTEX_PFACE:
+            cadTemplate = readVertex3D(std::make_shared<Entities::VertexFaceMesh>());
+            break;
+        case ObjectType::VERTEX_PFACE_FACE:
+            cadTemplate = readPfaceVertex();
+            break;
+        case ObjectType::SEQEND:
+            cadTemplate = readSeqend();
+            break;
+        case ObjectType::LWPOLYLINE:
+            cadTemplate = readLWPolyline();
+            break;
+        case ObjectType::DIMSTYLE:
+            cadTemplate = readDimStyle();
+            break;
+        case ObjectType::VIEW:
+            cadTemplate = readView();
+            break;
+        case ObjectType::VPORT:
+            cadTemplate = readVPort();
+            break;
+        case ObjectType::UCS:
+            cadTemplate = readUcs();
+            break;
+        case ObjectType::VP_ENT_HDR:
+            cadTemplate = readViewportEntityHeader();
+            break;
+        case ObjectType::XRECORD:
+            cadTemplate = readXRecord();
+            break;
+        case ObjectType::GROUP:
+            cadTemplate = readGroup();
+            break;
+        case ObjectType::MLINESTYLE:
+            cadTemplate = readMLineStyle();
+            break;
         case ObjectType::BLOCK:
             cadTemplate = readBlock();
             break;
@@ -199,6 +275,14 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readDictionaryWithDefault();
     } else if (name == "DICTIONARYVAR") {
         cadTemplate = readDictionaryVar();
+    } else if (name == "XRECORD") {
+        cadTemplate = readXRecord();
+    } else if (name == "GROUP") {
+        cadTemplate = readGroup();
+    } else if (name == "SORTENTSTABLE") {
+        cadTemplate = readSortentsTable();
+    } else if (name == "LWPOLYLINE" || name == "LWPLINE") {
+        cadTemplate = readLWPolyline();
     } else if (name == "ACAD_PROXY_ENTITY") {
         cadTemplate = readProxyEntity();
     } else if (name == "ACAD_PROXY_OBJECT") {

@@ -18,11 +18,12 @@ std::unique_ptr<DwgFileHeader> DwgFileHeader::CreateFileHeader(ACadVersion versi
         case ACadVersion::AC1015:
             return std::make_unique<DwgFileHeaderAC15>(version);
         case ACadVersion::AC1018:
-        case ACadVersion::AC1021:
         case ACadVersion::AC1024:
         case ACadVersion::AC1027:
         case ACadVersion::AC1032:
-            throw NotSupportedException("Reading the file header of " + ToString(version) + " drawings is not available");
+            return std::make_unique<DwgFileHeaderAC18>(version);
+        case ACadVersion::AC1021:
+            return std::make_unique<DwgFileHeaderAC21>(version);
         case ACadVersion::Unknown:
             throw CadNotSupportedException();
         default:

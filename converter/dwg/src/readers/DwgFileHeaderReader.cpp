@@ -4,6 +4,7 @@
 
 #include "draftel/CadUtils.h"
 #include "draftel/Exceptions.h"
+#include "draftel/Exceptions/CadNotSupportedException.h"
 #include "draftel/dwg/DwgException.h"
 #include "draftel/dwg/streams/DwgStreamReaderBase.h"
 
@@ -53,16 +54,50 @@ void readFileHeaderAC15(DwgFileHeaderAC15& fileHeader, IDwgStreamReader& reader)
     reader.ReadSentinel();
 }
 
+// The head fields every reading step needs, from the plain head of the paged containers.
+void takeMetaData(DwgFileHeader& fileHeader, const FileMetaData& metaData) {
+    fileHeader.AcadMaintenanceVersion = metaData.AcadMaintenanceVersion;
+    fileHeader.PreviewAddress = metaData.PreviewAddress;
+    fileHeader.DrawingCodePage = CadUtils::GetCodePage(metaData.CodePageIndex);
+}
+
 }  // namespace
 
-std::unique_ptr<DwgFileHeader> ReadDwgFileHeader(const HugeMemoryStream& file) {
+std::unique_ptr<DwgFileHeader> ReadDwgFileHeader(const HugeMemoryStream& file, DecompressionBudget& budget) {
     const ACadVersion version = readVersion(file);
     std::unique_ptr<DwgFileHeader> fileHeader = DwgFileHeader::CreateFileHeader(version);
-    HugeMemoryStream stream = HugeMemoryStream::Clone(file);
-    stream.SetPosition(6);
-    auto reader = DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(version, stream);
-    if (auto* ac15 = dynamic_cast<DwgFileHeaderAC15*>(fileHeader.get())) readFileHeaderAC15(*ac15, *reader);
+    if (auto* ac15 = dynamic_cast<DwgFileHeaderAC15*>(fileHeader.get())) {
+        HugeMemoryStream stream = HugeMemoryStream::Clone(file);
+        stream.SetPosition(6);
+        auto reader = DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(version, stream);
+        readFileHeaderAC15(*ac15, *reader);
+    } else if (auto* ac18 = dynamic_cast<DwgFileHeaderAC18*>(fileHeader.get())) {
+        ac18->Container = DwgPagedContainerAC18::Read(file.Buffer(), budget);
+        takeMetaData(*ac18, ac18->Container.MetaData);
+    } else if (auto* ac21 = dynamic_cast<DwgFileHeaderAC21*>(fileHeader.get())) {
+        ac21->Container = DwgContainerAC21::Read(file.Buffer(), budget);
+        takeMetaData(*ac21, ac21->Container.MetaData);
+    }
     return fileHeader;
+}
+
+std::unique_ptr<DwgFileHeader> ReadDwgFileHeader(const HugeMemoryStream& file) {
+    DecompressionBudget budget;
+    return ReadDwgFileHeader(file, budget);
+}
+
+std::optional<HugeMemoryStream> GetSectionBuffer(const DwgFileHeader& fileHeader, const HugeMemoryStream& file,
+                                                 std::string_view sectionName, DecompressionBudget& budget) {
+    if (const auto* ac15 = dynamic_cast<const DwgFileHeaderAC15*>(&fileHeader)) {
+        return GetSectionBuffer15(*ac15, file, sectionName);
+    }
+    if (const auto* ac18 = dynamic_cast<const DwgFileHeaderAC18*>(&fileHeader)) {
+        return ac18->Container.GetSectionBuffer(file.Buffer(), sectionName, budget);
+    }
+    if (const auto* ac21 = dynamic_cast<const DwgFileHeaderAC21*>(&fileHeader)) {
+        return ac21->Container.GetSectionBuffer(file.Buffer(), sectionName, budget);
+    }
+    throw Draftel::Exceptions::CadNotSupportedException(fileHeader.AcadVersion);
 }
 
 std::optional<HugeMemoryStream> GetSectionBuffer15(const DwgFileHeaderAC15& fileHeader, const HugeMemoryStream& file,

@@ -1,7 +1,10 @@
 #include "draftel/dwg/readers/DwgHeaderReader.h"
 
+#include <chrono>
 #include <exception>
+#include <optional>
 
+#include "draftel/CadUtils.h"
 #include "draftel/Color.h"
 #include "draftel/Exceptions.h"
 #include "draftel/dwg/readers/DwgSectionDefinition.h"
@@ -51,167 +54,337 @@ void DwgHeaderReader::Read(std::int32_t maintenanceVersion, DwgHeaderHandlesColl
     }
 }
 
-void DwgHeaderReader::checkDimensionValue(double value, bool accepted, const char* message) {
-    if (accepted) return;
-    notify(std::string(message) + " The header keeps its default instead of " + std::to_string(value) + ".",
-           NotificationType::Warning);
-}
-
-void DwgHeaderReader::readColorIndex(IDwgStreamReader& reader) {
-    const std::int16_t index = reader.ReadBitShort();
+template <typename Setter>
+void DwgHeaderReader::storeChecked(double value, Setter set) {
     try {
-        (void)Color(index);
+        set(value);
     } catch (const ArgumentException& error) {
-        notify(error.Message() + " The header keeps its default colour instead of index " + std::to_string(index) + ".",
+        notify(error.Message() + " The header keeps its default instead of " + std::to_string(value) + ".",
                NotificationType::Warning);
     }
 }
 
-// The rows of the header section in stream order. Values that the drawing model has no header
-// variable for yet are read to keep the bit position and then dropped.
+std::optional<Color> DwgHeaderReader::readColor(IDwgStreamReader& reader) {
+    try {
+        return reader.ReadCmColor(false);
+    } catch (const ArgumentException& error) {
+        notify(error.Message() + " The header keeps its default colour.", NotificationType::Warning);
+        return std::nullopt;
+    }
+}
+
+std::optional<Color> DwgHeaderReader::readColorIndex(IDwgStreamReader& reader) {
+    const std::int16_t index = reader.ReadBitShort();
+    try {
+        return Color(index);
+    } catch (const ArgumentException& error) {
+        notify(error.Message() + " The header keeps its default colour instead of index " + std::to_string(index) + ".",
+               NotificationType::Warning);
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+template <typename Enum, typename Value>
+Enum as(Value value) {
+    return static_cast<Enum>(value);
+}
+
+std::chrono::milliseconds toMilliseconds(TimeSpan span) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(span);
+}
+
+}  // namespace
+
+// The rows of the header section in stream order, each stored into the header variable it holds.
+// Rows without a variable in the drawing model are read to keep the bit position and dropped.
 void DwgHeaderReader::readVariables(IDwgStreamReader& r, IDwgStreamReader& mainReader,
                                     DwgHeaderHandlesCollection& handles) {
-    const auto repeat = [](int count, auto read) {
+    CadHeader& h = _header;
+    const auto skip = [](int count, auto read) {
         for (int i = 0; i < count; ++i) read();
     };
-    const auto bits = [&](int count) { repeat(count, [&] { r.ReadBit(); }); };
-    const auto shorts = [&](int count) { repeat(count, [&] { r.ReadBitShort(); }); };
-    const auto longs = [&](int count) { repeat(count, [&] { r.ReadBitLong(); }); };
-    const auto doubles = [&](int count) { repeat(count, [&] { r.ReadBitDouble(); }); };
-    const auto points = [&](int count) { repeat(count, [&] { r.Read3BitDouble(); }); };
-    const auto rawPoints = [&](int count) { repeat(count, [&] { r.Read2RawDouble(); }); };
-    const auto texts = [&](int count) { repeat(count, [&] { r.ReadVariableText(); }); };
-    const auto chars = [&](int count) { repeat(count, [&] { r.ReadRawChar(); }); };
-    const auto colors = [&](int count) {
-        repeat(count, [&] {
-            try {
-                r.ReadCmColor(false);
-            } catch (const ArgumentException& error) {
-                notify(error.Message() + " The header keeps its default colour.", NotificationType::Warning);
-            }
-        });
-    };
     const auto handle = [&](const char* name) { handles.SetHandle(name, r.HandleReference()); };
+    const auto color = [&](auto store) {
+        if (std::optional<Color> value = readColor(r)) store(*value);
+    };
+    // Guarded rows: a value outside the variable's range is read and skipped without a word.
+    const auto ifAccepted = [](auto store) {
+        try {
+            store();
+        } catch (const ArgumentException&) {
+        }
+    };
+    const auto guarded = [&](bool inRange, auto store) {
+        if (inRange) ifAccepted(store);
+    };
 
-    if (R2013Plus) r.ReadBitLongLong();  // $REQUIREDVERSIONS
-    doubles(4);
-    texts(4);
-    longs(2);
-    if (R13_14Only) shorts(1);
+    if (R2013Plus) h.RequiredVersions = static_cast<std::int64_t>(r.ReadBitLongLong());
+    skip(4, [&] { r.ReadBitDouble(); });
+    skip(4, [&] { r.ReadVariableText(); });
+    skip(2, [&] { r.ReadBitLong(); });
+    if (R13_14Only) r.ReadBitShort();
     if (R2004Pre) r.HandleReference();  // the current viewport, not kept
-    bits(2);                            // $DIMASO, $DIMSHO
-    if (R13_14Only) bits(1);            // DIMSAV
-    bits(7);                            // $PLINEGEN ... $LIMCHECK
-    if (R13_14Only) bits(1);            // $BLIPMODE
-    if (R2004Plus) bits(1);
-    bits(2);  // $USRTIMER, $SKPOLY
-    r.ReadBitAsShort();  // $ANGDIR
-    bits(1);             // $SPLFRAME
-    if (R13_14Only) bits(2);
-    bits(2);  // $MIRRTEXT, $WORLDVIEW
-    if (R13_14Only) bits(1);
-    bits(3);  // $TILEMODE, $PLIMCHECK, $VISRETAIN
-    if (R13_14Only) bits(1);
-    bits(2);                  // $DISPSILH, $PELLIPSE
-    r.ReadBitShortAsBool();  // $PROXYGRAPHICS
-    if (R13_14Only) shorts(1);
-    shorts(5);  // $TREEDEPTH, $LUNITS, $LUPREC, $AUNITS, $AUPREC
-    if (R13_14Only) shorts(1);  // $OSMODE
-    shorts(1);                  // $ATTMODE
-    if (R13_14Only) shorts(1);
-    shorts(1);  // $PDMODE
-    if (R13_14Only) shorts(1);
-    if (R2004Plus) longs(3);
-    shorts(19);  // $USERI1 ... $TEXTQLTY
-    doubles(21);  // $LTSCALE ... $CELTSCALE
-    texts(1);     // $MENU
-    r.ReadDateTime();  // $TDCREATE
-    r.ReadDateTime();  // $TDUPDATE
-    if (R2004Plus) longs(3);
-    r.ReadTimeSpan();  // $TDINDWG
-    r.ReadTimeSpan();  // $TDUSRTIMER
-    colors(1);         // $CECOLOR
-    _header.HandleSeed = mainReader.HandleReference();  // $HANDSEED, always in the main stream
+    h.AssociatedDimensions = r.ReadBit();
+    h.UpdateDimensionsWhileDragging = r.ReadBit();
+    if (R13_14Only) r.ReadBit();  // DIMSAV: the model has no variable for it
+    h.PolylineLineTypeGeneration = r.ReadBit();
+    h.OrthoMode = r.ReadBit();
+    h.RegenerationMode = r.ReadBit();
+    h.FillMode = r.ReadBit();
+    h.QuickTextMode = r.ReadBit();
+    h.PaperSpaceLineTypeScaling = as<SpaceLineTypeScaling>(r.ReadBit() ? 1 : 0);
+    h.LimitCheckingOn = r.ReadBit();
+    if (R13_14Only) h.BlipMode = r.ReadBit();
+    if (R2004Plus) r.ReadBit();
+    h.UserTimer = r.ReadBit();
+    h.SketchPolylines = r.ReadBit();
+    h.AngularDirection = as<AngularDirection>(r.ReadBitAsShort());
+    h.ShowSplineControlPoints = r.ReadBit();
+    if (R13_14Only) skip(2, [&] { r.ReadBit(); });
+    h.MirrorText = r.ReadBit();
+    h.WorldView = r.ReadBit();
+    if (R13_14Only) r.ReadBit();
+    h.ShowModelSpace = r.ReadBit();
+    h.PaperSpaceLimitsChecking = r.ReadBit();
+    h.RetainXRefDependentVisibilitySettings = r.ReadBit();
+    if (R13_14Only) r.ReadBit();
+    h.DisplaySilhouetteCurves = r.ReadBit();
+    h.CreateEllipseAsPolyline = r.ReadBit();
+    h.ProxyGraphics = r.ReadBitShortAsBool();
+    if (R13_14Only) r.ReadBitShort();
+    h.SpatialIndexMaxTreeDepth = r.ReadBitShort();
+    h.LinearUnitFormat = as<LinearUnitFormat>(r.ReadBitShort());
+    const std::int16_t linearPrecision = r.ReadBitShort();
+    guarded(linearPrecision >= 0 && linearPrecision <= 8, [&] { h.SetLinearUnitPrecision(linearPrecision); });
+    h.AngularUnit = as<AngularUnitFormat>(r.ReadBitShort());
+    const std::int16_t angularPrecision = r.ReadBitShort();
+    guarded(angularPrecision >= 0 && angularPrecision <= 8, [&] { h.SetAngularUnitPrecision(angularPrecision); });
+    if (R13_14Only) h.ObjectSnapMode = as<ObjectSnapMode>(r.ReadBitShort());
+    h.AttributeVisibility = as<AttributeVisibilityMode>(r.ReadBitShort());
+    if (R13_14Only) r.ReadBitShort();
+    h.PointDisplayMode = r.ReadBitShort();
+    if (R13_14Only) r.ReadBitShort();
+    if (R2004Plus) skip(3, [&] { r.ReadBitLong(); });
+    h.UserShort1 = r.ReadBitShort();
+    h.UserShort2 = r.ReadBitShort();
+    h.UserShort3 = r.ReadBitShort();
+    h.UserShort4 = r.ReadBitShort();
+    h.UserShort5 = r.ReadBitShort();
+    h.NumberOfSplineSegments = r.ReadBitShort();
+    h.SurfaceDensityU = r.ReadBitShort();
+    h.SurfaceDensityV = r.ReadBitShort();
+    h.SurfaceType = r.ReadBitShort();
+    h.SurfaceMeshTabulationCount1 = r.ReadBitShort();
+    h.SurfaceMeshTabulationCount2 = r.ReadBitShort();
+    h.SplineType = as<SplineType>(r.ReadBitShort());
+    h.ShadeEdge = as<ShadeEdgeType>(r.ReadBitShort());
+    h.ShadeDiffuseToAmbientPercentage = r.ReadBitShort();
+    h.UnitMode = r.ReadBitShort();
+    h.MaxViewportCount = r.ReadBitShort();
+    const std::int16_t isolines = r.ReadBitShort();
+    guarded(isolines >= 0 && isolines <= 2047, [&] { h.SetSurfaceIsolineCount(isolines); });
+    h.CurrentMultiLineJustification = as<VerticalAlignmentType>(r.ReadBitShort());
+    const std::int16_t textQuality = r.ReadBitShort();
+    guarded(textQuality >= 0 && textQuality <= 100, [&] { h.SetTextQuality(textQuality); });
+    h.LineTypeScale = r.ReadBitDouble();
+    h.TextHeightDefault = r.ReadBitDouble();
+    h.TraceWidthDefault = r.ReadBitDouble();
+    h.SketchIncrement = r.ReadBitDouble();
+    h.FilletRadius = r.ReadBitDouble();
+    h.ThicknessDefault = r.ReadBitDouble();
+    h.AngleBase = r.ReadBitDouble();
+    h.PointDisplaySize = r.ReadBitDouble();
+    h.PolylineWidthDefault = r.ReadBitDouble();
+    h.UserDouble1 = r.ReadBitDouble();
+    h.UserDouble2 = r.ReadBitDouble();
+    h.UserDouble3 = r.ReadBitDouble();
+    h.UserDouble4 = r.ReadBitDouble();
+    h.UserDouble5 = r.ReadBitDouble();
+    h.ChamferDistance1 = r.ReadBitDouble();
+    h.ChamferDistance2 = r.ReadBitDouble();
+    h.ChamferLength = r.ReadBitDouble();
+    h.ChamferAngle = r.ReadBitDouble();
+    const double facetResolution = r.ReadBitDouble();
+    guarded(facetResolution >= 0.01 && facetResolution <= 10.0, [&] { h.SetFacetResolution(facetResolution); });
+    h.CurrentMultilineScale = r.ReadBitDouble();
+    h.CurrentEntityLinetypeScale = r.ReadBitDouble();
+    h.MenuFileName = r.ReadVariableText();
+    h.CreateDateTime = r.ReadDateTime();
+    h.UpdateDateTime = r.ReadDateTime();
+    if (R2004Plus) skip(3, [&] { r.ReadBitLong(); });
+    h.TotalEditingTime = toMilliseconds(r.ReadTimeSpan());
+    h.UserElapsedTimeSpan = toMilliseconds(r.ReadTimeSpan());
+    color([&](const Color& c) { h.CurrentEntityColor = c; });
+    h.HandleSeed = mainReader.HandleReference();  // always in the main stream
     handle("CLAYER");
     handle("TEXTSTYLE");
     handle("CELTYPE");
     if (R2007Plus) handle("CMATERIAL");
     handle("DIMSTYLE");
     handle("CMLSTYLE");
-    if (R2000Plus) doubles(1);  // $PSVPSCALE
-    points(3);                  // $PINSBASE, $PEXTMIN, $PEXTMAX
-    rawPoints(2);               // $PLIMMIN, $PLIMMAX
-    doubles(1);                 // $PELEVATION
-    points(3);                  // $PUCSORG, $PUCSXDIR, $PUCSYDIR
+    if (R2000Plus) h.ViewportDefaultViewScaleFactor = r.ReadBitDouble();
+    h.PaperSpaceInsertionBase = r.Read3BitDouble();
+    h.PaperSpaceExtMin = r.Read3BitDouble();
+    h.PaperSpaceExtMax = r.Read3BitDouble();
+    h.PaperSpaceLimitsMin = r.Read2RawDouble();
+    h.PaperSpaceLimitsMax = r.Read2RawDouble();
+    h.SetPaperSpaceElevation(r.ReadBitDouble());
+    h.SetPaperSpaceUcsOrigin(r.Read3BitDouble());
+    h.SetPaperSpaceUcsXAxis(r.Read3BitDouble());
+    h.SetPaperSpaceUcsYAxis(r.Read3BitDouble());
     handle("UCSNAME_PSPACE");
     if (R2000Plus) {
         handle("PUCSORTHOREF");
-        shorts(1);
+        r.ReadBitShort();
         handle("PUCSBASE");
-        points(6);  // $PUCSORGTOP ... $PUCSORGBACK
+        h.PaperSpaceOrthographicTopDOrigin = r.Read3BitDouble();
+        h.PaperSpaceOrthographicBottomDOrigin = r.Read3BitDouble();
+        h.PaperSpaceOrthographicLeftDOrigin = r.Read3BitDouble();
+        h.PaperSpaceOrthographicRightDOrigin = r.Read3BitDouble();
+        h.PaperSpaceOrthographicFrontDOrigin = r.Read3BitDouble();
+        h.PaperSpaceOrthographicBackDOrigin = r.Read3BitDouble();
     }
-    points(3);     // $INSBASE, $EXTMIN, $EXTMAX
-    rawPoints(2);  // $LIMMIN, $LIMMAX
-    doubles(1);    // $ELEVATION
-    points(3);     // $UCSORG, $UCSXDIR, $UCSYDIR
+    h.ModelSpaceInsertionBase = r.Read3BitDouble();
+    h.ModelSpaceExtMin = r.Read3BitDouble();
+    h.ModelSpaceExtMax = r.Read3BitDouble();
+    h.ModelSpaceLimitsMin = r.Read2RawDouble();
+    h.ModelSpaceLimitsMax = r.Read2RawDouble();
+    h.SetElevation(r.ReadBitDouble());
+    h.SetModelSpaceOrigin(r.Read3BitDouble());
+    h.SetModelSpaceXAxis(r.Read3BitDouble());
+    h.SetModelSpaceYAxis(r.Read3BitDouble());
     handle("UCSNAME_MSPACE");
     if (R2000Plus) {
         handle("UCSORTHOREF");
-        shorts(1);
+        r.ReadBitShort();
         handle("UCSBASE");
-        points(6);  // $UCSORGTOP ... $UCSORGBACK
-        texts(2);   // $DIMPOST, $DIMAPOST
+        h.ModelSpaceOrthographicTopDOrigin = r.Read3BitDouble();
+        h.ModelSpaceOrthographicBottomDOrigin = r.Read3BitDouble();
+        h.ModelSpaceOrthographicLeftDOrigin = r.Read3BitDouble();
+        h.ModelSpaceOrthographicRightDOrigin = r.Read3BitDouble();
+        h.ModelSpaceOrthographicFrontDOrigin = r.Read3BitDouble();
+        h.ModelSpaceOrthographicBackDOrigin = r.Read3BitDouble();
+        h.SetDimensionPostFix(r.ReadVariableText());
+        h.SetDimensionAlternateDimensioningSuffix(r.ReadVariableText());
     }
     if (R13_14Only) {
-        bits(11);   // $DIMTOL ... $DIMSOXD
-        chars(2);   // $DIMALTD, $DIMZIN
-        bits(2);    // $DIMSD1, $DIMSD2
-        chars(3);   // $DIMTOLJ, $DIMJUST, $DIMFIT
-        bits(1);    // $DIMUPT
-        chars(4);   // $DIMTZIN, $DIMALTZ, $DIMALTTZ, $DIMTAD
-        shorts(6);  // $DIMUNIT ... $DIMALTTD
+        h.SetDimensionGenerateTolerances(r.ReadBit());
+        h.SetDimensionLimitsGeneration(r.ReadBit());
+        h.SetDimensionTextInsideHorizontal(r.ReadBit());
+        h.SetDimensionTextOutsideHorizontal(r.ReadBit());
+        h.SetDimensionSuppressFirstExtensionLine(r.ReadBit());
+        h.SetDimensionSuppressSecondExtensionLine(r.ReadBit());
+        h.SetDimensionAlternateUnitDimensioning(r.ReadBit());
+        h.SetDimensionTextOutsideExtensions(r.ReadBit());
+        h.SetDimensionSeparateArrowBlocks(r.ReadBit());
+        h.SetDimensionTextInsideExtensions(r.ReadBit());
+        h.SetDimensionSuppressOutsideExtensions(r.ReadBit());
+        h.SetDimensionAlternateUnitDecimalPlaces(r.ReadRawChar());
+        h.SetDimensionZeroHandling(as<ZeroHandling>(r.ReadRawChar()));
+        h.SetDimensionSuppressFirstDimensionLine(r.ReadBit());
+        h.SetDimensionSuppressSecondDimensionLine(r.ReadBit());
+        h.SetDimensionToleranceAlignment(as<Tables::ToleranceAlignment>(r.ReadRawChar()));
+        h.SetDimensionTextHorizontalAlignment(as<Tables::DimensionTextHorizontalAlignment>(r.ReadRawChar()));
+        h.SetDimensionFit(r.ReadRawChar());
+        h.SetDimensionCursorUpdate(r.ReadBit());
+        h.SetDimensionToleranceZeroHandling(as<ZeroHandling>(r.ReadRawChar()));
+        h.SetDimensionAlternateUnitZeroHandling(as<ZeroHandling>(r.ReadRawChar()));
+        h.SetDimensionAlternateUnitToleranceZeroHandling(as<ZeroHandling>(r.ReadRawChar()));
+        h.SetDimensionTextVerticalAlignment(as<Tables::DimensionTextVerticalAlignment>(r.ReadRawChar()));
+        h.SetDimensionUnit(r.ReadBitShort());
+        h.SetDimensionAngularDimensionDecimalPlaces(r.ReadBitShort());
+        h.SetDimensionDecimalPlaces(r.ReadBitShort());
+        h.SetDimensionToleranceDecimalPlaces(r.ReadBitShort());
+        h.SetDimensionAlternateUnitFormat(as<LinearUnitFormat>(r.ReadBitShort()));
+        h.SetDimensionAlternateUnitToleranceDecimalPlaces(r.ReadBitShort());
         handle("DIMTXSTY");
     }
-    const double dimScale = r.ReadBitDouble();
-    checkDimensionValue(dimScale, dimScale >= 0, "The ScaleFactor must be equals or greater than zero.");
-    const double arrowSize = r.ReadBitDouble();
-    checkDimensionValue(arrowSize, arrowSize >= 0, "The ArrowSize must be equals or greater than zero.");
-    doubles(7);  // $DIMEXO ... $DIMTM
+    storeChecked(r.ReadBitDouble(), [&](double v) { h.SetDimensionScaleFactor(v); });
+    storeChecked(r.ReadBitDouble(), [&](double v) { h.SetDimensionArrowSize(v); });
+    h.SetDimensionExtensionLineOffset(r.ReadBitDouble());
+    h.SetDimensionLineIncrement(r.ReadBitDouble());
+    h.SetDimensionExtensionLineExtension(r.ReadBitDouble());
+    h.SetDimensionRounding(r.ReadBitDouble());
+    h.SetDimensionLineExtension(r.ReadBitDouble());
+    h.SetDimensionPlusTolerance(r.ReadBitDouble());
+    h.SetDimensionMinusTolerance(r.ReadBitDouble());
     if (R2007Plus) {
-        doubles(2);  // $DIMFXL, $DIMJOGANG
-        shorts(1);   // $DIMTFILL
-        colors(1);   // $DIMTFILLCLR
+        h.SetDimensionFixedExtensionLineLength(r.ReadBitDouble());
+        const double jogAngle = r.ReadBitDouble();
+        // The style's own check rounds the angle to six decimals and keeps 5 and 90 degrees out.
+        ifAccepted([&] { h.SetDimensionJoggedRadiusDimensionTransverseSegmentAngle(jogAngle); });
+        h.SetDimensionTextBackgroundFillMode(as<Tables::DimensionTextBackgroundFillMode>(r.ReadBitShort()));
+        color([&](const Color& c) { h.SetDimensionTextBackgroundColor(c); });
     }
     if (R2000Plus) {
-        bits(6);    // $DIMTOL ... $DIMSE2
-        shorts(3);  // $DIMTAD, $DIMZIN, $DIMAZIN
+        h.SetDimensionGenerateTolerances(r.ReadBit());
+        h.SetDimensionLimitsGeneration(r.ReadBit());
+        h.SetDimensionTextInsideHorizontal(r.ReadBit());
+        h.SetDimensionTextOutsideHorizontal(r.ReadBit());
+        h.SetDimensionSuppressFirstExtensionLine(r.ReadBit());
+        h.SetDimensionSuppressSecondExtensionLine(r.ReadBit());
+        h.SetDimensionTextVerticalAlignment(as<Tables::DimensionTextVerticalAlignment>(r.ReadBitShort()));
+        h.SetDimensionZeroHandling(as<ZeroHandling>(r.ReadBitShort()));
+        h.SetDimensionAngularZeroHandling(as<AngularZeroHandling>(r.ReadBitShort()));
     }
-    if (R2007Plus) shorts(1);  // $DIMARCSYM
-    const double textHeight = r.ReadBitDouble();
-    checkDimensionValue(textHeight, textHeight > 0, "The TextHeight must be greater than zero.");
-    doubles(7);                // $DIMCEN ... $DIMGAP
-    if (R13_14Only) texts(5);  // $DIMPOST, $DIMAPOST, $DIMBLK, $DIMBLK1, $DIMBLK2
+    if (R2007Plus) h.SetDimensionArcLengthSymbolPosition(as<Tables::ArcLengthSymbolPosition>(r.ReadBitShort()));
+    storeChecked(r.ReadBitDouble(), [&](double v) { h.SetDimensionTextHeight(v); });
+    h.SetDimensionCenterMarkSize(r.ReadBitDouble());
+    h.SetDimensionTickSize(r.ReadBitDouble());
+    h.SetDimensionAlternateUnitScaleFactor(r.ReadBitDouble());
+    h.SetDimensionLinearScaleFactor(r.ReadBitDouble());
+    h.SetDimensionTextVerticalPosition(r.ReadBitDouble());
+    h.SetDimensionToleranceScaleFactor(r.ReadBitDouble());
+    h.SetDimensionLineGap(r.ReadBitDouble());
+    if (R13_14Only) {
+        h.SetDimensionPostFix(r.ReadVariableText());
+        h.SetDimensionAlternateDimensioningSuffix(r.ReadVariableText());
+        h.DimensionBlockName = r.ReadVariableText();
+        h.DimensionBlockNameFirst = r.ReadVariableText();
+        h.DimensionBlockNameSecond = r.ReadVariableText();
+    }
     if (R2000Plus) {
-        doubles(1);  // $DIMALTRND
-        bits(1);     // $DIMALT
-        shorts(1);   // $DIMALTD
-        bits(4);     // $DIMTOFL, $DIMSAH, $DIMTIX, $DIMSOXD
+        h.SetDimensionAlternateUnitRounding(r.ReadBitDouble());
+        h.SetDimensionAlternateUnitDimensioning(r.ReadBit());
+        h.SetDimensionAlternateUnitDecimalPlaces(r.ReadBitShort());
+        h.SetDimensionTextOutsideExtensions(r.ReadBit());
+        h.SetDimensionSeparateArrowBlocks(r.ReadBit());
+        h.SetDimensionTextInsideExtensions(r.ReadBit());
+        h.SetDimensionSuppressOutsideExtensions(r.ReadBit());
     }
-    colors(3);  // $DIMCLRD, $DIMCLRE, $DIMCLRT
+    color([&](const Color& c) { h.SetDimensionLineColor(c); });
+    color([&](const Color& c) { h.SetDimensionExtensionLineColor(c); });
+    color([&](const Color& c) { h.SetDimensionTextColor(c); });
     if (R2000Plus) {
-        shorts(11);  // $DIMADEC ... $DIMJUST
-        bits(2);     // $DIMSE1, $DIMSE2
-        shorts(4);   // $DIMTOLJ, $DIMTZIN, $DIMALTZ, $DIMALTTZ
-        bits(1);     // $DIMUPT
-        shorts(1);   // $DIMATFIT
+        h.SetDimensionAngularDimensionDecimalPlaces(r.ReadBitShort());
+        h.SetDimensionDecimalPlaces(r.ReadBitShort());
+        h.SetDimensionToleranceDecimalPlaces(r.ReadBitShort());
+        h.SetDimensionAlternateUnitFormat(as<LinearUnitFormat>(r.ReadBitShort()));
+        h.SetDimensionAlternateUnitToleranceDecimalPlaces(r.ReadBitShort());
+        h.SetDimensionAngularUnit(as<AngularUnitFormat>(r.ReadBitShort()));
+        h.SetDimensionFractionFormat(as<FractionFormat>(r.ReadBitShort()));
+        h.SetDimensionLinearUnitFormat(as<LinearUnitFormat>(r.ReadBitShort()));
+        h.SetDimensionDecimalSeparator(static_cast<char16_t>(r.ReadBitShort()));
+        h.SetDimensionTextMovement(as<Tables::TextMovement>(r.ReadBitShort()));
+        h.SetDimensionTextHorizontalAlignment(as<Tables::DimensionTextHorizontalAlignment>(r.ReadBitShort()));
+        h.SetDimensionSuppressFirstExtensionLine(r.ReadBit());
+        h.SetDimensionSuppressSecondExtensionLine(r.ReadBit());
+        h.SetDimensionToleranceAlignment(as<Tables::ToleranceAlignment>(r.ReadBitShort()));
+        h.SetDimensionToleranceZeroHandling(as<ZeroHandling>(r.ReadBitShort()));
+        h.SetDimensionAlternateUnitZeroHandling(as<ZeroHandling>(r.ReadBitShort()));
+        h.SetDimensionAlternateUnitToleranceZeroHandling(as<ZeroHandling>(r.ReadBitShort()));
+        h.SetDimensionCursorUpdate(r.ReadBit());
+        h.SetDimensionDimensionTextArrowFit(as<Tables::TextArrowFitType>(r.ReadBitShort()));
     }
-    if (R2007Plus) bits(1);  // $DIMFXLON
+    if (R2007Plus) h.SetDimensionIsExtensionLineLengthFixed(r.ReadBit());
     if (R2010Plus) {
-        bits(1);     // $DIMTXTDIRECTION
-        doubles(1);  // $DIMALTMZF
-        texts(1);    // $DIMALTMZS
-        doubles(1);  // $DIMMZF
-        texts(1);    // $DIMMZS
+        h.SetDimensionTextDirection(as<Tables::TextDirection>(r.ReadBit() ? 1 : 0));
+        h.SetDimensionAltMzf(r.ReadBitDouble());
+        h.SetDimensionAltMzs(r.ReadVariableText());
+        h.SetDimensionMzf(r.ReadBitDouble());
+        h.SetDimensionMzs(r.ReadVariableText());
     }
     if (R2000Plus) {
         handle("DIMTXSTY");
@@ -225,7 +398,10 @@ void DwgHeaderReader::readVariables(IDwgStreamReader& r, IDwgStreamReader& mainR
         handle("DIMLTEX1");
         handle("DIMLTEX2");
     }
-    if (R2000Plus) shorts(2);  // $DIMLWD, $DIMLWE
+    if (R2000Plus) {
+        h.SetDimensionLineWeight(as<LineWeightType>(r.ReadBitShort()));
+        h.SetExtensionLineWeight(as<LineWeightType>(r.ReadBitShort()));
+    }
     handle("BLOCK_CONTROL_OBJECT");
     handle("LAYER_CONTROL_OBJECT");
     handle("STYLE_CONTROL_OBJECT");
@@ -240,8 +416,10 @@ void DwgHeaderReader::readVariables(IDwgStreamReader& r, IDwgStreamReader& mainR
     handle("DICTIONARY_ACAD_MLINESTYLE");
     handle("DICTIONARY_NAMED_OBJECTS");
     if (R2000Plus) {
-        shorts(2);  // stacked text alignment and size
-        texts(2);   // $HYPERLINKBASE, $STYLESHEET
+        h.StackedTextAlignment = r.ReadBitShort();
+        h.StackedTextSizePercentage = r.ReadBitShort();
+        h.HyperLinkBase = r.ReadVariableText();
+        h.StyleSheetName = r.ReadVariableText();
         handle("DICTIONARY_LAYOUTS");
         handle("DICTIONARY_PLOTSETTINGS");
         handle("DICTIONARY_PLOTSTYLES");
@@ -253,18 +431,25 @@ void DwgHeaderReader::readVariables(IDwgStreamReader& r, IDwgStreamReader& mainR
     if (R2007Plus) handle("DICTIONARY_VISUALSTYLE");
     if (R2013Plus) handle("DICTIONARY_VISUALSTYLE");
     if (R2000Plus) {
-        longs(1);   // the flags word: $CELWEIGHT, $ENDCAPS, $JOINSTYLE, $LWDISPLAY, $XEDIT, $EXTNAMES, $PSTYLEMODE
-        shorts(1);  // $INSUNITS
-        const std::int16_t plotStyleType = r.ReadBitShort();  // $CEPSNTYPE
-        if (plotStyleType == 3) handle("CPSNID");
-        texts(2);  // $FINGERPRINTGUID, $VERSIONGUID
+        storeFlags(r.ReadBitLong());
+        h.InsUnits = as<Tables::UnitsType>(r.ReadBitShort());
+        h.CurrentEntityPlotStyle = as<EntityPlotStyleType>(r.ReadBitShort());
+        if (h.CurrentEntityPlotStyle == EntityPlotStyleType::ByObjectId) handle("CPSNID");
+        h.FingerPrintGuid = r.ReadVariableText();
+        h.VersionGuid = r.ReadVariableText();
     }
     if (R2004Plus) {
-        repeat(6, [&] { r.ReadByte(); });  // $SORTENTS ... $HALOGAP
-        readColorIndex(r);                 // obscured colour
-        readColorIndex(r);                 // interfere colour
-        repeat(2, [&] { r.ReadByte(); });  // obscured type, intersection display
-        texts(1);                          // $PROJECTNAME
+        h.EntitySortingFlags = as<ObjectSortingFlags>(r.ReadByte());
+        h.IndexCreationFlags = as<IndexCreationFlags>(r.ReadByte());
+        h.HideText = r.ReadByte();
+        h.ExternalReferenceClippingBoundaryType = as<XClipFrameType>(r.ReadByte());
+        h.DimensionAssociativity = as<DimensionAssociation>(r.ReadByte());
+        h.HaloGapPercentage = r.ReadByte();
+        if (std::optional<Color> obscured = readColorIndex(r)) h.ObscuredColor = *obscured;
+        if (std::optional<Color> interfere = readColorIndex(r)) h.InterfereColor = *interfere;
+        h.ObscuredType = r.ReadByte();
+        h.IntersectionDisplay = r.ReadByte();
+        h.ProjectName = r.ReadVariableText();
     }
     handle("PAPER_SPACE");
     handle("MODEL_SPACE");
@@ -272,24 +457,54 @@ void DwgHeaderReader::readVariables(IDwgStreamReader& r, IDwgStreamReader& mainR
     handle("BYBLOCK");
     handle("CONTINUOUS");
     if (R2007Plus) {
-        bits(1);     // $CAMERADISPLAY
-        longs(2);
-        doubles(6);  // ..., $STEPSPERSEC, $STEPSIZE, $3DDWFPREC, $LENSLENGTH, $CAMERAHEIGHT
-        chars(2);    // $SOLIDHIST, $SHOWHIST
-        doubles(6);  // $PSOLWIDTH ... $LOFTMAG2
-        shorts(1);   // $LOFTPARAM
-        chars(1);    // $LOFTNORMALS
-        doubles(3);  // $LATITUDE, $LONGITUDE, $NORTHDIRECTION
-        longs(1);    // $TIMEZONE
-        chars(4);    // $LIGHTGLYPHDISPLAY, -, $DWFFRAME, $DGNFRAME
-        bits(1);
-        colors(1);  // $INTERFERECOLOR
+        h.CameraDisplayObjects = r.ReadBit();
+        skip(2, [&] { r.ReadBitLong(); });
+        r.ReadBitDouble();
+        const double stepsPerSecond = r.ReadBitDouble();
+        guarded(stepsPerSecond >= 1.0 && stepsPerSecond <= 30.0, [&] { h.SetStepsPerSecond(stepsPerSecond); });
+        h.StepSize = r.ReadBitDouble();
+        h.Dw3DPrecision = r.ReadBitDouble();
+        h.LensLength = r.ReadBitDouble();
+        h.CameraHeight = r.ReadBitDouble();
+        h.SolidsRetainHistory = r.ReadRawChar();
+        h.ShowSolidsHistory = r.ReadRawChar();
+        h.SweptSolidWidth = r.ReadBitDouble();
+        h.SweptSolidHeight = r.ReadBitDouble();
+        h.DraftAngleFirstCrossSection = r.ReadBitDouble();
+        h.DraftAngleSecondCrossSection = r.ReadBitDouble();
+        h.DraftMagnitudeFirstCrossSection = r.ReadBitDouble();
+        h.DraftMagnitudeSecondCrossSection = r.ReadBitDouble();
+        h.SolidLoftedShape = r.ReadBitShort();
+        h.LoftedObjectNormals = r.ReadRawChar();
+        h.Latitude = r.ReadBitDouble();
+        h.Longitude = r.ReadBitDouble();
+        h.NorthDirection = r.ReadBitDouble();
+        h.TimeZone = r.ReadBitLong();
+        h.DisplayLightGlyphs = r.ReadRawChar();
+        r.ReadRawChar();
+        h.DwgUnderlayFramesVisibility = r.ReadRawChar();
+        h.DgnUnderlayFramesVisibility = r.ReadRawChar();
+        r.ReadBit();
+        color([&](const Color& c) { h.InterfereColor = c; });
         handle("INTERFEREOBJVS");
         handle("INTERFEREVPVS");
         handle("DRAGVS");
-        r.ReadByte();  // $CSHADOW
-        doubles(1);    // $SHADOWPLANELOCATION
+        h.ShadowMode = as<ShadowMode>(r.ReadByte());
+        h.ShadowPlaneLocation = r.ReadBitDouble();
     }
+}
+
+void DwgHeaderReader::storeFlags(std::int32_t flags) {
+    _header.CurrentEntityLineWeight = CadUtils::ToValue(static_cast<std::uint8_t>(flags & 0x1F));
+    _header.EndCaps = static_cast<std::int16_t>(flags & 0x60);
+    _header.JoinStyle = static_cast<std::int16_t>(flags & 0x180);
+    // These two bits are stored inverted: a set bit switches line-weight display and in-place
+    // reference editing off (every drawing of the corpus agrees with its reference DXF only so).
+    _header.DisplayLineWeight = (flags & 0x200) == 0;
+    _header.XEdit = (flags & 0x400) == 0;
+    _header.ExtendedNames = (flags & 0x800) != 0;
+    _header.PlotStyleMode = static_cast<std::int16_t>(flags & 0x2000);
+    _header.LoadOLEObject = (flags & 0x4000) != 0;
 }
 
 }  // namespace Draftel::IO::DWG

@@ -26,8 +26,18 @@ DwgReader::DwgReader(std::shared_ptr<std::iostream> stream, NotificationEventHan
 }
 
 void DwgReader::readFileHeader() {
-    _fileHeader = ReadDwgFileHeader(_file);
+    _budget = DecompressionBudget();
+    _fileHeader = ReadDwgFileHeader(_file, _budget);
     _encoding = getListedEncoding(static_cast<int>(_fileHeader->DrawingCodePage));
+    if (const auto* ac18 = dynamic_cast<const DwgFileHeaderAC18*>(_fileHeader.get())) {
+        const FileHeaderBlockAC18& block = ac18->Container.Header;
+        if (!block.HasValidIdentification()) {
+            onNotificationEvent(this, NotificationEventArgs("File validation failed, id should be : " +
+                                                                std::string(FileHeaderBlockAC18::ExpectedIdentification) +
+                                                                ", but is : " + block.Identification,
+                                                            NotificationType::Warning));
+        }
+    }
 }
 
 void DwgReader::ensureFileHeader() {
@@ -46,6 +56,7 @@ std::shared_ptr<CadDocument> DwgReader::Read() {
     _document->SummaryInfo = ReadSummaryInfo();
     _document->Header = ReadHeader();
     _document->Header->Document = _document.get();
+    readTemplate();
     readClasses();
     // The object map is read, and so checked against the file, ahead of the objects it locates.
     auto map = readHandles();
@@ -64,9 +75,31 @@ std::shared_ptr<CadDocument> DwgReader::Read() {
 
 std::shared_ptr<CadSummaryInfo> DwgReader::ReadSummaryInfo() {
     ensureFileHeader();
-    // The summary-information section exists from AC1018 on, whose containers this reader does not
-    // read yet; every drawing it reads has none.
+    // The summary-information section exists from AC1018 on; its reader is not built, so every
+    // drawing reads with an empty summary.
     return std::make_shared<CadSummaryInfo>();
+}
+
+void DwgReader::readTemplate() {
+    if (static_cast<std::int16_t>(_fileHeader->AcadVersion) < static_cast<std::int16_t>(ACadVersion::AC1018)) return;
+    std::optional<HugeMemoryStream> section =
+        GetSectionBuffer(*_fileHeader, _file, DwgSectionDefinition::Template, _budget);
+    if (!section || section->Length() < 4) return;
+    const auto readShort = [&section] {
+        const std::uint8_t low = section->ReadByte();
+        const std::uint8_t high = section->ReadByte();
+        return static_cast<std::int16_t>(low | (high << 8));
+    };
+    // The description's length counts characters: bytes before AC1021, UTF-16 units from then on
+    // (every AC1021 and later drawing of the corpus stores its measurement after two bytes per unit).
+    const std::int16_t descriptionLength = readShort();
+    if (descriptionLength > 0) {
+        const bool wide = static_cast<std::int16_t>(_fileHeader->AcadVersion) >= static_cast<std::int16_t>(ACadVersion::AC1021);
+        const std::int64_t descriptionBytes = std::int64_t{descriptionLength} * (wide ? 2 : 1);
+        if (section->Length() < descriptionBytes + 4) return;
+        section->SetPosition(section->Position() + descriptionBytes);
+    }
+    _document->Header->MeasurementUnits = static_cast<MeasurementUnits>(readShort());
 }
 
 std::shared_ptr<CadHeader> DwgReader::ReadHeader() {
@@ -102,9 +135,15 @@ std::map<std::uint64_t, std::int64_t> DwgReader::readHandles() {
 }
 
 void DwgReader::readObjects(DwgDocumentBuilder& builder, std::map<std::uint64_t, std::int64_t> map) {
-    // Before AC1018 the object map's offsets count from the start of the file.
-    auto objects = DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(_fileHeader->AcadVersion,
-                                                                            HugeMemoryStream::Clone(_file), _encoding);
+    // Before AC1018 the object map's offsets count from the start of the file; from then on they
+    // count within the objects section.
+    std::unique_ptr<IDwgStreamReader> objects;
+    if (static_cast<std::int16_t>(_fileHeader->AcadVersion) >= static_cast<std::int16_t>(ACadVersion::AC1018)) {
+        objects = requireSectionStream(DwgSectionDefinition::AcDbObjects);
+    } else {
+        objects = DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(_fileHeader->AcadVersion,
+                                                                         HugeMemoryStream::Clone(_file), _encoding);
+    }
     DwgObjectReader reader(_fileHeader->AcadVersion, builder, std::move(objects), builder.HeaderHandles.GetHandles(),
                            std::move(map), _document->Classes());
     reader.OnNotification.Subscribe(this, [this](const void* sender, const NotificationEventArgs& args) {
@@ -125,12 +164,7 @@ void DwgReader::readAuxHeader() {
 
 std::unique_ptr<IDwgStreamReader> DwgReader::getSectionStream(std::string_view sectionName) {
     ensureFileHeader();
-    const auto* ac15 = dynamic_cast<const DwgFileHeaderAC15*>(_fileHeader.get());
-    if (ac15 == nullptr) {
-        throw NotSupportedException("Reading the sections of " + ToString(_fileHeader->AcadVersion) +
-                                    " drawings is not available");
-    }
-    std::optional<HugeMemoryStream> section = GetSectionBuffer15(*ac15, _file, sectionName);
+    std::optional<HugeMemoryStream> section = GetSectionBuffer(*_fileHeader, _file, sectionName, _budget);
     if (!section) return nullptr;
     auto reader = DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(_fileHeader->AcadVersion, *section);
     reader->SetEncoding(_encoding);

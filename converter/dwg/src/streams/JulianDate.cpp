@@ -69,8 +69,9 @@ bool representable(std::int64_t wallSeconds) { return wallSeconds >= firstSecond
 }  // namespace
 
 DateTime JulianDateToLocalTime(std::int32_t day, std::int32_t milliseconds) {
-    // (day - 2440587.5) * 86400 is a whole number of seconds for a whole day number: noon of that day.
-    const std::int64_t unixSeconds = (static_cast<std::int64_t>(day) - unixEpochJulianDay) * secondsPerDay + 43200;
+    // The day number's noon less half a day: the start of the civil day, from which the milliseconds
+    // count (so day + milliseconds / 86400000 is the Julian date the DXF header shows).
+    const std::int64_t unixSeconds = (static_cast<std::int64_t>(day) - unixEpochJulianDay) * secondsPerDay;
     if (!representable(unixSeconds)) return DateTime{};
     const auto wall = localWallSeconds(unixSeconds);
     if (!wall || !representable(*wall)) return DateTime{};

@@ -24,10 +24,12 @@ public:
 
     const std::shared_ptr<TEntry>& Get() const { return value_; }
 
-    // Inside a document with the container, the value goes through its register.
+    // Inside a document with the container, the value goes through its register. The owner stops
+    // being a user of the name it held, so that removing that entry later cannot re-point it.
     void Set(CadObject& owner, std::shared_ptr<TEntry> value) {
         Container* container = owner.Document() && value ? containerOf_(*owner.Document()) : nullptr;
         if (container) {
+            if (value_ && !value_->Name().empty()) container->RemoveReference(value_->Name(), &owner);
             value_ = container->UpdateReference(&owner, value, assignAction(owner));
         } else {
             value_ = std::move(value);

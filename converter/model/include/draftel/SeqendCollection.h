@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "draftel/CadObjectCollection.h"
+#include "draftel/Exceptions.h"
 #include "draftel/Entities/Seqend.h"
 
 namespace Draftel {
@@ -19,6 +20,12 @@ public:
 
     std::shared_ptr<Entities::Seqend> Seqend() const override {
         return this->Count() > 0 ? seqend_ : nullptr;
+    }
+
+    // Replaces the sequence end, as a reader does with the one stored in the file; null is refused.
+    void SetSeqend(std::shared_ptr<Entities::Seqend> seqend) {
+        if (!seqend) throw ArgumentNullException("seqend");
+        seqend_ = std::move(seqend);
     }
 
     void Add(const std::shared_ptr<T>& item) override {

@@ -29,8 +29,26 @@ std::shared_ptr<Tables::BlockRecord> Layout::createSpace(const char* recordName,
     auto record = std::make_shared<Tables::BlockRecord>(recordName);
     auto layout = std::make_shared<Layout>(layoutName);
     layout->SetAssociatedBlock(record);
+    layout->UpdatePaperViewport();
     layout->yieldToBlock();
     return record;
+}
+
+void Layout::UpdatePaperViewport() {
+    const auto block = AssociatedBlock();
+    if (!IsPaperSpace() || !block) return;
+    std::shared_ptr<Entities::Viewport> viewport;
+    for (const auto& entity : block->Entities().Items()) {
+        viewport = std::dynamic_pointer_cast<Entities::Viewport>(entity);
+        if (viewport) break;
+    }
+    if (!viewport) {
+        viewport = std::make_shared<Entities::Viewport>();
+        block->Entities().Add(viewport);
+    }
+    viewport->Width = PaperWidth;
+    viewport->Height = PaperHeight;
+    viewport->Center = Vexmath::XYZ(viewport->Width * 0.5, viewport->Height * 0.5, 0);
 }
 
 bool Layout::IsPaperSpace() const { return !Vexutil::Text::EqualsIgnoreCase(Name(), ModelLayoutName); }

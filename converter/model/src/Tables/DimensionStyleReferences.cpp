@@ -41,6 +41,14 @@ void DimensionStyle::SetStyle(std::shared_ptr<TextStyle> value) {
     style_.Set(*this, std::move(value));
 }
 
+void DimensionStyle::SetLineType(std::shared_ptr<Tables::LineType> value) { lineType_.Set(*this, std::move(value)); }
+void DimensionStyle::SetLineTypeExt1(std::shared_ptr<Tables::LineType> value) { lineTypeExt1_.Set(*this, std::move(value)); }
+void DimensionStyle::SetLineTypeExt2(std::shared_ptr<Tables::LineType> value) { lineTypeExt2_.Set(*this, std::move(value)); }
+void DimensionStyle::SetLeaderArrow(std::shared_ptr<BlockRecord> value) { leaderArrow_.Set(*this, std::move(value)); }
+void DimensionStyle::SetArrowBlock(std::shared_ptr<BlockRecord> value) { arrowBlock_.Set(*this, std::move(value)); }
+void DimensionStyle::SetDimArrow1(std::shared_ptr<BlockRecord> value) { dimArrow1_.Set(*this, std::move(value)); }
+void DimensionStyle::SetDimArrow2(std::shared_ptr<BlockRecord> value) { dimArrow2_.Set(*this, std::move(value)); }
+
 std::string DimensionStyle::Prefix() const {
     const auto at = PostFix.find("<>");
     return at == std::string::npos ? std::string() : PostFix.substr(0, at);

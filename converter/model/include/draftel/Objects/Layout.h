@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "draftel/Entities/Viewport.h"
 #include "draftel/Objects/PlotSettings.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/UCS.h"
@@ -45,6 +46,8 @@ public:
     std::shared_ptr<Tables::UCS> BaseUCS;
     double Elevation = 0.0;
     Vexmath::XYZ InsertionBasePoint = Vexmath::XYZ::Zero;
+    // The viewport last made active; a plain reference.
+    std::shared_ptr<Entities::Viewport> LastActiveViewport;
     Objects::LayoutFlags LayoutFlags = Objects::LayoutFlags::PaperSpaceLinetypeScaling;
     Vexmath::XYZ MaxExtents{231.3, 175.5, 0.0};
     Vexmath::XY MaxLimits{277.0, 202.5};
@@ -59,6 +62,10 @@ public:
 
     // Every layout but "Model" (in any letter case).
     bool IsPaperSpace() const;
+
+    // A paper layout with a record: its first viewport (added when there is none) takes the paper's
+    // size and is centred on the sheet. Anything else is left as it is.
+    void UpdatePaperViewport();
 
     std::shared_ptr<Classes::DxfClass> GetDxfClass() const override;
     // LAYOUT:Name

@@ -12,8 +12,8 @@
 #include "draftel/Tables/TableEntry.h"
 
 namespace Draftel::Objects {
-class SortEntitiesTable;
 class Layout;
+class SortEntitiesTable;
 }
 
 namespace Draftel::Tables {

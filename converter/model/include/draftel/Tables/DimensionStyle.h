@@ -44,19 +44,19 @@ public:
     void SetStyle(std::shared_ptr<Tables::TextStyle> value);
     // DIMLTYPE, DIMLTEX1, DIMLTEX2 and the arrow blocks DIMLDRBLK, DIMBLK, DIMBLK1, DIMBLK2: null allowed.
     const std::shared_ptr<Tables::LineType>& LineType() const { return lineType_.Get(); }
-    void SetLineType(std::shared_ptr<Tables::LineType> value) { lineType_.Set(*this, std::move(value)); }
+    void SetLineType(std::shared_ptr<Tables::LineType> value);
     const std::shared_ptr<Tables::LineType>& LineTypeExt1() const { return lineTypeExt1_.Get(); }
-    void SetLineTypeExt1(std::shared_ptr<Tables::LineType> value) { lineTypeExt1_.Set(*this, std::move(value)); }
+    void SetLineTypeExt1(std::shared_ptr<Tables::LineType> value);
     const std::shared_ptr<Tables::LineType>& LineTypeExt2() const { return lineTypeExt2_.Get(); }
-    void SetLineTypeExt2(std::shared_ptr<Tables::LineType> value) { lineTypeExt2_.Set(*this, std::move(value)); }
+    void SetLineTypeExt2(std::shared_ptr<Tables::LineType> value);
     const std::shared_ptr<BlockRecord>& LeaderArrow() const { return leaderArrow_.Get(); }
-    void SetLeaderArrow(std::shared_ptr<BlockRecord> value) { leaderArrow_.Set(*this, std::move(value)); }
+    void SetLeaderArrow(std::shared_ptr<BlockRecord> value);
     const std::shared_ptr<BlockRecord>& ArrowBlock() const { return arrowBlock_.Get(); }
-    void SetArrowBlock(std::shared_ptr<BlockRecord> value) { arrowBlock_.Set(*this, std::move(value)); }
+    void SetArrowBlock(std::shared_ptr<BlockRecord> value);
     const std::shared_ptr<BlockRecord>& DimArrow1() const { return dimArrow1_.Get(); }
-    void SetDimArrow1(std::shared_ptr<BlockRecord> value) { dimArrow1_.Set(*this, std::move(value)); }
+    void SetDimArrow1(std::shared_ptr<BlockRecord> value);
     const std::shared_ptr<BlockRecord>& DimArrow2() const { return dimArrow2_.Get(); }
-    void SetDimArrow2(std::shared_ptr<BlockRecord> value) { dimArrow2_.Set(*this, std::move(value)); }
+    void SetDimArrow2(std::shared_ptr<BlockRecord> value);
 
     // The parts of PostFix before and after its first "<>" (the whole text is the suffix without one).
     std::string Prefix() const;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "draftel/ACadVersion.h"
+#include "draftel/dwg/compression/DwgContainerAC21.h"
+#include "draftel/dwg/compression/DwgPagedContainerAC18.h"
 #include "draftel/dwg/readers/DwgSectionDefinition.h"
 #include "draftel/io/CodePage.h"
 
@@ -37,9 +39,7 @@ public:
     Vexutil::Text::CodePage DrawingCodePage = Vexutil::Text::CodePage::Unknown;
 
     // The file header of a version: refuses Unknown with CadNotSupportedException "File version not
-    // recognized" and versions before AC1012 with "File version not supported: " + name. The paged
-    // containers of AC1018 and later are not read by this library yet and are refused with
-    // NotSupportedException.
+    // recognized" and versions before AC1012 with "File version not supported: " + name.
     static std::unique_ptr<DwgFileHeader> CreateFileHeader(ACadVersion version);
 
 protected:
@@ -55,6 +55,23 @@ public:
                                           0x5E, 0x41, 0xE0, 0x5F, 0x9D, 0x3A, 0x4D, 0x00};
 
     std::map<std::int32_t, FileHeaders::DwgSectionLocatorRecord> Records;
+};
+
+// The file header of the paged R2004-type files (AC1018, AC1024, AC1027, AC1032): head, file header
+// block, page map and section map.
+class DwgFileHeaderAC18 : public DwgFileHeader {
+public:
+    explicit DwgFileHeaderAC18(ACadVersion version) : DwgFileHeader(version) {}
+
+    DwgPagedContainerAC18 Container;
+};
+
+// The file header of R2007 (AC1021) files: head, compressed metadata, page map and section map.
+class DwgFileHeaderAC21 : public DwgFileHeader {
+public:
+    explicit DwgFileHeaderAC21(ACadVersion version) : DwgFileHeader(version) {}
+
+    DwgContainerAC21 Container;
 };
 
 }  // namespace Draftel::IO::DWG

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "draftel/CadHeader.h"
 #include "draftel/dwg/readers/DwgHeaderHandlesCollection.h"
@@ -25,11 +26,16 @@ public:
 
 private:
     void readVariables(IDwgStreamReader& reader, IDwgStreamReader& mainReader, DwgHeaderHandlesCollection& handles);
-    // A value that the dimension style refuses keeps the header's default with a Warning instead of
-    // failing the drawing.
-    void checkDimensionValue(double value, bool accepted, const char* message);
+    // Rows stored through a checked setter of the dimension style: a value it refuses keeps the
+    // header's default with a Warning instead of failing the drawing.
+    template <typename Setter>
+    void storeChecked(double value, Setter set);
+    // A colour the colour type refuses keeps the header's default with a Warning.
+    std::optional<Color> readColor(IDwgStreamReader& reader);
     // A BS colour index; one outside 0 to 257 keeps the default colour with a Warning.
-    void readColorIndex(IDwgStreamReader& reader);
+    std::optional<Color> readColorIndex(IDwgStreamReader& reader);
+    // The R2000+ flags word: line weight, end caps, joins, display and naming switches.
+    void storeFlags(std::int32_t flags);
 
     std::unique_ptr<IDwgStreamReader> _reader;
     CadHeader& _header;

@@ -20,6 +20,16 @@
 #include "draftel/dwg/templates/CadTableTemplate.h"
 #include "draftel/dwg/templates/CadTemplate.h"
 
+namespace Draftel::Entities {
+class Vertex;
+}
+namespace Draftel::IO::Templates {
+class CadTextEntityTemplate;
+class CadAttributeTemplate;
+class CadInsertTemplate;
+class CadPolyLineTemplate;
+}  // namespace Draftel::IO::Templates
+
 namespace Draftel::IO::DWG {
 
 // Reads the object records of a drawing: starting from the header's handles it takes one handle at a
@@ -111,6 +121,47 @@ private:
     TemplatePtr read3dFace();
     TemplatePtr readShape();
     TemplatePtr readTolerance();
+
+    // Texts, attributes and multiline texts.
+    TemplatePtr readText();
+    TemplatePtr readAttribute();
+    TemplatePtr readAttributeDefinition();
+    TemplatePtr readMText();
+    void readCommonTextData(Templates::CadTextEntityTemplate& cadTemplate);
+    void readCommonAttData(Templates::CadAttributeTemplate& cadTemplate);
+    // The multiline text fields; an attribute's embedded text reads them without the entity data.
+    void readMText(Templates::CadTextEntityTemplate& cadTemplate, bool readCommonData);
+
+    // Block references.
+    TemplatePtr readInsert();
+    TemplatePtr readMInsert();
+    void readInsertCommonData(Templates::CadInsertTemplate& cadTemplate);
+    void readInsertCommonHandles(Templates::CadInsertTemplate& cadTemplate);
+
+    // Polylines, vertices and sequence ends.
+    TemplatePtr readPolyline2D();
+    TemplatePtr readPolyline3D();
+    TemplatePtr readPolyfaceMesh();
+    TemplatePtr readPolylineMesh();
+    void readPolylineHandles(Templates::CadPolyLineTemplate& cadTemplate);
+    TemplatePtr readVertex2D();
+    TemplatePtr readVertex3D(std::shared_ptr<Entities::Vertex> vertex);
+    TemplatePtr readPfaceVertex();
+    TemplatePtr readSeqend();
+    TemplatePtr readLWPolyline();
+
+    // Dimension styles, views, viewport records, coordinate systems and viewport entity headers.
+    TemplatePtr readDimStyle();
+    TemplatePtr readView();
+    TemplatePtr readVPort();
+    TemplatePtr readUcs();
+    TemplatePtr readViewportEntityHeader();
+
+    // Extended records, groups, sort tables and multiline styles.
+    TemplatePtr readXRecord();
+    TemplatePtr readGroup();
+    TemplatePtr readSortentsTable();
+    TemplatePtr readMLineStyle();
 
     // Proxies and objects without a reader of their own.
     TemplatePtr readProxyEntity();

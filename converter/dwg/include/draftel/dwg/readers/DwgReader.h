@@ -9,6 +9,7 @@
 
 #include "draftel/CadSummaryInfo.h"
 #include "draftel/dwg/builders/DwgDocumentBuilder.h"
+#include "draftel/dwg/compression/DecompressionBudget.h"
 #include "draftel/dwg/io/HugeMemoryStream.h"
 #include "draftel/dwg/readers/CadReaderBase.h"
 #include "draftel/dwg/readers/DwgFileHeader.h"
@@ -39,6 +40,8 @@ public:
 private:
     void ensureFileHeader();
     void readFileHeader();
+    // The measurement system of the drawing's template (AC1018 and later, when the file has one).
+    void readTemplate();
     void readClasses();
     std::map<std::uint64_t, std::int64_t> readHandles();
     void readAuxHeader();
@@ -48,6 +51,8 @@ private:
     std::unique_ptr<DWG::IDwgStreamReader> requireSectionStream(std::string_view sectionName);
 
     HugeMemoryStream _file;
+    // What the containers of one read may decompress, renewed with every file-header read.
+    DWG::DecompressionBudget _budget;
     std::unique_ptr<DWG::DwgFileHeader> _fileHeader;
     std::optional<DWG::DwgHeaderHandlesCollection> _headerHandles;
     bool _reading = false;

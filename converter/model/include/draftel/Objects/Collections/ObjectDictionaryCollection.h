@@ -86,6 +86,9 @@ public:
         if (!name.empty()) references_.RemoveReference(name, owner);
     }
 
+    // How many objects the register knows as users of the entry name.
+    std::size_t ReferenceCount(const std::string& name) const { return references_.CountFor(name); }
+
 protected:
     explicit ObjectDictionaryCollection(std::shared_ptr<CadDictionary> dictionary) : dictionary_(std::move(dictionary)) {
         if (!dictionary_) throw ArgumentNullException("dictionary");

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "draftel/dwg/templates/CadEntityTemplate.h"
+#include "draftel/dwg/templates/HandleSet.h"
+
+namespace Draftel::IO::Templates {
+
+// A block reference with its block and the attributes it owns: a chain from the first to the last
+// attribute before R2004, a list of owned handles from then on.
+class CadInsertTemplate : public CadEntityTemplate {
+public:
+    using CadEntityTemplate::CadEntityTemplate;
+
+    std::optional<std::uint64_t> BlockHeaderHandle;
+    std::optional<std::string> BlockName;
+    bool HasAtts = false;
+    std::int32_t OwnedObjectsCount = 0;
+    HandleSet OwnedObjectsHandlers;
+    std::optional<std::uint64_t> FirstAttributeHandle;
+    std::optional<std::uint64_t> EndAttributeHandle;
+    std::optional<std::uint64_t> SeqendHandle;
+
+protected:
+    void build(CadDocumentBuilder& builder) override;
+};
+
+}  // namespace Draftel::IO::Templates

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CorpusFiles.h"
+#include "ReferenceEntities.h"
+#include "draftel/CadDocument.h"
+#include "draftel/Objects/Group.h"
+#include "draftel/Objects/XRecord.h"
+#include "draftel/Tables/DimensionStyle.h"
+#include "draftel/Tables/UCS.h"
+#include "draftel/Tables/VPort.h"
+#include "draftel/Tables/View.h"
+#include "draftel/dwg/readers/DwgReader.h"
+
+// Dimension styles, viewport records, views, coordinate systems, groups and extended records of the
+// corpus drawings, held to their reference DXF by handle.
+namespace {
+
+using namespace Draftel;
+using Bytes = std::vector<std::uint8_t>;
+
+std::shared_ptr<std::iostream> streamOf(const Bytes& bytes) {
+    return std::make_shared<std::stringstream>(std::string(bytes.begin(), bytes.end()),
+                                               std::ios::in | std::ios::out | std::ios::binary);
+}
+
+bool sameName(std::string a, std::string b) {
+    for (auto* text : {&a, &b}) {
+        for (char& c : *text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return a == b;
+}
+
+// A number of the record, when it has the code, compared with the value read.
+void expectNumber(const dxf::Record& record, int code, double read) {
+    const std::string text = record.value(code);
+    if (text.empty()) return;
+    const double expected = std::stod(text);
+    EXPECT_NEAR(read, expected, 1e-9 * std::max(1.0, std::fabs(expected))) << "group " << code;
+}
+
+using Check = std::function<void(const dxf::Record&, const std::shared_ptr<CadObject>&)>;
+
+template <typename T>
+std::shared_ptr<T> as(const std::shared_ptr<CadObject>& object) {
+    auto typed = std::dynamic_pointer_cast<T>(object);
+    EXPECT_TRUE(typed) << "the object read is a " << object->ObjectName();
+    return typed;
+}
+
+void checkDimensionStyle(const dxf::Record& record, const std::shared_ptr<CadObject>& object) {
+    const auto style = as<Tables::DimensionStyle>(object);
+    if (!style) return;
+    EXPECT_TRUE(sameName(style->Name(), record.value(2))) << style->Name();
+    expectNumber(record, 40, style->ScaleFactor());
+    expectNumber(record, 41, style->ArrowSize());
+    expectNumber(record, 42, style->ExtensionLineOffset);
+    expectNumber(record, 43, style->DimensionLineIncrement);
+    expectNumber(record, 44, style->ExtensionLineExtension);
+    expectNumber(record, 140, style->TextHeight());
+    expectNumber(record, 141, style->CenterMarkSize);
+    expectNumber(record, 147, style->DimensionLineGap);
+    expectNumber(record, 73, style->TextInsideHorizontal ? 1 : 0);
+    expectNumber(record, 74, style->TextOutsideHorizontal ? 1 : 0);
+    expectNumber(record, 77, static_cast<double>(style->TextVerticalAlignment));
+    expectNumber(record, 78, static_cast<double>(style->ZeroHandling));
+    expectNumber(record, 271, style->DecimalPlaces);
+}
+
+void checkVPort(const dxf::Record& record, const std::shared_ptr<CadObject>& object) {
+    const auto vport = as<Tables::VPort>(object);
+    if (!vport) return;
+    EXPECT_TRUE(sameName(vport->Name(), record.value(2))) << vport->Name();
+    // The view itself (centre, height, aspect) follows the window of the program that saved the
+    // reference; the drawing aids do not.
+    expectNumber(record, 11, vport->TopRight.X);
+    expectNumber(record, 14, vport->SnapSpacing.X);
+    expectNumber(record, 24, vport->SnapSpacing.Y);
+    expectNumber(record, 15, vport->GridSpacing.X);
+}
+
+void checkView(const dxf::Record& record, const std::shared_ptr<CadObject>& object) {
+    const auto view = as<Tables::View>(object);
+    if (!view) return;
+    EXPECT_TRUE(sameName(view->Name(), record.value(2))) << view->Name();
+    expectNumber(record, 40, view->Height);
+    expectNumber(record, 41, view->Width);
+    expectNumber(record, 10, view->Center.X);
+    expectNumber(record, 12, view->Target.X);
+}
+
+void checkUcs(const dxf::Record& record, const std::shared_ptr<CadObject>& object) {
+    const auto ucs = as<Tables::UCS>(object);
+    if (!ucs) return;
+    EXPECT_TRUE(sameName(ucs->Name(), record.value(2))) << ucs->Name();
+    expectNumber(record, 10, ucs->Origin.X);
+    expectNumber(record, 20, ucs->Origin.Y);
+    expectNumber(record, 11, ucs->XAxis.X);
+    expectNumber(record, 22, ucs->YAxis.Y);
+}
+
+void checkGroup(const dxf::Record& record, const std::shared_ptr<CadObject>& object) {
+    const auto group = as<Objects::Group>(object);
+    if (!group) return;
+    EXPECT_EQ(group->Description, record.value(300));
+    expectNumber(record, 71, group->Selectable ? 1 : 0);
+    // Every entity the group holds is one the reference lists.
+    const auto listed = record.values(340);
+    for (const auto& entity : group->Entities()) {
+        const std::uint64_t handle = entity->Handle();
+        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const std::string& text) {
+            return std::stoull(text, nullptr, 16) == handle;
+        })) << handle;
+    }
+}
+
+// The entries of an extended record: every group after its subclass marker and cloning flag.
+void checkXRecord(const dxf::Record& record, const std::shared_ptr<CadObject>& object) {
+    const auto xrecord = as<Objects::XRecord>(object);
+    if (!xrecord) return;
+    std::vector<int> codes;
+    bool inside = false;
+    bool flagSeen = false;
+    for (const auto& group : record.groups) {
+        if (group.code == 100 && group.value == "AcDbXrecord") {
+            inside = true;
+            continue;
+        }
+        if (!inside) continue;
+        if (group.code == 280 && !flagSeen) {
+            flagSeen = true;
+            continue;
+        }
+        codes.push_back(group.code);
+    }
+    std::vector<int> read;
+    for (const auto& entry : xrecord->Entries()) read.push_back(entry->Code());
+    EXPECT_EQ(read, codes);
+}
+
+TEST(TableReadersOfTheCorpus, StylesViewsGroupsAndExtendedRecordsMatchTheReferenceByHandle) {
+    const std::map<std::string, Check> tableChecks{
+        {"DIMSTYLE", checkDimensionStyle}, {"VPORT", checkVPort}, {"VIEW", checkView}, {"UCS", checkUcs}};
+    const std::map<std::string, Check> objectChecks{{"GROUP", checkGroup}, {"XRECORD", checkXRecord}};
+    std::map<std::string, int> compared;
+    for (const auto& path : corpus::drawings({"AC1012", "AC1014", "AC1015", "AC1018", "AC1021", "AC1024", "AC1027", "AC1032"})) {
+        const auto reference = corpus::referenceOf(path);
+        if (!corpus::fs::exists(reference)) continue;
+        SCOPED_TRACE(path.string());
+        const auto bytes = corpus::readFile(path);
+        const auto document = IO::DwgReader(streamOf(bytes)).Read();
+        const std::uint64_t seed = IO::DwgReader(streamOf(bytes)).ReadHeader()->HandleSeed;
+        const auto groups = dxf::readGroups(reference);
+
+        // Objects nothing references are never read: `required` says whether the record must be there.
+        const auto compare = [&](const dxf::Record& record, const Check& check, int handleCode, bool required) {
+            const std::string handleText = record.value(handleCode);
+            if (handleText.empty()) return;
+            SCOPED_TRACE(record.type + " " + handleText + " " + record.value(2));
+            const std::uint64_t handle = std::stoull(handleText, nullptr, 16);
+            // The program that saved the reference made objects of its own, at or above the drawing's seed.
+            if (handle >= seed) return;
+            const auto object = document->GetCadObject(handle);
+            if (!object && !required) return;
+            ASSERT_TRUE(object) << "not read";
+            ++compared[record.type];
+            check(record, object);
+        };
+        for (const auto& [table, check] : tableChecks) {
+            // Dimension style records carry their handle under 105.
+            for (const auto& record : dxf::tableRecords(groups, table)) compare(record, check, table == "DIMSTYLE" ? 105 : 5, true);
+        }
+        // The program that saved this reference rewrote its round-trip records, reusing handles of
+        // the drawing for other objects.
+        const bool objectsRenumbered = path.parent_path().filename() == "AC1024" && path.filename() == "lrd__Leader.dwg";
+        for (const auto& record : dxf::records(dxf::section(groups, "OBJECTS"))) {
+            if (objectsRenumbered) break;
+            const auto check = objectChecks.find(record.type);
+            if (check != objectChecks.end()) compare(record, check->second, 5, false);
+        }
+    }
+    if (compared.empty()) GTEST_SKIP() << "no drawing with a reference DXF under " << corpus::root();
+    for (const std::string type : {"DIMSTYLE", "VPORT", "XRECORD"}) EXPECT_GT(compared[type], 0) << type;
+}
+
+}  // namespace

@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "draftel/Blocks/Block.h"
+#include "draftel/CadDocument.h"
+#include "draftel/Entities/Line.h"
+#include "draftel/Entities/UnknownEntity.h"
+#include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/DictionaryVariable.h"
+#include "draftel/Tables/AppId.h"
+#include "draftel/Tables/Layer.h"
+#include "draftel/XData/ExtendedDataRecord.h"
+#include "draftel/dwg/builders/DwgDocumentBuilder.h"
+#include "draftel/dwg/templates/CadBlockRecordTemplates.h"
+#include "draftel/dwg/templates/CadDictionaryTemplates.h"
+#include "draftel/dwg/templates/CadTableEntryTemplates.h"
+#include "draftel/dwg/templates/CadUnknownTemplates.h"
+
+// The second reading pass on hand-made templates: filing, lookups, and what each template resolves
+// and reports.
+namespace {
+
+using namespace Draftel;
+using namespace Draftel::IO;
+using namespace Draftel::IO::Templates;
+using Draftel::IO::DWG::DwgDocumentBuilder;
+
+struct Notice {
+    NotificationType type;
+    std::string message;
+    bool operator==(const Notice&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Notice& notice) {
+    return out << static_cast<int>(notice.type) << " " << notice.message;
+}
+
+class Builder : public ::testing::Test {
+protected:
+    Builder() : document(false) {
+        document.Header = std::make_shared<CadHeader>(ACadVersion::AC1015);
+        document.Header->Document = &document;
+        makeBuilder({});
+    }
+
+    void makeBuilder(const DwgReaderConfiguration& configuration) {
+        builder = std::make_unique<DwgDocumentBuilder>(ACadVersion::AC1015, document, configuration);
+        builder->OnNotification.Subscribe(this, [this](const void*, const NotificationEventArgs& args) {
+            notices.push_back({args.NotificationType(), args.Message()});
+        });
+    }
+
+    template <typename TTemplate, typename TObject>
+    std::shared_ptr<TTemplate> add(std::shared_ptr<TObject> object, std::uint64_t handle) {
+        object->SetHandle(handle);
+        auto cadTemplate = std::make_shared<TTemplate>(std::move(object));
+        builder->AddTemplate(cadTemplate);
+        return cadTemplate;
+    }
+
+    std::shared_ptr<CadEntityTemplate> addLine(std::uint64_t handle) {
+        return add<CadEntityTemplate>(std::make_shared<Entities::Line>(), handle);
+    }
+
+    std::vector<Notice> warnings() const {
+        std::vector<Notice> found;
+        for (const auto& notice : notices) {
+            if (notice.type == NotificationType::Warning || notice.type == NotificationType::Error) found.push_back(notice);
+        }
+        return found;
+    }
+
+    CadDocument document;
+    std::unique_ptr<DwgDocumentBuilder> builder;
+    std::vector<Notice> notices;
+};
+
+TEST_F(Builder, RepeatedAndMissingHandlesGetFreshHandlesAboveAllOthers) {
+    addLine(5);
+    auto repeated = addLine(5);
+    auto unnamed = addLine(0);
+    auto unnamedToo = addLine(0);
+    addLine(9);
+    EXPECT_EQ(warnings(), (std::vector<Notice>{{NotificationType::Warning, "Repeated handle found 5."}}));
+    EXPECT_EQ(builder->InitialHandSeed, 9u);
+
+    builder->createMissingHandles();
+    EXPECT_EQ(repeated->CadObject()->Handle(), 10u);
+    EXPECT_EQ(unnamed->CadObject()->Handle(), 11u);
+    EXPECT_EQ(unnamedToo->CadObject()->Handle(), 12u);
+    std::shared_ptr<Entities::Line> found;
+    EXPECT_TRUE(builder->TryGetCadObject(11, found));
+    EXPECT_EQ(found, unnamed->CadObject());
+}
+
+TEST_F(Builder, LookupsAnswerOnlyForTheKindAsked) {
+    addLine(5);
+    add<CadUnknownEntityTemplate>(std::make_shared<Entities::UnknownEntity>(nullptr), 6);
+
+    std::shared_ptr<Entities::Entity> entity;
+    EXPECT_FALSE(builder->TryGetCadObject(0, entity));
+    EXPECT_FALSE(builder->TryGetCadObject(std::nullopt, entity));
+    EXPECT_TRUE(builder->TryGetCadObject(5, entity));
+    // Unknown entities count only while they are kept.
+    EXPECT_FALSE(builder->TryGetCadObject(6, entity));
+    std::shared_ptr<Tables::Layer> layer;
+    EXPECT_FALSE(builder->TryGetCadObject(5, layer));
+
+    std::shared_ptr<CadEntityTemplate> entityTemplate;
+    EXPECT_TRUE(builder->TryGetObjectTemplate(5, entityTemplate));
+    EXPECT_THROW(builder->GetObjectTemplate<CadDictionaryTemplate>(5), InvalidOperationException);
+    EXPECT_EQ(builder->GetObjectTemplate<CadDictionaryTemplate>(77), nullptr);
+}
+
+class KeepingBuilder : public Builder {
+protected:
+    KeepingBuilder() {
+        DwgReaderConfiguration keep;
+        keep.KeepUnknownEntities = true;
+        makeBuilder(keep);
+    }
+};
+
+TEST_F(KeepingBuilder, KeptUnknownEntitiesAreFound) {
+    add<CadUnknownEntityTemplate>(std::make_shared<Entities::UnknownEntity>(nullptr), 6);
+    std::shared_ptr<Entities::Entity> entity;
+    EXPECT_TRUE(builder->TryGetCadObject(6, entity));
+}
+
+TEST_F(Builder, UnresolvedReferencesAreWarnedAndTheEntityKeepsItsDefaults) {
+    auto line = addLine(5);
+    line->LayerHandle = 99;
+    line->LtypeFlags = 1;
+    line->ReactorsHandles.Add(77);
+    line->EDataTemplate.emplace_back(88, DWG::ExtendedDataRecords{std::make_shared<XData::ExtendedDataString>("x")});
+    line->Build(*builder);
+    line->Build(*builder);
+
+    const auto entity = std::static_pointer_cast<Entities::Entity>(line->CadObject());
+    EXPECT_EQ(entity->Layer()->Name(), "0");
+    EXPECT_EQ(entity->LineType()->Name(), "ByLayer");
+    EXPECT_TRUE(entity->ExtendedData().Empty());
+    EXPECT_EQ(warnings(), (std::vector<Notice>{
+                              {NotificationType::Warning, "Reactor with handle 77 not found"},
+                              {NotificationType::Warning, "AppId in extended data with handle 88 not found"},
+                              {NotificationType::Warning, "Layer table reference with handle: 99 | name:  not found for Line with handle 5"},
+                              {NotificationType::Warning, "LineType table reference with handle:  | name: ByBlock not found for Line with handle 5"},
+                          }));
+}
+
+TEST_F(Builder, EntityTakesItsLayerByHandleAndItsLineTypeByFlagName) {
+    auto layers = std::make_shared<Tables::Collections::LayersTable>();
+    auto lineTypes = std::make_shared<Tables::Collections::LineTypesTable>();
+    builder->Layers = layers;
+    builder->LineTypesTable = lineTypes;
+    auto layer = add<CadLayerTemplate>(std::make_shared<Tables::Layer>("Walls"), 20);
+    auto byBlock = std::make_shared<Tables::LineType>("BYBLOCK");
+    lineTypes->Add(byBlock);
+    layers->Add(layer->Object());
+    auto app = add<CadTemplateT<Tables::AppId>>(std::make_shared<Tables::AppId>("MYAPP"), 21);
+
+    auto line = addLine(5);
+    line->LayerHandle = 20;
+    line->LtypeFlags = 1;
+    line->EDataTemplate.emplace_back(21, DWG::ExtendedDataRecords{std::make_shared<XData::ExtendedDataString>("x")});
+    line->Build(*builder);
+
+    const auto entity = std::static_pointer_cast<Entities::Entity>(line->CadObject());
+    EXPECT_EQ(entity->Layer(), layer->Object());
+    EXPECT_EQ(entity->LineType(), byBlock);
+    EXPECT_EQ(line->LineTypeName, "ByBlock");
+    EXPECT_EQ(entity->ExtendedData().Count(), 1u);
+    EXPECT_TRUE(entity->ExtendedData().ContainsKey(app->Object()));
+}
+
+TEST_F(Builder, TableKeepsTheFirstOfTwoEntriesWithOneName) {
+    auto table = std::make_shared<Tables::Collections::LayersTable>();
+    auto control = add<CadTableTemplate<Tables::Layer>>(table, 2);
+    auto first = add<CadLayerTemplate>(std::make_shared<Tables::Layer>("Walls"), 20);
+    add<CadLayerTemplate>(std::make_shared<Tables::Layer>("WALLS"), 21);
+    control->Entries.Add(20);
+    control->Entries.Add(21);
+    control->Entries.Add(99);  // names nothing: skipped without a word
+    control->Build(*builder);
+
+    EXPECT_EQ(table->Count(), 1);
+    EXPECT_EQ(table->Entries().front(), first->Object());
+    EXPECT_EQ(warnings(),
+              (std::vector<Notice>{{NotificationType::Error, "[AcDbSymbolTable] the entry WALLS already exists"}}));
+}
+
+TEST_F(Builder, BlockRecordTakesTheNameOfItsBlockEntityAndTheRequiredSpaceNames) {
+    struct Case {
+        std::string blockName;    // carried by the block entity's temporary record
+        std::string recordName;   // as the block header read it
+        bool isModelSpace;
+        std::string expectedName;
+        std::vector<Notice> expectedWarnings;
+    };
+    const std::vector<Case> cases{
+        {"BLOKO", "", false, "BLOKO", {}},
+        {"", "", false, "", {}},
+        {"", "*MODEL_SPACE", true, "*MODEL_SPACE", {}},
+        {"DOOR", "", true, "*Model_Space", {{NotificationType::Warning, "Invalid name for DOOR changed to *Model_Space"}}},
+    };
+    std::uint64_t handle = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blockName + "/" + c.recordName);
+        notices.clear();
+        auto temporary = std::make_shared<Tables::BlockRecord>();
+        if (!c.blockName.empty()) temporary->SetName(c.blockName);
+        auto blockEntity = std::make_shared<Blocks::Block>(*temporary);
+        blockEntity->SetHandle(handle + 1);
+        builder->AddTemplate(std::make_shared<CadBlockEntityTemplate>(blockEntity, temporary));
+
+        auto record = std::make_shared<Tables::BlockRecord>();
+        if (!c.recordName.empty()) record->SetName(c.recordName);
+        record->BlockEntity()->BasePoint = {1, 2, 3};
+        auto recordTemplate = add<CadBlockRecordTemplate>(record, handle);
+        recordTemplate->BeginBlockHandle = handle + 1;
+        if (c.isModelSpace) builder->HeaderHandles.SetMODEL_SPACE(handle);
+
+        recordTemplate->SetBlockToRecord(*builder, builder->HeaderHandles);
+        EXPECT_EQ(record->Name(), c.expectedName);
+        EXPECT_EQ(record->BlockEntity(), blockEntity);
+        EXPECT_EQ(blockEntity->Owner(), record.get());
+        EXPECT_EQ(blockEntity->BasePoint, (Vexmath::XYZ{1, 2, 3}));
+        EXPECT_EQ(warnings(), c.expectedWarnings);
+        builder->HeaderHandles.SetMODEL_SPACE(std::nullopt);
+        handle += 10;
+    }
+}
+
+class EntityChain : public Builder {
+protected:
+    // A block record whose R13 to R2000 chain runs from `first` to `last`.
+    std::shared_ptr<Tables::BlockRecord> buildChain(std::uint64_t first, std::uint64_t last) {
+        auto record = std::make_shared<Tables::BlockRecord>("CHAIN");
+        auto recordTemplate = add<CadBlockRecordTemplate>(record, 2);
+        recordTemplate->FirstEntityHandle = first;
+        recordTemplate->LastEntityHandle = last;
+        recordTemplate->Build(*builder);
+        return record;
+    }
+
+    static std::vector<std::uint64_t> handles(const Tables::BlockRecord& record) {
+        std::vector<std::uint64_t> found;
+        for (const auto& entity : record.Entities().Items()) found.push_back(entity->Handle());
+        return found;
+    }
+};
+
+TEST_F(EntityChain, FollowsNextLinksAndElseConsecutiveHandles) {
+    addLine(10)->NextEntity = 20;
+    addLine(20);
+    addLine(21);
+    addLine(22);
+    EXPECT_EQ(handles(*buildChain(10, 21)), (std::vector<std::uint64_t>{10, 20, 21}));
+    EXPECT_EQ(warnings(), std::vector<Notice>{});
+}
+
+TEST_F(EntityChain, StepsOverEntitiesWithoutAReader) {
+    addLine(10);
+    builder->AddUnreadEntityLink(11, 30);
+    addLine(30);
+    EXPECT_EQ(handles(*buildChain(10, 30)), (std::vector<std::uint64_t>{10, 30}));
+}
+
+TEST_F(EntityChain, StopsAtAHandleItHasPassed) {
+    addLine(10)->NextEntity = 11;
+    addLine(11)->NextEntity = 10;
+    EXPECT_EQ(handles(*buildChain(10, 99)), (std::vector<std::uint64_t>{10, 11}));
+    EXPECT_EQ(warnings(), (std::vector<Notice>{{NotificationType::Warning,
+                                                "Entity chain from handle 10 loops back to handle 10; the walk stops there"}}));
+}
+
+TEST_F(EntityChain, MissingLeadingEntityYieldsOnlyTheLastOne) {
+    addLine(30);
+    EXPECT_EQ(handles(*buildChain(10, 30)), (std::vector<std::uint64_t>{30}));
+    EXPECT_EQ(warnings(), (std::vector<Notice>{{NotificationType::Warning, "Leading entity with handle 10 not found."}}));
+}
+
+TEST_F(EntityChain, AnEntityListedByTwoRecordsStaysWithTheFirst) {
+    addLine(10);
+    auto first = buildChain(10, 10);
+    auto secondRecord = std::make_shared<Tables::BlockRecord>("OTHER");
+    auto second = add<CadBlockRecordTemplate>(secondRecord, 3);
+    second->OwnedObjectsHandlers.Add(10);
+    second->Build(*builder);
+
+    EXPECT_EQ(handles(*first), (std::vector<std::uint64_t>{10}));
+    EXPECT_EQ(secondRecord->Entities().Count(), 0);
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_EQ(warnings()[0].message, "Entity LINE:10 listed by block record OTHER already belongs to another owner; it is left where it is");
+}
+
+TEST_F(Builder, RootDictionaryIsTheOwnerlessOneAndListsItsEntriesUnderTheirNames) {
+    auto root = add<CadDictionaryTemplate>(std::make_shared<Objects::CadDictionary>(), 12);
+    root->OwnerHandle = 0;
+    auto named = add<CadDictionaryTemplate>(std::make_shared<Objects::CadDictionary>(), 13);
+    named->OwnerHandle = 12;
+    auto variable = add<CadTemplateT<Objects::DictionaryVariable>>(std::make_shared<Objects::DictionaryVariable>(), 14);
+    root->AddEntry("ACAD_GROUP", 13);
+    root->AddEntry("Acad_Group_Copy", 13);
+    root->AddEntry("MISSING", 55);
+    named->AddEntry("VAR", 14);
+    builder->buildDictionaries();
+
+    ASSERT_EQ(document.RootDictionary(), root->Object());
+    EXPECT_EQ(root->Object()->Owner(), &document);
+    EXPECT_EQ(root->Object()->GetEntry<Objects::CadDictionary>("acad_group"), named->Object());
+    // The variable had no name: it takes the name it is listed under.
+    EXPECT_EQ(variable->Object()->Name(), "VAR");
+    EXPECT_EQ(named->Object()->GetEntry<Objects::DictionaryVariable>("VAR"), variable->Object());
+    EXPECT_EQ(warnings(), (std::vector<Notice>{
+                              {NotificationType::Error, "Error when trying to add the entry ACAD_GROUP to |12"},
+                              {NotificationType::Warning, "Entry not found MISSING|55 for dictionary |12"},
+                          }));
+}
+
+TEST_F(Builder, TwoOwnerlessDictionariesLeaveTheRootToBeCreated) {
+    add<CadDictionaryTemplate>(std::make_shared<Objects::CadDictionary>(), 12);
+    add<CadDictionaryTemplate>(std::make_shared<Objects::CadDictionary>(), 13);
+    builder->buildDictionaries();
+    EXPECT_EQ(warnings(), (std::vector<Notice>{{NotificationType::Warning, "The root dictionary could not be found."}}));
+    ASSERT_TRUE(document.RootDictionary());
+    EXPECT_NE(document.RootDictionary()->Handle(), 12u);
+    EXPECT_NE(document.RootDictionary()->Handle(), 13u);
+}
+
+TEST_F(Builder, MissingTablesAreReportedAndStayEmpty) {
+    builder->RegisterTables();
+    builder->BuildTables();
+    const std::vector<std::string> names{"APPID", "STYLE", "LTYPE", "LAYER", "UCS", "VIEW", "BLOCK_RECORD", "DIMSTYLE", "VPORT"};
+    ASSERT_EQ(warnings().size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(warnings()[i].message, "Table " + names[i] + " not found in the document");
+    }
+    EXPECT_EQ(document.Layers()->Count(), 0);
+}
+
+}  // namespace
