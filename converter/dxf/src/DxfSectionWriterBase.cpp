@@ -1,5 +1,17 @@
 #include "draftel/dxf/DxfSectionWriterBase.h"
 
+#include <mutex>
+#include <unordered_map>
+
+#include "draftel/Exceptions.h"
+#include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/Layout.h"
+#include "draftel/Tables/BlockRecord.h"
+#include "draftel/Tables/DimensionStyle.h"
+#include "draftel/dxf/DxfEntityRecords.h"
+#include "draftel/io/Utf8.h"
+#include "draftel/util/CaseInsensitive.h"
+
 namespace Draftel::IO::DXF {
 
 void DxfSectionWriterBase::Write() {
@@ -9,8 +21,242 @@ void DxfSectionWriterBase::Write() {
     _writer.Write(0, "ENDSEC");
 }
 
+const DxfClassMap& DxfSectionWriterBase::ClassMap(const ClassInfo& type) {
+    // Maps are built once per type; the references stay valid because nodes of the map never move.
+    static std::mutex guard;
+    static std::unordered_map<const ClassInfo*, DxfClassMap> cache;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto found = cache.find(&type);
+    if (found == cache.end()) found = cache.emplace(&type, DxfClassMap::Create(type)).first;
+    return found->second;
+}
+
 void DxfSectionWriterBase::notify(const std::string& message, NotificationType type, std::exception_ptr failure) const {
+    if (!OnNotification.HasHandlers()) return;
     OnNotification.Raise(this, NotificationEventArgs(message, type, std::move(failure)));
+}
+
+void DxfSectionWriterBase::writeCommonObjectData(CadObject& object) {
+    const bool isDimensionStyle = dynamic_cast<const Tables::DimensionStyle*>(&object) != nullptr;
+    _writer.Write(isDimensionStyle ? 105 : 5, object.Handle());
+
+    if (const auto& dictionary = object.XDictionary()) {
+        _writer.Write(102, "{ACAD_XDICTIONARY");
+        _writer.Write(360, dictionary->Handle());
+        _writer.Write(102, "}");
+        Holder.Objects.push_back(dictionary);
+    }
+
+    object.CleanReactors();
+    const auto reactors = object.Reactors();
+    if (!reactors.empty()) {
+        _writer.Write(102, "{ACAD_REACTORS");
+        for (const auto& reactor : reactors) _writer.Write(330, reactor->Handle());
+        _writer.Write(102, "}");
+    }
+
+    const IHandledCadObject* owner = object.Owner();
+    _writer.Write(330, owner ? owner->Handle() : std::uint64_t{0});
+}
+
+namespace {
+
+// The space flag (67) of an entity whose owner is a layout's block record: 0 in model space, 1 in
+// paper space. Entities of ordinary blocks carry none.
+std::optional<std::int32_t> spaceFlag(const Entities::Entity& entity) {
+    const auto* record = dynamic_cast<const Tables::BlockRecord*>(entity.Owner());
+    if (!record || &record->TypeInfo() != &Tables::BlockRecord::StaticTypeInfo()) return std::nullopt;
+    const auto layout = record->Layout();
+    if (!layout) return std::nullopt;
+    return layout->IsPaperSpace() ? 1 : 0;
+}
+
+}  // namespace
+
+void DxfSectionWriterBase::writeCommonEntityData(const Entities::Entity& entity) {
+    const DxfClassMap& map = ClassMap<Entities::Entity>();
+    _writer.Write(100, "AcDbEntity");
+    _writer.WriteIfNotDefault<std::string>(8, entity.Layer()->Name(), Tables::Layer::DefaultName, &map);
+    _writer.WriteIfNotDefault<std::string>(6, entity.LineType()->Name(), Tables::LineType::ByLayerName, &map);
+
+    if (entity.Color.IsTrueColor()) {
+        _writer.WriteTrueColor(420, entity.Color, &map);
+    } else {
+        _writer.Write(62, entity.Color.Index(), &map);
+    }
+
+    if (entity.Transparency.Value() >= 0) {
+        _writer.Write(440, Transparency::ToAlphaValue(entity.Transparency), &map);
+    }
+    _writer.WriteIfNotDefault(48, entity.LineTypeScale, 1.0, &map);
+    _writer.WriteIfNotDefault<std::int32_t>(60, entity.IsInvisible ? 1 : 0, 0, &map);
+    if (const auto space = spaceFlag(entity)) _writer.Write(67, *space, &map);
+    if (Version() >= ACadVersion::AC1015) {
+        _writer.WriteIfNotDefault(370, entity.LineWeight, LineWeightType::ByLayer, &map);
+    }
+}
+
+namespace {
+
+// A type's full name, or that of a base, equals the name.
+bool isKindOf(const ClassInfo& type, std::string_view fullName) {
+    for (const ClassInfo* level = &type; level; level = level->Base) {
+        if (fullName == level->FullName) return true;
+    }
+    return false;
+}
+
+bool isExactly(const ClassInfo& type, std::initializer_list<std::string_view> fullNames) {
+    for (std::string_view name : fullNames) {
+        if (name == type.FullName) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool DxfSectionWriterBase::isEntitySupported(const Entities::Entity& entity) const {
+    const ClassInfo& type = entity.TypeInfo();
+    std::vector<std::string> errors;
+    if (!entity.IsValid(CadFileFormat::DXF, Version(), errors)) {
+        notify(std::string("Invalid entity ") + type.FullName + " with handle " + std::to_string(entity.Handle()),
+               NotificationType::Warning);
+        return false;
+    }
+    // Types are named rather than included: several of them belong to parts of the model that a
+    // drawing may not use, and the rule must hold for every one of them.
+    if (isExactly(type, {"Draftel.Entities.Seqend", "Draftel.Entities.UnknownEntity"})) return false;
+    if (!Records::IsWritablePolyline(*this, entity)) return false;
+    if (isExactly(type, {"Draftel.Entities.AcmBalloon", "Draftel.Entities.AcmPartRef", "Draftel.Entities.AcmPartList",
+                         "Draftel.Entities.Wall"})) {
+        return false;
+    }
+    if (isExactly(type, {"Draftel.Entities.Solid3D", "Draftel.Entities.CadBody", "Draftel.Entities.Region"})) {
+        return Version() >= ACadVersion::AC1014;
+    }
+    if (isExactly(type, {"Draftel.Entities.Shape"})) return Configuration.WriteShapes;
+    if (isExactly(type, {"Draftel.Entities.TableEntity"}) || isKindOf(type, "Draftel.Entities.Surface")) {
+        notify(std::string("Entity type not implemented ") + type.FullName, NotificationType::NotImplemented);
+        return false;
+    }
+    // A type whose record is not written yet is left out like the types above instead of ending the
+    // whole write: the rest of the drawing still converts.
+    if (!FindEntityRecordWriter(entity)) {
+        notify(std::string("Entity type not implemented ") + type.FullName, NotificationType::NotImplemented);
+        return false;
+    }
+    return true;
+}
+
+void DxfSectionWriterBase::writeEntity(Entities::Entity& entity) {
+    if (!isEntitySupported(entity)) return;
+    _writer.Write(0, entity.ObjectName());
+    writeCommonObjectData(entity);
+    writeCommonEntityData(entity);
+    const EntityRecordWriter record = FindEntityRecordWriter(entity);
+    if (!record) throw NotImplementedException(std::string("Entity not implemented ") + entity.TypeInfo().FullName);
+    record(*this, entity);
+    writeExtendedData(entity.ExtendedData());
+}
+
+void DxfSectionWriterBase::writeLongTextValue(int code, int continuationCode, const std::string& text) {
+    // Pieces are counted in UTF-16 units and cut between code points (a surrogate pair stays whole,
+    // so a piece may hold 249 units before a pair).
+    constexpr std::size_t pieceUnits = 250;
+    std::size_t start = 0;
+    while (Vexutil::Text::Utf8::Utf16Length(std::string_view(text).substr(start)) > pieceUnits) {
+        std::size_t position = start;
+        std::size_t units = 0;
+        while (position < text.size()) {
+            std::size_t next = position;
+            const char32_t point = Vexutil::Text::Utf8::NextCodePoint(text, next);
+            const std::size_t width = point > 0xFFFF ? 2 : 1;
+            if (units + width > pieceUnits) break;
+            units += width;
+            position = next;
+        }
+        _writer.Write(continuationCode, text.substr(start, position - start));
+        start = position;
+    }
+    _writer.Write(code, text.substr(start));
+}
+
+void DxfSectionWriterBase::writeCadValue(const CadValue& value) {
+    _writer.Write(93, value.Flags);
+    _writer.Write(90, static_cast<std::int32_t>(value.ValueType));
+    const auto& stored = value.GetValue();
+    switch (value.ValueType) {
+        case CadValueType::Long: {
+            if (const auto* number = std::get_if<std::int32_t>(&stored)) {
+                _writer.Write(91, *number);
+            } else if (const auto* real = std::get_if<double>(&stored)) {
+                _writer.Write(91, static_cast<std::int32_t>(*real));
+            } else {
+                throw InvalidOperationException("A long value holds no number.");
+            }
+            break;
+        }
+        case CadValueType::Double: {
+            if (const auto* real = std::get_if<double>(&stored)) {
+                _writer.Write(140, *real);
+            } else if (const auto* number = std::get_if<std::int32_t>(&stored)) {
+                _writer.Write(140, static_cast<double>(*number));
+            } else {
+                throw InvalidOperationException("A double value holds no number.");
+            }
+            break;
+        }
+        case CadValueType::String:
+        case CadValueType::General: {
+            if (std::holds_alternative<std::monostate>(stored)) {
+                writeLongTextValue(1, 2, "");
+            } else if (const auto* text = std::get_if<std::string>(&stored)) {
+                writeLongTextValue(1, 2, *text);
+            } else {
+                throw InvalidOperationException("Specified cast is not valid.");
+            }
+            break;
+        }
+        case CadValueType::Point2D:
+        case CadValueType::Point3D: {
+            if (const auto* point = std::get_if<Vexmath::XY>(&stored)) {
+                _writer.Write(11, *point);
+            } else if (const auto* point3 = std::get_if<Vexmath::XYZ>(&stored)) {
+                _writer.Write(11, *point3);
+            }
+            break;
+        }
+        case CadValueType::Handle: {
+            if (const auto* object = std::get_if<std::shared_ptr<CadObject>>(&stored); object && *object) {
+                _writer.Write(330, (*object)->Handle());
+            }
+            break;
+        }
+        case CadValueType::Unknown:
+        case CadValueType::Date:
+        case CadValueType::Buffer:
+        case CadValueType::ResultBuffer:
+            _writer.Write(91, std::int32_t{0});
+            break;
+    }
+    _writer.Write(304, "ACVALUE_END");
+}
+
+void DxfSectionWriterBase::writeAttributeBase(const Entities::AttributeBase& attribute) {
+    _writer.Write(2, attribute.Tag);
+    _writer.Write(70, static_cast<std::int16_t>(attribute.Flags));
+    _writer.Write(73, std::int16_t{0});
+    const auto vertical = static_cast<std::int16_t>(attribute.VerticalAlignment());
+    if (vertical != 0) _writer.Write(74, vertical);
+    if (Version() > ACadVersion::AC1027 && attribute.AttributeType != Entities::AttributeType::SingleLine) {
+        _writer.Write(71, static_cast<std::int16_t>(attribute.AttributeType));
+        _writer.Write(72, std::int16_t{0});
+        _writer.Write(11, attribute.AlignmentPoint);
+        if (attribute.MText) {
+            _writer.Write(101, "Embedded Object");
+            Records::WriteMText(*this, *attribute.MText, false);
+        }
+    }
 }
 
 }  // namespace Draftel::IO::DXF

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "draftel/Entities/LwPolyline.h"
 #include "draftel/math/Matrix4.h"
 #include "draftel/math/XYZ.h"
 
@@ -44,6 +45,17 @@ public:
 private:
     std::vector<std::uint8_t> bytes_;
 };
+
+// A lightweight polyline vertex with the given values.
+inline Draftel::Entities::LwPolyline::Vertex LwVertex(double x, double y, double bulge = 0, double startWidth = 0,
+                                                      double endWidth = 0, std::int32_t id = 0) {
+    Draftel::Entities::LwPolyline::Vertex vertex(Vexmath::XY(x, y));
+    vertex.Bulge = bulge;
+    vertex.StartWidth = startWidth;
+    vertex.EndWidth = endWidth;
+    vertex.Id = id;
+    return vertex;
+}
 
 // A whole stream: header, then each command framed with its exact size.
 class ProxyStream {

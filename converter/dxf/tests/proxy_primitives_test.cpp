@@ -97,8 +97,11 @@ TEST(ProxyPrimitives, ClonedOwnedPartsAreCopies) {
     EXPECT_EQ(text.FontDescriptor->Typeface, "Arial");
 
     ProxyLwPolyine polyline;
-    polyline.Entity.emplace().Vertices.push_back({});
+    polyline.Entity = std::make_shared<Draftel::Entities::LwPolyline>();
+    polyline.Entity->Vertices.emplace_back();
     auto polylineCopy = cloneAs(polyline);
+    ASSERT_TRUE(polylineCopy->Entity);
+    EXPECT_NE(polylineCopy->Entity, polyline.Entity);
     polylineCopy->Entity->Vertices[0].Bulge = 1;
     EXPECT_EQ(polyline.Entity->Vertices[0].Bulge, 0);
 

@@ -69,8 +69,8 @@ TEST(ProxyReaderLwPolyline, FullPolylineForEveryCoding) {
         ASSERT_EQ(geometries.size(), 2u);
         const auto& record = dynamic_cast<const ProxyLwPolyine&>(*geometries[0]);
         ASSERT_TRUE(record.Entity);
-        const LwPolylineData& p = *record.Entity;
-        EXPECT_EQ(p.Flags, LwPolylineData::ClosedFlag | LwPolylineData::PlinegenFlag);
+        const Draftel::Entities::LwPolyline& p = *record.Entity;
+        EXPECT_EQ(p.Flags, Draftel::Entities::LwPolylineFlags::Closed | Draftel::Entities::LwPolylineFlags::Plinegen);
         EXPECT_TRUE(p.IsClosed());
         EXPECT_EQ(p.ConstantWidth, 0.5);
         EXPECT_EQ(p.Elevation, 2);

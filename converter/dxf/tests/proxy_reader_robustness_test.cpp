@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ProxyStreamBuilder.h"
 #include "draftel/dxf/ProxyGraphics/ProxyGeometryReader.h"
 #include "draftel/dxf/ProxyGraphics/ProxyGeometryWriter.h"
 
@@ -10,6 +11,12 @@ using Draftel::IO::ProxyGraphics::ProxyGeometryReader;
 using Draftel::IO::ProxyGraphics::ProxyGeometryWriter;
 
 namespace {
+
+std::shared_ptr<Draftel::Entities::LwPolyline> lightweightPolyline() {
+    auto polyline = std::make_shared<Draftel::Entities::LwPolyline>();
+    polyline->Vertices = {LwVertex(0, 0, 0.5, 1, 1, 7), LwVertex(3, 4), LwVertex(5, 6)};
+    return polyline;
+}
 
 // A block with every kind that has counts, strings or bit-coded parts.
 std::vector<std::uint8_t> richBlock() {
@@ -31,17 +38,17 @@ std::vector<std::uint8_t> richBlock() {
     list.push_back(std::move(shell));
     auto text2 = std::make_unique<ProxyText2>();
     text2->Text = "abcde";
-    text2->FontFilename = "f";
+    text2->FontFilename = std::string("f");  // assigned from a string: GCC 12 at -O3 warns falsely on a one-letter literal
     list.push_back(std::move(text2));
     auto unicode2 = std::make_unique<ProxyUnicodeText2>();
     unicode2->Text = "xyz";
-    unicode2->FontDescriptor.emplace().Typeface = "T";
+    unicode2->FontDescriptor.emplace().Typeface = std::string("T");
     list.push_back(std::move(unicode2));
     auto clip = std::make_unique<ProxyPushClip>();
     clip->ClipBoundary = {{0, 0}, {1, 0}, {1, 1}};
     list.push_back(std::move(clip));
     auto lw = std::make_unique<ProxyLwPolyine>();
-    lw->Entity.emplace().Vertices = {{{0, 0}, 0.5, 1, 1, 7}, {{3, 4}}, {{5, 6}}};
+    lw->Entity = lightweightPolyline();
     list.push_back(std::move(lw));
     list.push_back(std::make_unique<ProxyPopModelTransform>());
     return ProxyGeometryWriter::WriteGeometries(ACadVersion::AC1018, nullptr, list);

@@ -134,9 +134,8 @@ TEST(ProxyWriter, TrueColourBytesFollowTheMethod) {
 
 TEST(ProxyWriter, LightweightPolylineLocationsTravelAsRawThenDefaulted) {
     ProxyLwPolyine record;
-    LwPolylineData& polyline = record.Entity.emplace();
-    polyline.Vertices.push_back({{0, 0}});
-    polyline.Vertices.push_back({{10, 0}});
+    record.Entity = std::make_shared<Draftel::Entities::LwPolyline>();
+    record.Entity->Vertices = {LwVertex(0, 0), LwVertex(10, 0)};
     record.Unknown3 = 9;
     for (ACadVersion version : {ACadVersion::AC1014, ACadVersion::AC1015, ACadVersion::AC1027}) {
         const auto geometries = readBack(write(listOf(record), version), version);
@@ -225,8 +224,9 @@ TEST(ProxyWriter, EveryKindRoundTripsThroughTheReader) {
     withNormal.Points = {{0, 0, 0}, {0, 0, 1}};
     withNormal.Normal = {1, 0, 0};
     ProxyLwPolyine lw;
-    lw.Entity.emplace().Vertices = {{{0, 0}, 1, 0.5, 0.5, 3}, {{5, 5}}};
-    lw.Entity->Flags = LwPolylineData::ClosedFlag;
+    lw.Entity = std::make_shared<Draftel::Entities::LwPolyline>();
+    lw.Entity->Vertices = {LwVertex(0, 0, 1, 0.5, 0.5, 3), LwVertex(5, 5)};
+    lw.Entity->Flags = Draftel::Entities::LwPolylineFlags::Closed;
     lw.Entity->Elevation = 7;
     ProxySubEntityMaterial material;
     material.MaterialHandle = 0x1234;

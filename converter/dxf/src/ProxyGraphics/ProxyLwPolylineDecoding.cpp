@@ -32,10 +32,10 @@ std::int32_t checkedVertexCount(std::int32_t count, std::size_t vertices, const 
     return count;
 }
 
-void readPolyline(DWG::IDwgStreamReader& bits, ACadVersion version, LwPolylineData& polyline) {
+void readPolyline(DWG::IDwgStreamReader& bits, ACadVersion version, Entities::LwPolyline& polyline) {
     const std::int16_t flags = bits.ReadBitShort();
-    if (has(flags, flagPlinegen)) polyline.Flags |= LwPolylineData::PlinegenFlag;
-    if (has(flags, flagClosed)) polyline.Flags |= LwPolylineData::ClosedFlag;
+    if (has(flags, flagPlinegen)) polyline.Flags |= Entities::LwPolylineFlags::Plinegen;
+    if (has(flags, flagClosed)) polyline.Flags |= Entities::LwPolylineFlags::Closed;
     if (has(flags, flagConstantWidth)) polyline.ConstantWidth = bits.ReadBitDouble();
     if (has(flags, flagElevation)) polyline.Elevation = bits.ReadBitDouble();
     if (has(flags, flagThickness)) polyline.Thickness = bits.ReadBitDouble();
@@ -50,7 +50,7 @@ void readPolyline(DWG::IDwgStreamReader& bits, ACadVersion version, LwPolylineDa
     const bool rawPoints = version == ACadVersion::AC1012 || version == ACadVersion::AC1014;
     const bool defaultedPoints = version >= ACadVersion::AC1015;
     for (std::int32_t i = 0; i < pointCount && (rawPoints || defaultedPoints); ++i) {
-        LwPolylineData::Vertex vertex;
+        Entities::LwPolyline::Vertex vertex;
         if (rawPoints || i == 0) {
             vertex.Location = bits.Read2RawDouble();
         } else {
@@ -82,7 +82,8 @@ std::unique_ptr<IProxyGeometry> DecodeLwPolyline(ProxyByteCursor& body, ACadVers
     HugeMemoryStream stream(std::vector<std::uint8_t>(rest.begin(), rest.end()));
     const std::unique_ptr<DWG::IDwgStreamReader> bits =
         DWG::DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(version, stream);
-    readPolyline(*bits, version, record->Entity.emplace());
+    record->Entity = std::make_shared<Entities::LwPolyline>();
+    readPolyline(*bits, version, *record->Entity);
 
     // A partly used last byte counts as consumed: the stream stands past every byte the bits touched.
     body.Skip(bits->Position());

@@ -12,10 +12,10 @@ namespace {
 // A value that is not a number counts as set, as `!= 0` has it.
 bool isSet(double value) { return value != 0; }
 
-std::int16_t flagsOf(const LwPolylineData& polyline) {
+std::int16_t flagsOf(const Entities::LwPolyline& polyline) {
     std::int16_t flags = 0;
     const auto& vertices = polyline.Vertices;
-    if (polyline.Flags & LwPolylineData::PlinegenFlag) flags |= 0x100;
+    if (Vexutil::Extensions::HasFlag(polyline.Flags, Entities::LwPolylineFlags::Plinegen)) flags |= 0x100;
     if (polyline.IsClosed()) flags |= 0x200;
     if (isSet(polyline.ConstantWidth)) flags |= 4;
     if (isSet(polyline.Elevation)) flags |= 8;
@@ -34,7 +34,8 @@ std::int16_t flagsOf(const LwPolylineData& polyline) {
 
 void WriteLwPolyline(ProxyByteWriter& out, const ProxyLwPolyine& record, ACadVersion version,
                      const Vexutil::Text::EncodingPtr& encoding) {
-    const LwPolylineData polyline = record.Entity.value_or(LwPolylineData{});
+    const Entities::LwPolyline absent;
+    const Entities::LwPolyline& polyline = record.Entity ? *record.Entity : absent;
     std::vector<std::uint8_t> bits;
     {
         const auto writer = DWG::DwgStreamWriterBase::GetStreamWriter(version, bits, encoding);

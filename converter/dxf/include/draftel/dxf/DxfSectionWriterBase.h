@@ -3,6 +3,11 @@
 #include <string>
 
 #include "draftel/CadDocument.h"
+#include "draftel/CadValue.h"
+#include "draftel/DxfMap.h"
+#include "draftel/Entities/AttributeBase.h"
+#include "draftel/Entities/Entity.h"
+#include "draftel/XData/ExtendedData.h"
 #include "draftel/dwg/NotificationEvent.h"
 #include "draftel/dxf/CadObjectHolder.h"
 #include "draftel/dxf/CadWriterConfiguration.h"
@@ -10,13 +15,19 @@
 
 namespace Draftel::IO::DXF {
 
-// One section of the output: "0"/"SECTION", "2"/its name, the body, "0"/"ENDSEC".
+// One section of the output: "0"/"SECTION", "2"/its name, the body, "0"/"ENDSEC". It also writes what
+// every record shares (handle, extension dictionary, reactors, owner; the entity groups; extended
+// data) and one whole entity record for any entity, whose type-specific groups come from the record
+// writers of DxfEntityRecords.h. Record writers reach the stream, the document and the shared
+// operations through the public members below.
 class DxfSectionWriterBase {
 public:
     DxfSectionWriterBase(IDxfStreamWriter& writer, CadDocument& document, CadObjectHolder& holder,
                          const DxfWriterConfiguration& configuration)
-        : _writer(writer), _document(document), _holder(holder), Configuration(configuration) {}
+        : Holder(holder), Configuration(configuration), _writer(writer), _document(document) {}
     virtual ~DxfSectionWriterBase() = default;
+    DxfSectionWriterBase(const DxfSectionWriterBase&) = delete;
+    DxfSectionWriterBase& operator=(const DxfSectionWriterBase&) = delete;
 
     virtual std::string SectionName() const = 0;
 
@@ -25,14 +36,42 @@ public:
 
     void Write();
 
+    IDxfStreamWriter& Stream() const { return _writer; }
+    CadDocument& Document() const { return _document; }
+    ACadVersion Version() const { return _document.Header->Version; }
+    // The queues shared by the sections of one write.
+    CadObjectHolder& Holder;
+    const DxfWriterConfiguration& Configuration;
+
+    // The cached class map of a class's own subclass section (optional and angle rules of its groups).
+    static const DxfClassMap& ClassMap(const ClassInfo& type);
+    template <typename T>
+    static const DxfClassMap& ClassMap() {
+        return ClassMap(T::StaticTypeInfo());
+    }
+
+    void notify(const std::string& message, NotificationType type, std::exception_ptr failure = nullptr) const;
+
+    // Handle ("105" for a dimension style), extension dictionary (queued for OBJECTS), reactors of the
+    // object's own document, owner. The caller has written the name line.
+    void writeCommonObjectData(CadObject& object);
+    // "AcDbEntity", layer, line type, colour, transparency, line-type scale, visibility, space, weight.
+    void writeCommonEntityData(const Entities::Entity& entity);
+    // One complete record, or nothing when the entity is filtered out.
+    void writeEntity(Entities::Entity& entity);
+    bool isEntitySupported(const Entities::Entity& entity) const;
+    void writeExtendedData(const XData::ExtendedDataDictionary& data);
+    // Pieces of 250 UTF-16 units under the continuation code, the rest under the main code.
+    void writeLongTextValue(int code, int continuationCode, const std::string& text);
+    void writeCadValue(const CadValue& value);
+    // The tail of ATTRIB and ATTDEF after their subclass marker (and prompt).
+    void writeAttributeBase(const Entities::AttributeBase& attribute);
+
 protected:
     virtual void writeSection() = 0;
-    void notify(const std::string& message, NotificationType type, std::exception_ptr failure = nullptr) const;
 
     IDxfStreamWriter& _writer;
     CadDocument& _document;
-    CadObjectHolder& _holder;
-    const DxfWriterConfiguration& Configuration;
 };
 
 }  // namespace Draftel::IO::DXF

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "plintor/DrawingCadReader.h"
+
+namespace Plintor {
+
+// The conversion routine: a DXF input is passed through unchanged, a DWG input is read and written
+// as ASCII DXF of its own version.
+class DwgToDxf {
+public:
+    // The bytes to write. Failures are thrown to the caller.
+    static std::string Convert(const std::string& path, std::string_view extension, const WarningCallback& onWarning);
+
+    // The part of the path's last component from its last dot on; empty without a dot or when the
+    // component ends with one.
+    static std::string ExtensionOf(std::string_view path);
+};
+
+}  // namespace Plintor

@@ -1,0 +1,64 @@
+#include "plintor/DrawingCadReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "draftel/Exceptions.h"
+#include "draftel/CadHeader.h"
+#include "draftel/CadUtils.h"
+#include "draftel/dwg/readers/DwgReader.h"
+#include "draftel/dxf/ProxyGraphics/ProxyGeometryReader.h"
+
+namespace Plintor {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+bool DrawingCadReader::IsDxf(std::string_view extension) {
+    while (!extension.empty() && isBlank(extension.front())) extension.remove_prefix(1);
+    while (!extension.empty() && isBlank(extension.back())) extension.remove_suffix(1);
+    while (!extension.empty() && extension.front() == '.') extension.remove_prefix(1);
+    if (extension.size() != 3) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(extension[0]) == 'd' && lower(extension[1]) == 'x' && lower(extension[2]) == 'f';
+}
+
+std::shared_ptr<Draftel::CadDocument> DrawingCadReader::ReadDwg(const std::string& path,
+                                                                const WarningCallback& onWarning) {
+    auto file = std::make_shared<std::fstream>();
+    char buffer[4096];
+    file->rdbuf()->pubsetbuf(buffer, sizeof buffer);
+    file->open(path, std::ios::in | std::ios::binary);
+    if (!file->is_open()) {
+        const int code = errno;
+        throw Draftel::IOException(path + ": " + (code ? std::strerror(code) : "cannot be opened"));
+    }
+    Draftel::IO::DwgReader reader(file, Handler(onWarning));
+    reader.Configuration.KeepUnknownEntities = true;
+    reader.Configuration.IgnoreProxyGraphics = false;
+    // Proxy graphics decode with the drawing's version and code page; one malformed block costs only
+    // its own entity's graphics, with a warning.
+    const std::shared_ptr<Draftel::CadHeader> header = reader.ReadHeader();
+    const Draftel::IO::ProxyGraphics::ProxyGeometryReader proxyGraphics(
+        header->Version, Draftel::CadUtils::GetListedEncoding(header->CodePage), Handler(onWarning));
+    reader.DecodeProxyGraphics = [&proxyGraphics](std::span<const std::uint8_t> data, const std::string& owner) {
+        return proxyGraphics.TryReadGeometries(data, owner);
+    };
+    return reader.Read();
+}
+
+Draftel::NotificationEventHandler DrawingCadReader::Handler(WarningCallback onWarning) {
+    return [onWarning = std::move(onWarning)](const void*, const Draftel::NotificationEventArgs& args) {
+        if (!onWarning) return;
+        const auto type = args.NotificationType();
+        if (type == Draftel::NotificationType::Warning || type == Draftel::NotificationType::Error) {
+            onWarning(args.Message());
+        }
+    };
+}
+
+}  // namespace Plintor

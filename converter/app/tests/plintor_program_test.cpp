@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "PlintorProcess.h"
+
+using PlintorTesting::runPlintor;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Token = "0123456789abcdef0123456789abcdef";
+const std::string Refusal = "拒绝运行：请通过 Tarnvale 插入图纸。\r\n";
+
+// A fresh folder per test, removed afterwards.
+struct Workspace {
+    Workspace() {
+        folder = fs::temp_directory_path() /
+                 ("plintor-test-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~Workspace() { fs::remove_all(folder); }
+
+    std::string file(const std::string& name, const std::string& bytes) const {
+        const fs::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+
+    fs::path folder;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(PlintorCallerCheck, RefusesWithoutTouchingAnything) {
+    Workspace w;
+    const std::string input = w.file("in.dxf", "0\r\nEOF\r\n");
+    const std::string output = w.path("out.dxf");
+    using Variables = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        Variables variables;
+    };
+    const Case cases[] = {
+        {"two arguments", {input, output}, {{"TARNVALE_CONVERT_TOKEN", Token}}},
+        {"four arguments", {input, output, Token, "extra"}, {{"TARNVALE_CONVERT_TOKEN", Token}}},
+        {"no arguments", {}, {{"TARNVALE_CONVERT_TOKEN", Token}}},
+        {"token unset", {input, output, Token}, {}},
+        {"token empty", {input, output, ""}, {{"TARNVALE_CONVERT_TOKEN", ""}}},
+        {"31 characters", {input, output, Token.substr(1)}, {{"TARNVALE_CONVERT_TOKEN", Token.substr(1)}}},
+        {"33 characters", {input, output, Token + "0"}, {{"TARNVALE_CONVERT_TOKEN", Token + "0"}}},
+        {"different case", {input, output, "0123456789ABCDEF0123456789ABCDEF"}, {{"TARNVALE_CONVERT_TOKEN", Token}}},
+        {"trailing blank", {input, output, Token + " "}, {{"TARNVALE_CONVERT_TOKEN", Token}}},
+    };
+    for (const Case& c : cases) {
+        const auto result = runPlintor(c.arguments, c.variables);
+        EXPECT_EQ(result.exitCode, 1) << c.name;
+        EXPECT_EQ(result.standardError, Refusal) << c.name;
+        EXPECT_EQ(result.standardOutput, "") << c.name;
+        EXPECT_FALSE(fs::exists(output)) << c.name;
+    }
+}
+
+TEST(PlintorPassThrough, DxfNamesAreCopiedByteForByte) {
+    Workspace w;
+    // Not a DXF at all: the name alone decides, the content is never parsed.
+    const std::string bytes = std::string("not parsed\0\xFF\r\n", 15);
+    for (const char* name : {"drawing.DXF", "drawing.dxf ", "drawing.dxf\t", "drawing.Dxf"}) {
+        const std::string input = w.file(name, bytes);
+        const std::string output = w.path("out.dxf");
+        const auto result = runPlintor({input, output, Token}, {{"TARNVALE_CONVERT_TOKEN", Token}});
+        EXPECT_EQ(result.exitCode, 0) << name << result.standardError;
+        EXPECT_EQ(result.standardError, "") << name;
+        EXPECT_EQ(result.standardOutput, "") << name;
+        EXPECT_EQ(readAll(output), bytes) << name;
+        fs::remove(output);
+    }
+}
+
+TEST(PlintorPassThrough, ReplacesAnExistingOutputWhole) {
+    Workspace w;
+    const std::string input = w.file("in.dxf", "short");
+    const std::string output = w.file("out.dxf", std::string(1000, 'x'));
+    const auto result = runPlintor({input, output, Token}, {{"TARNVALE_CONVERT_TOKEN", Token}});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(readAll(output), "short");
+}
+
+TEST(PlintorResults, EmptyAndFailedConversions) {
+    Workspace w;
+    const std::string empty = w.file("empty.dxf", "");
+    const std::string notDwg = w.file("drawing.dxf.dwg", "0\r\nSECTION\r\n");
+    const std::string dotless = w.file("dxf", "0\r\nSECTION\r\n");
+    const std::string blankAfterDot = w.file("drawing. dxf", "0\r\nSECTION\r\n");
+    const std::string missing = w.path("missing.dwg");
+    const std::string missingDxf = w.path("missing.dxf");
+    struct Case {
+        const char* name;
+        std::string input;
+        std::optional<std::string> debug;
+        int exitCode;
+        std::string errorStart;
+    };
+    const Case cases[] = {
+        {"empty dxf", empty, std::nullopt, 3, "转换结果为空，请确认图纸是否有效。\r\n"},
+        {"missing dwg", missing, std::nullopt, 1, "DWG 转换失败：" + missing},
+        {"missing dxf", missingDxf, std::nullopt, 1, "DWG 转换失败：" + missingDxf},
+        {"debug true is not 1", missing, "true", 1, "DWG 转换失败：" + missing},
+        {"debug 01 is not 1", missing, "01", 1, "DWG 转换失败：" + missing},
+        {"debug 1 gives the full text", missing, "1", 1, "Draftel::IOException: " + missing},
+        {"a .dxf.dwg name is read as DWG", notDwg, std::nullopt, 1, "DWG 转换失败："},
+        {"a name dxf without a dot is read as DWG", dotless, std::nullopt, 1, "DWG 转换失败："},
+        {"a blank between dot and letters stays", blankAfterDot, std::nullopt, 1, "DWG 转换失败："},
+    };
+    for (const Case& c : cases) {
+        const std::string output = w.path("out.dxf");
+        std::vector<std::pair<std::string, std::string>> variables{{"TARNVALE_CONVERT_TOKEN", Token}};
+        if (c.debug) variables.emplace_back("PLINTOR_DEBUG", *c.debug);
+        const auto result = runPlintor({c.input, output, Token}, variables);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(result.standardError.substr(0, c.errorStart.size()), c.errorStart) << c.name << ": " << result.standardError;
+        EXPECT_EQ(result.standardError.substr(result.standardError.size() - 2), "\r\n") << c.name;
+        EXPECT_EQ(result.standardError.find('\n'), result.standardError.size() - 1) << c.name << ": one line";
+        EXPECT_EQ(result.standardOutput, "") << c.name;
+        EXPECT_FALSE(fs::exists(output)) << c.name;
+    }
+}
+
+TEST(PlintorResults, UnwritableOutputFailsWithoutLeavingAFile) {
+    Workspace w;
+    const std::string input = w.file("in.dxf", "data");
+    const std::string output = w.path("no-such-folder/out.dxf");
+    const auto result = runPlintor({input, output, Token}, {{"TARNVALE_CONVERT_TOKEN", Token}});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardError.rfind("DWG 转换失败：" + output, 0), 0u) << result.standardError;
+    EXPECT_FALSE(fs::exists(output));
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "draftel/Entities/Entity.h"
+
+namespace Draftel::Entities {
+class Arc;
+class Circle;
+class Ellipse;
+class Face3D;
+class Insert;
+class Line;
+class LwPolyline;
+class MText;
+class Point;
+class PolylineBase;
+class Ray;
+class Seqend;
+class Shape;
+class Solid;
+class TextEntity;
+class Tolerance;
+class Vertex;
+class XLine;
+}  // namespace Draftel::Entities
+
+namespace Draftel::IO::DXF {
+
+class DxfSectionWriterBase;
+
+// Writes the type-specific groups of one entity record: after the name line and the common object
+// and entity groups, before the extended data.
+using EntityRecordWriter = void (*)(DxfSectionWriterBase& section, Entities::Entity& entity);
+
+// The record writer of the first row of the dispatch table (DxfEntityRecordTable.cpp) that the
+// entity's run-time type matches; null when no row does.
+EntityRecordWriter FindEntityRecordWriter(const Entities::Entity& entity);
+
+// The record writers, one per entity type, each in its own file under src/Records/ and listed in the
+// dispatch table. Declare new ones here.
+namespace Records {
+// CIRCLE (and the circle part of ARC), ARC, ELLIPSE, 3DFACE and SOLID.
+void WriteCircle(DxfSectionWriterBase& section, Entities::Circle& circle);
+void WriteArc(DxfSectionWriterBase& section, Entities::Arc& arc);
+void WriteEllipse(DxfSectionWriterBase& section, Entities::Ellipse& ellipse);
+void WriteFace3D(DxfSectionWriterBase& section, Entities::Face3D& face);
+void WriteSolid(DxfSectionWriterBase& section, Entities::Solid& solid);
+// LINE, POINT, RAY, XLINE, SHAPE, LWPOLYLINE and VERTEX.
+void WriteLine(DxfSectionWriterBase& section, Entities::Line& line);
+void WritePoint(DxfSectionWriterBase& section, Entities::Point& point);
+void WriteRay(DxfSectionWriterBase& section, Entities::Ray& ray);
+void WriteXLine(DxfSectionWriterBase& section, Entities::XLine& xline);
+void WriteShape(DxfSectionWriterBase& section, Entities::Shape& shape);
+void WriteLwPolyline(DxfSectionWriterBase& section, Entities::LwPolyline& polyline);
+void WriteVertex(DxfSectionWriterBase& section, Entities::Vertex& vertex);
+// INSERT with its attributes, POLYLINE with its vertices (and faces), each closed by SEQEND.
+void WriteInsert(DxfSectionWriterBase& section, Entities::Insert& insert);
+void WritePolyline(DxfSectionWriterBase& section, Entities::PolylineBase& polyline);
+// The small closing record of a sequence, written by the insert and polyline records.
+void WriteSeqend(DxfSectionWriterBase& section, const Entities::Seqend& seqend);
+// False, with a Warning, for a polyline without vertices: its head would stay open without a SEQEND,
+// so the entity filter leaves it out. True for every other entity.
+bool IsWritablePolyline(const DxfSectionWriterBase& section, const Entities::Entity& entity);
+// TEXT, ATTRIB and ATTDEF; MTEXT with or without its subclass marker (an attribute's embedded text
+// goes without); TOLERANCE.
+void WriteTextEntity(DxfSectionWriterBase& section, Entities::TextEntity& text);
+void WriteMText(DxfSectionWriterBase& section, Entities::MText& mtext, bool writeSubclassMarker);
+void WriteMText(DxfSectionWriterBase& section, Entities::MText& mtext);
+void WriteTolerance(DxfSectionWriterBase& section, Entities::Tolerance& tolerance);
+}  // namespace Records
+
+}  // namespace Draftel::IO::DXF

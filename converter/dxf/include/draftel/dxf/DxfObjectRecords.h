@@ -1,0 +1,45 @@
+#pragma once
+
+#include "draftel/CadObject.h"
+#include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/DictionaryVariable.h"
+
+namespace Draftel::Objects {
+class Group;
+class MLineStyle;
+class MultiLeaderStyle;
+class SortEntitiesTable;
+class SpatialFilter;
+class XRecord;
+}  // namespace Draftel::Objects
+
+namespace Draftel::IO::DXF {
+
+class DxfObjectsSectionWriter;
+
+// Writes the type-specific groups of one object record: after the name line and the common object
+// groups, before the extended data.
+using ObjectRecordWriter = void (*)(DxfObjectsSectionWriter& section, CadObject& object);
+
+// The record writer of the first row of the dispatch table (DxfObjectRecordTable.cpp) that the
+// object's run-time type matches; null when no row does.
+ObjectRecordWriter FindObjectRecordWriter(const CadObject& object);
+
+// The record writers, one per object type, each in its own file under src/Records/ and listed in the
+// dispatch table. Declare new ones here.
+namespace Records {
+// DICTIONARY and ACDBDICTIONARYWDFLT: the accepted entries are listed and queued.
+void WriteDictionary(DxfObjectsSectionWriter& section, Objects::CadDictionary& dictionary);
+// DICTIONARYVAR: the variable's value and schema number.
+void WriteDictionaryVariable(DxfObjectsSectionWriter& section, Objects::DictionaryVariable& variable);
+// GROUP, XRECORD, SORTENTSTABLE and SPATIAL_FILTER.
+void WriteGroup(DxfObjectsSectionWriter& section, Objects::Group& group);
+void WriteXRecord(DxfObjectsSectionWriter& section, Objects::XRecord& record);
+void WriteSortentsTable(DxfObjectsSectionWriter& section, Objects::SortEntitiesTable& table);
+void WriteSpatialFilter(DxfObjectsSectionWriter& section, Objects::SpatialFilter& filter);
+// MLINESTYLE and MLEADERSTYLE.
+void WriteMLineStyle(DxfObjectsSectionWriter& section, Objects::MLineStyle& style);
+void WriteMultiLeaderStyle(DxfObjectsSectionWriter& section, Objects::MultiLeaderStyle& style);
+}  // namespace Records
+
+}  // namespace Draftel::IO::DXF

@@ -1,0 +1,69 @@
+#include "draftel/dxf/DxfObjectsSectionWriter.h"
+
+#include "draftel/Exceptions.h"
+#include "draftel/dxf/DxfObjectRecords.h"
+
+namespace Draftel::IO::DXF {
+
+namespace {
+
+bool isExactly(const ClassInfo& type, std::initializer_list<std::string_view> fullNames) {
+    for (std::string_view name : fullNames) {
+        if (name == type.FullName) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void DxfObjectsSectionWriter::writeSection() {
+    while (!Holder.Objects.empty()) {
+        const std::shared_ptr<CadObject> object = Holder.Objects.front();
+        Holder.Objects.pop_front();
+        if (!object || !_writtenHandles.insert(object->Handle()).second) continue;
+        writeObject(*object);
+    }
+}
+
+bool DxfObjectsSectionWriter::isObjectSupported(const CadObject& object) const {
+    const ClassInfo& type = object.TypeInfo();
+    std::vector<std::string> errors;
+    if (!object.IsValid(CadFileFormat::DXF, Version(), errors)) {
+        notify(std::string("Invalid object ") + type.FullName + " with handle " + std::to_string(object.Handle()),
+               NotificationType::Warning);
+        return false;
+    }
+    // Types are named rather than included: several belong to parts of the model a drawing may not use.
+    if (isExactly(type, {"Draftel.Objects.UnknownNonGraphicalObject"})) return false;
+    if (isExactly(type, {"Draftel.Objects.Evaluations.EvaluationGraph", "Draftel.Objects.EvaluationGraph",
+                         "Draftel.Objects.BlockRepresentationData", "Draftel.Objects.DynamicBlockPurgePreventer"})) {
+        return Configuration.WriteDynamicBlockData;
+    }
+    if (isExactly(type, {"Draftel.Objects.AecWallStyle", "Draftel.Objects.AecCleanupGroup",
+                         "Draftel.Objects.AecBinRecord", "Draftel.Objects.DimensionAssociation",
+                         "Draftel.Objects.Material", "Draftel.Objects.MultiLeaderObjectContextData",
+                         "Draftel.Objects.VisualStyle", "Draftel.Objects.ProxyObject"})) {
+        notify(std::string("Object not implemented : ") + type.FullName, NotificationType::NotImplemented);
+        return false;
+    }
+    // A type whose record is not written yet is refused like the types above instead of ending the
+    // whole write; a dictionary then does not list it either.
+    if (!FindObjectRecordWriter(object)) {
+        notify(std::string("Object not implemented : ") + type.FullName, NotificationType::NotImplemented);
+        return false;
+    }
+    return true;
+}
+
+void DxfObjectsSectionWriter::writeObject(CadObject& object) {
+    if (!isObjectSupported(object)) return;
+    if (isExactly(object.TypeInfo(), {"Draftel.Objects.XRecord"}) && !Configuration.WriteXRecords) return;
+    _writer.Write(0, object.ObjectName());
+    writeCommonObjectData(object);
+    const ObjectRecordWriter record = FindObjectRecordWriter(object);
+    if (!record) throw NotImplementedException(std::string("Object not implemented : ") + object.TypeInfo().FullName);
+    record(*this, object);
+    writeExtendedData(object.ExtendedData());
+}
+
+}  // namespace Draftel::IO::DXF

@@ -1,0 +1,59 @@
+// XRECORD: the record's own group-code/value pairs, each written by the kind of its code.
+#include "draftel/DxfDeclarations.h"
+#include "draftel/Objects/XRecord.h"
+#include "draftel/dxf/DxfObjectRecords.h"
+#include "draftel/dxf/DxfObjectsSectionWriter.h"
+
+namespace Draftel::IO::DXF::Records {
+
+namespace {
+
+DxfStreamValue streamValue(const Objects::XRecordValue& value) {
+    return std::visit(
+        [](const auto& held) -> DxfStreamValue {
+            using Held = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<Held, std::monostate>) {
+                return {};
+            } else {
+                return DxfStreamValue(held);
+            }
+        },
+        value);
+}
+
+void writeEntry(IDxfStreamWriter& writer, const Objects::XRecordEntry& entry) {
+    const int code = entry.Code();
+    switch (GroupCodeValue::TransformValue(code)) {
+        case GroupCodeValueType::None:
+            // A code without a value kind has no form in the file.
+            return;
+        case GroupCodeValueType::Point3D:
+            if (const auto* point = std::get_if<Vexmath::XYZ>(&entry.Value)) {
+                writer.Write(code, *point);
+                return;
+            }
+            break;
+        case GroupCodeValueType::Handle:
+        case GroupCodeValueType::ObjectId:
+        case GroupCodeValueType::ExtendedDataHandle:
+            // Only a resolved reference is written; a bare handle number names nothing in this file.
+            writer.WriteHandle(code, entry.Object().get());
+            return;
+        default:
+            break;
+    }
+    writer.Write(code, streamValue(entry.Value));
+}
+
+}  // namespace
+
+void WriteXRecord(DxfObjectsSectionWriter& section, Objects::XRecord& record) {
+    IDxfStreamWriter& writer = section.Stream();
+    writer.Write(100, "AcDbXrecord");
+    writer.Write(280, static_cast<std::int16_t>(record.CloningFlags));
+    for (const auto& entry : record.Entries()) {
+        if (entry) writeEntry(writer, *entry);
+    }
+}
+
+}  // namespace Draftel::IO::DXF::Records

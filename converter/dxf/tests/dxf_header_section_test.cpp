@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "DxfSectionFixture.h"
+#include "draftel/dxf/DxfHeaderSectionWriter.h"
+
+using namespace Draftel;
+using DxfTesting::lines;
+
+namespace {
+
+struct HeaderFixture : DxfTesting::SectionFixture {
+    using SectionFixture::SectionFixture;
+    std::string Header() {
+        IO::DXF::DxfHeaderSectionWriter header(writer, document, holder, configuration);
+        header.Write();
+        return Text();
+    }
+};
+
+// The variable names (group 9) in output order.
+std::vector<std::string> names(const std::string& text) {
+    std::vector<std::string> out;
+    const std::string marker = "  9\r\n";
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+        const std::size_t start = at + marker.size();
+        out.push_back(text.substr(start, text.find("\r\n", start) - start));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(DxfHeaderSection, DefaultVariablesInMapOrder) {
+    HeaderFixture f;
+    const std::vector<std::string> expected{
+        "$ANGBASE",   "$ANGDIR",    "$AUNITS",     "$AUPREC",   "$ATTMODE",  "$DWGCODEPAGE", "$TDCREATE",
+        "$DIMSTYLE",  "$CECOLOR",   "$CELTSCALE",  "$CELWEIGHT", "$CLAYER",  "$CELTYPE",     "$CMLSTYLE",
+        "$CMLJUST",   "$CMLSCALE",  "$TEXTSTYLE",  "$LWDISPLAY", "$EXTNAMES", "$HANDSEED",   "$INSUNITS",
+        "$LUNITS",    "$LUPREC",    "$LTSCALE",    "$MEASUREMENT", "$MIRRTEXT", "$INSBASE",  "$SPLINESEGS",
+        "$PSLTSCALE", "$PDMODE",    "$PDSIZE",     "$PLINEGEN", "$SURFU",    "$SURFV",       "$TEXTSIZE",
+        "$TDINDWG",   "$TDUCREATE", "$TDUUPDATE",  "$TDUPDATE", "$ACADVER",
+    };
+    const std::string text = f.Header();
+    EXPECT_EQ(names(text), expected);
+    EXPECT_EQ(text.substr(0, 42), lines({"  0", "SECTION", "  2", "HEADER", "  9", "$ANGBASE"}));
+    EXPECT_NE(text.find(lines({"  9", "$ACADVER", "  1", "AC1018", "  0", "ENDSEC"})), std::string::npos) << text;
+}
+
+TEST(DxfHeaderSection, ValueForms) {
+    HeaderFixture f;
+    f.document.Header->ModelSpaceInsertionBase = Vexmath::XYZ{1.5, 0, -2};
+    f.document.Header->HandleSeed = 0x20000;
+    f.document.Header->CurrentEntityColor = Color(255, 0, 0);
+    const std::string text = f.Header();
+    EXPECT_NE(text.find(lines({"  9", "$INSBASE", " 10", "1.5", " 20", "0", " 30", "-2"})), std::string::npos) << text;
+    EXPECT_NE(text.find(lines({"  9", "$HANDSEED", "  5", "20000"})), std::string::npos) << text;
+    EXPECT_NE(text.find(lines({"  9", "$CECOLOR", " 62", "1"})), std::string::npos) << text;
+    EXPECT_NE(text.find(lines({"  9", "$DWGCODEPAGE", "  3", "ANSI_1252"})), std::string::npos) << text;
+}
+
+TEST(DxfHeaderSection, ConfiguredNamesAreExactAndIgnoredOnesNeverWritten) {
+    HeaderFixture f;
+    f.configuration.HeaderVariables = {"$DIMSCALE", "$dimclrt", "$LASTSAVEDBY", "$NOSUCHVARIABLE"};
+    EXPECT_EQ(names(f.Header()), std::vector<std::string>{"$DIMSCALE"});
+
+    f.configuration.AddHeaderVariable("$DIMCLRT");
+    f.document.Header->SetDimensionTextColor(Color(1, 2, 3));
+    const std::string text = f.Header();
+    EXPECT_NE(text.find(lines({"  9", "$DIMCLRT", " 70", "-1"})), std::string::npos) << text;
+
+    f.configuration.WriteAllHeaderVariables = true;
+    const auto all = names(f.Header());
+    EXPECT_GT(all.size(), 200u);
+    for (const char* ignored : {"$LASTSAVEDBY", "$DIMTFILLCLR", "$ACADMAINTVER", "$REQUIREDVERSIONS"}) {
+        EXPECT_EQ(std::count(all.begin(), all.end(), ignored), 0) << ignored;
+    }
+}
