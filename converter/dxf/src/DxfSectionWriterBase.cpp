@@ -253,6 +253,10 @@ void DxfSectionWriterBase::writeAttributeBase(const Entities::AttributeBase& att
         _writer.Write(71, static_cast<std::int16_t>(attribute.AttributeType));
         _writer.Write(72, std::int16_t{0});
         _writer.Write(11, attribute.AlignmentPoint);
+        if (attribute.MText) {
+            _writer.Write(101, "Embedded Object");
+            Records::WriteMText(*this, *attribute.MText, false);
+        }
     }
 }
 
