@@ -3,8 +3,11 @@
 #include "draftel/ClassInfo.h"
 #include "draftel/Objects/DictionaryVariable.h"
 #include "draftel/Objects/Group.h"
+#include "draftel/Objects/Layout.h"
 #include "draftel/Objects/MLineStyle.h"
 #include "draftel/Objects/MultiLeaderStyle.h"
+#include "draftel/Objects/PlotSettings.h"
+#include "draftel/Objects/Scale.h"
 #include "draftel/Objects/SortEntitiesTable.h"
 #include "draftel/Objects/SpatialFilter.h"
 #include "draftel/Objects/XRecord.h"
@@ -48,6 +51,9 @@ const std::vector<ObjectRecordRow>& table() {
         row<Objects::XRecord, &Records::WriteXRecord>(Match::Exact),
         row<Objects::SortEntitiesTable, &Records::WriteSortentsTable>(Match::Exact),
         row<Objects::SpatialFilter, &Records::WriteSpatialFilter>(Match::Exact),
+        row<Objects::Scale, &Records::WriteScale>(Match::Exact),
+        row<Objects::Layout, &Records::WriteLayout>(Match::Exact),
+        row<Objects::PlotSettings, &Records::WritePlotSettings>(Match::KindOf),
         row<Objects::MLineStyle, &Records::WriteMLineStyle>(Match::Exact),
         row<Objects::MultiLeaderStyle, &Records::WriteMultiLeaderStyle>(Match::Exact),
     };

@@ -191,3 +191,27 @@ TEST(DxfMTextRecords, StaticColumnsOnlyFromR2018) {
                       {46, "25"},
                       {46, "20"}}));
 }
+
+TEST(DxfTextRecords, MultiLineAttributeCarriesItsTextAsEmbeddedObjectFromR2018) {
+    AttributeEntity attribute;
+    attribute.Tag = "NOTE";
+    attribute.AttributeType = AttributeType::MultiLine;
+    attribute.AlignmentPoint = XYZ(2, 3, 0);
+    attribute.MText = std::make_shared<MText>();
+    attribute.MText->Value = "first\\Psecond";
+    attribute.MText->Height = 2;
+
+    Probe r2013(ACadVersion::AC1027);
+    const Groups older = r2013.WriteRecord(attribute);
+    EXPECT_FALSE(DxfRecordProbe::HasCode(older, 101));
+    EXPECT_FALSE(DxfRecordProbe::HasCode(older, 72));
+
+    Probe r2018(ACadVersion::AC1032);
+    const Groups tail = DxfRecordProbe::Slice(r2018.WriteRecord(attribute), 71, "2");
+    ASSERT_GE(tail.size(), 7u);
+    EXPECT_EQ(Groups(tail.begin(), tail.begin() + 7),
+              (Groups{{71, "2"}, {72, "0"}, {11, "2"}, {21, "3"}, {31, "0"}, {101, "Embedded Object"}, {10, "0"}}));
+    // The embedded text has no subclass marker of its own.
+    EXPECT_EQ(DxfRecordProbe::CountOf(tail, 100, "AcDbMText"), 0);
+    EXPECT_EQ(DxfRecordProbe::CountOf(tail, 1, "first\\Psecond"), 1);
+}

@@ -6,8 +6,11 @@
 
 namespace Draftel::Objects {
 class Group;
+class Layout;
 class MLineStyle;
 class MultiLeaderStyle;
+class PlotSettings;
+class Scale;
 class SortEntitiesTable;
 class SpatialFilter;
 class XRecord;
@@ -37,6 +40,11 @@ void WriteGroup(DxfObjectsSectionWriter& section, Objects::Group& group);
 void WriteXRecord(DxfObjectsSectionWriter& section, Objects::XRecord& record);
 void WriteSortentsTable(DxfObjectsSectionWriter& section, Objects::SortEntitiesTable& table);
 void WriteSpatialFilter(DxfObjectsSectionWriter& section, Objects::SpatialFilter& filter);
+// SCALE.
+void WriteScale(DxfObjectsSectionWriter& section, Objects::Scale& scale);
+// LAYOUT (the page-setup part, then the layout part) and PLOTSETTINGS.
+void WriteLayout(DxfObjectsSectionWriter& section, Objects::Layout& layout);
+void WritePlotSettings(DxfObjectsSectionWriter& section, Objects::PlotSettings& settings);
 // MLINESTYLE and MLEADERSTYLE.
 void WriteMLineStyle(DxfObjectsSectionWriter& section, Objects::MLineStyle& style);
 void WriteMultiLeaderStyle(DxfObjectsSectionWriter& section, Objects::MultiLeaderStyle& style);
