@@ -158,6 +158,7 @@ TEST(XRecordTest, EntriesKeepOrderAndText) {
     EXPECT_EQ(record.Name(), "");
     EXPECT_TRUE(record.Entries().empty());
     EXPECT_EQ(record.CloningFlags, Objects::DictionaryCloningFlags::NotApplicable);
+    const auto line = lineWithHandle(12);
     const struct {
         std::int32_t code;
         Objects::XRecordValue value;
@@ -173,7 +174,7 @@ TEST(XRecordTest, EntriesKeepOrderAndText) {
         {290, true, "290:True"},
         {310, std::vector<std::uint8_t>{0x0A, 0xFF}, "310:0AFF"},
         {340, std::uint64_t{0x1F}, "340:31"},
-        {340, std::shared_ptr<CadObject>(lineWithHandle(12)), "340:LINE:12"},
+        {340, std::weak_ptr<CadObject>(line), "340:LINE:12"},
     };
     for (const auto& c : cases) {
         auto& entry = record.CreateEntry(c.code, c.value);
@@ -186,12 +187,23 @@ TEST(XRecordTest, EntriesKeepOrderAndText) {
     EXPECT_EQ(record.Entries()[9]->Object(), nullptr);
 }
 
+// A record that names its owner, or anything above it, must not keep the drawing alive.
+TEST(XRecordTest, AReferenceDoesNotKeepItsObjectAlive) {
+    XRecord record;
+    auto line = lineWithHandle(3);
+    record.CreateEntry(330, std::weak_ptr<CadObject>(line));
+    EXPECT_EQ(record.Entries()[0]->Object(), line);
+    line.reset();
+    EXPECT_EQ(record.Entries()[0]->Object(), nullptr);
+    EXPECT_EQ(record.Entries()[0]->ToString(), "330:");
+}
+
 TEST(XRecordTest, CloneSharesTheValues) {
     XRecord record("DATA");
     record.CloningFlags = Objects::DictionaryCloningFlags::KeepExisting;
     const auto line = lineWithHandle(5);
     record.CreateEntry(1, std::string("label"));
-    record.CreateEntry(330, std::shared_ptr<CadObject>(line));
+    record.CreateEntry(330, std::weak_ptr<CadObject>(line));
     const auto copy = CloneTyped(record);
     EXPECT_EQ(copy->Name(), "DATA");
     EXPECT_EQ(copy->CloningFlags, Objects::DictionaryCloningFlags::KeepExisting);
@@ -199,7 +211,7 @@ TEST(XRecordTest, CloneSharesTheValues) {
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_NE(copy->Entries()[i], record.Entries()[i]);
         EXPECT_EQ(copy->Entries()[i]->Code(), record.Entries()[i]->Code());
-        EXPECT_EQ(copy->Entries()[i]->Value, record.Entries()[i]->Value);
+        EXPECT_EQ(copy->Entries()[i]->ToString(), record.Entries()[i]->ToString());
     }
     EXPECT_EQ(copy->Entries()[1]->Object(), line);
     // The copy's entries are its own: replacing a value leaves the source as it was.

@@ -11,7 +11,7 @@ void CadXRecordTemplate::build(CadDocumentBuilder& builder) {
         if (handle == nullptr) continue;
         std::shared_ptr<Draftel::CadObject> object;
         if (builder.TryGetCadObject(*handle, object)) {
-            entry->Value = object;
+            entry->Value = std::weak_ptr<Draftel::CadObject>(object);
         } else {
             builder.Notify("XRecord with handle " + std::to_string(CadObject()->Handle()) + " reference with handle " +
                                std::to_string(*handle) + " not found.",

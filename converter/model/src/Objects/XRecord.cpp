@@ -30,8 +30,9 @@ std::string valueText(const XRecordValue& value) {
                     text.push_back(digits[byte & 0xF]);
                 }
                 return text;
-            } else if constexpr (std::is_same_v<V, std::shared_ptr<CadObject>>) {
-                return v ? v->ToString() : "";
+            } else if constexpr (std::is_same_v<V, std::weak_ptr<CadObject>>) {
+                const auto object = v.lock();
+                return object ? object->ToString() : "";
             } else {
                 return std::to_string(v);
             }
@@ -41,8 +42,8 @@ std::string valueText(const XRecordValue& value) {
 }  // namespace
 
 std::shared_ptr<CadObject> XRecordEntry::Object() const {
-    const auto* object = std::get_if<std::shared_ptr<CadObject>>(&Value);
-    return object ? *object : nullptr;
+    const auto* object = std::get_if<std::weak_ptr<CadObject>>(&Value);
+    return object ? object->lock() : nullptr;
 }
 
 std::string XRecordEntry::ToString() const { return std::to_string(code_) + ":" + valueText(Value); }

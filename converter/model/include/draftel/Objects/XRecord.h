@@ -13,10 +13,11 @@
 namespace Draftel::Objects {
 
 // A value of an extended record: the kind follows the value type of its group code. Reference codes
-// hold the handle number until the reader finds the object, then the object.
+// hold the handle number until the reader finds the object, then the object, weakly: the drawing owns
+// it, and a record naming its owner (or anything above it) must not keep the whole drawing alive.
 using XRecordValue = std::variant<std::monostate, std::string, Vexmath::XYZ, double, std::uint8_t, std::int16_t,
                                   std::int32_t, std::int64_t, std::uint64_t, bool, std::vector<std::uint8_t>,
-                                  std::shared_ptr<CadObject>>;
+                                  std::weak_ptr<CadObject>>;
 
 // One group-code/value pair of an extended record; made by its record.
 class XRecordEntry {
@@ -31,7 +32,8 @@ private:
 public:
     XRecordValue Value;
 
-    // The referenced object of a reference entry, or null (also while it holds only a handle number).
+    // The referenced object of a reference entry, or null (also while it holds only a handle number, or
+    // once the object is gone).
     std::shared_ptr<CadObject> Object() const;
     // The code in decimal, ":", the value's text: 1:abc.
     std::string ToString() const;
