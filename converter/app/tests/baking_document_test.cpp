@@ -260,7 +260,9 @@ TEST(Bake, EveryBlockRecordIsBaked) {
     EXPECT_EQ(Kinds(part->Entities().Items()),
               (std::vector<std::string>{"Draftel.Entities.Circle", "Draftel.Entities.Circle"}));
     EXPECT_EQ(Kinds(document.ModelSpace()->Entities().Items()), (std::vector<std::string>{"Draftel.Entities.Circle"}));
-    EXPECT_EQ(Kinds(paper->Entities().Items()), (std::vector<std::string>{"Draftel.Entities.Circle"}));
+    // Paper space keeps the paper viewport a new drawing gives it, ahead of the baked circle.
+    EXPECT_EQ(Kinds(paper->Entities().Items()),
+              (std::vector<std::string>{"Draftel.Entities.Viewport", "Draftel.Entities.Circle"}));
 }
 
 }  // namespace
