@@ -123,9 +123,12 @@ TEST(DxfBlocksSection, LayoutEntitiesAreQueuedOthersWrittenInPlace) {
     (*f.document.BlockRecords())["*Paper_Space"]->Entities().Add(second);
     const std::string text = f.Blocks();
 
-    ASSERT_EQ(f.holder.Entities.size(), 2u);
-    EXPECT_EQ(f.holder.Entities[0], first);
-    EXPECT_EQ(f.holder.Entities[1], second);
+    // Model space first, then paper space (which may hold its default viewport before the line).
+    auto expected = model->Entities().Items();
+    for (const auto& entity : (*f.document.BlockRecords())["*Paper_Space"]->Entities().Items()) expected.push_back(entity);
+    ASSERT_EQ(std::vector<std::shared_ptr<Entities::Entity>>(f.holder.Entities.begin(), f.holder.Entities.end()), expected);
+    EXPECT_EQ(expected.front(), first);
+    EXPECT_EQ(expected.back(), second);
     const auto count = [&](const std::string& what) {
         std::size_t n = 0;
         for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
