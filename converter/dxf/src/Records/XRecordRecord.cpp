@@ -14,6 +14,8 @@ DxfStreamValue streamValue(const Objects::XRecordValue& value) {
             using Held = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<Held, std::monostate>) {
                 return {};
+            } else if constexpr (std::is_same_v<Held, std::weak_ptr<CadObject>>) {
+                return DxfStreamValue(held.lock());
             } else {
                 return DxfStreamValue(held);
             }

@@ -29,6 +29,7 @@ std::shared_ptr<Tables::BlockRecord> Layout::createSpace(const char* recordName,
     auto record = std::make_shared<Tables::BlockRecord>(recordName);
     auto layout = std::make_shared<Layout>(layoutName);
     layout->SetAssociatedBlock(record);
+    layout->UpdatePaperViewport();
     layout->yieldToBlock();
     return record;
 }
