@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -120,5 +122,22 @@ public:
         return out;
     }
 };
+
+// A handle as the file writes it: upper-case hexadecimal.
+inline std::string hex(std::uint64_t handle) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(handle));
+    return text;
+}
+
+// The object's record from its first subclass marker on (the common groups left out).
+inline Groups record(Probe& probe, Draftel::CadObject& object) {
+    const Groups all =
+        probe.Write([&](Draftel::IO::DXF::DxfObjectsSectionWriter& section) { section.writeObject(object); });
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].first == 100) return Groups(all.begin() + static_cast<std::ptrdiff_t>(i), all.end());
+    }
+    return {};
+}
 
 }  // namespace DxfRecordProbe

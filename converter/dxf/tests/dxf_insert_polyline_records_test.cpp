@@ -18,15 +18,11 @@ using namespace Draftel;
 using namespace Draftel::Entities;
 using DxfRecordProbe::Groups;
 using DxfRecordProbe::Probe;
+using DxfRecordProbe::hex;
 using Vexmath::XYZ;
 
 namespace {
 
-std::string hex(std::uint64_t handle) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(handle));
-    return text;
-}
 
 // The names (group 0) of the records in the output, in order.
 std::vector<std::string> recordNames(const Groups& groups) {

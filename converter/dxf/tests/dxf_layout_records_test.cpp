@@ -10,23 +10,12 @@ using namespace Draftel;
 using namespace Draftel::Objects;
 using DxfRecordProbe::Groups;
 using DxfRecordProbe::Probe;
+using DxfRecordProbe::record;
+using DxfRecordProbe::hex;
 
 namespace {
 
-std::string hex(std::uint64_t handle) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(handle));
-    return text;
-}
 
-Groups record(Probe& probe, CadObject& object) {
-    const Groups all =
-        probe.Write([&](Draftel::IO::DXF::DxfObjectsSectionWriter& section) { section.writeObject(object); });
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i].first == 100) return Groups(all.begin() + static_cast<std::ptrdiff_t>(i), all.end());
-    }
-    return {};
-}
 
 // The page-setup part of a new page setup with a scale of 1 to 48.
 Groups plotSettingsPart() {

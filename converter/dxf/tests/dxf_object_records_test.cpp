@@ -13,25 +13,13 @@ using namespace Draftel;
 using namespace Draftel::Objects;
 using DxfRecordProbe::Groups;
 using DxfRecordProbe::Probe;
+using DxfRecordProbe::record;
+using DxfRecordProbe::hex;
 using Vexmath::XYZ;
 
 namespace {
 
-std::string hex(std::uint64_t handle) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(handle));
-    return text;
-}
 
-// The object's record from its first subclass marker on (the common groups left out).
-Groups record(Probe& probe, CadObject& object) {
-    const Groups all =
-        probe.Write([&](Draftel::IO::DXF::DxfObjectsSectionWriter& section) { section.writeObject(object); });
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i].first == 100) return Groups(all.begin() + static_cast<std::ptrdiff_t>(i), all.end());
-    }
-    return {};
-}
 
 std::shared_ptr<Entities::Line> addLine(CadDocument& document) {
     auto line = std::make_shared<Entities::Line>();

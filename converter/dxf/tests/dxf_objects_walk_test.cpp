@@ -11,14 +11,10 @@ using namespace Draftel;
 using namespace Draftel::Objects;
 using DxfRecordProbe::Groups;
 using DxfRecordProbe::Probe;
+using DxfRecordProbe::hex;
 
 namespace {
 
-std::string hex(std::uint64_t handle) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(handle));
-    return text;
-}
 
 // The OBJECTS section of the probe's drawing, seeded with the root dictionary and then the given
 // objects, as the writer driver and the earlier sections seed it.

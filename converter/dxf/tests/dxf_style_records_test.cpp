@@ -10,17 +10,10 @@ using namespace Draftel;
 using namespace Draftel::Objects;
 using DxfRecordProbe::Groups;
 using DxfRecordProbe::Probe;
+using DxfRecordProbe::record;
 
 namespace {
 
-Groups record(Probe& probe, CadObject& object) {
-    const Groups all =
-        probe.Write([&](Draftel::IO::DXF::DxfObjectsSectionWriter& section) { section.writeObject(object); });
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i].first == 100) return Groups(all.begin() + static_cast<std::ptrdiff_t>(i), all.end());
-    }
-    return {};
-}
 
 }  // namespace
 
