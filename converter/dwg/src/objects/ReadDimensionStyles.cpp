@@ -28,6 +28,24 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readDimStyle() {
 
     // The scale factor, arrow size, text height and jog angle go through the style's checked setters:
     // a value they refuse keeps the default with a Warning, and the style is kept.
+    // Every version stores this run of sizes in the same order, only at a different place.
+    const auto readScaleToMinusTolerance = [&] {
+        {
+            const double value = r.ReadBitDouble();
+            setOrKeepDefault(_builder, s, "ScaleFactor", [&] { s.SetScaleFactor(value); });
+        }
+        {
+            const double value = r.ReadBitDouble();
+            setOrKeepDefault(_builder, s, "ArrowSize", [&] { s.SetArrowSize(value); });
+        }
+        s.ExtensionLineOffset = r.ReadBitDouble();
+        s.DimensionLineIncrement = r.ReadBitDouble();
+        s.ExtensionLineExtension = r.ReadBitDouble();
+        s.Rounding = r.ReadBitDouble();
+        s.DimensionLineExtension = r.ReadBitDouble();
+        s.PlusTolerance = r.ReadBitDouble();
+        s.MinusTolerance = r.ReadBitDouble();
+    };
     if (R13_14Only) {
         s.GenerateTolerances = r.ReadBit();
         s.LimitsGeneration = r.ReadBit();
@@ -58,21 +76,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readDimStyle() {
         s.ToleranceDecimalPlaces = r.ReadBitShort();
         s.AlternateUnitFormat = as<LinearUnitFormat>(r.ReadBitShort());
         s.AlternateUnitToleranceDecimalPlaces = r.ReadBitShort();
-        {
-            const double value = r.ReadBitDouble();
-            setOrKeepDefault(_builder, s, "ScaleFactor", [&] { s.SetScaleFactor(value); });
-        }
-        {
-            const double value = r.ReadBitDouble();
-            setOrKeepDefault(_builder, s, "ArrowSize", [&] { s.SetArrowSize(value); });
-        }
-        s.ExtensionLineOffset = r.ReadBitDouble();
-        s.DimensionLineIncrement = r.ReadBitDouble();
-        s.ExtensionLineExtension = r.ReadBitDouble();
-        s.Rounding = r.ReadBitDouble();
-        s.DimensionLineExtension = r.ReadBitDouble();
-        s.PlusTolerance = r.ReadBitDouble();
-        s.MinusTolerance = r.ReadBitDouble();
+        readScaleToMinusTolerance();
         {
             const double value = r.ReadBitDouble();
             setOrKeepDefault(_builder, s, "TextHeight", [&] { s.SetTextHeight(value); });
@@ -95,21 +99,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readDimStyle() {
     } else {
         s.PostFix = _textReader->ReadVariableText();
         s.AlternateDimensioningSuffix = _textReader->ReadVariableText();
-        {
-            const double value = r.ReadBitDouble();
-            setOrKeepDefault(_builder, s, "ScaleFactor", [&] { s.SetScaleFactor(value); });
-        }
-        {
-            const double value = r.ReadBitDouble();
-            setOrKeepDefault(_builder, s, "ArrowSize", [&] { s.SetArrowSize(value); });
-        }
-        s.ExtensionLineOffset = r.ReadBitDouble();
-        s.DimensionLineIncrement = r.ReadBitDouble();
-        s.ExtensionLineExtension = r.ReadBitDouble();
-        s.Rounding = r.ReadBitDouble();
-        s.DimensionLineExtension = r.ReadBitDouble();
-        s.PlusTolerance = r.ReadBitDouble();
-        s.MinusTolerance = r.ReadBitDouble();
+        readScaleToMinusTolerance();
         if (R2007Plus) {
             s.FixedExtensionLineLength = r.ReadBitDouble();
             {
