@@ -46,6 +46,20 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readDimStyle() {
         s.PlusTolerance = r.ReadBitDouble();
         s.MinusTolerance = r.ReadBitDouble();
     };
+    // So is this run of text and marker sizes.
+    const auto readTextHeightToLineGap = [&] {
+        {
+            const double value = r.ReadBitDouble();
+            setOrKeepDefault(_builder, s, "TextHeight", [&] { s.SetTextHeight(value); });
+        }
+        s.CenterMarkSize = r.ReadBitDouble();
+        s.TickSize = r.ReadBitDouble();
+        s.AlternateUnitScaleFactor = r.ReadBitDouble();
+        s.LinearScaleFactor = r.ReadBitDouble();
+        s.TextVerticalPosition = r.ReadBitDouble();
+        s.ToleranceScaleFactor = r.ReadBitDouble();
+        s.DimensionLineGap = r.ReadBitDouble();
+    };
     if (R13_14Only) {
         s.GenerateTolerances = r.ReadBit();
         s.LimitsGeneration = r.ReadBit();
@@ -77,17 +91,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readDimStyle() {
         s.AlternateUnitFormat = as<LinearUnitFormat>(r.ReadBitShort());
         s.AlternateUnitToleranceDecimalPlaces = r.ReadBitShort();
         readScaleToMinusTolerance();
-        {
-            const double value = r.ReadBitDouble();
-            setOrKeepDefault(_builder, s, "TextHeight", [&] { s.SetTextHeight(value); });
-        }
-        s.CenterMarkSize = r.ReadBitDouble();
-        s.TickSize = r.ReadBitDouble();
-        s.AlternateUnitScaleFactor = r.ReadBitDouble();
-        s.LinearScaleFactor = r.ReadBitDouble();
-        s.TextVerticalPosition = r.ReadBitDouble();
-        s.ToleranceScaleFactor = r.ReadBitDouble();
-        s.DimensionLineGap = r.ReadBitDouble();
+        readTextHeightToLineGap();
         s.PostFix = _textReader->ReadVariableText();
         s.AlternateDimensioningSuffix = _textReader->ReadVariableText();
         cadTemplate->DIMBL_Name = _textReader->ReadVariableText();
@@ -119,17 +123,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readDimStyle() {
         s.ZeroHandling = as<ZeroHandling>(r.ReadBitShort());
         s.AngularZeroHandling = as<AngularZeroHandling>(r.ReadBitShort());
         if (R2007Plus) s.ArcLengthSymbolPosition = as<ArcLengthSymbolPosition>(r.ReadBitShort());
-        {
-            const double value = r.ReadBitDouble();
-            setOrKeepDefault(_builder, s, "TextHeight", [&] { s.SetTextHeight(value); });
-        }
-        s.CenterMarkSize = r.ReadBitDouble();
-        s.TickSize = r.ReadBitDouble();
-        s.AlternateUnitScaleFactor = r.ReadBitDouble();
-        s.LinearScaleFactor = r.ReadBitDouble();
-        s.TextVerticalPosition = r.ReadBitDouble();
-        s.ToleranceScaleFactor = r.ReadBitDouble();
-        s.DimensionLineGap = r.ReadBitDouble();
+        readTextHeightToLineGap();
         s.AlternateUnitRounding = r.ReadBitDouble();
         s.AlternateUnitDimensioning = r.ReadBit();
         s.AlternateUnitDecimalPlaces = r.ReadBitShort();
