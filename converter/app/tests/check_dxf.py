@@ -2,7 +2,7 @@
 
 Usage: check_dxf.py FILE. Prints one JSON object: the audit's error messages, the DXF version and
 code page of the header, the model-space entity counts per type, the layer names and the texts of
-TEXT and MTEXT entities by type. A file the reader refuses ends with exit status 2 and the reason.
+TEXT and MTEXT entities and of the attributes of model-space inserts, by type. A file the reader refuses ends with exit status 2 and the reason.
 """
 import json
 import sys
@@ -19,7 +19,7 @@ def main() -> int:
         return 2
     auditor = doc.audit()
     counts = {}
-    texts = {"TEXT": [], "MTEXT": []}
+    texts = {"TEXT": [], "MTEXT": [], "ATTRIB": []}
     for entity in doc.modelspace():
         kind = entity.dxftype()
         counts[kind] = counts.get(kind, 0) + 1
@@ -27,6 +27,8 @@ def main() -> int:
             texts["TEXT"].append(entity.dxf.text)
         elif kind == "MTEXT":
             texts["MTEXT"].append(entity.text)
+        elif kind == "INSERT":
+            texts["ATTRIB"].extend(attribute.dxf.text for attribute in entity.attribs)
     print(json.dumps({
         "errors": [str(error.message) for error in auditor.errors],
         "version": doc.dxfversion,

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "DxfCheck.h"
@@ -60,15 +59,24 @@ std::string readAll(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-// Drawings the reading road cannot read yet, with what stops it. They are still converted on every
-// run: once one converts, it is checked like every other drawing.
-const std::set<std::string> notReadableYet{
-    "AC1015/synth_gbk_R2000.dwg",  // the reader runs past the end of an object's stream
-};
+// Entities that an R13 or R14 DXF file cannot hold are written there as inserts of their anonymous
+// blocks: the examples' arc dimension and table. Their DWG types are not read yet, so they are not in
+// our output, and the manifest's insert counts of those drawings hold them.
+int insertsStandingForUnreadTypes(const ManifestRow& row) {
+    return row.file == "AC1012/lrd__example_r13.dwg" || row.file == "AC1014/lrd__example_r14.dwg" ? 2 : 0;
+}
+
+// Entities of classes the reader does not know are baked from their proxy graphics into plain
+// geometry, which model space then holds besides the drawing's own entities of that type.
+nlohmann::json bakedFromProxyGraphics(const ManifestRow& row) {
+    if (row.file == "AC1021/lrd__Helix.dwg") return nlohmann::json::object({{"LWPOLYLINE", 1}});            // the helix
+    if (row.file == "AC1032/lrd__LiveSection1.dwg") return nlohmann::json::object({{"LWPOLYLINE", 1}});  // the section object's outline
+    return nlohmann::json::object();
+}
 
 }  // namespace
 
-TEST(PlintorCorpus, R13ToR2000DrawingsConvertAndReadBack) {
+TEST(PlintorCorpus, EveryDrawingConvertsAndReadsBack) {
     const fs::path folder = corpusFolder();
     if (!fs::exists(folder / "MANIFEST.tsv")) GTEST_SKIP() << "no drawing corpus at " << folder;
     if (!PlintorTesting::dxfCheckerAvailable()) GTEST_SKIP() << "the independent DXF reader (python3-ezdxf) is not installed";
@@ -76,18 +84,11 @@ TEST(PlintorCorpus, R13ToR2000DrawingsConvertAndReadBack) {
     const fs::path output = fs::temp_directory_path() / ("plintor-corpus-" + std::to_string(getpid()) + ".dxf");
     int converted = 0;
     for (const ManifestRow& row : manifest(folder)) {
-        if (row.version != "AC1012" && row.version != "AC1014" && row.version != "AC1015") continue;
         SCOPED_TRACE(row.file);
         fs::remove(output);
         const auto result = PlintorTesting::runPlintor({(folder / row.file).string(), output.string(), Token},
                                                        {{"TARNVALE_CONVERT_TOKEN", Token}});
         EXPECT_EQ(result.standardOutput, "");
-        if (result.exitCode != 0 && notReadableYet.contains(row.file)) {
-            EXPECT_EQ(result.exitCode, 1);
-            EXPECT_FALSE(fs::exists(output)) << "a failed conversion leaves no file";
-            std::cout << "[ NOT YET  ] " << row.file << ": " << result.standardError;
-            continue;
-        }
         ASSERT_EQ(result.exitCode, 0) << result.standardError;
         ++converted;
 
@@ -112,16 +113,18 @@ TEST(PlintorCorpus, R13ToR2000DrawingsConvertAndReadBack) {
                 expected["SOLID"] = expected.value("SOLID", 0) + expected["TRACE"].get<int>();
                 expected.erase("TRACE");
             }
-            for (const auto& [type, count] : found["counts"].items()) {
-                // Known gap, open: two of the inserts of the R13 and R14 examples do not reach the output.
-                if (type == "INSERT" && row.file.find("lrd__example_r1") != std::string::npos) continue;
-                EXPECT_EQ(count, expected.value(type, 0)) << type;
+            if (expected.contains("INSERT")) expected["INSERT"] = expected["INSERT"].get<int>() - insertsStandingForUnreadTypes(row);
+            const nlohmann::json baked = bakedFromProxyGraphics(row);
+            for (const auto& [type, count] : baked.items()) {
+                expected[type] = expected.value(type, 0) + count.get<int>();
             }
+            for (const auto& [type, count] : found["counts"].items()) EXPECT_EQ(count, expected.value(type, 0)) << type;
         }
         // Texts read back as the reference drawing holds them.
         if (!row.reference.empty()) {
-            for (const char* type : {"TEXT", "MTEXT"}) {
-                if (!found["counts"].contains(type)) continue;
+            // Attributes are compared whenever inserts were written.
+            for (const std::string type : {"TEXT", "MTEXT", "ATTRIB"}) {
+                if (!found["counts"].contains(type == "ATTRIB" ? "INSERT" : type)) continue;
                 const auto reference = PlintorTesting::checkDxf((folder / row.reference).string());
                 auto ours = found["texts"][type].get<std::vector<std::string>>();
                 auto theirs = reference["texts"][type].get<std::vector<std::string>>();

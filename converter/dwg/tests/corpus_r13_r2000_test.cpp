@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "CorpusFiles.h"
+#include "draftel/CadDocument.h"
+#include "draftel/Entities/AttributeBase.h"
+#include "draftel/Entities/Insert.h"
 #include "draftel/Exceptions.h"
 #include "DxfGroupReader.h"
 #include "draftel/dwg/readers/DwgFileHeaderReader.h"
@@ -39,8 +43,8 @@ std::unique_ptr<IDwgStreamReader> sectionReader(const DwgFileHeaderAC15& fileHea
     return DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(fileHeader.AcadVersion, *section);
 }
 
-// Drawings made here by converting other files, not saved by a CAD program; they are read like damaged
-// files (completion or a reader exception), not held to the self-checks.
+// Drawings made here by converting other files, not saved by a CAD program: they must read, but their
+// writer's object maps and classes are not held to the self-checks of CAD-saved drawings.
 bool isSynthetic(const corpus::fs::path& path) { return path.filename().string().rfind("synth_", 0) == 0; }
 
 class CorpusDrawing : public ::testing::Test {
@@ -55,13 +59,6 @@ protected:
 TEST_F(CorpusDrawing, ReadsWithoutFailureOrSentinelWarning) {
     for (const auto& path : files) {
         SCOPED_TRACE(path.string());
-        if (isSynthetic(path)) {
-            try {
-                DwgReader(streamOf(corpus::readFile(path))).Read();
-            } catch (const Draftel::Exception&) {
-            }
-            continue;
-        }
         // Objects whose readers are not built yet leave dictionary entries unresolved (Warnings, listed
         // by the object corpus test); no record may fail and no section may be off its sentinels.
         std::vector<std::string> warnings;
@@ -77,6 +74,34 @@ TEST_F(CorpusDrawing, ReadsWithoutFailureOrSentinelWarning) {
         EXPECT_EQ(errors, std::vector<std::string>{});
         EXPECT_GT(document->Classes().Count(), 0);
     }
+}
+
+// The GBK drawing's writer stores a short auxiliary header and links the insert's attribute into the
+// model space chain; neither may cost the drawing its read or the insert its attribute.
+TEST(SyntheticGbkDrawing, ReadsWithItsAttributeOnTheInsert) {
+    const auto path = corpus::root() / "AC1015" / "synth_gbk_R2000.dwg";
+    if (!corpus::fs::exists(path)) GTEST_SKIP() << "no " << path;
+    std::vector<std::string> warnings;
+    DwgReader reader(streamOf(corpus::readFile(path)), [&](const void*, const Draftel::NotificationEventArgs& args) {
+        if (args.NotificationType() == Draftel::NotificationType::Warning) warnings.push_back(args.Message());
+    });
+    const auto document = reader.Read();
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(),
+                        "The auxiliary header is shorter than its version's fields; it is skipped"),
+              warnings.end());
+
+    std::vector<std::string> kinds;
+    std::shared_ptr<Draftel::Entities::Insert> insert;
+    for (const auto& entity : document->ModelSpace()->Entities().Items()) {
+        kinds.push_back(entity->ObjectName());
+        if (auto found = std::dynamic_pointer_cast<Draftel::Entities::Insert>(entity)) insert = found;
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"LINE", "TEXT", "MTEXT", "INSERT"}));
+    ASSERT_NE(insert, nullptr);
+    ASSERT_EQ(insert->Attributes().Count(), 1);
+    const auto attribute = insert->Attributes().Items().front();
+    EXPECT_EQ(attribute->Owner(), insert.get());
+    EXPECT_EQ(attribute->Value, "M-1 \xE6\x9C\xA8\xE9\x97\xA8");  // "M-1 " and two GBK characters, as UTF-8
 }
 
 // The reference DXFs were written by CAD programs that add classes of their own, rename a few old

@@ -1,9 +1,26 @@
 #include "draftel/dxf/DxfHeaderSectionWriter.h"
 
+#include <string>
+
 #include "draftel/CadSystemVariable.h"
+#include "draftel/CadUtils.h"
 #include "draftel/util/Flags.h"
 
 namespace Draftel::IO::DXF {
+
+namespace {
+
+// DXF files name the Windows code pages "ANSI_<number>", and other readers know them only so; the
+// model names four of them after their character sets ("gb2312", "kcs5601", "big5", "johab"),
+// which those readers take for an unknown page, decoding every text as Windows-1252.
+std::string dxfCodePageName(const std::string& name) {
+    const auto number = static_cast<int>(CadUtils::GetCodePage(name));
+    const bool windowsPage = number == 874 || number == 932 || number == 936 || number == 949 || number == 950 ||
+                             number == 1361 || (number >= 1250 && number <= 1258);
+    return windowsPage ? "ANSI_" + std::to_string(number) : name;
+}
+
+}  // namespace
 
 void DxfHeaderSectionWriter::writeSection() {
     const CadHeader& header = *_document.Header;
@@ -15,6 +32,10 @@ void DxfHeaderSectionWriter::writeSection() {
         _writer.Write(9, name);
         if (name == "$HANDSEED") {
             _writer.Write(5, header.HandleSeed);
+            return;
+        }
+        if (name == "$DWGCODEPAGE") {
+            _writer.Write(3, dxfCodePageName(header.CodePage));
             return;
         }
         if (name == "$CECOLOR") {

@@ -58,6 +58,20 @@ TEST(DxfHeaderSection, ValueForms) {
     EXPECT_NE(text.find(lines({"  9", "$DWGCODEPAGE", "  3", "ANSI_1252"})), std::string::npos) << text;
 }
 
+TEST(DxfHeaderSection, WindowsCodePagesCarryTheirAnsiNames) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"gb2312", "ANSI_936"},  {"kcs5601", "ANSI_949"}, {"big5", "ANSI_950"},           {"johab", "ANSI_1361"},
+        {"ansi_1252", "ANSI_1252"}, {"dos932", "ANSI_932"}, {"dos850", "dos850"},         {"iso8859-1", "iso8859-1"},
+        {"no-such-page", "no-such-page"},
+    };
+    for (const auto& [stored, written] : cases) {
+        HeaderFixture f;
+        f.document.Header->CodePage = stored;
+        const std::string text = f.Header();
+        EXPECT_NE(text.find(lines({"  9", "$DWGCODEPAGE", "  3", written})), std::string::npos) << stored;
+    }
+}
+
 TEST(DxfHeaderSection, ConfiguredNamesAreExactAndIgnoredOnesNeverWritten) {
     HeaderFixture f;
     f.configuration.HeaderVariables = {"$DIMSCALE", "$dimclrt", "$LASTSAVEDBY", "$NOSUCHVARIABLE"};

@@ -159,7 +159,14 @@ void DwgReader::readAuxHeader() {
     reader.OnNotification.Subscribe(this, [this](const void* sender, const NotificationEventArgs& args) {
         onNotificationEvent(sender, args);
     });
-    reader.Read();
+    // Nothing of the auxiliary header reaches the document, so a short one (some writers store
+    // fewer fields than this version has) costs the drawing nothing: warn and read on.
+    try {
+        reader.Read();
+    } catch (const Draftel::EndOfStreamException&) {
+        onNotificationEvent(this, NotificationEventArgs("The auxiliary header is shorter than its version's fields; it is skipped",
+                                                        NotificationType::Warning));
+    }
 }
 
 std::unique_ptr<IDwgStreamReader> DwgReader::getSectionStream(std::string_view sectionName) {

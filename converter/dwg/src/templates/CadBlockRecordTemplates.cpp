@@ -1,6 +1,7 @@
 #include "draftel/dwg/templates/CadBlockRecordTemplates.h"
 
 #include "draftel/Blocks/Block.h"
+#include "draftel/Entities/AttributeBase.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
 #include "draftel/util/CaseInsensitive.h"
 
@@ -73,6 +74,14 @@ void CadBlockRecordTemplate::build(CadDocumentBuilder& builder) {
 
 void CadBlockRecordTemplate::addEntity(CadDocumentBuilder& builder, const std::shared_ptr<Entities::Entity>& entity) {
     if (&entity->TypeInfo() == &Entities::UnknownEntity::StaticTypeInfo() && !builder.KeepUnknownEntities()) return;
+    // Some writers link an insert's attributes into the block's own chain; an attribute only ever
+    // belongs to its insert, which takes it from its own list.
+    if (std::dynamic_pointer_cast<Entities::AttributeEntity>(entity)) {
+        builder.Notify("Attribute " + std::to_string(entity->Handle()) + " listed by block record " + Object()->Name() +
+                           " is left to its insert",
+                       NotificationType::Warning);
+        return;
+    }
     // An entity that another record (or this one) already holds is listed twice: it stays where it
     // is and the rest of the block is still read.
     if (entity->Owner() != nullptr) {

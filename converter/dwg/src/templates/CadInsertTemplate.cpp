@@ -31,14 +31,26 @@ void CadInsertTemplate::build(CadDocumentBuilder& builder) {
     if (FirstAttributeHandle) {
         for (const auto& attribute : getEntitiesCollection<Entities::AttributeEntity>(
                  builder, *FirstAttributeHandle, EndAttributeHandle.value_or(*FirstAttributeHandle))) {
-            insert->Attributes().Add(attribute);
+            addAttribute(builder, *insert, attribute);
         }
         return;
     }
     for (const std::uint64_t handle : OwnedObjectsHandlers) {
         std::shared_ptr<Entities::AttributeEntity> attribute;
-        if (builder.TryGetCadObject(handle, attribute)) insert->Attributes().Add(attribute);
+        if (builder.TryGetCadObject(handle, attribute)) addAttribute(builder, *insert, attribute);
     }
+}
+
+void CadInsertTemplate::addAttribute(CadDocumentBuilder& builder, Entities::Insert& insert,
+                                     const std::shared_ptr<Entities::AttributeEntity>& attribute) {
+    // An attribute that two inserts list stays with the first; the rest of the drawing still reads.
+    if (attribute->Owner() != nullptr) {
+        builder.Notify("Attribute " + std::to_string(attribute->Handle()) + " listed by insert " +
+                           std::to_string(insert.Handle()) + " already belongs to another owner; it is left where it is",
+                       NotificationType::Warning);
+        return;
+    }
+    insert.Attributes().Add(attribute);
 }
 
 }  // namespace Draftel::IO::Templates

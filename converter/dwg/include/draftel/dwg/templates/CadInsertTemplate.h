@@ -1,11 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "draftel/dwg/templates/CadEntityTemplate.h"
 #include "draftel/dwg/templates/HandleSet.h"
+
+namespace Draftel::Entities {
+class AttributeEntity;
+class Insert;
+}  // namespace Draftel::Entities
 
 namespace Draftel::IO::Templates {
 
@@ -26,6 +32,10 @@ public:
 
 protected:
     void build(CadDocumentBuilder& builder) override;
+
+private:
+    static void addAttribute(CadDocumentBuilder& builder, Entities::Insert& insert,
+                             const std::shared_ptr<Entities::AttributeEntity>& attribute);
 };
 
 }  // namespace Draftel::IO::Templates
