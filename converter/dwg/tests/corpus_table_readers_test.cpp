@@ -12,6 +12,8 @@
 #include "ReferenceEntities.h"
 #include "draftel/CadDocument.h"
 #include "draftel/Objects/Group.h"
+#include "draftel/Objects/Layout.h"
+#include "draftel/Tables/BlockRecord.h"
 #include "draftel/Objects/XRecord.h"
 #include "draftel/Tables/DimensionStyle.h"
 #include "draftel/Tables/UCS.h"
@@ -19,8 +21,8 @@
 #include "draftel/Tables/View.h"
 #include "draftel/dwg/readers/DwgReader.h"
 
-// Dimension styles, viewport records, views, coordinate systems, groups and extended records of the
-// corpus drawings, held to their reference DXF by handle.
+// Dimension styles, viewport records, views, coordinate systems, groups, layouts and extended records
+// of the corpus drawings, held to their reference DXF by handle.
 namespace {
 
 using namespace Draftel;
@@ -121,10 +123,77 @@ void checkGroup(const refdxf::Record& record, const std::shared_ptr<CadObject>& 
     }
 }
 
-// The entries of an extended record: every group after its subclass marker and cloning flag.
+// The groups of a record from the subclass marker `from` on, up to the next marker.
+refdxf::Record subclassPart(const refdxf::Record& record, const std::string& from) {
+    refdxf::Record part{record.type, {}};
+    bool inside = false;
+    for (const auto& group : record.groups) {
+        if (group.code == 100) inside = group.value == from;
+        else if (inside) part.groups.push_back(group);
+    }
+    return part;
+}
+
+void expectPlotSettings(const refdxf::Record& record, const Objects::PlotSettings& settings) {
+    const auto plot = subclassPart(record, "AcDbPlotSettings");
+    EXPECT_EQ(settings.PageName, plot.value(1));
+    EXPECT_EQ(settings.PaperSize, plot.value(4));
+    EXPECT_EQ(settings.StyleSheet.value_or(""), plot.value(7));
+    expectNumber(plot, 40, settings.UnprintableMargin.Left);
+    expectNumber(plot, 41, settings.UnprintableMargin.Bottom);
+    expectNumber(plot, 42, settings.UnprintableMargin.Right);
+    expectNumber(plot, 43, settings.UnprintableMargin.Top);
+    expectNumber(plot, 44, settings.PaperWidth);
+    expectNumber(plot, 45, settings.PaperHeight);
+    expectNumber(plot, 142, settings.NumeratorScale());
+    expectNumber(plot, 143, settings.DenominatorScale());
+    expectNumber(plot, 147, settings.StandardScale);
+    expectNumber(plot, 70, static_cast<double>(settings.Flags));
+    expectNumber(plot, 72, static_cast<double>(settings.PaperUnits));
+    expectNumber(plot, 73, static_cast<double>(settings.PaperRotation));
+    expectNumber(plot, 74, static_cast<double>(settings.PlotType));
+    expectNumber(plot, 75, static_cast<double>(settings.ScaledFit));
+}
+
+void checkPlotSettings(const refdxf::Record& record, const std::shared_ptr<CadObject>& object) {
+    if (const auto settings = as<Objects::PlotSettings>(object)) expectPlotSettings(record, *settings);
+}
+
+void checkLayout(const refdxf::Record& record, const std::shared_ptr<CadObject>& object) {
+    const auto layout = as<Objects::Layout>(object);
+    if (!layout) return;
+    expectPlotSettings(record, *layout);
+    const auto own = subclassPart(record, "AcDbLayout");
+    EXPECT_EQ(layout->Name(), own.value(1));
+    expectNumber(own, 70, static_cast<double>(layout->LayoutFlags));
+    expectNumber(own, 71, layout->TabOrder);
+    expectNumber(own, 10, layout->MinLimits.X);
+    expectNumber(own, 21, layout->MaxLimits.Y);
+    expectNumber(own, 12, layout->InsertionBasePoint.X);
+    expectNumber(own, 16, layout->XAxis.X);
+    expectNumber(own, 27, layout->YAxis.Y);
+    // The layout and its block record point at each other.
+    const auto record330 = own.value(330);
+    ASSERT_FALSE(record330.empty());
+    const auto block = layout->AssociatedBlock();
+    ASSERT_TRUE(block) << layout->Name() << " has no block record";
+    EXPECT_EQ(block->Handle(), std::stoull(record330, nullptr, 16));
+    EXPECT_EQ(block->Layout(), layout);
+    if (layout->LastActiveViewport) {
+        EXPECT_EQ(layout->LastActiveViewport->Handle(), std::stoull(own.value(331), nullptr, 16));
+    }
+}
+
+// The entries of an extended record: every group after its subclass marker and cloning flag. A DXF
+// file splits binary data into lines of 127 bytes, so a run of binary chunks counts as one entry; its
+// bytes are not compared, since the program that saved a reference re-renders the layout
+// thumbnails some records hold.
 void checkXRecord(const refdxf::Record& record, const std::shared_ptr<CadObject>& object) {
     const auto xrecord = as<Objects::XRecord>(object);
     if (!xrecord) return;
+    const auto add = [](std::vector<int>& list, int code) {
+        if (code != 310 || list.empty() || list.back() != 310) list.push_back(code);
+    };
     std::vector<int> codes;
     bool inside = false;
     bool flagSeen = false;
@@ -138,17 +207,20 @@ void checkXRecord(const refdxf::Record& record, const std::shared_ptr<CadObject>
             flagSeen = true;
             continue;
         }
-        codes.push_back(group.code);
+        add(codes, group.code);
     }
     std::vector<int> read;
-    for (const auto& entry : xrecord->Entries()) read.push_back(entry->Code());
+    for (const auto& entry : xrecord->Entries()) add(read, entry->Code());
     EXPECT_EQ(read, codes);
 }
 
-TEST(TableReadersOfTheCorpus, StylesViewsGroupsAndExtendedRecordsMatchTheReferenceByHandle) {
+TEST(TableReadersOfTheCorpus, StylesViewsGroupsLayoutsAndExtendedRecordsMatchTheReferenceByHandle) {
     const std::map<std::string, Check> tableChecks{
         {"DIMSTYLE", checkDimensionStyle}, {"VPORT", checkVPort}, {"VIEW", checkView}, {"UCS", checkUcs}};
-    const std::map<std::string, Check> objectChecks{{"GROUP", checkGroup}, {"XRECORD", checkXRecord}};
+    const std::map<std::string, Check> objectChecks{{"GROUP", checkGroup},
+                                                    {"XRECORD", checkXRecord},
+                                                    {"LAYOUT", checkLayout},
+                                                    {"PLOTSETTINGS", checkPlotSettings}};
     std::map<std::string, int> compared;
     for (const auto& path : corpus::drawings({"AC1012", "AC1014", "AC1015", "AC1018", "AC1021", "AC1024", "AC1027", "AC1032"})) {
         const auto reference = corpus::referenceOf(path);
@@ -187,7 +259,7 @@ TEST(TableReadersOfTheCorpus, StylesViewsGroupsAndExtendedRecordsMatchTheReferen
         }
     }
     if (compared.empty()) GTEST_SKIP() << "no drawing with a reference DXF under " << corpus::root();
-    for (const std::string type : {"DIMSTYLE", "VPORT", "XRECORD"}) EXPECT_GT(compared[type], 0) << type;
+    for (const std::string type : {"DIMSTYLE", "VPORT", "XRECORD", "LAYOUT"}) EXPECT_GT(compared[type], 0) << type;
 }
 
 }  // namespace

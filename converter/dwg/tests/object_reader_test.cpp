@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ObjectReaderFixture.h"
 #include "ObjectRecordBuilder.h"
 #include "draftel/CadDocument.h"
 #include "draftel/Entities/Line.h"
@@ -23,18 +24,10 @@ namespace {
 using namespace Draftel;
 using namespace Draftel::IO;
 using namespace Draftel::IO::DWG;
+using objectreading::Notice;
+using objectreading::ObjectReader;
 using records::Bits;
 using records::ObjectStream;
-
-struct Notice {
-    NotificationType type;
-    std::string message;
-    bool operator==(const Notice&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Notice& notice) {
-    return out << static_cast<int>(notice.type) << " " << notice.message;
-}
 
 records::Bytes line(std::uint64_t handle, double startX, double endX, bool noLinks = true, std::uint64_t next = 0) {
     return records::record(static_cast<std::int16_t>(ObjectType::LINE), handle, [&](Bits& main, Bits& handles) {
@@ -53,47 +46,6 @@ records::Bytes line(std::uint64_t handle, double startX, double endX, bool noLin
         main.bit(true);  // normal along z
     });
 }
-
-class ObjectReader : public ::testing::Test {
-protected:
-    ObjectReader() : document(false) { document.Header = std::make_shared<CadHeader>(ACadVersion::AC1015); }
-
-    void read(const std::vector<std::uint64_t>& queue, bool failsafe = true) {
-        DwgReaderConfiguration configuration;
-        configuration.Failsafe = failsafe;
-        builder = std::make_unique<DwgDocumentBuilder>(ACadVersion::AC1015, document, configuration);
-        builder->OnNotification.Subscribe(this, [this](const void*, const NotificationEventArgs& args) {
-            notices.push_back({args.NotificationType(), args.Message()});
-        });
-        auto objects = DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(ACadVersion::AC1015,
-                                                                               HugeMemoryStream(stream.bytes));
-        DwgObjectReader reader(ACadVersion::AC1015, *builder, std::move(objects), queue, stream.map, document.Classes());
-        reader.OnNotification.Subscribe(this, [this](const void*, const NotificationEventArgs& args) {
-            notices.push_back({args.NotificationType(), args.Message()});
-        });
-        reader.Read();
-    }
-
-    template <typename T>
-    std::shared_ptr<T> object(std::uint64_t handle) const {
-        std::shared_ptr<Templates::CadTemplate> found;
-        if (!builder->TryGetObjectTemplate(handle, found)) return nullptr;
-        return std::dynamic_pointer_cast<T>(found->CadObject());
-    }
-
-    void addClass(std::int16_t number, const std::string& name, bool isEntity) {
-        auto dxfClass = std::make_shared<Classes::DxfClass>();
-        dxfClass->ClassNumber = number;
-        dxfClass->DxfName = name;
-        dxfClass->IsAnEntity = isEntity;
-        document.Classes().Add(dxfClass);
-    }
-
-    CadDocument document;
-    ObjectStream stream;
-    std::unique_ptr<DwgDocumentBuilder> builder;
-    std::vector<Notice> notices;
-};
 
 TEST_F(ObjectReader, ReadsALineWithItsShortEndCoordinates) {
     stream.add(0x2A, line(0x2A, 5.0, 5.0));

@@ -234,6 +234,9 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readObject(ObjectType type) {
         case ObjectType::VP_ENT_HDR_CTRL_OBJ:
             cadTemplate = readViewportEntityControl();
             break;
+        case ObjectType::LAYOUT:
+            cadTemplate = readLayout();
+            break;
         default: {
             const auto number = static_cast<std::int16_t>(type);
             if (number < 0 || (number > static_cast<std::int16_t>(ObjectType::LAYOUT) && number != 498 && number != 499)) {
@@ -281,6 +284,10 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readGroup();
     } else if (name == "SORTENTSTABLE") {
         cadTemplate = readSortentsTable();
+    } else if (name == "LAYOUT") {
+        cadTemplate = readLayout();
+    } else if (name == "PLOTSETTINGS") {
+        cadTemplate = readPlotSettings();
     } else if (name == "LWPOLYLINE" || name == "LWPLINE") {
         cadTemplate = readLWPolyline();
     } else if (name == "ACAD_PROXY_ENTITY") {

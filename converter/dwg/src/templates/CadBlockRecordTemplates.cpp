@@ -2,6 +2,7 @@
 
 #include "draftel/Blocks/Block.h"
 #include "draftel/Entities/AttributeBase.h"
+#include "draftel/Objects/Layout.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
 #include "draftel/util/CaseInsensitive.h"
 
@@ -58,7 +59,9 @@ void CadBlockRecordTemplate::ensureCorrectNaming(CadDocumentBuilder& builder, st
 
 void CadBlockRecordTemplate::build(CadDocumentBuilder& builder) {
     CadTemplate::build(builder);
-    // Layouts have no model object yet: LayoutHandle stays unresolved.
+    // The record's side of the link only; the layout's template links the layout to its record.
+    std::shared_ptr<Objects::Layout> layout;
+    if (builder.TryGetCadObject(LayoutHandle, layout)) Object()->SetLayout(layout);
     if (FirstEntityHandle && *FirstEntityHandle != 0) {
         for (const auto& entity : getEntitiesCollection<Entities::Entity>(builder, *FirstEntityHandle,
                                                                            LastEntityHandle.value_or(0))) {

@@ -9,6 +9,7 @@
 
 #include "draftel/Classes/DxfClass.h"
 #include "draftel/IProxy.h"
+#include "draftel/Objects/PlotSettings.h"
 #include "draftel/Tables/TableEntry.h"
 #include "draftel/dwg/builders/DwgDocumentBuilder.h"
 #include "draftel/dwg/io/HugeMemoryStream.h"
@@ -162,6 +163,11 @@ private:
     TemplatePtr readGroup();
     TemplatePtr readSortentsTable();
     TemplatePtr readMLineStyle();
+
+    // Page setups and the layouts built on them.
+    TemplatePtr readPlotSettings();
+    TemplatePtr readLayout();
+    void readPlotSettings(Objects::PlotSettings& settings);
 
     // Proxies and objects without a reader of their own.
     TemplatePtr readProxyEntity();

@@ -1,0 +1,80 @@
+#pragma once
+
+// The object reader over a hand-made object stream of one version, with the notifications it gave.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ObjectRecordBuilder.h"
+#include "draftel/CadDocument.h"
+#include "draftel/dwg/builders/DwgDocumentBuilder.h"
+#include "draftel/dwg/readers/DwgObjectReader.h"
+#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+
+namespace objectreading {
+
+using namespace Draftel;
+using namespace Draftel::IO;
+using namespace Draftel::IO::DWG;
+using records::Bits;
+using records::ObjectStream;
+
+struct Notice {
+    NotificationType type;
+    std::string message;
+    bool operator==(const Notice&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Notice& notice) {
+    return out << static_cast<int>(notice.type) << " " << notice.message;
+}
+
+class ObjectReader : public ::testing::Test {
+protected:
+    explicit ObjectReader(ACadVersion version = ACadVersion::AC1015) : version(version), document(false) {
+        document.Header = std::make_shared<CadHeader>(version);
+    }
+
+    void read(const std::vector<std::uint64_t>& queue, bool failsafe = true) {
+        DwgReaderConfiguration configuration;
+        configuration.Failsafe = failsafe;
+        builder = std::make_unique<DwgDocumentBuilder>(version, document, configuration);
+        builder->OnNotification.Subscribe(this, [this](const void*, const NotificationEventArgs& args) {
+            notices.push_back({args.NotificationType(), args.Message()});
+        });
+        auto objects = DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(version,
+                                                                               HugeMemoryStream(stream.bytes));
+        DwgObjectReader reader(version, *builder, std::move(objects), queue, stream.map, document.Classes());
+        reader.OnNotification.Subscribe(this, [this](const void*, const NotificationEventArgs& args) {
+            notices.push_back({args.NotificationType(), args.Message()});
+        });
+        reader.Read();
+    }
+
+    template <typename T>
+    std::shared_ptr<T> object(std::uint64_t handle) const {
+        std::shared_ptr<Templates::CadTemplate> found;
+        if (!builder->TryGetObjectTemplate(handle, found)) return nullptr;
+        return std::dynamic_pointer_cast<T>(found->CadObject());
+    }
+
+    void addClass(std::int16_t number, const std::string& name, bool isEntity) {
+        auto dxfClass = std::make_shared<Classes::DxfClass>();
+        dxfClass->ClassNumber = number;
+        dxfClass->DxfName = name;
+        dxfClass->IsAnEntity = isEntity;
+        document.Classes().Add(dxfClass);
+    }
+
+    ACadVersion version;
+    CadDocument document;
+    ObjectStream stream;
+    std::unique_ptr<DwgDocumentBuilder> builder;
+    std::vector<Notice> notices;
+};
+
+}  // namespace objectreading
