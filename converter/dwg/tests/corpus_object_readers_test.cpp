@@ -83,8 +83,7 @@ const std::set<std::string> readTypes{"TEXT", "ATTRIB", "ATTDEF", "MTEXT", "INSE
 
 struct Tally {
     int compared = 0;
-    int missing = 0;
-    std::vector<std::string> missingRecords;
+    std::vector<std::uint64_t> missing;
 };
 
 // One reference record against the object read under its handle.
@@ -93,8 +92,7 @@ void compareRecord(const CadDocument& document, const refdxf::Record& record, co
     const std::uint64_t handle = handleOf(record);
     const auto object = document.GetCadObject(handle);
     if (!object) {
-        ++tally.missing;
-        tally.missingRecords.push_back(record.type + " " + record.value(5) + " owner " + record.value(330));
+        tally.missing.push_back(handle);
         return;
     }
     ++tally.compared;
@@ -204,10 +202,16 @@ TEST(ObjectReadersOfTheCorpus, TextsInsertsAndPolylinesMatchTheReferenceByHandle
         for (std::size_t i = 0; i < all.size(); ++i) {
             if (readTypes.count(all[i].type)) compareRecord(*document, all[i], all, i, tally);
         }
-        // Entities after one whose type has no reader yet (dimensions, hatches, ...) are cut from their
-        // block's entity chain and never reach the drawing; what did reach it is compared above.
+        // A record the drawing does not have was made by the program that saved the reference (at or
+        // above the drawing's handle seed), or stands for an entity that an R13 or R14 DXF file cannot
+        // hold (the examples' arc dimension and table, written as inserts of their blocks).
+        const std::uint64_t seed = IO::DwgReader(streamOf(corpus::readFile(path))).ReadHeader()->HandleSeed;
+        const bool standInsForUnreadTypes = path.filename() == "lrd__example_r13.dwg" || path.filename() == "lrd__example_r14.dwg";
+        for (const std::uint64_t handle : tally.missing) {
+            if (handle >= seed || (standInsForUnreadTypes && (handle == 0x399 || handle == 0x4F2))) continue;
+            ADD_FAILURE() << "the entity with handle " << std::hex << handle << " was not read";
+        }
         compared += tally.compared;
-        RecordProperty(path.filename().string() + " missing", static_cast<int>(tally.missing));
     }
     if (drawings == 0) GTEST_SKIP() << "no drawing with a reference DXF under " << corpus::root();
     EXPECT_GT(compared, 100);
