@@ -9,6 +9,7 @@
 #include "draftel/Entities/Line.h"
 #include "draftel/Entities/UnknownEntity.h"
 #include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/CadDictionaryWithDefault.h"
 #include "draftel/Objects/DictionaryVariable.h"
 #include "draftel/Tables/AppId.h"
 #include "draftel/Tables/Layer.h"
@@ -318,6 +319,40 @@ TEST_F(Builder, RootDictionaryIsTheOwnerlessOneAndListsItsEntriesUnderTheirNames
     EXPECT_EQ(warnings(), (std::vector<Notice>{
                               {NotificationType::Error, "Error when trying to add the entry ACAD_GROUP to |12"},
                               {NotificationType::Warning, "Entry not found MISSING|55 for dictionary |12"},
+                          }));
+}
+
+TEST_F(Builder, LinksThatWouldLeadBackToTheirHolderAreLeftOut) {
+    // Each of these closes a loop of shared ownership that would never be freed.
+    auto root = add<CadDictionaryTemplate>(std::make_shared<Objects::CadDictionary>(), 12);
+    root->OwnerHandle = 0;
+    auto child = add<CadDictionaryTemplate>(std::make_shared<Objects::CadDictionary>(), 13);
+    auto variable = add<CadTemplateT<Objects::DictionaryVariable>>(std::make_shared<Objects::DictionaryVariable>(), 14);
+    auto withDefault = add<CadDictionaryWithDefaultTemplate>(std::make_shared<Objects::CadDictionaryWithDefault>(), 15);
+    auto extended = add<CadDictionaryTemplate>(std::make_shared<Objects::CadDictionary>(), 16);
+    root->AddEntry("CHILD", 13);
+    root->AddEntry("SELF", 12);
+    root->AddEntry("WITH_DEFAULT", 15);
+    child->AddEntry("BACK", 12);
+    withDefault->DefaultEntryHandle = 15;
+    extended->AddEntry("VAR", 14);
+    variable->XDictHandle = 16;
+    builder->buildDictionaries();
+    variable->Build(*builder);
+
+    const auto& rootDictionary = *root->Object();
+    EXPECT_EQ(rootDictionary.GetEntry<Objects::CadDictionary>("CHILD"), child->Object());
+    EXPECT_EQ(rootDictionary.GetEntry<Objects::CadDictionary>("SELF"), nullptr);
+    EXPECT_EQ(child->Object()->GetEntry<Objects::CadDictionary>("BACK"), nullptr);
+    EXPECT_EQ(std::static_pointer_cast<Objects::CadDictionaryWithDefault>(withDefault->Object())->DefaultEntry(), nullptr);
+    // The dictionary keeps its entry; the entry does not take the dictionary as its own.
+    EXPECT_EQ(extended->Object()->GetEntry<Objects::DictionaryVariable>("VAR"), variable->Object());
+    EXPECT_EQ(variable->Object()->XDictionary(), nullptr);
+    EXPECT_EQ(warnings(), (std::vector<Notice>{
+                              {NotificationType::Warning, "Entry SELF|12 of dictionary |12 leads back to the dictionary; it is left out"},
+                              {NotificationType::Warning, "Entry BACK|12 of dictionary CHILD|13 leads back to the dictionary; it is left out"},
+                              {NotificationType::Warning, "Default entry 15 of dictionary 15 leads back to the dictionary; it is left out"},
+                              {NotificationType::Warning, "Extended dictionary 16 of DICTIONARYVAR 14 leads back to the object; it is left out"},
                           }));
 }
 

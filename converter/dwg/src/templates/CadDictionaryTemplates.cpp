@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "HoldingLoops.h"
 #include "draftel/dwg/builders/CadDocumentBuilder.h"
 
 namespace Draftel::IO::Templates {
@@ -32,6 +33,13 @@ void CadDictionaryTemplate::build(CadDocumentBuilder& builder) {
                            NotificationType::Warning);
             continue;
         }
+        if (WouldHoldItself(*dictionary, *entry)) {
+            builder.Notify("Entry " + name + "|" + std::to_string(entry->Handle()) + " of dictionary " +
+                               dictionary->Name() + "|" + std::to_string(dictionary->Handle()) +
+                               " leads back to the dictionary; it is left out",
+                           NotificationType::Warning);
+            continue;
+        }
         try {
             if (entry->Name().empty()) entry->SetName(name);
             dictionary->Add(entry->Name(), entry);
@@ -46,9 +54,15 @@ void CadDictionaryTemplate::build(CadDocumentBuilder& builder) {
 void CadDictionaryWithDefaultTemplate::build(CadDocumentBuilder& builder) {
     CadDictionaryTemplate::build(builder);
     std::shared_ptr<Draftel::CadObject> defaultEntry;
-    if (builder.TryGetCadObject(DefaultEntryHandle, defaultEntry)) {
-        std::static_pointer_cast<Objects::CadDictionaryWithDefault>(CadObject())->SetDefaultEntry(defaultEntry);
+    if (!builder.TryGetCadObject(DefaultEntryHandle, defaultEntry)) return;
+    const auto dictionary = std::static_pointer_cast<Objects::CadDictionaryWithDefault>(CadObject());
+    if (WouldHoldItself(*dictionary, *defaultEntry)) {
+        builder.Notify("Default entry " + std::to_string(defaultEntry->Handle()) + " of dictionary " +
+                           std::to_string(dictionary->Handle()) + " leads back to the dictionary; it is left out",
+                       NotificationType::Warning);
+        return;
     }
+    dictionary->SetDefaultEntry(defaultEntry);
 }
 
 }  // namespace Draftel::IO::Templates

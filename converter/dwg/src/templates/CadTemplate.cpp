@@ -1,5 +1,6 @@
 #include "draftel/dwg/templates/CadTemplate.h"
 
+#include "HoldingLoops.h"
 #include "draftel/Entities/ProxyEntity.h"
 #include "draftel/Entities/UnknownEntity.h"
 #include "draftel/INamedCadObject.h"
@@ -32,7 +33,16 @@ void CadTemplate::Build(CadDocumentBuilder& builder) {
 
 void CadTemplate::build(CadDocumentBuilder& builder) {
     std::shared_ptr<Objects::CadDictionary> dictionary;
-    if (builder.TryGetCadObject(XDictHandle, dictionary)) object_->SetXDictionary(dictionary);
+    if (builder.TryGetCadObject(XDictHandle, dictionary)) {
+        if (WouldHoldItself(*object_, *dictionary)) {
+            builder.Notify("Extended dictionary " + std::to_string(dictionary->Handle()) + " of " +
+                               object_->ObjectName() + " " + std::to_string(object_->Handle()) +
+                               " leads back to the object; it is left out",
+                           NotificationType::Warning);
+        } else {
+            object_->SetXDictionary(dictionary);
+        }
+    }
 
     for (const std::uint64_t handle : ReactorsHandles) {
         std::shared_ptr<Draftel::CadObject> reactor;
