@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteStream.h"
 #include "CorpusFiles.h"
 #include "ReferenceEntities.h"
 #include "draftel/CadDocument.h"
@@ -20,31 +21,19 @@
 #include "draftel/Entities/TextEntity.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/dwg/readers/DwgReader.h"
+#include "draftel/util/CaseInsensitive.h"
 
 // The object readers of texts, block references and polylines on the drawings of the corpus, held
 // to the reference DXF of each drawing by handle.
 namespace {
 
 using namespace Draftel;
-using Bytes = std::vector<std::uint8_t>;
-
-std::shared_ptr<std::iostream> streamOf(const Bytes& bytes) {
-    return std::make_shared<std::stringstream>(std::string(bytes.begin(), bytes.end()),
-                                               std::ios::in | std::ios::out | std::ios::binary);
-}
 
 bool isAscii(const std::string& text) {
     for (const unsigned char c : text) {
         if (c >= 0x80) return false;
     }
     return true;
-}
-
-bool sameName(std::string a, std::string b) {
-    for (auto* text : {&a, &b}) {
-        for (char& c : *text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return a == b;
 }
 
 // A DXF text with its "\U+XXXX" escapes decoded to UTF-8.
@@ -133,7 +122,7 @@ void compareRecord(const CadDocument& document, const refdxf::Record& record, co
         if (record.value(2).rfind('*', 0) == 0) {
             EXPECT_EQ(insert->Block()->Name().rfind('*', 0), 0u) << insert->Block()->Name();
         } else {
-            EXPECT_TRUE(sameName(insert->Block()->Name(), record.value(2))) << insert->Block()->Name();
+            EXPECT_TRUE(Vexutil::Text::EqualsIgnoreCase(insert->Block()->Name(), record.value(2))) << insert->Block()->Name();
         }
         expectNear(insert->InsertPoint.X, record.value(10), "insertion x");
         expectNear(insert->InsertPoint.Y, record.value(20), "insertion y");

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ByteStream.h"
 #include "CorpusFiles.h"
 #include "DxfGroupReader.h"
 #include "ReferenceRecords.h"
@@ -46,10 +47,7 @@ struct ReadDrawing {
 
 ReadDrawing readDrawing(const corpus::fs::path& path) {
     ReadDrawing result;
-    const auto bytes = corpus::readFile(path);
-    auto stream = std::make_shared<std::stringstream>(std::string(bytes.begin(), bytes.end()),
-                                                      std::ios::in | std::ios::out | std::ios::binary);
-    IO::DwgReader reader(stream, [&](const void*, const NotificationEventArgs& args) {
+    IO::DwgReader reader(streamOf(corpus::readFile(path)), [&](const void*, const NotificationEventArgs& args) {
         if (args.NotificationType() == NotificationType::Error) result.errors.push_back(args.Message());
         if (args.NotificationType() == NotificationType::NotImplemented) ++result.notImplemented[args.Message()];
     });

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteStream.h"
 #include "CorpusFiles.h"
 #include "DxfGroupReader.h"
 #include "draftel/Exceptions.h"
@@ -25,11 +26,6 @@ using namespace Draftel::IO::DWG;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::vector<std::string> versions{"AC1018", "AC1021", "AC1024", "AC1027", "AC1032"};
-
-std::shared_ptr<std::iostream> streamOf(const Bytes& bytes) {
-    return std::make_shared<std::stringstream>(std::string(bytes.begin(), bytes.end()),
-                                               std::ios::in | std::ios::out | std::ios::binary);
-}
 
 // One drawing taken apart the way the reading road does it.
 struct OpenedDrawing {

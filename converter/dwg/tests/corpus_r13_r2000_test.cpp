@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteStream.h"
 #include "CorpusFiles.h"
 #include "draftel/CadDocument.h"
 #include "draftel/Entities/AttributeBase.h"
@@ -30,11 +31,6 @@ using namespace Draftel::IO::DWG;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::vector<std::string> versions{"AC1012", "AC1014", "AC1015"};
-
-std::shared_ptr<std::iostream> streamOf(const Bytes& bytes) {
-    return std::make_shared<std::stringstream>(std::string(bytes.begin(), bytes.end()),
-                                               std::ios::in | std::ios::out | std::ios::binary);
-}
 
 std::unique_ptr<IDwgStreamReader> sectionReader(const DwgFileHeaderAC15& fileHeader, const HugeMemoryStream& file,
                                                 std::string_view name) {

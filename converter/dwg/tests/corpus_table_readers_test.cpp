@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteStream.h"
 #include "CorpusFiles.h"
 #include "ReferenceEntities.h"
 #include "draftel/CadDocument.h"
@@ -20,25 +21,13 @@
 #include "draftel/Tables/VPort.h"
 #include "draftel/Tables/View.h"
 #include "draftel/dwg/readers/DwgReader.h"
+#include "draftel/util/CaseInsensitive.h"
 
 // Dimension styles, viewport records, views, coordinate systems, groups, layouts and extended records
 // of the corpus drawings, held to their reference DXF by handle.
 namespace {
 
 using namespace Draftel;
-using Bytes = std::vector<std::uint8_t>;
-
-std::shared_ptr<std::iostream> streamOf(const Bytes& bytes) {
-    return std::make_shared<std::stringstream>(std::string(bytes.begin(), bytes.end()),
-                                               std::ios::in | std::ios::out | std::ios::binary);
-}
-
-bool sameName(std::string a, std::string b) {
-    for (auto* text : {&a, &b}) {
-        for (char& c : *text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return a == b;
-}
 
 // A number of the record, when it has the code, compared with the value read.
 void expectNumber(const refdxf::Record& record, int code, double read) {
@@ -60,7 +49,7 @@ std::shared_ptr<T> as(const std::shared_ptr<CadObject>& object) {
 void checkDimensionStyle(const refdxf::Record& record, const std::shared_ptr<CadObject>& object) {
     const auto style = as<Tables::DimensionStyle>(object);
     if (!style) return;
-    EXPECT_TRUE(sameName(style->Name(), record.value(2))) << style->Name();
+    EXPECT_TRUE(Vexutil::Text::EqualsIgnoreCase(style->Name(), record.value(2))) << style->Name();
     expectNumber(record, 40, style->ScaleFactor());
     expectNumber(record, 41, style->ArrowSize());
     expectNumber(record, 42, style->ExtensionLineOffset);
@@ -79,7 +68,7 @@ void checkDimensionStyle(const refdxf::Record& record, const std::shared_ptr<Cad
 void checkVPort(const refdxf::Record& record, const std::shared_ptr<CadObject>& object) {
     const auto vport = as<Tables::VPort>(object);
     if (!vport) return;
-    EXPECT_TRUE(sameName(vport->Name(), record.value(2))) << vport->Name();
+    EXPECT_TRUE(Vexutil::Text::EqualsIgnoreCase(vport->Name(), record.value(2))) << vport->Name();
     // The view itself (centre, height, aspect) follows the window of the program that saved the
     // reference; the drawing aids do not.
     expectNumber(record, 11, vport->TopRight.X);
@@ -91,7 +80,7 @@ void checkVPort(const refdxf::Record& record, const std::shared_ptr<CadObject>& 
 void checkView(const refdxf::Record& record, const std::shared_ptr<CadObject>& object) {
     const auto view = as<Tables::View>(object);
     if (!view) return;
-    EXPECT_TRUE(sameName(view->Name(), record.value(2))) << view->Name();
+    EXPECT_TRUE(Vexutil::Text::EqualsIgnoreCase(view->Name(), record.value(2))) << view->Name();
     expectNumber(record, 40, view->Height);
     expectNumber(record, 41, view->Width);
     expectNumber(record, 10, view->Center.X);
@@ -101,7 +90,7 @@ void checkView(const refdxf::Record& record, const std::shared_ptr<CadObject>& o
 void checkUcs(const refdxf::Record& record, const std::shared_ptr<CadObject>& object) {
     const auto ucs = as<Tables::UCS>(object);
     if (!ucs) return;
-    EXPECT_TRUE(sameName(ucs->Name(), record.value(2))) << ucs->Name();
+    EXPECT_TRUE(Vexutil::Text::EqualsIgnoreCase(ucs->Name(), record.value(2))) << ucs->Name();
     expectNumber(record, 10, ucs->Origin.X);
     expectNumber(record, 20, ucs->Origin.Y);
     expectNumber(record, 11, ucs->XAxis.X);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteStream.h"
 #include "CorpusFiles.h"
 #include "DxfGroupReader.h"
 #include "HeaderComparison.h"
@@ -61,11 +62,6 @@ bool isNotComparableIn(const corpus::fs::path& path, const std::string& name) {
     const auto [first, last] =
         notComparableInFile.equal_range(path.parent_path().filename().string() + "/" + path.filename().string());
     return std::any_of(first, last, [&](const auto& entry) { return entry.second == name; });
-}
-
-std::shared_ptr<std::iostream> streamOf(const std::vector<std::uint8_t>& bytes) {
-    return std::make_shared<std::stringstream>(std::string(bytes.begin(), bytes.end()),
-                                               std::ios::in | std::ios::out | std::ios::binary);
 }
 
 // Every drawing with a reference DXF: the header variables read from the drawing equal the

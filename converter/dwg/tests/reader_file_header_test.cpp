@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteStream.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Exceptions/CadNotSupportedException.h"
 #include "draftel/dwg/DwgException.h"
@@ -114,11 +115,6 @@ TEST(FileHeaderAC15, RefusesASectionLocatorOutsideTheFile) {
         SCOPED_TRACE(name);
         EXPECT_THROW(GetSectionBuffer15(asAC15(header), file, name), Draftel::Exceptions::DwgException);
     }
-}
-
-std::shared_ptr<std::iostream> streamOf(const Bytes& bytes) {
-    return std::make_shared<std::stringstream>(std::string(bytes.begin(), bytes.end()),
-                                               std::ios::in | std::ios::out | std::ios::binary);
 }
 
 struct RefusedFile {

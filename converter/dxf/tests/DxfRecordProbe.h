@@ -62,6 +62,15 @@ inline int CountOf(const Groups& groups, int code, const std::string& value) {
     return count;
 }
 
+// The names (group 0) of the records in the output, in order.
+inline std::vector<std::string> RecordNames(const Groups& groups) {
+    std::vector<std::string> names;
+    for (const auto& group : groups) {
+        if (group.first == 0) names.push_back(group.second);
+    }
+    return names;
+}
+
 inline bool HasCode(const Groups& groups, int code) {
     for (const auto& group : groups) {
         if (group.first == code) return true;

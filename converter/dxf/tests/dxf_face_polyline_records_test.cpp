@@ -17,20 +17,9 @@ using namespace Draftel;
 using namespace Draftel::Entities;
 using DxfRecordProbe::Groups;
 using DxfRecordProbe::Probe;
+using DxfRecordProbe::RecordNames;
 using Vexmath::XY;
 using Vexmath::XYZ;
-
-namespace {
-
-std::vector<std::string> recordNames(const Groups& groups) {
-    std::vector<std::string> names;
-    for (const auto& group : groups) {
-        if (group.first == 0) names.push_back(group.second);
-    }
-    return names;
-}
-
-}  // namespace
 
 TEST(DxfFaceRecords, Face3DKeepsItsFourthCornerAndInvisibleEdges) {
     Probe probe;
@@ -108,7 +97,7 @@ TEST(DxfPolylineRecords, PolyfaceMeshCountsThenVerticesThenFacesThenSeqend) {
     for (int i = 0; i < 4; ++i) mesh->Vertices().Add(std::make_shared<VertexFaceMesh>());
     for (int i = 0; i < 2; ++i) mesh->Faces().Add(std::make_shared<VertexFaceRecord>());
     const Groups groups = probe.WriteEntity(*mesh);
-    EXPECT_EQ(recordNames(groups), (std::vector<std::string>{"POLYLINE", "VERTEX", "VERTEX", "VERTEX", "VERTEX",
+    EXPECT_EQ(RecordNames(groups), (std::vector<std::string>{"POLYLINE", "VERTEX", "VERTEX", "VERTEX", "VERTEX",
                                                              "VERTEX", "VERTEX", "SEQEND"}));
     EXPECT_EQ(DxfRecordProbe::Slice(groups, 70, "64", 210), (Groups{{70, "64"}, {75, "0"}, {71, "4"}, {72, "2"}}));
     // The face records come last and carry only their own marker.

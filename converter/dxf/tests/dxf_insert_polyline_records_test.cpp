@@ -18,20 +18,11 @@ using namespace Draftel;
 using namespace Draftel::Entities;
 using DxfRecordProbe::Groups;
 using DxfRecordProbe::Probe;
+using DxfRecordProbe::RecordNames;
 using DxfRecordProbe::hex;
 using Vexmath::XYZ;
 
 namespace {
-
-
-// The names (group 0) of the records in the output, in order.
-std::vector<std::string> recordNames(const Groups& groups) {
-    std::vector<std::string> names;
-    for (const auto& group : groups) {
-        if (group.first == 0) names.push_back(group.second);
-    }
-    return names;
-}
 
 std::shared_ptr<Tables::BlockRecord> addBlock(CadDocument& document, const std::string& name) {
     auto block = std::make_shared<Tables::BlockRecord>(name);
@@ -109,7 +100,7 @@ TEST(DxfInsertRecords, AttributesFollowTheHeadThenSeqendThenTheInsertsExtendedDa
     seqend->SetLayer(layer);
 
     const Groups groups = probe.WriteEntity(*insert);
-    EXPECT_EQ(recordNames(groups), (std::vector<std::string>{"INSERT", "ATTRIB", "ATTRIB", "SEQEND"}));
+    EXPECT_EQ(RecordNames(groups), (std::vector<std::string>{"INSERT", "ATTRIB", "ATTRIB", "SEQEND"}));
     EXPECT_EQ(DxfRecordProbe::CountOf(groups, 66, "1"), 1);
     // The SEQEND is a small record of its own: handle, owner, marker and layer.
     EXPECT_EQ(DxfRecordProbe::Slice(groups, 0, "SEQEND"), (Groups{{0, "SEQEND"},
@@ -127,7 +118,7 @@ TEST(DxfInsertRecords, InsertWithoutAttributesHasNoSequence) {
     insert->SetBlock(addBlock(probe.Document, "BARE"));
     probe.Document.ModelSpace()->Entities().Add(insert);
     const Groups groups = probe.WriteEntity(*insert);
-    EXPECT_EQ(recordNames(groups), (std::vector<std::string>{"INSERT"}));
+    EXPECT_EQ(RecordNames(groups), (std::vector<std::string>{"INSERT"}));
     EXPECT_FALSE(DxfRecordProbe::HasCode(groups, 66));
 }
 
@@ -143,7 +134,7 @@ TEST(DxfPolylineRecords, HeadWithIntegerDummyPointAndKindBitThenVerticesAndSeqen
         polyline->Vertices().Add(vertex);
     }
     const Groups groups = probe.WriteEntity(*polyline);
-    EXPECT_EQ(recordNames(groups), (std::vector<std::string>{"POLYLINE", "VERTEX", "VERTEX", "SEQEND"}));
+    EXPECT_EQ(RecordNames(groups), (std::vector<std::string>{"POLYLINE", "VERTEX", "VERTEX", "SEQEND"}));
     EXPECT_EQ(DxfRecordProbe::Slice(groups, 100, "AcDb3dPolyline", 0), (Groups{{100, "AcDb3dPolyline"},
                                                                               {10, "0"},
                                                                               {20, "0"},

@@ -106,10 +106,9 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readDimStyle() {
         readScaleToMinusTolerance();
         if (R2007Plus) {
             s.FixedExtensionLineLength = r.ReadBitDouble();
-            {
-            const double value = r.ReadBitDouble();
-            setOrKeepDefault(_builder, s, "JoggedRadiusDimensionTransverseSegmentAngle", [&] { s.SetJoggedRadiusDimensionTransverseSegmentAngle(value); });
-        }
+            const double joggedAngle = r.ReadBitDouble();
+            setOrKeepDefault(_builder, s, "JoggedRadiusDimensionTransverseSegmentAngle",
+                             [&] { s.SetJoggedRadiusDimensionTransverseSegmentAngle(joggedAngle); });
             s.TextBackgroundFillMode = as<DimensionTextBackgroundFillMode>(r.ReadBitShort());
             s.TextBackgroundColor = _mergedReaders->ReadCmColor();
         }
