@@ -9,6 +9,7 @@
 #include "draftel/CadUtils.h"
 #include "draftel/dwg/readers/DwgReader.h"
 #include "draftel/dxf/ProxyGraphics/ProxyGeometryReader.h"
+#include "draftel/util/CaseInsensitive.h"
 
 namespace Plintor {
 
@@ -22,9 +23,7 @@ bool DrawingCadReader::IsDxf(std::string_view extension) {
     while (!extension.empty() && isBlank(extension.front())) extension.remove_prefix(1);
     while (!extension.empty() && isBlank(extension.back())) extension.remove_suffix(1);
     while (!extension.empty() && extension.front() == '.') extension.remove_prefix(1);
-    if (extension.size() != 3) return false;
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(extension[0]) == 'd' && lower(extension[1]) == 'x' && lower(extension[2]) == 'f';
+    return Vexutil::Text::EqualsIgnoreCase(extension, "dxf");
 }
 
 std::shared_ptr<Draftel::CadDocument> DrawingCadReader::ReadDwg(const std::string& path,

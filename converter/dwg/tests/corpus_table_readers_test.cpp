@@ -137,6 +137,8 @@ void expectPlotSettings(const refdxf::Record& record, const Objects::PlotSetting
     expectNumber(plot, 142, settings.NumeratorScale());
     expectNumber(plot, 143, settings.DenominatorScale());
     expectNumber(plot, 147, settings.StandardScale);
+    expectNumber(plot, 148, settings.PaperImageOriginX);
+    expectNumber(plot, 149, settings.PaperImageOriginY);
     expectNumber(plot, 70, static_cast<double>(settings.Flags));
     expectNumber(plot, 72, static_cast<double>(settings.PaperUnits));
     expectNumber(plot, 73, static_cast<double>(settings.PaperRotation));

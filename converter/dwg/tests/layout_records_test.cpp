@@ -50,8 +50,8 @@ void plotSettingsFields(Bits& main, Bits& handles, bool r2004, const Settings& v
     main.tv("mono.ctb");
     main.bs(16);
     main.bd(0.5);
-    main.bd(0.0);  // paper image origin
-    main.bd(0.0);
+    main.bd(12.5);  // paper image origin
+    main.bd(-3.0);
     if (r2004) {
         main.bs(2);  // hidden
         main.bs(5);  // custom resolution
@@ -117,6 +117,10 @@ TEST_P(LayoutRecords, ReadThePageSetupBeforeTheLayoutsOwnFields) {
     EXPECT_EQ(layout->StyleSheet, "mono.ctb");
     EXPECT_EQ(layout->ScaledFit, Objects::ScaledType::_16);
     EXPECT_EQ(layout->StandardScale, 0.5);
+    // The origin is kept as read and in the two values the DXF record writes.
+    EXPECT_EQ(layout->PaperImageOrigin, Vexmath::XY(12.5, -3.0));
+    EXPECT_EQ(layout->PaperImageOriginX, 12.5);
+    EXPECT_EQ(layout->PaperImageOriginY, -3.0);
     // Only R13 to R2000 store a plot view name; later versions store the shade-plot settings instead.
     if (r2004()) {
         EXPECT_FALSE(layout->PlotViewName.has_value());

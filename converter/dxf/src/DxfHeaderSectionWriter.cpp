@@ -38,14 +38,6 @@ void DxfHeaderSectionWriter::writeSection() {
             _writer.Write(3, dxfCodePageName(header.CodePage));
             return;
         }
-        if (name == "$CECOLOR") {
-            const Color color = header.CurrentEntityColor;
-            const std::int16_t index = color.IsTrueColor()
-                                           ? static_cast<std::int16_t>(Color::ApproxIndex(color.R(), color.G(), color.B()))
-                                           : color.Index();
-            _writer.Write(62, index);
-            return;
-        }
         for (int code : variable.DxfCodes()) {
             const DxfValue value = variable.GetSystemValue(code, header);
             if (std::holds_alternative<std::monostate>(value)) continue;

@@ -5,17 +5,6 @@
 
 namespace Draftel::IO::DXF {
 
-namespace {
-
-bool isExactly(const ClassInfo& type, std::initializer_list<std::string_view> fullNames) {
-    for (std::string_view name : fullNames) {
-        if (name == type.FullName) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void DxfObjectsSectionWriter::writeSection() {
     while (!Holder.Objects.empty()) {
         const std::shared_ptr<CadObject> object = Holder.Objects.front();
@@ -33,19 +22,7 @@ bool DxfObjectsSectionWriter::isObjectSupported(const CadObject& object) const {
                NotificationType::Warning);
         return false;
     }
-    // Types are named rather than included: several belong to parts of the model a drawing may not use.
-    if (isExactly(type, {"Draftel.Objects.UnknownNonGraphicalObject"})) return false;
-    if (isExactly(type, {"Draftel.Objects.Evaluations.EvaluationGraph", "Draftel.Objects.EvaluationGraph",
-                         "Draftel.Objects.BlockRepresentationData", "Draftel.Objects.DynamicBlockPurgePreventer"})) {
-        return Configuration.WriteDynamicBlockData;
-    }
-    if (isExactly(type, {"Draftel.Objects.AecWallStyle", "Draftel.Objects.AecCleanupGroup",
-                         "Draftel.Objects.AecBinRecord", "Draftel.Objects.DimensionAssociation",
-                         "Draftel.Objects.Material", "Draftel.Objects.MultiLeaderObjectContextData",
-                         "Draftel.Objects.VisualStyle", "Draftel.Objects.ProxyObject"})) {
-        notify(std::string("Object not implemented : ") + type.FullName, NotificationType::NotImplemented);
-        return false;
-    }
+    if (type.Kind == ObjectKind::UnknownNonGraphicalObject) return false;
     // A type whose record is not written yet is refused like the types above instead of ending the
     // whole write; a dictionary then does not list it either.
     if (!FindObjectRecordWriter(object)) {
@@ -57,7 +34,7 @@ bool DxfObjectsSectionWriter::isObjectSupported(const CadObject& object) const {
 
 void DxfObjectsSectionWriter::writeObject(CadObject& object) {
     if (!isObjectSupported(object)) return;
-    if (isExactly(object.TypeInfo(), {"Draftel.Objects.XRecord"}) && !Configuration.WriteXRecords) return;
+    if (object.TypeInfo().Kind == ObjectKind::XRecord && !Configuration.WriteXRecords) return;
     _writer.Write(0, object.ObjectName());
     writeCommonObjectData(object);
     const ObjectRecordWriter record = FindObjectRecordWriter(object);

@@ -96,25 +96,6 @@ void DxfSectionWriterBase::writeCommonEntityData(const Entities::Entity& entity)
     }
 }
 
-namespace {
-
-// A type's full name, or that of a base, equals the name.
-bool isKindOf(const ClassInfo& type, std::string_view fullName) {
-    for (const ClassInfo* level = &type; level; level = level->Base) {
-        if (fullName == level->FullName) return true;
-    }
-    return false;
-}
-
-bool isExactly(const ClassInfo& type, std::initializer_list<std::string_view> fullNames) {
-    for (std::string_view name : fullNames) {
-        if (name == type.FullName) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 bool DxfSectionWriterBase::isEntitySupported(const Entities::Entity& entity) const {
     const ClassInfo& type = entity.TypeInfo();
     std::vector<std::string> errors;
@@ -123,22 +104,26 @@ bool DxfSectionWriterBase::isEntitySupported(const Entities::Entity& entity) con
                NotificationType::Warning);
         return false;
     }
-    // Types are named rather than included: several of them belong to parts of the model that a
-    // drawing may not use, and the rule must hold for every one of them.
-    if (isExactly(type, {"Draftel.Entities.Seqend", "Draftel.Entities.UnknownEntity"})) return false;
+    // Types are told by their kind rather than included: several of them belong to parts of the model
+    // that a drawing may not use, and the rule must hold for every one of them.
+    switch (type.Kind) {
+        case ObjectKind::Seqend:
+        case ObjectKind::UnknownEntity:
+        case ObjectKind::AcmBalloon:
+        case ObjectKind::AcmPartRef:
+        case ObjectKind::AcmPartList:
+        case ObjectKind::Wall:
+            return false;
+        case ObjectKind::Solid3D:
+        case ObjectKind::CadBody:
+        case ObjectKind::Region:
+            return Version() >= ACadVersion::AC1014;
+        case ObjectKind::Shape:
+            return Configuration.WriteShapes;
+        default:
+            break;
+    }
     if (!Records::IsWritablePolyline(*this, entity)) return false;
-    if (isExactly(type, {"Draftel.Entities.AcmBalloon", "Draftel.Entities.AcmPartRef", "Draftel.Entities.AcmPartList",
-                         "Draftel.Entities.Wall"})) {
-        return false;
-    }
-    if (isExactly(type, {"Draftel.Entities.Solid3D", "Draftel.Entities.CadBody", "Draftel.Entities.Region"})) {
-        return Version() >= ACadVersion::AC1014;
-    }
-    if (isExactly(type, {"Draftel.Entities.Shape"})) return Configuration.WriteShapes;
-    if (isExactly(type, {"Draftel.Entities.TableEntity"}) || isKindOf(type, "Draftel.Entities.Surface")) {
-        notify(std::string("Entity type not implemented ") + type.FullName, NotificationType::NotImplemented);
-        return false;
-    }
     // A type whose record is not written yet is left out like the types above instead of ending the
     // whole write: the rest of the drawing still converts.
     if (!FindEntityRecordWriter(entity)) {

@@ -82,10 +82,7 @@ void DxfStreamWriterBase::Write(int code, const Vexmath::XYZ& vector, const DxfC
 
 void DxfStreamWriterBase::WriteCmColor(int code, const Color& color, const DxfClassMap* map) {
     if (GroupCodeValue::TransformValue(code) == GroupCodeValueType::Int16) {
-        const std::int16_t index =
-            color.IsTrueColor() ? static_cast<std::int16_t>(Color::ApproxIndex(color.R(), color.G(), color.B()))
-                                : color.Index();
-        Write(code, DxfStreamValue(index));
+        Write(code, DxfStreamValue(color.NearestIndex()));
         return;
     }
     Write(code, DxfStreamValue(ColorWord(color)), map);

@@ -31,13 +31,10 @@ void DxfWriter::Write(std::shared_ptr<std::ostream> stream, CadDocument& documen
 }
 
 void DxfWriter::createStreamWriter() {
-    const auto encoding = _document.Header->Version >= ACadVersion::AC1021
-                              ? Vexutil::Text::TextEncoding::GetPlatformEncoding(65001)
-                              : getListedEncoding(_document.Header->CodePage);
     if (isBinary_) {
-        _writer = std::make_unique<DxfBinaryWriter>(_stream, encoding);
+        _writer = std::make_unique<DxfBinaryWriter>(_stream, _encoding);
     } else {
-        auto ascii = std::make_unique<DxfAsciiWriter>(_stream, encoding);
+        auto ascii = std::make_unique<DxfAsciiWriter>(_stream, _encoding);
         ascii->DecimalPrecision = Configuration.DecimalPrecision;
         _writer = std::move(ascii);
     }

@@ -15,8 +15,6 @@ using DxfRecordProbe::hex;
 
 namespace {
 
-
-
 // The page-setup part of a new page setup with a scale of 1 to 48.
 Groups plotSettingsPart() {
     return {{100, "AcDbPlotSettings"},

@@ -19,8 +19,6 @@ using Vexmath::XYZ;
 
 namespace {
 
-
-
 std::shared_ptr<Entities::Line> addLine(CadDocument& document) {
     auto line = std::make_shared<Entities::Line>();
     document.ModelSpace()->Entities().Add(line);

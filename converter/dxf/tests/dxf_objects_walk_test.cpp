@@ -15,7 +15,6 @@ using DxfRecordProbe::hex;
 
 namespace {
 
-
 // The OBJECTS section of the probe's drawing, seeded with the root dictionary and then the given
 // objects, as the writer driver and the earlier sections seed it.
 Groups objectsSection(Probe& probe, std::initializer_list<std::shared_ptr<CadObject>> queued = {}) {

@@ -12,11 +12,6 @@ using DxfRecordProbe::Groups;
 using DxfRecordProbe::Probe;
 using DxfRecordProbe::record;
 
-namespace {
-
-
-}  // namespace
-
 TEST(DxfStyleRecords, MLineStyleFillApproximatedElementTrueColourAsMinusOne) {
     Probe probe;
     auto style = MLineStyle::Default();

@@ -160,8 +160,9 @@ TEST(DxfTablesSection, LineTypeSegmentsAndTextStyles) {
     f.document.TextStyles()->Add(slanted);
 
     const std::string out = f.Tables();
+    // The pattern length adds the segments' absolute lengths: a space counts as much as a dash.
     EXPECT_EQ(afterName(recordOf(out, "LTYPE", "MIXED"), "MIXED"),
-              lines({" 70", "0", "  3", "text and dash", " 72", "65", " 73", "2", " 40", "0.25", " 49", "0.5", " 74",
+              lines({" 70", "0", "  3", "text and dash", " 72", "65", " 73", "2", " 40", "0.75", " 49", "0.5", " 74",
                      "0", " 49", "-0.25", " 74", "2", " 75", "0", "340", "0", " 46", "0.5", " 50", "90", " 44", "0.1",
                      " 45", "-0.2", "  9", "GAS"}));
     EXPECT_NE(out.find(lines({"100", "AcDbTextStyleTableRecord", "  2", "", " 70", "1", "  3", "ltypeshp.shx"})),

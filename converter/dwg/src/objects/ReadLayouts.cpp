@@ -48,6 +48,9 @@ void DwgObjectReader::readPlotSettings(PlotSettings& settings) {
     settings.ScaledFit = static_cast<ScaledType>(_objectReader->ReadBitShort());
     settings.StandardScale = _objectReader->ReadBitDouble();
     settings.PaperImageOrigin = _objectReader->Read2BitDouble();
+    // The model keeps the pair apart from its two coordinates; the DXF record writes the coordinates.
+    settings.PaperImageOriginX = settings.PaperImageOrigin.X;
+    settings.PaperImageOriginY = settings.PaperImageOrigin.Y;
 
     if (R2004Plus) {
         settings.ShadePlotMode = static_cast<Objects::ShadePlotMode>(_objectReader->ReadBitShort());

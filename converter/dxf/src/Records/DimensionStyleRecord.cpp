@@ -7,12 +7,6 @@ using namespace Draftel::Tables;
 
 namespace {
 
-// Dimension colours are written as indices; a true colour takes its nearest index.
-std::int16_t colorIndex(const Color& color) {
-    return color.IsTrueColor() ? static_cast<std::int16_t>(Color::ApproxIndex(color.R(), color.G(), color.B()))
-                               : color.Index();
-}
-
 std::int16_t flag(bool value) { return value ? 1 : 0; }
 
 }  // namespace
@@ -35,7 +29,7 @@ void WriteDimensionStyle(DxfSectionWriterBase& section, const DimensionStyle& st
     w.Write(50, style.JoggedRadiusDimensionTransverseSegmentAngle(), &map);
     if (style.TextBackgroundFillMode != DimensionTextBackgroundFillMode::NoBackground) {
         w.Write(69, static_cast<std::int16_t>(style.TextBackgroundFillMode), &map);
-        w.Write(70, colorIndex(style.TextBackgroundColor), &map);
+        w.Write(70, style.TextBackgroundColor.NearestIndex(), &map);
     } else {
         w.Write(70, std::int32_t{0}, &map);
     }
@@ -66,9 +60,9 @@ void WriteDimensionStyle(DxfSectionWriterBase& section, const DimensionStyle& st
     w.Write(173, flag(style.SeparateArrowBlocks));
     w.Write(174, flag(style.TextInsideExtensions));
     w.Write(175, flag(style.SuppressOutsideExtensions));
-    w.Write(176, colorIndex(style.DimensionLineColor), &map);
-    w.Write(177, colorIndex(style.ExtensionLineColor), &map);
-    w.Write(178, colorIndex(style.TextColor), &map);
+    w.Write(176, style.DimensionLineColor.NearestIndex(), &map);
+    w.Write(177, style.ExtensionLineColor.NearestIndex(), &map);
+    w.Write(178, style.TextColor.NearestIndex(), &map);
     w.Write(179, style.AngularDecimalPlaces);
     w.Write(271, style.DecimalPlaces);
     w.Write(272, style.ToleranceDecimalPlaces);

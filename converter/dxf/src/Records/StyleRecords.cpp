@@ -9,16 +9,6 @@
 
 namespace Draftel::IO::DXF::Records {
 
-namespace {
-
-// The index of an index colour, the nearest index of a true colour.
-std::int16_t approximateIndex(const Color& color) {
-    return color.IsTrueColor() ? static_cast<std::int16_t>(Color::ApproxIndex(color.R(), color.G(), color.B()))
-                               : color.Index();
-}
-
-}  // namespace
-
 void WriteMLineStyle(DxfObjectsSectionWriter& section, Objects::MLineStyle& style) {
     IDxfStreamWriter& writer = section.Stream();
     const DxfClassMap& map = DxfSectionWriterBase::ClassMap<Objects::MLineStyle>();
@@ -26,7 +16,7 @@ void WriteMLineStyle(DxfObjectsSectionWriter& section, Objects::MLineStyle& styl
     writer.Write(2, style.Name(), &map);
     writer.Write(70, static_cast<std::int16_t>(style.Flags), &map);
     writer.Write(3, style.Description, &map);
-    writer.Write(62, approximateIndex(style.FillColor), &map);
+    writer.Write(62, style.FillColor.NearestIndex(), &map);
     writer.Write(51, style.StartAngle, &map);
     writer.Write(52, style.EndAngle, &map);
     writer.Write(71, static_cast<std::int16_t>(style.Elements().size()), &map);

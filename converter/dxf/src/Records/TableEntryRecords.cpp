@@ -21,8 +21,7 @@ void WriteLayer(DxfSectionWriterBase& section, const Layer& layer) {
     IDxfStreamWriter& writer = section.Stream();
     const DxfClassMap& map = DxfSectionWriterBase::ClassMap<Layer>();
     const Color color = layer.Color();
-    std::int16_t index = color.IsTrueColor() ? static_cast<std::int16_t>(Color::ApproxIndex(color.R(), color.G(), color.B()))
-                                             : color.Index();
+    std::int16_t index = color.NearestIndex();
     if (!layer.IsOn) index = static_cast<std::int16_t>(-index);
     writer.Write(62, index, &map);
     if (color.IsTrueColor()) writer.WriteTrueColor(420, color, &map);
@@ -38,9 +37,7 @@ void WriteLineType(DxfSectionWriterBase& section, const LineType& lineType) {
     writer.Write(3, lineType.Description, &map);
     writer.Write(72, static_cast<std::int32_t>(lineType.Alignment), &map);
     writer.Write(73, static_cast<std::int16_t>(lineType.Segments().size()), &map);
-    double patternLength = 0;
-    for (const auto& segment : lineType.Segments()) patternLength += segment->Length;
-    writer.Write(40, patternLength);
+    writer.Write(40, lineType.PatternLength());
 
     for (const auto& segment : lineType.Segments()) {
         writer.Write(49, segment->Length);

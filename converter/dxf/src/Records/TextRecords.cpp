@@ -6,20 +6,17 @@
 #include "draftel/Transparency.h"
 #include "draftel/dxf/DxfEntityRecords.h"
 #include "draftel/dxf/DxfSectionWriterBase.h"
+#include "draftel/util/Flags.h"
 
 namespace Draftel::IO::DXF::Records {
 
 namespace {
 
-bool hasFlag(Entities::BackgroundFillFlags flags, Entities::BackgroundFillFlags flag) {
-    return (static_cast<unsigned>(flags) & static_cast<unsigned>(flag)) != 0;
-}
-
 void writeBackground(IDxfStreamWriter& writer, const Entities::MText& mtext, const DxfClassMap& map) {
     writer.Write(90, static_cast<std::int32_t>(mtext.BackgroundFillFlags), &map);
     // The colour, scale and transparency belong to a fill of its own colour or to a frame.
-    if (!hasFlag(mtext.BackgroundFillFlags, Entities::BackgroundFillFlags::UseBackgroundFillColor) &&
-        !hasFlag(mtext.BackgroundFillFlags, Entities::BackgroundFillFlags::TextFrame)) {
+    if (!Vexutil::Extensions::HasFlag(mtext.BackgroundFillFlags, Entities::BackgroundFillFlags::UseBackgroundFillColor) &&
+        !Vexutil::Extensions::HasFlag(mtext.BackgroundFillFlags, Entities::BackgroundFillFlags::TextFrame)) {
         return;
     }
     writer.WriteCmColor(63, mtext.BackgroundColor, &map);

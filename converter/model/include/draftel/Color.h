@@ -44,6 +44,10 @@ public:
     // The index colour that stands for a true colour: the exact palette entry when one matches,
     // else the nearest entry by squared RGB distance over indexes 1-255 (the lowest index on ties).
     static std::uint8_t ApproxIndex(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+    // The index of an index colour; the nearest index of a true colour.
+    std::int16_t NearestIndex() const {
+        return IsTrueColor() ? static_cast<std::int16_t>(ApproxIndex(R(), G(), B())) : Index();
+    }
 
     // The (red, green, blue) entry of the index colour table.
     static const std::uint8_t* IndexRgb(std::uint8_t index);

@@ -565,7 +565,7 @@ DxfValue CadSystemVariable::GetSystemValue(int code, const CadHeader& header) co
         if (!color->IsTrueColor()) return color->Index();
         // The current entity colour has only an index code; it takes the nearest one.
         if (code == 62 && info_->Name == std::string("$CECOLOR")) {
-            return static_cast<std::int16_t>(Color::ApproxIndex(color->R(), color->G(), color->B()));
+            return color->NearestIndex();
         }
         return std::int16_t{-1};
     }

@@ -31,18 +31,15 @@ public:
     // Releases what the concrete writer holds (closing the output); never fails.
     virtual void Dispose() = 0;
 
-    // The preparation: class list recounted (or rebuilt) and the code page resolved.
+    // The preparation: class list recounted (or rebuilt) and the output's text encoding resolved.
     virtual void Write() {
         _document.UpdateDxfClasses(Configuration.ResetDxfClasses);
-        _encoding = getListedEncoding(_document.Header->CodePage);
-    }
-
-protected:
-    Vexutil::Text::EncodingPtr getListedEncoding(const std::string& codePageName) {
-        return DxfOutputEncoding::GetListedEncoding(codePageName, [this](const NotificationEventArgs& args) {
+        _encoding = DxfOutputEncoding::ForHeader(*_document.Header, [this](const NotificationEventArgs& args) {
             triggerNotification(args.Message(), args.NotificationType(), args.Exception());
         });
     }
+
+protected:
 
     void triggerNotification(const std::string& message, NotificationType type, std::exception_ptr failure = nullptr) {
         if (!OnNotification.HasHandlers()) return;
