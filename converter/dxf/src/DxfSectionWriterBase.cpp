@@ -146,22 +146,23 @@ void DxfSectionWriterBase::writeEntity(Entities::Entity& entity) {
 
 void DxfSectionWriterBase::writeLongTextValue(int code, int continuationCode, const std::string& text) {
     // Pieces are counted in UTF-16 units and cut between code points (a surrogate pair stays whole,
-    // so a piece may hold 249 units before a pair).
+    // so a piece may hold 249 units before a pair); every full piece goes under the continuation
+    // code and the rest, at most one piece, under the main code.
     constexpr std::size_t pieceUnits = 250;
     std::size_t start = 0;
-    while (Vexutil::Text::Utf8::Utf16Length(std::string_view(text).substr(start)) > pieceUnits) {
-        std::size_t position = start;
-        std::size_t units = 0;
-        while (position < text.size()) {
-            std::size_t next = position;
-            const char32_t point = Vexutil::Text::Utf8::NextCodePoint(text, next);
-            const std::size_t width = point > 0xFFFF ? 2 : 1;
-            if (units + width > pieceUnits) break;
-            units += width;
-            position = next;
+    std::size_t position = 0;
+    std::size_t units = 0;
+    while (position < text.size()) {
+        std::size_t next = position;
+        const char32_t point = Vexutil::Text::Utf8::NextCodePoint(text, next);
+        const std::size_t width = point > 0xFFFF ? 2 : 1;
+        if (units + width > pieceUnits) {
+            _writer.Write(continuationCode, text.substr(start, position - start));
+            start = position;
+            units = 0;
         }
-        _writer.Write(continuationCode, text.substr(start, position - start));
-        start = position;
+        units += width;
+        position = next;
     }
     _writer.Write(code, text.substr(start));
 }

@@ -241,6 +241,17 @@ TEST(SeqendCollectionTest, EventsAtFirstAddAndLastRemove) {
     EXPECT_EQ(vertices.Seqend(), nullptr);
 }
 
+TEST(SeqendCollectionTest, AReplacedSequenceEndBelongsToTheOwner) {
+    auto owner = std::make_shared<Marker>();
+    SeqendCollection<Marker> vertices(*owner);
+    vertices.Add(marker());
+    auto stored = std::make_shared<Entities::Seqend>();
+    vertices.SetSeqend(stored);
+    EXPECT_EQ(vertices.Seqend(), stored);
+    EXPECT_EQ(stored->Owner(), owner.get());
+    EXPECT_THROW(vertices.SetSeqend(nullptr), ArgumentNullException);
+}
+
 TEST(SeqendCollectionTest, SequenceEndJoinsAndLeavesTheDocument) {
     auto document = readerDocument();
     auto owner = std::make_shared<Marker>();

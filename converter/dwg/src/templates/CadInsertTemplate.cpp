@@ -25,7 +25,6 @@ void CadInsertTemplate::build(CadDocumentBuilder& builder) {
     std::shared_ptr<Entities::Seqend> seqend;
     if (builder.TryGetCadObject(SeqendHandle, seqend)) {
         insert->Attributes().SetSeqend(seqend);
-        seqend->SetOwner(insert.get());
     }
 
     if (FirstAttributeHandle) {

@@ -33,7 +33,6 @@ bool replaceSeqend(Entities::Entity& entity, const std::shared_ptr<Entities::Seq
     auto* polyline = dynamic_cast<TPolyline*>(&entity);
     if (polyline == nullptr) return false;
     polyline->Vertices().SetSeqend(seqend);
-    seqend->SetOwner(polyline);
     return true;
 }
 
@@ -108,9 +107,7 @@ void CadPolyLineTemplate::addPolyfaceMeshVertex(CadDocumentBuilder& builder, Ent
     } else if (&type == &Entities::VertexFaceRecord::StaticTypeInfo()) {
         mesh.Faces().Add(std::static_pointer_cast<Entities::VertexFaceRecord>(entity));
     } else if (&type == &Entities::Seqend::StaticTypeInfo()) {
-        const auto seqend = std::static_pointer_cast<Entities::Seqend>(entity);
-        mesh.Vertices().SetSeqend(seqend);
-        seqend->SetOwner(&mesh);
+        mesh.Vertices().SetSeqend(std::static_pointer_cast<Entities::Seqend>(entity));
     } else {
         builder.Notify("Unidentified type for PolyfaceMesh " + std::string(type.FullName), NotificationType::None);
     }

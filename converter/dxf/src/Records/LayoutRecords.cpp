@@ -40,7 +40,7 @@ void WritePlotSettings(DxfObjectsSectionWriter& section, Objects::PlotSettings& 
     writer.Write(77, settings.ShadePlotResolutionMode, &map);
     writer.Write(78, settings.ShadePlotDPI(), &map);
     // Computed as written: a zero denominator gives an infinite or not-a-number value.
-    writer.Write(147, settings.NumeratorScale() / settings.DenominatorScale(), &map);
+    writer.Write(147, settings.PrintScale(), &map);
     writer.Write(148, settings.PaperImageOriginX, &map);
     writer.Write(149, settings.PaperImageOriginY, &map);
 }

@@ -23,9 +23,11 @@ public:
     }
 
     // Replaces the sequence end, as a reader does with the one stored in the file; null is refused.
+    // The new one belongs to the collection's owner like the one it replaces.
     void SetSeqend(std::shared_ptr<Entities::Seqend> seqend) {
         if (!seqend) throw ArgumentNullException("seqend");
         seqend_ = std::move(seqend);
+        seqend_->SetOwner(&this->Owner());
     }
 
     void Add(const std::shared_ptr<T>& item) override {

@@ -6,7 +6,7 @@ namespace Draftel::Entities {
 void AttributeBase::afterClone(const CadObject& source) {
     TextEntity::afterClone(source);
     const auto& attribute = static_cast<const AttributeBase&>(source);
-    MText = attribute.MText ? CloneTyped(*attribute.MText) : nullptr;
+    MText = CloneOrNull(attribute.MText);
 }
 
 void AttributeBase::matchAttributeProperties(const AttributeBase& source) {
@@ -38,7 +38,7 @@ void AttributeBase::matchAttributeProperties(const AttributeBase& source) {
 
 void AttributeEntity::MatchDefinition(const AttributeDefinition& definition) {
     matchAttributeProperties(definition);
-    MText = definition.MText ? CloneTyped(*definition.MText) : nullptr;
+    MText = CloneOrNull(definition.MText);
 }
 
 }  // namespace Draftel::Entities

@@ -101,7 +101,7 @@ void Insert::UnassignDocument() {
 void Insert::afterClone(const CadObject& source) {
     Entity::afterClone(source);
     const auto& insert = static_cast<const Insert&>(source);
-    block_ = insert.block_ ? CloneTyped(*insert.block_) : nullptr;
+    block_ = CloneOrNull(insert.block_);
     for (const auto& attribute : insert.attributes_->Items()) attributes_->Add(CloneTyped(*attribute));
 }
 

@@ -25,7 +25,7 @@ void Shape::SetShapeStyle(std::shared_ptr<Tables::TextStyle> value) {
 void Shape::afterClone(const CadObject& source) {
     Entity::afterClone(source);
     const auto& style = static_cast<const Shape&>(source).ShapeStyle();
-    style_.Store(style ? CloneTyped(*style) : nullptr);
+    style_.Store(CloneOrNull(style));
 }
 
 void Shape::AssignDocument(CadDocument& document) {

@@ -12,11 +12,6 @@ namespace Draftel::Entities {
 namespace {
 INamedEntryContainer<Objects::Scale>* scalesOf(CadDocument& document) { return document.Scales().get(); }
 
-template <typename T>
-std::shared_ptr<T> cloneOrNone(const std::shared_ptr<T>& object) {
-    return object ? CloneTyped(*object) : nullptr;
-}
-
 constexpr std::int32_t scaleCode = 340;
 }  // namespace
 
@@ -119,11 +114,11 @@ void Viewport::afterClone(const CadObject& source) {
     const auto& viewport = static_cast<const Viewport&>(source);
     // The copy follows no scale collection until it joins a document itself.
     observedScales_.reset();
-    Boundary = cloneOrNone(viewport.Boundary);
-    VisualStyle = cloneOrNone(viewport.VisualStyle);
-    scale_.Store(cloneOrNone(viewport.Scale()));
+    Boundary = CloneOrNull(viewport.Boundary);
+    VisualStyle = CloneOrNull(viewport.VisualStyle);
+    scale_.Store(CloneOrNull(viewport.Scale()));
     FrozenLayers.clear();
-    for (const auto& layer : viewport.FrozenLayers) FrozenLayers.push_back(cloneOrNone(layer));
+    for (const auto& layer : viewport.FrozenLayers) FrozenLayers.push_back(CloneOrNull(layer));
 }
 
 }  // namespace Draftel::Entities

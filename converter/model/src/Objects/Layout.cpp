@@ -37,11 +37,8 @@ std::shared_ptr<Tables::BlockRecord> Layout::createSpace(const char* recordName,
 void Layout::UpdatePaperViewport() {
     const auto block = AssociatedBlock();
     if (!IsPaperSpace() || !block) return;
-    std::shared_ptr<Entities::Viewport> viewport;
-    for (const auto& entity : block->Entities().Items()) {
-        viewport = std::dynamic_pointer_cast<Entities::Viewport>(entity);
-        if (viewport) break;
-    }
+    const auto viewports = block->Viewports();
+    std::shared_ptr<Entities::Viewport> viewport = viewports.empty() ? nullptr : viewports.front();
     if (!viewport) {
         viewport = std::make_shared<Entities::Viewport>();
         block->Entities().Add(viewport);
@@ -62,7 +59,7 @@ std::string Layout::ToString() const { return "LAYOUT:" + Name(); }
 void Layout::afterClone(const CadObject& source) {
     PlotSettings::afterClone(source);
     const auto block = static_cast<const Layout&>(source).AssociatedBlock();
-    heldBlock_ = block ? CloneTyped(*block) : nullptr;
+    heldBlock_ = CloneOrNull(block);
     linkedBlock_ = heldBlock_;
 }
 

@@ -25,7 +25,7 @@ std::shared_ptr<MLineStyleElement> MLineStyleElement::Clone() const {
     auto copy = std::make_shared<MLineStyleElement>();
     copy->Color = Color;
     copy->Offset = Offset;
-    copy->lineType_.Store(LineType() ? CloneTyped(*LineType()) : nullptr);
+    copy->lineType_.Store(CloneOrNull(LineType()));
     return copy;
 }
 

@@ -15,10 +15,6 @@ INamedEntryContainer<Tables::BlockRecord>* blockRecordsOf(CadDocument& document)
 INamedEntryContainer<Tables::LineType>* lineTypesOf(CadDocument& document) { return document.LineTypes().get(); }
 INamedEntryContainer<Tables::TextStyle>* textStylesOf(CadDocument& document) { return document.TextStyles().get(); }
 
-template <typename T>
-std::shared_ptr<T> cloneOrNone(const std::shared_ptr<T>& entry) {
-    return entry ? CloneTyped(*entry) : nullptr;
-}
 }  // namespace
 
 MultiLeaderStyle::MultiLeaderStyle()
@@ -72,8 +68,8 @@ void MultiLeaderStyle::afterClone(const CadObject& source) {
     const auto& style = static_cast<const MultiLeaderStyle&>(source);
     SetTextStyle(CloneTyped(*style.TextStyle()));
     SetLeaderLineType(CloneTyped(*style.LeaderLineType()));
-    SetArrowhead(cloneOrNone(style.Arrowhead()));
-    SetBlockContent(cloneOrNone(style.BlockContent()));
+    SetArrowhead(CloneOrNull(style.Arrowhead()));
+    SetBlockContent(CloneOrNull(style.BlockContent()));
 }
 
 }  // namespace Draftel::Objects

@@ -17,11 +17,6 @@ namespace {
 INamedEntryContainer<TextStyle>* textStylesOf(CadDocument& document) { return document.TextStyles().get(); }
 INamedEntryContainer<Tables::LineType>* lineTypesOf(CadDocument& document) { return document.LineTypes().get(); }
 INamedEntryContainer<BlockRecord>* blockRecordsOf(CadDocument& document) { return document.BlockRecords().get(); }
-
-template <typename T>
-std::shared_ptr<T> cloneOrNull(const std::shared_ptr<T>& value) {
-    return value ? CloneTyped(*value) : nullptr;
-}
 }  // namespace
 
 DimensionStyle::DimensionStyle()
@@ -86,13 +81,13 @@ void DimensionStyle::afterClone(const CadObject& source) {
     TableEntry::afterClone(source);
     const auto& style = static_cast<const DimensionStyle&>(source);
     SetStyle(CloneTyped(*style.Style()));
-    SetLeaderArrow(cloneOrNull(style.LeaderArrow()));
-    SetArrowBlock(cloneOrNull(style.ArrowBlock()));
-    SetDimArrow1(cloneOrNull(style.DimArrow1()));
-    SetDimArrow2(cloneOrNull(style.DimArrow2()));
-    SetLineType(cloneOrNull(style.LineType()));
-    SetLineTypeExt1(cloneOrNull(style.LineTypeExt1()));
-    SetLineTypeExt2(cloneOrNull(style.LineTypeExt2()));
+    SetLeaderArrow(CloneOrNull(style.LeaderArrow()));
+    SetArrowBlock(CloneOrNull(style.ArrowBlock()));
+    SetDimArrow1(CloneOrNull(style.DimArrow1()));
+    SetDimArrow2(CloneOrNull(style.DimArrow2()));
+    SetLineType(CloneOrNull(style.LineType()));
+    SetLineTypeExt1(CloneOrNull(style.LineTypeExt1()));
+    SetLineTypeExt2(CloneOrNull(style.LineTypeExt2()));
 }
 
 void DimensionStyle::AssignDocument(CadDocument& document) {

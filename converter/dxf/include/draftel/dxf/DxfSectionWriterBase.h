@@ -47,7 +47,9 @@ public:
     static const DxfClassMap& ClassMap(const ClassInfo& type);
     template <typename T>
     static const DxfClassMap& ClassMap() {
-        return ClassMap(T::StaticTypeInfo());
+        // Looked up once per type: record writers ask for their map on every record.
+        static const DxfClassMap& map = ClassMap(T::StaticTypeInfo());
+        return map;
     }
 
     void notify(const std::string& message, NotificationType type, std::exception_ptr failure = nullptr) const;
