@@ -4,6 +4,8 @@
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/util/CaseInsensitive.h"
 
+#include "RefusedValues.h"
+
 namespace Draftel::IO::DWG {
 
 using Draftel::Exceptions::DwgException;
@@ -121,6 +123,11 @@ void DwgObjectReader::readXrefDependantBit(Tables::TableEntry& entry) {
 void DwgObjectReader::readEntryName(Tables::TableEntry& entry) {
     const std::string name = _textReader->ReadVariableText();
     if (name.find_first_not_of(" \t\r\n\v\f") != std::string::npos) entry.SetName(name);
+}
+
+void DwgObjectReader::readNameOrKeepDefault(Tables::TableEntry& entry) {
+    const std::string name = _textReader->ReadVariableText();
+    setOrKeepDefault(_builder, entry, "Name", [&] { entry.SetName(name); });
 }
 
 }  // namespace Draftel::IO::DWG

@@ -4,7 +4,6 @@
 #include "draftel/Tables/ViewportEntityHeader.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadViewTemplates.h"
-#include "RefusedValues.h"
 
 namespace Draftel::IO::DWG {
 
@@ -28,10 +27,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readView() {
     auto view = std::make_shared<Tables::View>();
     auto cadTemplate = std::make_shared<CadViewTemplate>(view);
     readCommonNonEntityData(*cadTemplate);
-    {
-        const std::string name = _textReader->ReadVariableText();
-        setOrKeepDefault(_builder, *view, "Name", [&] { view->SetName(name); });
-    }
+    readNameOrKeepDefault(*view);
     readXrefDependantBit(*view);
     IDwgStreamReader& r = *_objectReader;
     view->Height = r.ReadBitDouble();
@@ -84,10 +80,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readVPort() {
     auto vport = std::make_shared<Tables::VPort>();
     auto cadTemplate = std::make_shared<CadVPortTemplate>(vport);
     readCommonNonEntityData(*cadTemplate);
-    {
-        const std::string name = _textReader->ReadVariableText();
-        setOrKeepDefault(_builder, *vport, "Name", [&] { vport->SetName(name); });
-    }
+    readNameOrKeepDefault(*vport);
     readXrefDependantBit(*vport);
     IDwgStreamReader& r = *_objectReader;
     vport->ViewHeight = r.ReadBitDouble();
@@ -156,10 +149,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUcs() {
     auto ucs = std::make_shared<Tables::UCS>();
     auto cadTemplate = std::make_shared<CadTemplateT<Tables::UCS>>(ucs);
     readCommonNonEntityData(*cadTemplate);
-    {
-        const std::string name = _textReader->ReadVariableText();
-        setOrKeepDefault(_builder, *ucs, "Name", [&] { ucs->SetName(name); });
-    }
+    readNameOrKeepDefault(*ucs);
     readXrefDependantBit(*ucs);
     ucs->Origin = _objectReader->Read3BitDouble();
     ucs->XAxis = _objectReader->Read3BitDouble();
@@ -181,7 +171,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readViewportEntityHeader() {
     auto header = std::make_shared<Tables::ViewportEntityHeader>();
     auto cadTemplate = std::make_shared<CadViewportEntityHeaderTemplate>(header);
     readCommonNonEntityData(*cadTemplate);
-    header->SetName(_textReader->ReadVariableText());
+    readNameOrKeepDefault(*header);
     readXrefDependantBit(*header);
     _objectReader->ReadBit();
     handleReference();

@@ -82,6 +82,9 @@ private:
     void readXrefDependantBit(Tables::TableEntry& entry);
     // The entry name of a table record, set only when it is neither empty nor blank.
     void readEntryName(Tables::TableEntry& entry);
+    // The entry name of a view, viewport or coordinate-system record: a name the model refuses (a blank
+    // one) keeps the default with a Warning, and the record is kept.
+    void readNameOrKeepDefault(Tables::TableEntry& entry);
     // Refuses a count from the file that the rest of the record cannot hold, `bitsPerItem` each.
     void checkCount(std::int64_t count, std::int64_t bitsPerItem, IDwgStreamReader& reader, const char* what) const;
 
