@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "RecordTable.h"
 #include "draftel/ClassInfo.h"
 #include "draftel/Objects/DictionaryVariable.h"
 #include "draftel/Objects/Group.h"
@@ -18,44 +19,24 @@ namespace Draftel::IO::DXF {
 
 namespace {
 
-// How a row's type is compared with the object's run-time type.
-enum class Match {
-    Exact,   // the object's own type
-    KindOf,  // the type or any type derived from it
-};
-
-struct ObjectRecordRow {
-    Match Test;
-    const ClassInfo& (*Type)();
-    ObjectRecordWriter Writer;
-};
-
-// Adapts a record writer of one object type to the table's signature.
-template <typename T, void (*Writer)(DxfObjectsSectionWriter&, T&)>
-void adapt(DxfObjectsSectionWriter& section, CadObject& object) {
-    Writer(section, dynamic_cast<T&>(object));
-}
-
-template <typename T, void (*Writer)(DxfObjectsSectionWriter&, T&)>
-ObjectRecordRow row(Match test) {
-    return ObjectRecordRow{test, &T::StaticTypeInfo, &adapt<T, Writer>};
-}
+using Table = RecordTable<DxfObjectsSectionWriter, CadObject>;
+using Match = Table::Match;
 
 // Rows are tested in this order; the first that matches writes the record (a layout's row must
 // come before that of the plot settings it derives from).
-const std::vector<ObjectRecordRow>& table() {
-    static const std::vector<ObjectRecordRow> rows{
-        row<Objects::CadDictionary, &Records::WriteDictionary>(Match::KindOf),
-        row<Objects::DictionaryVariable, &Records::WriteDictionaryVariable>(Match::Exact),
-        row<Objects::Group, &Records::WriteGroup>(Match::Exact),
-        row<Objects::XRecord, &Records::WriteXRecord>(Match::Exact),
-        row<Objects::SortEntitiesTable, &Records::WriteSortentsTable>(Match::Exact),
-        row<Objects::SpatialFilter, &Records::WriteSpatialFilter>(Match::Exact),
-        row<Objects::Scale, &Records::WriteScale>(Match::Exact),
-        row<Objects::Layout, &Records::WriteLayout>(Match::Exact),
-        row<Objects::PlotSettings, &Records::WritePlotSettings>(Match::KindOf),
-        row<Objects::MLineStyle, &Records::WriteMLineStyle>(Match::Exact),
-        row<Objects::MultiLeaderStyle, &Records::WriteMultiLeaderStyle>(Match::Exact),
+const std::vector<Table::Row>& table() {
+    static const std::vector<Table::Row> rows{
+        Table::row<Objects::CadDictionary, &Records::WriteDictionary>(Match::KindOf),
+        Table::row<Objects::DictionaryVariable, &Records::WriteDictionaryVariable>(Match::Exact),
+        Table::row<Objects::Group, &Records::WriteGroup>(Match::Exact),
+        Table::row<Objects::XRecord, &Records::WriteXRecord>(Match::Exact),
+        Table::row<Objects::SortEntitiesTable, &Records::WriteSortentsTable>(Match::Exact),
+        Table::row<Objects::SpatialFilter, &Records::WriteSpatialFilter>(Match::Exact),
+        Table::row<Objects::Scale, &Records::WriteScale>(Match::Exact),
+        Table::row<Objects::Layout, &Records::WriteLayout>(Match::Exact),
+        Table::row<Objects::PlotSettings, &Records::WritePlotSettings>(Match::KindOf),
+        Table::row<Objects::MLineStyle, &Records::WriteMLineStyle>(Match::Exact),
+        Table::row<Objects::MultiLeaderStyle, &Records::WriteMultiLeaderStyle>(Match::Exact),
     };
     return rows;
 }
@@ -63,13 +44,7 @@ const std::vector<ObjectRecordRow>& table() {
 }  // namespace
 
 ObjectRecordWriter FindObjectRecordWriter(const CadObject& object) {
-    const ClassInfo& type = object.TypeInfo();
-    for (const ObjectRecordRow& candidate : table()) {
-        const ClassInfo& rowType = candidate.Type();
-        const bool matches = candidate.Test == Match::Exact ? &type == &rowType : type.DerivesFrom(rowType);
-        if (matches) return candidate.Writer;
-    }
-    return nullptr;
+    return Table::Find(table(), object.TypeInfo());
 }
 
 }  // namespace Draftel::IO::DXF
