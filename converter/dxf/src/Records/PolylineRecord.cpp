@@ -4,35 +4,10 @@
 #include "draftel/Entities/PolygonMesh.h"
 #include "draftel/Entities/Polyline.h"
 #include "draftel/Entities/Seqend.h"
-#include "draftel/Exceptions.h"
 #include "draftel/dxf/DxfEntityRecords.h"
 #include "draftel/dxf/DxfSectionWriterBase.h"
 
 namespace Draftel::IO::DXF::Records {
-
-namespace {
-
-// Takes the closing entity of the vertex list when the polyline is of this kind.
-template <typename Kind>
-bool takeSeqend(Entities::PolylineBase& polyline, std::shared_ptr<Entities::Seqend>& seqend) {
-    auto* typed = dynamic_cast<Kind*>(&polyline);
-    if (!typed) return false;
-    seqend = typed->Vertices().Seqend();
-    return true;
-}
-
-// The closing entity of the vertex list (null while it is empty); a polyline kind that the format
-// does not know is refused.
-std::shared_ptr<Entities::Seqend> vertexSeqend(Entities::PolylineBase& polyline) {
-    std::shared_ptr<Entities::Seqend> seqend;
-    if (!takeSeqend<Entities::Polyline2D>(polyline, seqend) && !takeSeqend<Entities::Polyline3D>(polyline, seqend) &&
-        !takeSeqend<Entities::PolyfaceMesh>(polyline, seqend) && !takeSeqend<Entities::PolygonMesh>(polyline, seqend)) {
-        throw NotImplementedException(std::string("Polyline not implemented ") + polyline.TypeInfo().FullName);
-    }
-    return seqend;
-}
-
-}  // namespace
 
 bool IsWritablePolyline(const DxfSectionWriterBase& section, const Entities::Entity& entity) {
     const auto* polyline = dynamic_cast<const Entities::PolylineBase*>(&entity);
@@ -44,7 +19,6 @@ bool IsWritablePolyline(const DxfSectionWriterBase& section, const Entities::Ent
 }
 
 void WritePolyline(DxfSectionWriterBase& section, Entities::PolylineBase& polyline) {
-    const auto seqend = vertexSeqend(polyline);
     IDxfStreamWriter& writer = section.Stream();
     // The polyline's own map, which takes in the groups of the common polyline base.
     const DxfClassMap& map = DxfSectionWriterBase::ClassMap(polyline.TypeInfo());
@@ -72,6 +46,7 @@ void WritePolyline(DxfSectionWriterBase& section, Entities::PolylineBase& polyli
 
     // A head without children would leave readers waiting for its SEQEND: the entity filter keeps
     // such polylines out of the file (IsWritablePolyline), so this stays a guard.
+    const auto seqend = polyline.VertexSeqend();
     if (vertices.empty() || !seqend) return;
     for (const auto& vertex : vertices) section.writeEntity(*vertex);
     if (polyface) {

@@ -57,6 +57,8 @@ public:
 
     // The vertices in order.
     virtual std::vector<std::shared_ptr<Vertex>> VertexEntities() const = 0;
+    // The sequence end closing the vertices; null while there are none.
+    virtual std::shared_ptr<Seqend> VertexSeqend() const = 0;
 
     Vexmath::XYZ GetNormal() const override { return Normal; }
 
@@ -80,6 +82,7 @@ public:
         const auto items = vertices_->Items();
         return {items.begin(), items.end()};
     }
+    std::shared_ptr<Seqend> VertexSeqend() const override { return vertices_->Seqend(); }
 
     void AssignDocument(CadDocument& document) override {
         PolylineBase::AssignDocument(document);
