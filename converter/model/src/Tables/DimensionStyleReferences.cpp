@@ -92,34 +92,13 @@ void DimensionStyle::afterClone(const CadObject& source) {
 
 void DimensionStyle::AssignDocument(CadDocument& document) {
     TableEntry::AssignDocument(document);
-    style_.Assign(*this, document);
-    lineType_.Assign(*this, document);
-    lineTypeExt1_.Assign(*this, document);
-    lineTypeExt2_.Assign(*this, document);
-    leaderArrow_.Assign(*this, document);
-    dimArrow1_.Assign(*this, document);
-    dimArrow2_.Assign(*this, document);
-    arrowBlock_.Assign(*this, document);
+    forEachReference([&](auto& reference) { reference.Assign(*this, document); });
 }
 
 void DimensionStyle::UnassignDocument() {
-    style_.Release(*this);
-    lineType_.Release(*this);
-    lineTypeExt1_.Release(*this);
-    lineTypeExt2_.Release(*this);
-    leaderArrow_.Release(*this);
-    dimArrow1_.Release(*this);
-    dimArrow2_.Release(*this);
-    arrowBlock_.Release(*this);
+    forEachReference([&](auto& reference) { reference.Release(*this); });
     TableEntry::UnassignDocument();
-    style_.ReplaceByClone();
-    lineType_.ReplaceByClone();
-    lineTypeExt1_.ReplaceByClone();
-    lineTypeExt2_.ReplaceByClone();
-    leaderArrow_.ReplaceByClone();
-    dimArrow1_.ReplaceByClone();
-    dimArrow2_.ReplaceByClone();
-    arrowBlock_.ReplaceByClone();
+    forEachReference([](auto& reference) { reference.ReplaceByClone(); });
 }
 
 }  // namespace Draftel::Tables

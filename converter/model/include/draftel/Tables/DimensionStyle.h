@@ -233,6 +233,19 @@ private:
     NamedReference<BlockRecord> dimArrow1_;
     NamedReference<BlockRecord> dimArrow2_;
 
+    // Calls `action` on each of the eight references, in one fixed order.
+    template <typename Action>
+    void forEachReference(Action&& action) {
+        action(style_);
+        action(lineType_);
+        action(lineTypeExt1_);
+        action(lineTypeExt2_);
+        action(leaderArrow_);
+        action(dimArrow1_);
+        action(dimArrow2_);
+        action(arrowBlock_);
+    }
+
     double arrowSize_ = 0.18;
     double scaleFactor_ = 1.0;
     double textHeight_ = 0.18;
