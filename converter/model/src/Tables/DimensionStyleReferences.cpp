@@ -10,6 +10,7 @@
 #include "draftel/Tables/Collections/TextStylesTable.h"
 #include "draftel/Tables/DimensionStyle.h"
 #include "draftel/io/Utf8.h"
+#include "draftel/math/MathHelper.h"
 
 namespace Draftel::Tables {
 
@@ -74,7 +75,7 @@ double DimensionStyle::ApplyRounding(double value, bool isAlternate) const {
     const double step = isAlternate ? AlternateUnitRounding : Rounding;
     if (step == 0) return value;
     const double ratio = value / step;
-    return (std::fabs(ratio) >= 1e16 ? ratio : std::nearbyint(ratio)) * step;
+    return Vexmath::MathHelper::RoundHalfEven(ratio) * step;
 }
 
 void DimensionStyle::afterClone(const CadObject& source) {

@@ -88,8 +88,6 @@ std::int32_t toInt32(double value) {
 }
 
 // Nearest integer, ties to even; magnitudes of 1e16 and more are left as they are.
-double roundEven(double value) { return std::fabs(value) >= 1e16 ? value : std::nearbyint(value); }
-
 struct Fraction {
     std::int32_t whole;
     std::int32_t numerator;
@@ -100,7 +98,7 @@ struct Fraction {
 // a whole part is carried into it (5.99 in quarters is 6, not 5 and 4/4).
 Fraction getFraction(double number, std::int32_t precision) {
     Fraction f{toInt32(number), 0, 0};
-    const double parts = roundEven((number - f.whole) * precision);
+    const double parts = Vexmath::MathHelper::RoundHalfEven((number - f.whole) * precision);
     if (!(parts >= -2147483648.0 && parts < 2147483648.0)) throw OverflowException();
     f.numerator = static_cast<std::int32_t>(parts);
     std::int32_t a = f.numerator;
@@ -304,7 +302,7 @@ std::string UnitStyleFormat::ToDegreesMinutesSeconds(double angle) const {
     std::int32_t m = toInt32(minutes);
     const double seconds = (minutes - m) * 60;
     const int places = angularDecimalPlaces_;
-    const auto rounded = [](double value) { return toInt32(roundEven(value)); };
+    const auto rounded = [](double value) { return toInt32(Vexmath::MathHelper::RoundHalfEven(value)); };
     // Sixty minutes or seconds after rounding are carried into the next unit (59.7 minutes show as
     // one more degree, not as 60').
     const auto carrySeconds = [&](std::int32_t& s) {

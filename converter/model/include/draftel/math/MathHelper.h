@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace Vexmath {
 
 // The model's zero tolerance and angle normalisation.
@@ -10,6 +12,10 @@ public:
 
     // -1e-12 <= value <= 1e-12, bounds included; false for NaN.
     static bool IsNearZero(double value) { return value >= -Epsilon && value <= Epsilon; }
+
+    // The nearest whole number, ties to even; a value of 1e16 or more in size is whole already and
+    // stays as it is.
+    static double RoundHalfEven(double value) { return std::fabs(value) >= 1e16 ? value : std::nearbyint(value); }
 
     // Radians to degrees reduced modulo a full turn; a full turn stays 360.
     static double RadiansToDegrees(double angle, bool positive = true);
