@@ -1,0 +1,77 @@
+// What converting entities shares: the transform context, the output with its point budget, and
+// the layer and colour rules.
+import type { DxfEntity } from './dxfPairs'
+import type { DrawingTables } from './dxfTables'
+import type { Matrix } from './geometry'
+import type { Primitive } from './types'
+
+/** Nested references could otherwise multiply a small file into billions of points. */
+export const DEFAULT_POINT_BUDGET = 2_000_000
+export const BUDGET_WARNING = '图纸图元过多，超出部分未显示'
+
+export interface Context {
+  matrix: Matrix
+  /** Inherited ACI colour, or null at the top level. */
+  color: number | null
+  /** Inherited layer name, or null at the top level. */
+  layer: string | null
+  /** How many block references contain the entities being converted. */
+  depth: number
+}
+
+export interface BlockDefinition {
+  name: string
+  baseX: number
+  baseY: number
+  entities: DxfEntity[]
+}
+
+/** The primitives produced so far, stopping for good once the point budget is spent. */
+export class PrimitiveSink {
+  readonly primitives: Primitive[] = []
+  readonly warnings: string[] = []
+  private used = 0
+  exhausted = false
+
+  constructor(private readonly budget: number) {}
+
+  /** Adds a primitive costing `points`; false (and nothing added) once the budget is spent. */
+  add(primitive: Primitive, points: number): boolean {
+    if (this.exhausted) return false
+    if (this.used + points > this.budget) {
+      this.exhausted = true
+      this.warnings.push(BUDGET_WARNING)
+      return false
+    }
+    this.used += points
+    this.primitives.push(primitive)
+    return true
+  }
+}
+
+export interface Reader {
+  tables: DrawingTables
+  blocks: Map<string, BlockDefinition>
+  sink: PrimitiveSink
+  onEntity?: EntityObserver
+}
+
+/** Told of each entity converted: its type, its nesting depth and the primitives it produced. */
+export type EntityObserver = (type: string, depth: number, primitives: readonly Primitive[]) => void
+
+/** The entity's layer: its own unless empty or "0", then the inherited one. */
+export function entityLayer(entity: DxfEntity, context: Context): string {
+  const own = entity.text(8)
+  if (own && own !== '0') return own
+  return context.layer ?? own
+}
+
+/** The entity's ACI colour, resolving by-layer and by-block. */
+export function entityColor(entity: DxfEntity, layer: string, context: Context, tables: DrawingTables): number {
+  const layerColor = tables.layerByName.get(layer)?.color ?? 7
+  if (!entity.has(62)) return layerColor
+  const own = Math.abs(Math.round(entity.num(62, 256)))
+  if (own === 256) return layerColor
+  if (own === 0) return context.color ?? layerColor
+  return own
+}

@@ -1,0 +1,70 @@
+// Recognising drawing files and decoding DXF bytes to text.
+
+/** Text that opens with a section: "0", a line break and "SECTION" (any case), after a BOM and blanks. */
+export function isDxfText(text: string): boolean {
+  const body = text.replace(/^\uFEFF/, '').replace(/^\s+/, '')
+  return /^0[ \t]*(?:\r\n|\r|\n)+\s*SECTION/i.test(body)
+}
+
+/** A DWG file: at least 6 bytes starting with the version letters "AC10". */
+export function isDwgBytes(bytes: Uint8Array): boolean {
+  return bytes.length >= 6 && bytes[0] === 0x41 && bytes[1] === 0x43 && bytes[2] === 0x31 && bytes[3] === 0x30
+}
+
+// The header sits at the start of the file; its code page and version lie well inside this.
+const HEADER_PROBE = 256 * 1024
+
+function headerValue(head: string, name: string): string {
+  const match = new RegExp(`\\$${name}[ \\t]*\\r?\\n[ \\t]*\\d+[ \\t]*\\r?\\n([^\\r\\n]*)`).exec(head)
+  return match ? match[1].trim() : ''
+}
+
+/** The web view's label for a drawing code page ("ANSI_1251", "DOS866", ...), or '' when none fits. */
+export function codePageLabel(codePage: string): string {
+  const name = codePage.trim().toUpperCase()
+  const ansi = /^ANSI_(\d+)$/.exec(name)
+  if (ansi) {
+    const number = Number(ansi[1])
+    const labels: Record<number, string> = { 874: 'windows-874', 932: 'shift_jis', 936: 'gbk', 949: 'euc-kr', 950: 'big5' }
+    if (labels[number]) return labels[number]
+    if (number >= 1250 && number <= 1258) return `windows-${number}`
+    return ''
+  }
+  const dos = /^DOS(\d+)$/.exec(name)
+  if (dos) return `ibm${dos[1]}`
+  if (name === 'GB2312') return 'gbk'
+  if (name === 'BIG5') return 'big5'
+  if (/^ISO8859-\d+$/.test(name)) return `iso-8859-${name.slice(8)}`
+  return ''
+}
+
+function decoderFor(label: string): TextDecoder | null {
+  try {
+    return new TextDecoder(label)
+  } catch {
+    return null
+  }
+}
+
+/**
+ * Drawings before AC1021 store their texts in the code page the header names; from AC1021 on they
+ * are UTF-8. A named code page other than ANSI_1252 that the web view knows is used for the older
+ * ones; otherwise UTF-8, and GBK when UTF-8 does not fit (many Chinese drawings claim ANSI_1252).
+ */
+export function decodeDrawingText(bytes: Uint8Array): string {
+  let head = ''
+  const probe = bytes.subarray(0, HEADER_PROBE)
+  for (let i = 0; i < probe.length; i += 0x8000) head += String.fromCharCode.apply(null, probe.subarray(i, i + 0x8000) as unknown as number[])
+  const version = headerValue(head, 'ACADVER').toUpperCase()
+  const codePage = headerValue(head, 'DWGCODEPAGE')
+  const older = !/^AC\d{4}$/.test(version) || version < 'AC1021'
+  if (older && codePage && codePage.toUpperCase() !== 'ANSI_1252') {
+    const label = codePageLabel(codePage)
+    const decoder = label ? decoderFor(label) : null
+    if (decoder) return decoder.decode(bytes)
+  }
+  const utf8 = new TextDecoder('utf-8').decode(bytes)
+  if (!utf8.includes('\uFFFD')) return utf8
+  const gbk = decoderFor('gbk')
+  return gbk ? gbk.decode(bytes) : utf8
+}

@@ -1,0 +1,305 @@
+// Entity conversion: each DXF entity becomes flat primitives in drawing units, block references
+// expanded through their matrices.
+import { entityColor, entityLayer, type Context, type Reader } from './conversion'
+import type { DxfEntity } from './dxfPairs'
+import { clamp } from './dxfTables'
+import { decodeControlCodes, stripMtextFormatting } from './dxfText'
+import {
+  apply, applyVector, arcPoints, canEvaluate, catmullRom, ellipsePoints, expandBulges, matrixScale, multiply, rotate,
+  sampleSpline, scale, translate, type BulgeVertex,
+} from './geometry'
+import { convertHatch } from './dxfHatch'
+import type { HorizontalAlign, Point, TextPrimitive, VerticalAlign } from './types'
+
+const DEG = Math.PI / 180
+const TURN = 2 * Math.PI
+const MAX_OBLIQUE = 80 * DEG
+/** A reference inside more than this many others is skipped. */
+export const NESTING_LIMIT = 12
+
+interface Style {
+  layer: string
+  color: number
+}
+
+/** Converts a list of entities (ENTITIES or a block's) in the given context. */
+export function convertEntities(entities: DxfEntity[], context: Context, reader: Reader): void {
+  for (let i = 0; i < entities.length; i++) {
+    if (reader.sink.exhausted) return
+    const entity = entities[i]
+    const before = reader.sink.primitives.length
+    if (entity.type === 'POLYLINE') {
+      const vertices: DxfEntity[] = []
+      while (i + 1 < entities.length && entities[i + 1].type === 'VERTEX') vertices.push(entities[++i])
+      if (i + 1 < entities.length && entities[i + 1].type === 'SEQEND') i++
+      heavyPolyline(entity, vertices, context, reader)
+    } else if (entity.type === 'INSERT') {
+      const attributes: DxfEntity[] = []
+      while (i + 1 < entities.length && entities[i + 1].type === 'ATTRIB') attributes.push(entities[++i])
+      if (i + 1 < entities.length && entities[i + 1].type === 'SEQEND') i++
+      insert(entity, attributes, context, reader)
+    } else {
+      convertOne(entity, context, reader)
+    }
+    reader.onEntity?.(entity.type, context.depth, reader.sink.primitives.slice(before))
+  }
+}
+
+function styleOf(entity: DxfEntity, context: Context, reader: Reader): Style {
+  const layer = entityLayer(entity, context)
+  return { layer, color: entityColor(entity, layer, context, reader.tables) }
+}
+
+const transformAll = (context: Context, points: Point[]) => points.map((p) => apply(context.matrix, p.x, p.y))
+
+function addPolyline(points: Point[], closed: boolean, style: Style, context: Context, reader: Reader): void {
+  reader.sink.add({ type: 'polyline', layer: style.layer, color: style.color, points: transformAll(context, points), closed }, points.length)
+}
+
+function convertOne(entity: DxfEntity, context: Context, reader: Reader): void {
+  switch (entity.type) {
+    case 'LINE': {
+      const style = styleOf(entity, context, reader)
+      const points = [
+        { x: entity.num(10), y: entity.num(20) },
+        { x: entity.num(11), y: entity.num(21) },
+      ]
+      return addPolyline(points, false, style, context, reader)
+    }
+    case 'LWPOLYLINE':
+      return lightPolyline(entity, context, reader)
+    case 'CIRCLE': {
+      const style = styleOf(entity, context, reader)
+      const radius = Math.abs(entity.num(40))
+      const points = arcPoints(entity.num(10), entity.num(20), radius, 0, TURN)
+      points.pop()
+      return addPolyline(points, true, style, context, reader)
+    }
+    case 'ARC': {
+      const style = styleOf(entity, context, reader)
+      const start = entity.num(50)
+      let sweep = entity.num(51) - start
+      while (sweep <= 0) sweep += 360
+      const points = arcPoints(entity.num(10), entity.num(20), Math.abs(entity.num(40)), start * DEG, sweep * DEG)
+      return addPolyline(points, false, style, context, reader)
+    }
+    case 'ELLIPSE':
+      return ellipse(entity, context, reader)
+    case 'SPLINE':
+      return spline(entity, context, reader)
+    case 'POINT': {
+      const style = styleOf(entity, context, reader)
+      reader.sink.add({ type: 'point', ...style, position: apply(context.matrix, entity.num(10), entity.num(20)) }, 1)
+      return
+    }
+    case 'TEXT':
+      return text(entity, context, reader, 73)
+    case 'ATTRIB':
+      // Attributes belong to the reference before them; met on their own they are skipped.
+      return
+    case 'MTEXT':
+      return mtext(entity, context, reader)
+    case 'SOLID':
+    case '3DFACE':
+      return face(entity, context, reader)
+    case 'DIMENSION':
+      return dimension(entity, context, reader)
+    case 'HATCH': {
+      const style = styleOf(entity, context, reader)
+      return convertHatch(entity, context, style, reader.sink)
+    }
+    default:
+      // VERTEX and SEQEND on their own, and every type this reader does not draw.
+      return
+  }
+}
+
+function lightPolyline(entity: DxfEntity, context: Context, reader: Reader): void {
+  const style = styleOf(entity, context, reader)
+  const vertices: BulgeVertex[] = []
+  for (let i = entity.start; i < entity.end; i++) {
+    const code = entity.codeAt(i)
+    if (code === 10) vertices.push({ x: entity.numberAt(i, 0), y: 0, bulge: 0 })
+    else if (vertices.length === 0) continue
+    else if (code === 20) vertices[vertices.length - 1].y = entity.numberAt(i, 0)
+    else if (code === 42) vertices[vertices.length - 1].bulge = entity.numberAt(i, 0)
+  }
+  const closed = (Math.round(entity.num(70)) & 1) === 1
+  addPolyline(expandBulges(vertices, closed), closed, style, context, reader)
+}
+
+function heavyPolyline(entity: DxfEntity, vertexEntities: DxfEntity[], context: Context, reader: Reader): void {
+  const style = styleOf(entity, context, reader)
+  const vertices = vertexEntities.map((v) => ({ x: v.num(10), y: v.num(20), bulge: v.num(42) }))
+  const closed = (Math.round(entity.num(70)) & 1) === 1
+  addPolyline(expandBulges(vertices, closed), closed, style, context, reader)
+}
+
+function ellipse(entity: DxfEntity, context: Context, reader: Reader): void {
+  const style = styleOf(entity, context, reader)
+  const start = entity.num(41, 0)
+  let end = entity.num(42, TURN)
+  if (end <= start) end += TURN
+  const span = end - start
+  const full = span >= TURN - 0.000001
+  const points = ellipsePoints(entity.num(10), entity.num(20), entity.num(11), entity.num(21), entity.num(40, 1), full ? 0 : start, full ? TURN : span)
+  if (full) points.pop()
+  addPolyline(points, full, style, context, reader)
+}
+
+function spline(entity: DxfEntity, context: Context, reader: Reader): void {
+  const style = styleOf(entity, context, reader)
+  const degree = clamp(Math.round(entity.num(71, 3)), 1, 10)
+  const knotCount = Math.max(0, Math.round(entity.num(72, 0)))
+  const controls = pointList(entity, 10, 20)
+  const fits = pointList(entity, 11, 21)
+  const knots = entity.all(40).slice(0, knotCount)
+  const weights = entity.all(41, 1)
+  const closed = (Math.round(entity.num(70)) & 1) === 1
+  const data = { degree, controls, knots, weights }
+  let points: Point[]
+  if (canEvaluate(data)) points = sampleSpline(data, clamp(24 * controls.length, 24, 800))
+  else if (fits.length >= 2) points = catmullRom(fits, closed)
+  else points = controls
+  addPolyline(points, closed, style, context, reader)
+}
+
+/** Points from repeated x and y groups: each x group starts a point, the next y group sets it. */
+export function pointList(entity: DxfEntity, xCode: number, yCode: number): Point[] {
+  const out: Point[] = []
+  for (let i = entity.start; i < entity.end; i++) {
+    const code = entity.codeAt(i)
+    if (code === xCode) out.push({ x: entity.numberAt(i, 0), y: 0 })
+    else if (code === yCode && out.length > 0) out[out.length - 1].y = entity.numberAt(i, 0)
+  }
+  return out
+}
+
+const directionAngle = (context: Context, degrees: number) => {
+  const v = applyVector(context.matrix, Math.cos(degrees * DEG), Math.sin(degrees * DEG))
+  return Math.atan2(v.y, v.x)
+}
+
+function text(entity: DxfEntity, context: Context, reader: Reader, verticalCode: number): void {
+  const content = decodeControlCodes(entity.text(1))
+  if (!content) return
+  const style = styleOf(entity, context, reader)
+  const h = Math.round(entity.num(72, 0))
+  const v = Math.round(entity.num(verticalCode, 0))
+  let position = apply(context.matrix, entity.num(10), entity.num(20))
+  let rotation = directionAngle(context, entity.num(50, 0))
+  let fitWidth: number | undefined
+  if (entity.has(11) && entity.has(21)) {
+    const second = apply(context.matrix, entity.num(11), entity.num(21))
+    if (h === 3 || h === 5) {
+      const dx = second.x - position.x
+      const dy = second.y - position.y
+      fitWidth = Math.hypot(dx, dy)
+      if (fitWidth > 0) rotation = Math.atan2(dy, dx)
+      else fitWidth = undefined
+    } else if (h !== 0 || v !== 0) {
+      position = second
+    }
+  }
+  const horizontalAlign: HorizontalAlign = h === 1 || h === 4 ? 'center' : h === 2 ? 'right' : 'left'
+  const verticalAlign: VerticalAlign =
+    v === 1 ? 'bottom' : v === 2 ? 'middle' : v === 3 ? 'top' : h === 4 ? 'middle' : 'alphabetic'
+  const primitive: TextPrimitive = {
+    type: 'text',
+    ...style,
+    position,
+    height: entity.num(40, 1) * matrixScale(context.matrix),
+    widthFactor: clamp(entity.num(41, 1), 0.05, 20),
+    obliqueAngle: clamp(entity.num(51, 0) * DEG, -MAX_OBLIQUE, MAX_OBLIQUE),
+    horizontalAlign,
+    verticalAlign,
+    rotation,
+    style: entity.text(7) || 'Standard',
+    text: content,
+  }
+  if (fitWidth !== undefined) primitive.fitWidth = fitWidth
+  reader.sink.add(primitive, 1)
+}
+
+function attribute(entity: DxfEntity, context: Context, reader: Reader): void {
+  if ((Math.round(entity.num(70, 0)) & 1) === 1) return
+  text(entity, context, reader, 74)
+}
+
+function mtext(entity: DxfEntity, context: Context, reader: Reader): void {
+  let raw = ''
+  for (let i = entity.start; i < entity.end; i++) if (entity.codeAt(i) === 3) raw += entity.valueAt(i)
+  const last = entity.find(1)
+  if (last >= 0) raw += entity.valueAt(last)
+  const { text: content, tolerance } = stripMtextFormatting(raw)
+  if (!content && !tolerance) return
+  const style = styleOf(entity, context, reader)
+  const attachment = clamp(Math.round(entity.num(71, 1)), 1, 9)
+  const column = (attachment - 1) % 3
+  const dx = entity.num(11, 0)
+  const dy = entity.num(21, 0)
+  const direction = entity.has(11) && entity.has(21) && (dx !== 0 || dy !== 0) ? { x: dx, y: dy } : null
+  let rotation: number
+  if (direction) {
+    const v = applyVector(context.matrix, direction.x, direction.y)
+    rotation = Math.atan2(v.y, v.x)
+  } else {
+    rotation = directionAngle(context, entity.num(50, 0))
+  }
+  const primitive: TextPrimitive = {
+    type: 'text',
+    ...style,
+    position: apply(context.matrix, entity.num(10), entity.num(20)),
+    height: entity.num(40, 1) * matrixScale(context.matrix),
+    widthFactor: 1,
+    obliqueAngle: 0,
+    horizontalAlign: column === 0 ? 'left' : column === 1 ? 'center' : 'right',
+    verticalAlign: attachment <= 3 ? 'top' : attachment <= 6 ? 'middle' : 'bottom',
+    rotation,
+    style: entity.text(7) || 'Standard',
+    text: content,
+  }
+  if (tolerance) primitive.tolerance = tolerance
+  reader.sink.add(primitive, 1)
+}
+
+function face(entity: DxfEntity, context: Context, reader: Reader): void {
+  const style = styleOf(entity, context, reader)
+  const corner = (i: number) => ({ x: entity.num(10 + i), y: entity.num(20 + i) })
+  const [c1, c2, c3, c4] = [corner(0), corner(1), corner(2), corner(3)]
+  const same = (a: Point, b: Point) => a.x === b.x && a.y === b.y
+  let points: Point[]
+  if (entity.type === 'SOLID') points = same(c3, c4) ? [c1, c2, c4] : [c1, c2, c4, c3]
+  else points = same(c4, c3) ? [c1, c2, c3] : [c1, c2, c3, c4]
+  reader.sink.add({ type: 'fill', ...style, points: transformAll(context, points) }, points.length)
+}
+
+const unitScale = (value: number) => (value === 0 ? 1 : value)
+
+function insert(entity: DxfEntity, attributes: DxfEntity[], context: Context, reader: Reader): void {
+  if (context.depth > NESTING_LIMIT) return
+  const block = reader.blocks.get(entity.text(2))
+  if (!block) return
+  const style = styleOf(entity, context, reader)
+  const matrix = [
+    translate(entity.num(10), entity.num(20)),
+    rotate(entity.num(50, 0) * DEG),
+    scale(unitScale(entity.num(41, 1)), unitScale(entity.num(42, 1))),
+    translate(-block.baseX, -block.baseY),
+  ].reduce(multiply, context.matrix)
+  convertEntities(block.entities, { matrix, color: style.color, layer: style.layer, depth: context.depth + 1 }, reader)
+  const outer: Context = { ...context, color: style.color, layer: style.layer }
+  for (const attrib of attributes) {
+    if (reader.sink.exhausted) return
+    attribute(attrib, outer, reader)
+  }
+}
+
+function dimension(entity: DxfEntity, context: Context, reader: Reader): void {
+  if (context.depth > NESTING_LIMIT) return
+  const block = reader.blocks.get(entity.text(2))
+  if (!block) return
+  const style = styleOf(entity, context, reader)
+  const matrix = multiply(context.matrix, translate(-block.baseX, -block.baseY))
+  convertEntities(block.entities, { matrix, color: style.color, layer: style.layer, depth: context.depth + 1 }, reader)
+}

@@ -1,0 +1,66 @@
+// The layer, line type and text style tables of a drawing.
+import type { DxfEntity } from './dxfPairs'
+import type { DrawingLayer, TextStyle } from './types'
+
+const DEG = Math.PI / 180
+const MAX_OBLIQUE = 80 * DEG
+
+export interface DrawingTables {
+  layers: DrawingLayer[]
+  layerByName: Map<string, DrawingLayer>
+  styles: TextStyle[]
+  /** Keyed by upper-cased name. */
+  styleByName: Map<string, TextStyle>
+}
+
+/** A line type's dash pattern: absent (solid) unless it has two or more elements and a gap. */
+export function dashPattern(elements: number[]): number[] | undefined {
+  if (elements.length < 2 || !elements.some((e) => e < 0)) return undefined
+  const lengths = elements.map(Math.abs)
+  const total = lengths.reduce((sum, e) => sum + e, 0)
+  const dot = Math.max(total * 0.01, 0.0001)
+  return lengths.map((e) => (e === 0 ? dot : e))
+}
+
+export const clamp = (value: number, low: number, high: number) => Math.min(high, Math.max(low, value))
+
+/** Reads LTYPE, LAYER and STYLE records wherever they stand among the entities of TABLES. */
+export function readTables(records: DxfEntity[]): DrawingTables {
+  const dashes = new Map<string, number[] | undefined>()
+  const layers: DrawingLayer[] = []
+  const layerByName = new Map<string, DrawingLayer>()
+  const styles: TextStyle[] = []
+  const styleByName = new Map<string, TextStyle>()
+  for (const record of records) {
+    if (record.type === 'LTYPE') {
+      dashes.set(record.text(2).toUpperCase(), dashPattern(record.all(49)))
+    } else if (record.type === 'LAYER') {
+      const name = record.text(2)
+      const color = Math.abs(Math.round(record.num(62, 7))) || 7
+      const layer: DrawingLayer = { name, color, linetype: record.text(6) || 'CONTINUOUS' }
+      if (!layerByName.has(name)) {
+        layers.push(layer)
+        layerByName.set(name, layer)
+      }
+    } else if (record.type === 'STYLE') {
+      const width = record.num(41, 1)
+      const style: TextStyle = {
+        name: record.text(2),
+        fontFile: record.text(3),
+        bigFontFile: record.text(4),
+        widthFactor: width > 0 ? Math.min(width, 20) : 1,
+        obliqueAngle: clamp(record.num(50, 0) * DEG, -MAX_OBLIQUE, MAX_OBLIQUE),
+      }
+      const key = style.name.toUpperCase()
+      if (!styleByName.has(key)) {
+        styles.push(style)
+        styleByName.set(key, style)
+      }
+    }
+  }
+  for (const layer of layers) {
+    const dash = dashes.get(layer.linetype.toUpperCase())
+    if (dash) layer.dash = dash
+  }
+  return { layers, layerByName, styles, styleByName }
+}

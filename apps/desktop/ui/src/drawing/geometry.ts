@@ -1,0 +1,190 @@
+// Affine 2D matrices and the curve sampling of the reader: arcs, bulges, ellipses and splines.
+import type { Point } from './types'
+
+/** (a, b, c, d, e, f) maps (x, y) to (a x + c y + e, b x + d y + f). */
+export type Matrix = readonly [number, number, number, number, number, number]
+
+export const IDENTITY: Matrix = [1, 0, 0, 1, 0, 0]
+const DEG = Math.PI / 180
+
+export function multiply(m: Matrix, n: Matrix): Matrix {
+  return [
+    m[0] * n[0] + m[2] * n[1],
+    m[1] * n[0] + m[3] * n[1],
+    m[0] * n[2] + m[2] * n[3],
+    m[1] * n[2] + m[3] * n[3],
+    m[0] * n[4] + m[2] * n[5] + m[4],
+    m[1] * n[4] + m[3] * n[5] + m[5],
+  ]
+}
+
+export const translate = (x: number, y: number): Matrix => [1, 0, 0, 1, x, y]
+export const scale = (x: number, y: number): Matrix => [x, 0, 0, y, 0, 0]
+export function rotate(radians: number): Matrix {
+  const c = Math.cos(radians)
+  const s = Math.sin(radians)
+  return [c, s, -s, c, 0, 0]
+}
+
+export const apply = (m: Matrix, x: number, y: number): Point => ({ x: m[0] * x + m[2] * y + m[4], y: m[1] * x + m[3] * y + m[5] })
+/** A direction through the matrix's linear part. */
+export const applyVector = (m: Matrix, x: number, y: number): Point => ({ x: m[0] * x + m[2] * y, y: m[1] * x + m[3] * y })
+/** The matrix's length scale: the square root of its determinant's magnitude. */
+export const matrixScale = (m: Matrix) => Math.sqrt(Math.abs(m[0] * m[3] - m[1] * m[2]))
+
+/** Segments for a sweep (radians) of an arc of `radius` drawing units. */
+export function arcSegments(sweep: number, radius: number): number {
+  const wanted = Math.ceil(Math.max(Math.abs(sweep) / (5 * DEG), 2 * radius))
+  return Math.min(256, Math.max(8, Number.isFinite(wanted) ? wanted : 256))
+}
+
+/** Points of a circular arc from `start` sweeping `sweep` radians (negative: clockwise), both ends included. */
+export function arcPoints(cx: number, cy: number, radius: number, start: number, sweep: number): Point[] {
+  const n = arcSegments(sweep, radius)
+  const out: Point[] = []
+  for (let k = 0; k <= n; k++) {
+    const t = start + (sweep * k) / n
+    out.push({ x: cx + radius * Math.cos(t), y: cy + radius * Math.sin(t) })
+  }
+  return out
+}
+
+/** Points of an elliptic arc over parameters [start, start + span], both ends included. */
+export function ellipsePoints(cx: number, cy: number, mx: number, my: number, ratio: number, start: number, span: number): Point[] {
+  const major = Math.hypot(mx, my)
+  const n = arcSegments(span, Math.max(major, major * Math.abs(ratio)))
+  const out: Point[] = []
+  for (let k = 0; k <= n; k++) {
+    const t = start + (span * k) / n
+    const c = Math.cos(t)
+    const s = Math.sin(t) * ratio
+    out.push({ x: cx + c * mx - s * my, y: cy + c * my + s * mx })
+  }
+  return out
+}
+
+export interface BulgeVertex {
+  x: number
+  y: number
+  bulge: number
+}
+
+/** The arc of a bulge from `a` to `b`: the start point excluded, the end point included. */
+export function bulgeArc(a: Point, b: Point, bulge: number): Point[] {
+  const dx = b.x - a.x
+  const dy = b.y - a.y
+  const chord = Math.hypot(dx, dy)
+  if (chord < 1e-9) return [{ x: b.x, y: b.y }]
+  if (bulge === 0 || !Number.isFinite(bulge)) return [{ x: b.x, y: b.y }]
+  const included = 4 * Math.atan(bulge)
+  const radius = Math.abs(chord / (2 * Math.sin(included / 2)))
+  const offset = Math.sqrt(Math.max(0, radius * radius - (chord / 2) ** 2))
+  // The centre lies left of the chord for a counter-clockwise arc under a half turn, right beyond it.
+  const side = (bulge > 0 ? 1 : -1) * (Math.abs(included) < Math.PI ? 1 : -1)
+  const mx = (a.x + b.x) / 2
+  const my = (a.y + b.y) / 2
+  const cx = mx - (dy / chord) * offset * side
+  const cy = my + (dx / chord) * offset * side
+  const start = Math.atan2(a.y - cy, a.x - cx)
+  const points = arcPoints(cx, cy, radius, start, included)
+  points.shift()
+  points[points.length - 1] = { x: b.x, y: b.y }
+  return points
+}
+
+/** A vertex list with bulges expanded; a closed one also joins its last vertex to the first. */
+export function expandBulges(vertices: BulgeVertex[], closed: boolean): Point[] {
+  if (vertices.length === 0) return []
+  const out: Point[] = [{ x: vertices[0].x, y: vertices[0].y }]
+  const last = closed ? vertices.length : vertices.length - 1
+  for (let i = 0; i < last; i++) {
+    const from = vertices[i]
+    const to = vertices[(i + 1) % vertices.length]
+    if (closed && i === vertices.length - 1) {
+      // The closing arc; the closing straight side is drawn by the closed flag itself.
+      if (from.bulge === 0) break
+      const arc = bulgeArc(from, to, from.bulge)
+      arc.pop()
+      out.push(...arc)
+      break
+    }
+    out.push(...(from.bulge ? bulgeArc(from, to, from.bulge) : [{ x: to.x, y: to.y }]))
+  }
+  return out
+}
+
+export interface SplineData {
+  degree: number
+  controls: Point[]
+  knots: number[]
+  weights: number[]
+}
+
+/** True when the control points and knots describe a B-spline that can be evaluated. */
+export function canEvaluate({ degree, controls, knots }: SplineData): boolean {
+  return controls.length >= degree + 1 && knots.length >= controls.length + degree + 1
+}
+
+/** The rational B-spline at `steps + 1` evenly spaced parameters over its domain (de Boor). */
+export function sampleSpline(spline: SplineData, steps: number): Point[] {
+  const { degree: p, controls, weights } = spline
+  const knots = spline.knots.slice(0, controls.length + p + 1)
+  const t0 = knots[p]
+  const t1 = knots[knots.length - p - 1]
+  const out: Point[] = []
+  const lastSpan = controls.length - 1
+  const xs = new Float64Array(p + 1)
+  const ys = new Float64Array(p + 1)
+  const ws = new Float64Array(p + 1)
+  for (let s = 0; s <= steps; s++) {
+    const t = s === steps ? t1 : t0 + ((t1 - t0) * s) / steps
+    let k = p
+    while (k < lastSpan && knots[k + 1] <= t) k++
+    while (k > p && knots[k] > t) k--
+    for (let j = 0; j <= p; j++) {
+      const c = controls[j + k - p]
+      const w = weights[j + k - p] ?? 1
+      xs[j] = c.x * w
+      ys[j] = c.y * w
+      ws[j] = w
+    }
+    for (let r = 1; r <= p; r++) {
+      for (let j = p; j >= r; j--) {
+        const i = j + k - p
+        const denominator = knots[i + p - r + 1] - knots[i]
+        const alpha = denominator === 0 ? 0 : (t - knots[i]) / denominator
+        xs[j] = (1 - alpha) * xs[j - 1] + alpha * xs[j]
+        ys[j] = (1 - alpha) * ys[j - 1] + alpha * ys[j]
+        ws[j] = (1 - alpha) * ws[j - 1] + alpha * ws[j]
+      }
+    }
+    const w = ws[p] || 1
+    out.push({ x: xs[p] / w, y: ys[p] / w })
+  }
+  return out
+}
+
+/** A Catmull-Rom curve through the points, 12 samples per span, ending on the last point. */
+export function catmullRom(points: Point[], closed: boolean): Point[] {
+  const n = points.length
+  const at = (i: number) => (closed ? points[((i % n) + n) % n] : points[Math.min(n - 1, Math.max(0, i))])
+  const spans = closed ? n : n - 1
+  const out: Point[] = []
+  for (let i = 0; i < spans; i++) {
+    const p0 = at(i - 1)
+    const p1 = at(i)
+    const p2 = at(i + 1)
+    const p3 = at(i + 2)
+    for (let s = 0; s < 12; s++) {
+      const t = s / 12
+      const t2 = t * t
+      const t3 = t2 * t
+      const blend = (a: number, b: number, c: number, d: number) =>
+        0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3)
+      out.push({ x: blend(p0.x, p1.x, p2.x, p3.x), y: blend(p0.y, p1.y, p2.y, p3.y) })
+    }
+  }
+  const end = closed ? points[0] : points[n - 1]
+  out.push({ x: end.x, y: end.y })
+  return out
+}

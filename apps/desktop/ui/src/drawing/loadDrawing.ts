@@ -1,0 +1,67 @@
+// The drawing loader: asset key to parsed drawing, converting DWG through the host, with a small cache.
+import { invoke } from '../host'
+import { messageOf } from '../files/hostInvoke'
+import { loadAssetBlob } from '../editor/serviceAdapter'
+import { decodeDrawingText, isDwgBytes, isDxfText } from './drawingText'
+import { parseDxf } from './parseDxf'
+import type { ParsedDrawing } from './types'
+
+export const NO_KEY = '缺少图纸标识'
+export const READ_FAILED = '读取本机图纸失败'
+export const UNSUPPORTED_FILE = '离线版只支持 DWG / DXF 图纸，EXB / CXP 请先在网页版转换。'
+export const EMPTY_DRAWING = '图纸解析结果为空 / 不支持该内容'
+export const CACHE_SIZE = 6
+
+export interface DrawingSources {
+  /** The asset's bytes, or null when there are none. */
+  readAsset: (md5: string) => Promise<Uint8Array | null>
+  /** DWG bytes to DXF bytes; rejects with the host's sentence. */
+  convertDwg: (bytes: Uint8Array) => Promise<Uint8Array>
+}
+
+export type DrawingLoader = (md5: string) => Promise<ParsedDrawing>
+
+/** A loader over the given sources with its own first-in, first-out cache. */
+export function createDrawingLoader(sources: DrawingSources): DrawingLoader {
+  const cache = new Map<string, ParsedDrawing>()
+  return async (md5) => {
+    const cached = cache.get(md5)
+    if (cached) return cached
+    if (!md5) throw new Error(NO_KEY)
+    const bytes = await sources.readAsset(md5)
+    if (!bytes || bytes.length === 0) throw new Error(READ_FAILED)
+    let text = decodeDrawingText(bytes)
+    if (!isDxfText(text)) {
+      if (!isDwgBytes(bytes)) throw new Error(UNSUPPORTED_FILE)
+      let converted: Uint8Array
+      try {
+        converted = await sources.convertDwg(bytes)
+      } catch (error) {
+        throw new Error(messageOf(error))
+      }
+      text = decodeDrawingText(converted)
+    }
+    const drawing = parseDxf(text)
+    if (drawing.entities.length === 0) throw new Error(EMPTY_DRAWING)
+    if (cache.size >= CACHE_SIZE) cache.delete(cache.keys().next().value as string)
+    cache.set(md5, drawing)
+    return drawing
+  }
+}
+
+const hostBytes = (value: unknown): Uint8Array => {
+  if (value instanceof Uint8Array) return value
+  if (Array.isArray(value)) return Uint8Array.from(value as number[])
+  return new Uint8Array(0)
+}
+
+/** The window's loader: assets through the editor services, DWG conversion through the host. */
+export const loadDrawing: DrawingLoader = createDrawingLoader({
+  async readAsset(md5) {
+    const blob = await loadAssetBlob(md5)
+    return blob ? new Uint8Array(await blob.arrayBuffer()) : null
+  },
+  async convertDwg(bytes) {
+    return hostBytes(await invoke('dwg_to_dxf', { data: bytes }))
+  },
+})
