@@ -50,7 +50,17 @@ function styleOf(entity: DxfEntity, context: Context, reader: Reader): Style {
   return { layer, color: entityColor(entity, layer, context, reader.tables) }
 }
 
-const transformAll = (context: Context, points: Point[]) => points.map((p) => apply(context.matrix, p.x, p.y))
+/** Moves freshly made points through the context's matrix in place. */
+function transformAll(context: Context, points: Point[]): Point[] {
+  const [a, b, c, d, e, f] = context.matrix
+  if (a === 1 && b === 0 && c === 0 && d === 1 && e === 0 && f === 0) return points
+  for (const p of points) {
+    const x = p.x
+    p.x = a * x + c * p.y + e
+    p.y = b * x + d * p.y + f
+  }
+  return points
+}
 
 function addPolyline(points: Point[], closed: boolean, style: Style, context: Context, reader: Reader): void {
   reader.sink.add({ type: 'polyline', layer: style.layer, color: style.color, points: transformAll(context, points), closed }, points.length)

@@ -37,19 +37,49 @@ export function parseGroupCode(line: string): number | null {
 
 /** Splits at CR LF, CR or LF and pairs the lines; a pair whose code line is no integer is skipped. */
 export function readPairs(text: string): PairList {
-  const lines = text.split(/\r\n|\r|\n/)
-  const count = lines.length >> 1
-  const codes = new Int32Array(count)
-  const values: string[] = new Array(count)
+  let codes = new Int32Array(1024)
+  const values: string[] = []
   let length = 0
-  for (let i = 0; i + 1 < lines.length; i += 2) {
-    const code = parseGroupCode(lines[i])
-    if (code === null) continue
-    codes[length] = code
-    values[length] = lines[i + 1]
-    length++
+  let position = 0
+  const size = text.length
+  // Where the next CR and LF stand at or after `position` (-1: none left); each is searched again only once passed.
+  let nextCr = text.indexOf('\r')
+  let nextLf = text.indexOf('\n')
+  let code: number | null = null
+  let isCodeLine = true
+  while (position < size || (!isCodeLine && position === size)) {
+    if (nextCr !== -1 && nextCr < position) nextCr = text.indexOf('\r', position)
+    if (nextLf !== -1 && nextLf < position) nextLf = text.indexOf('\n', position)
+    let end: number
+    let after: number
+    if (nextCr === -1 && nextLf === -1) {
+      end = size
+      after = size + 1
+    } else if (nextLf === -1 || (nextCr !== -1 && nextCr < nextLf)) {
+      end = nextCr
+      after = nextLf === nextCr + 1 ? nextCr + 2 : nextCr + 1
+    } else {
+      end = nextLf
+      after = nextLf + 1
+    }
+    if (isCodeLine) {
+      code = parseGroupCode(text.slice(position, end))
+    } else {
+      if (code !== null) {
+        if (length === codes.length) {
+          const grown = new Int32Array(codes.length * 2)
+          grown.set(codes)
+          codes = grown
+        }
+        codes[length] = code
+        values.push(text.slice(position, end))
+        length++
+      }
+    }
+    isCodeLine = !isCodeLine
+    position = after
+    if (position > size) break
   }
-  values.length = length
   return { codes, values, length }
 }
 

@@ -1,0 +1,297 @@
+// The DXF reader on small fixtures: recognition, decoding, tables, blocks and the geometry rules.
+import { describe, expect, it } from 'vitest'
+import { BUDGET_WARNING } from '../../src/drawing/conversion'
+import { decodeDrawingText, isDwgBytes, isDxfText } from '../../src/drawing/drawingText'
+import { EMPTY_DXF, NO_SECTION, parseDxf } from '../../src/drawing/parseDxf'
+import type { PolylinePrimitive, Primitive, TextPrimitive } from '../../src/drawing/types'
+import { block, dxf, insert, layer, line, lines } from './dxfFixtures'
+
+const polylines = (ps: Primitive[]) => ps.filter((p): p is PolylinePrimitive => p.type === 'polyline')
+const texts = (ps: Primitive[]) => ps.filter((p): p is TextPrimitive => p.type === 'text')
+const segments = (entity: (string | number)[]) => polylines(parseDxf(dxf({ entities: entity })).entities)[0]
+
+describe('recognising drawing files', () => {
+  it.each([
+    ['plain', '0\nSECTION\n2\nHEADER\n', true],
+    ['byte-order mark and blank lines', '\uFEFF\r\n\r\n  0\r\n  SECTION\r\n', true],
+    ['lower case, CR line ends', '0\rsection\r', true],
+    ['a comment first', '999\nmade by hand\n0\nSECTION\n', false],
+    ['no line break', '0 SECTION', false],
+    ['binary', 'AC1015\0\0\0', false],
+  ])('%s', (_, text, expected) => {
+    expect(isDxfText(text)).toBe(expected)
+  })
+
+  it.each([
+    [[0x41, 0x43, 0x31, 0x30, 0x31, 0x35], true],
+    [[0x41, 0x43, 0x31, 0x30, 0x31], false],
+    [[0x41, 0x43, 0x31, 0x31, 0x31, 0x35], false],
+  ])('DWG signature %j', (bytes, expected) => {
+    expect(isDwgBytes(new Uint8Array(bytes))).toBe(expected)
+  })
+})
+
+describe('decoding drawing text', () => {
+  const gbk = (text: string) => {
+    // The few GBK characters these fixtures use.
+    const table: Record<string, number[]> = { 图: [0xcd, 0xbc], 层: [0xb2, 0xe3], 文: [0xce, 0xc4], 字: [0xd7, 0xd6] }
+    return [...text].flatMap((c) => table[c] ?? [c.charCodeAt(0)])
+  }
+  const ascii = (text: string) => [...text].map((c) => c.charCodeAt(0))
+  const body = (layerName: number[], content: number[]) => [
+    ...ascii('0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n'), ...layerName,
+    ...ascii('\n10\n0\n20\n0\n40\n2\n1\n'), ...content,
+    ...ascii('\n0\nENDSEC\n0\nEOF\n'),
+  ]
+  const utf8 = (text: string) => [...new TextEncoder().encode(text)]
+
+  it('reads GBK layer names and texts, and UTF-8 ones', () => {
+    for (const bytes of [body(gbk('图层'), gbk('文字')), body(utf8('图层'), utf8('文字'))]) {
+      const drawing = parseDxf(decodeDrawingText(new Uint8Array(bytes)))
+      expect(texts(drawing.entities)[0]).toMatchObject({ layer: '图层', text: '文字' })
+      expect(drawing.layers.map((l) => l.name)).toContain('图层')
+    }
+  })
+
+  it.each([
+    // Windows-1251 "Дом": the header's code page decides for drawings before AC1021.
+    ['AC1015', 'ANSI_1251', [0xc4, 0xee, 0xec], 'Дом'],
+    // From AC1021 on the text is UTF-8 whatever the code page says.
+    ['AC1021', 'ANSI_1251', utf8('Дом'), 'Дом'],
+    // A code page the web view does not know falls back to UTF-8, then GBK.
+    ['AC1015', 'ANSI_9999', [0xce, 0xc4, 0xd7, 0xd6], '文字'],
+  ])('%s with %s', (version, codePage, content, expected) => {
+    const header = utf8(lines([0, 'SECTION', 2, 'HEADER', 9, '$ACADVER', 1, version, 9, '$DWGCODEPAGE', 3, codePage, 0, 'ENDSEC']))
+    const text = decodeDrawingText(new Uint8Array([...header, ...body([0x41], content)]))
+    expect(texts(parseDxf(text).entities)[0].text).toBe(expected)
+  })
+})
+
+describe('reader errors', () => {
+  it.each([
+    ['', EMPTY_DXF],
+    ['not a number\nvalue\n', EMPTY_DXF],
+    ['0\nLINE\n8\n0\n', NO_SECTION],
+  ])('%j', (text, message) => {
+    expect(() => parseDxf(text)).toThrow(message)
+  })
+
+  it('skips pairs whose code is no integer and numbers that do not parse', () => {
+    const text = lines([0, 'SECTION', 2, 'ENTITIES', 0, 'LINE', 'x1', 'junk', 10, 'abc', 20, 1, 11, 5, 21, 1, 0, 'ENDSEC'])
+    expect(polylines(parseDxf(text).entities)[0].points).toEqual([{ x: 0, y: 1 }, { x: 5, y: 1 }])
+  })
+})
+
+describe('tables, layers and colours', () => {
+  it('takes dash patterns from line types, dots widened, and polylines without their own from the layer', () => {
+    const drawing = parseDxf(
+      dxf({
+        tables: [
+          0, 'LTYPE', 2, 'dashdot', 49, 10, 49, -2, 49, 0, 49, -2,
+          0, 'LTYPE', 2, 'ALLDASH', 49, 5, 49, 5,
+          ...layer('A', 3, 'DASHDOT'), ...layer('B', -5, 'alldash'), ...layer('C', 0),
+          0, 'STYLE', 2, 'wide', 3, 'simsun.ttf', 41, 50, 50, 95,
+        ],
+        entities: [...line(0, 0, 1, 0, [8, 'A']), ...line(0, 0, 1, 0, [8, 'B']), ...line(0, 0, 1, 0, [8, 'C']), ...line(0, 0, 1, 0, [8, 'NEW'])],
+      }),
+    )
+    expect(drawing.layers.find((l) => l.name === 'A')).toMatchObject({ color: 3, dash: [10, 2, 0.14, 2] })
+    const [a, b, c, added] = polylines(drawing.entities)
+    expect(a.dash).toEqual([10, 2, 0.14, 2])
+    expect([b.dash, b.color, c.color, added.color]).toEqual([undefined, 5, 7, 7])
+    expect(drawing.layers.find((l) => l.name === 'NEW')).toEqual({ name: 'NEW', color: 7, linetype: 'CONTINUOUS' })
+    expect(drawing.textStyles[0]).toMatchObject({ name: 'wide', fontFile: 'simsun.ttf', widthFactor: 20 })
+    expect(drawing.textStyles[0].obliqueAngle).toBeCloseTo((80 * Math.PI) / 180)
+  })
+
+  it.each([
+    // [entity colour, expected colour]: by block takes the INSERT's, by layer the inherited layer's.
+    [0, 1],
+    [256, 4],
+    [undefined, 4],
+    [6, 6],
+  ])('an entity on layer 0 in a block inserted on layer A, colour %s', (own, expected) => {
+    const drawing = parseDxf(
+      dxf({
+        tables: layer('A', 4),
+        blocks: block('B', line(0, 0, 1, 1, own === undefined ? [] : [62, own])),
+        entities: insert('B', 0, 0, [8, 'A', 62, 1]),
+      }),
+    )
+    expect(polylines(drawing.entities)[0]).toMatchObject({ layer: 'A', color: expected })
+  })
+})
+
+describe('block references', () => {
+  it('draws a chain of 14 references down to the 13th block and skips the 14th reference', () => {
+    const blocks = Array.from({ length: 14 }, (_, i) => block(`B${i + 1}`, [...line(i, 0, i, 1), ...insert(`B${i + 2}`)])).flat()
+    const drawing = parseDxf(dxf({ blocks: [...blocks, ...block('B15', line(99, 0, 99, 1))], entities: insert('B1') }))
+    expect(polylines(drawing.entities).map((p) => p.points[0].x)).toEqual(Array.from({ length: 13 }, (_, i) => i))
+  })
+
+  it('places block content through translate, rotate, scale and the base point; attributes with the outer matrix', () => {
+    const drawing = parseDxf(
+      dxf({
+        blocks: block('B', line(1, 1, 2, 1), [1, 1]),
+        entities: [
+          ...insert('B', 10, 20, [50, 90, 41, 2, 42, 0, 66, 1]),
+          0, 'ATTRIB', 8, '0', 10, 5, 20, 5, 40, 2, 1, 'visible', 70, 0,
+          0, 'ATTRIB', 8, '0', 10, 5, 20, 5, 40, 2, 1, 'hidden', 70, 1,
+          0, 'SEQEND', 8, '0',
+          ...insert('MISSING'),
+        ],
+      }),
+    )
+    const [p] = polylines(drawing.entities)
+    expect(p.points[0].x).toBeCloseTo(10)
+    expect(p.points[0].y).toBeCloseTo(20)
+    expect(p.points[1].x).toBeCloseTo(10)
+    expect(p.points[1].y).toBeCloseTo(22)
+    expect(texts(drawing.entities).map((t) => [t.text, t.position, t.height])).toEqual([['visible', { x: 5, y: 5 }, 2]])
+  })
+
+  it('stops at the point budget with one warning, however deep the references multiply', () => {
+    // Ten references per level, eight levels: 10^8 lines without the budget.
+    const levels = Array.from({ length: 8 }, (_, i) => block(`L${i}`, Array.from({ length: 10 }, () => insert(`L${i + 1}`)).flat())).flat()
+    const drawing = parseDxf(dxf({ blocks: [...levels, ...block('L8', line(0, 0, 1, 1))], entities: insert('L0') }), { pointBudget: 1000 })
+    expect(drawing.entities.length).toBe(500)
+    expect(drawing.warnings).toEqual([BUDGET_WARNING])
+  })
+})
+
+describe('curves', () => {
+  it.each([
+    [1, 72],
+    [0.1, 72],
+    [200, 256],
+  ])('a full circle of radius %s has %s segments', (radius, count) => {
+    const p = segments([0, 'CIRCLE', 8, '0', 10, 0, 20, 0, 40, radius])
+    expect(p.points.length).toBe(count)
+    expect(p.closed).toBe(true)
+  })
+
+  it('a 10 degree arc of radius 1 has 8 segments', () => {
+    const p = segments([0, 'ARC', 8, '0', 10, 0, 20, 0, 40, 1, 50, 355, 51, 5])
+    expect(p.points.length).toBe(9)
+    expect(p.points[0].x).toBeCloseTo(Math.cos((-5 * Math.PI) / 180))
+    expect(p.points[8].y).toBeCloseTo(Math.sin((5 * Math.PI) / 180))
+  })
+
+  it.each([
+    // [bulge, included angle in degrees, lowest y]: positive bulges from left to right dip below the chord.
+    [1, 180, -1],
+    [2, 253.74, -1.25 - 0.75],
+    [-1, 180, 0],
+  ])('a polyline bulge of %s', (bulge, degrees, lowest) => {
+    const p = segments([0, 'LWPOLYLINE', 8, '0', 90, 2, 70, 0, 10, -1, 20, 0, 42, bulge, 10, 1, 20, 0])
+    const ys = p.points.map((q) => q.y)
+    expect(Math.min(...ys)).toBeCloseTo(lowest, 1)
+    expect(p.points.at(-1)).toEqual({ x: 1, y: 0 })
+    // Segment count follows the included angle (5 degree steps, at least 8).
+    expect(p.points.length - 1).toBe(Math.max(8, Math.ceil(degrees / 5)))
+  })
+
+  it('a closed polyline joins its last vertex to the first through the last bulge', () => {
+    const p = segments([0, 'LWPOLYLINE', 8, '0', 70, 1, 10, 0, 20, 0, 10, 2, 20, 0, 42, 1])
+    expect(p.closed).toBe(true)
+    expect(Math.max(...p.points.map((q) => q.y))).toBeCloseTo(1)
+    expect(p.points.at(-1)!.x).not.toBe(0)
+  })
+
+  it('evaluates a clamped B-spline through its end points and a fit-point curve through its points', () => {
+    const spline = segments([
+      0, 'SPLINE', 8, '0', 71, 3, 72, 8, 73, 4,
+      40, 0, 40, 0, 40, 0, 40, 0, 40, 1, 40, 1, 40, 1, 40, 1,
+      10, 0, 20, 0, 10, 1, 20, 2, 10, 3, 20, 2, 10, 4, 20, 0,
+    ])
+    expect(spline.points.length).toBe(97)
+    expect(spline.points[0]).toEqual({ x: 0, y: 0 })
+    expect(spline.points[96].x).toBeCloseTo(4)
+    expect(spline.points[48]).toEqual({ x: 2, y: 1.5 })
+    const fitted = segments([0, 'SPLINE', 8, '0', 71, 3, 11, 0, 21, 0, 11, 1, 21, 1, 11, 2, 21, 0])
+    expect(fitted.points.length).toBe(25)
+    expect(fitted.points[12]).toEqual({ x: 1, y: 1 })
+  })
+
+  it('samples a half ellipse open and a full one closed', () => {
+    const half = segments([0, 'ELLIPSE', 8, '0', 10, 0, 20, 0, 11, 2, 21, 0, 40, 0.5, 41, 0, 42, Math.PI])
+    expect(half.closed).toBe(false)
+    expect(half.points[0].x).toBeCloseTo(2)
+    expect(half.points.at(-1)!.x).toBeCloseTo(-2)
+    expect(Math.max(...half.points.map((q) => q.y))).toBeCloseTo(1)
+    expect(segments([0, 'ELLIPSE', 8, '0', 10, 0, 20, 0, 11, 2, 21, 0, 40, 0.5]).closed).toBe(true)
+  })
+})
+
+describe('texts', () => {
+  it.each([
+    ['%%d %%C %%p 100%%%% \\U+4E2D', undefined, '° Ø ± 100% 中'],
+    ['{\\fSimSun|b0;\\H2.5x;Ø20\\S+0.1^-0.2;}\\Pnext\\~line', { upper: '+0.1', lower: '-0.2', separator: '^' }, 'Ø20\nnext line'],
+    ['\\S1/1;\\S3#;\\LA\\l', undefined, '13A'],
+  ])('MTEXT %j', (content, tolerance, expected) => {
+    const [t] = texts(parseDxf(dxf({ entities: [0, 'MTEXT', 8, '0', 10, 0, 20, 0, 40, 2, 71, 5, 1, content] })).entities)
+    expect(t.text).toBe(expected)
+    expect(t.tolerance).toEqual(tolerance)
+    expect([t.horizontalAlign, t.verticalAlign]).toEqual(['center', 'middle'])
+  })
+
+  it.each([
+    // [72, 73, expected alignment, position, fit width]
+    [0, 0, ['left', 'alphabetic'], { x: 1, y: 1 }, undefined],
+    [1, 0, ['center', 'alphabetic'], { x: 5, y: 1 }, undefined],
+    [2, 3, ['right', 'top'], { x: 5, y: 1 }, undefined],
+    [4, 0, ['center', 'middle'], { x: 5, y: 1 }, undefined],
+    [5, 0, ['left', 'alphabetic'], { x: 1, y: 1 }, 4],
+  ])('TEXT justification %s/%s', (h, v, align, position, fitWidth) => {
+    const [t] = texts(parseDxf(dxf({ entities: [0, 'TEXT', 8, '0', 10, 1, 20, 1, 11, 5, 21, 1, 40, 2, 72, h, 73, v, 1, 'abc'] })).entities)
+    expect([t.horizontalAlign, t.verticalAlign]).toEqual(align)
+    expect(t.position).toEqual(position)
+    expect(t.fitWidth).toBe(fitWidth)
+    expect(t.style).toBe('Standard')
+  })
+
+  it('counts a text in the bounds with its estimated extent, and skips empty texts', () => {
+    const drawing = parseDxf(dxf({ entities: [0, 'TEXT', 8, '0', 10, 0, 20, 0, 40, 10, 1, 'abcd', 0, 'TEXT', 8, '0', 10, 500, 20, 500, 1, ''] }))
+    expect(drawing.entities.length).toBe(1)
+    expect(drawing.bounds).toEqual({ minX: 0, minY: 0, maxX: 24, maxY: 10 })
+  })
+})
+
+describe('fills and hatches', () => {
+  it('fills SOLID in the order 1, 2, 4, 3 and as a triangle when 3 and 4 coincide', () => {
+    const drawing = parseDxf(dxf({
+      entities: [
+        0, 'SOLID', 8, '0', 10, 0, 20, 0, 11, 1, 21, 0, 12, 0, 22, 1, 13, 1, 23, 1,
+        0, 'SOLID', 8, '0', 10, 0, 20, 0, 11, 1, 21, 0, 12, 0, 22, 1, 13, 0, 23, 1,
+      ],
+    }))
+    expect(drawing.entities.map((p) => (p.type === 'fill' ? p.points : null))).toEqual([
+      [{ x: 0, y: 0 }, { x: 1, y: 0 }, { x: 1, y: 1 }, { x: 0, y: 1 }],
+      [{ x: 0, y: 0 }, { x: 1, y: 0 }, { x: 0, y: 1 }],
+    ])
+  })
+
+  const square = [92, 2, 72, 0, 73, 1, 93, 4, 10, 0, 20, 0, 10, 10, 20, 0, 10, 10, 20, 10, 10, 0, 20, 10, 97, 0]
+  const edges = [92, 1, 93, 2, 72, 1, 10, 0, 20, 0, 11, 10, 21, 0, 72, 2, 10, 5, 20, 0, 40, 5, 50, 0, 51, 180, 73, 1, 97, 1, 330, 'AB']
+
+  it('turns a solid hatch into one fill per loop, edge paths included', () => {
+    const drawing = parseDxf(dxf({ entities: [0, 'HATCH', 8, '0', 2, 'SOLID', 70, 1, 91, 2, ...square, ...edges, 75, 0, 76, 1, 98, 0] }))
+    const fills = drawing.entities.filter((p) => p.type === 'fill')
+    expect(fills.length).toBe(2)
+    expect(fills[0].type === 'fill' && fills[0].points.length).toBe(4)
+    const arc = fills[1].type === 'fill' ? fills[1].points : []
+    expect(Math.max(...arc.map((q) => q.y))).toBeCloseTo(5)
+  })
+
+  it('keeps pattern families with their spacing for a pattern hatch', () => {
+    const drawing = parseDxf(dxf({
+      entities: [0, 'HATCH', 8, '0', 2, 'ANSI31', 70, 0, 91, 1, ...square, 75, 0, 76, 1, 52, 0, 41, 1, 77, 0, 78, 1, 53, 45, 43, 0, 44, 0, 45, -2.245, 46, 2.245, 79, 0, 98, 0],
+    }))
+    const [hatch] = drawing.entities
+    expect(hatch.type).toBe('hatch')
+    if (hatch.type !== 'hatch') return
+    expect(hatch.loops).toHaveLength(1)
+    expect(hatch.lines[0].angle).toBeCloseTo(Math.PI / 4)
+    expect(hatch.lines[0].spacing).toBeCloseTo(2.245 * Math.SQRT2)
+  })
+})
