@@ -1,0 +1,29 @@
+// The CSS font list a text style is drawn with, chosen from its font file names.
+import type { TextStyle } from './types'
+
+const DEFAULT_FONTS = "'Segoe UI', 'Microsoft YaHei', 'Arial', sans-serif"
+const SONG = "'SimSun', '宋体', 'Microsoft YaHei', sans-serif"
+const FANGSONG = "'FangSong_GB2312', 'FangSong', '仿宋', 'SimSun', '宋体', 'Microsoft YaHei', sans-serif"
+const SHAPE_FONTS = "'Arial', 'Microsoft YaHei', 'SimSun', sans-serif"
+
+const baseName = (file: string) => file.split(/[\\/]/).pop() ?? ''
+
+export function fontForStyle(style: TextStyle | undefined): string {
+  if (!style) return DEFAULT_FONTS
+  const fontName = baseName(style.fontFile)
+  const font = fontName.toLowerCase()
+  const bigFont = baseName(style.bigFontFile).toLowerCase()
+  if (/^simsun(\.(ttf|ttc))?$/.test(font)) return SONG
+  if (font.includes('simfang') || font.includes('fangsong')) return FANGSONG
+  const truetype = /^([A-Za-z0-9 _-]+)\.(ttf|otf)$/i.exec(fontName)
+  if (truetype) return `'${truetype[1]}', ${DEFAULT_FONTS}`
+  if (bigFont.includes('gbcbig') || font.endsWith('shx') || bigFont.endsWith('shx')) return SHAPE_FONTS
+  return DEFAULT_FONTS
+}
+
+/** Text styles by upper-cased name. */
+export function styleIndex(styles: TextStyle[]): Map<string, TextStyle> {
+  const out = new Map<string, TextStyle>()
+  for (const style of styles) if (!out.has(style.name.toUpperCase())) out.set(style.name.toUpperCase(), style)
+  return out
+}

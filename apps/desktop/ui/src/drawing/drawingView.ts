@@ -1,0 +1,84 @@
+// Extents of a parsed drawing and fitting them into a view.
+import type { Box, ParsedDrawing, Primitive } from './types'
+
+/** A drawing point (x, y) is drawn at (x scale + tx, -y scale + ty). */
+export interface View {
+  scale: number
+  tx: number
+  ty: number
+}
+
+class BoxBuilder {
+  minX = Infinity
+  minY = Infinity
+  maxX = -Infinity
+  maxY = -Infinity
+
+  add(x: number, y: number) {
+    if (!Number.isFinite(x) || !Number.isFinite(y)) return
+    if (x < this.minX) this.minX = x
+    if (x > this.maxX) this.maxX = x
+    if (y < this.minY) this.minY = y
+    if (y > this.maxY) this.maxY = y
+  }
+
+  addPrimitive(p: Primitive) {
+    if (p.type === 'polyline' || p.type === 'fill') for (const q of p.points) this.add(q.x, q.y)
+    else if (p.type === 'hatch') for (const loop of p.loops) for (const q of loop) this.add(q.x, q.y)
+    else if (p.type === 'text') this.add(p.position.x, p.position.y)
+  }
+
+  get empty() {
+    return this.minX > this.maxX
+  }
+
+  box(): Box {
+    return { minX: this.minX, minY: this.minY, maxX: this.maxX, maxY: this.maxY }
+  }
+}
+
+const area = (b: Box) => (b.maxX - b.minX) * (b.maxY - b.minY)
+
+/** The box of all primitives but points (a text by its position); the drawing's bounds when there are none. */
+export function drawingExtent(drawing: ParsedDrawing): Box {
+  const builder = new BoxBuilder()
+  for (const p of drawing.entities) builder.addPrimitive(p)
+  return builder.empty ? { ...drawing.bounds } : builder.box()
+}
+
+/** The union of the layers whose box is at least 0.55 of the largest layer box's area. */
+export function mainExtent(drawing: ParsedDrawing): Box {
+  const perLayer = new Map<string, BoxBuilder>()
+  for (const p of drawing.entities) {
+    if (p.type === 'point') continue
+    let builder = perLayer.get(p.layer)
+    if (!builder) perLayer.set(p.layer, (builder = new BoxBuilder()))
+    builder.addPrimitive(p)
+  }
+  const boxes = [...perLayer.values()].filter((b) => !b.empty).map((b) => b.box())
+  const largest = Math.max(0, ...boxes.map(area))
+  if (!(largest > 0)) return drawingExtent(drawing)
+  const union = new BoxBuilder()
+  for (const b of boxes) {
+    if (area(b) < 0.55 * largest) continue
+    union.add(b.minX, b.minY)
+    union.add(b.maxX, b.maxY)
+  }
+  return union.box()
+}
+
+/** Centres the view on `centre` and scales it so that all of `box` fits around that centre. */
+export function fitView(box: Box, width: number, height: number, margin = 24, centre: Box = box): View {
+  const usableWidth = Math.max(width - 2 * margin, 1)
+  const usableHeight = Math.max(height - 2 * margin, 1)
+  const cx = (centre.minX + centre.maxX) / 2
+  const cy = (centre.minY + centre.maxY) / 2
+  const ex = Math.max(2 * Math.max(cx - box.minX, box.maxX - cx), 0.000001)
+  const ey = Math.max(2 * Math.max(cy - box.minY, box.maxY - cy), 0.000001)
+  let scale = Math.min(usableWidth / ex, usableHeight / ey)
+  if (!(scale > 0) || !Number.isFinite(scale)) scale = 1
+  return { scale, tx: width / 2 - cx * scale, ty: height / 2 + cy * scale }
+}
+
+/** True when the drawing holds points and nothing else. */
+export const onlyPoints = (drawing: ParsedDrawing) => drawing.entities.length > 0 && drawing.entities.every((p) => p.type === 'point')

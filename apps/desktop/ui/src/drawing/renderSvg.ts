@@ -1,0 +1,124 @@
+// A parsed drawing as SVG text: the range dialog and the drawing viewer draw it live.
+import { drawingColor, schemeBackground } from './drawingColor'
+import { fontForStyle, styleIndex } from './drawingFont'
+import type { View } from './drawingView'
+import { hatchSegments } from './hatchSegments'
+import {
+  LINE_SPACING, TOLERANCE_GAP, TOLERANCE_SIZE, alignOffset, baselineShift, estimateWidth, lineBlockOffset, textLines,
+} from './textLayout'
+import type { ParsedDrawing, Point, TextPrimitive, TextStyle } from './types'
+
+export interface SvgOptions {
+  width: number
+  height: number
+  dark?: boolean
+  monochrome?: boolean
+  showPoints?: boolean
+  textScale?: number
+}
+
+const RAD = 180 / Math.PI
+
+/** A number rounded to 0.01, minus zero written as 0. */
+export function svgNumber(value: number): string {
+  const rounded = Math.round(value * 100) / 100
+  return rounded === 0 || !Number.isFinite(rounded) ? '0' : String(rounded)
+}
+
+export function escapeXml(text: string): string {
+  return text.replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]!)
+}
+
+// Several viewers share one page: every rendering names its clip paths apart from the others'.
+let renderings = 0
+
+function pathData(points: Point[], view: View, closed: boolean): string {
+  let d = ''
+  for (let i = 0; i < points.length; i++) {
+    const p = points[i]
+    d += `${i === 0 ? 'M' : 'L'}${svgNumber(p.x * view.scale + view.tx)} ${svgNumber(-p.y * view.scale + view.ty)}`
+  }
+  return closed ? d + 'Z' : d
+}
+
+export function renderDrawingSvg(drawing: ParsedDrawing, view: View, options: SvgOptions): string {
+  const { width, height } = options
+  const dark = !!options.dark
+  const monochrome = !!options.monochrome
+  const textScale = options.textScale ?? 1
+  const f = Math.max(width / 1240, 0.2)
+  const stroke = svgNumber(Math.max(0.75, f))
+  const prefix = `dxfh${++renderings}-`
+  const colour = (aci: number) => drawingColor(aci, dark, monochrome)
+  const styles = styleIndex(drawing.textStyles)
+  const out: string[] = []
+  out.push(`<svg xmlns="http://www.w3.org/2000/svg" width="${svgNumber(width)}" height="${svgNumber(height)}" viewBox="0 0 ${svgNumber(width)} ${svgNumber(height)}">`)
+  out.push(`<rect x="0" y="0" width="${svgNumber(width)}" height="${svgNumber(height)}" fill="${schemeBackground(dark ? 'dark' : 'light')}"/>`)
+  let hatches = 0
+  for (const p of drawing.entities) {
+    if (p.type === 'polyline') {
+      if (p.points.length < 2) continue
+      const dash = p.dash?.length ? ` stroke-dasharray="${p.dash.map((d) => svgNumber(d * view.scale)).join(' ')}"` : ''
+      out.push(`<path d="${pathData(p.points, view, p.closed)}" fill="none" stroke="${colour(p.color)}" stroke-width="${stroke}" stroke-linecap="round" stroke-linejoin="round"${dash}/>`)
+    } else if (p.type === 'fill') {
+      if (p.points.length < 3) continue
+      out.push(`<path d="${pathData(p.points, view, true)}" fill="${colour(p.color)}" stroke="none"/>`)
+    } else if (p.type === 'hatch') {
+      const id = `${prefix}${++hatches}`
+      const clip = p.loops.map((loop) => pathData(loop, view, true)).join('')
+      const segments = hatchSegments(p)
+        .map(([a, b]) => pathData([a, b], view, false))
+        .join('')
+      out.push(`<clipPath id="${id}"><path d="${clip}" clip-rule="evenodd"/></clipPath>`)
+      out.push(`<path d="${segments}" clip-path="url(#${id})" fill="none" stroke="${colour(p.color)}" stroke-width="${stroke}" stroke-linecap="round"/>`)
+    } else if (p.type === 'point') {
+      if (!options.showPoints) continue
+      out.push(`<circle cx="${svgNumber(p.position.x * view.scale + view.tx)}" cy="${svgNumber(-p.position.y * view.scale + view.ty)}" r="${svgNumber(1.5 * f)}" fill="${colour(p.color)}"/>`)
+    } else {
+      const text = svgText(p, view, textScale, styles.get(p.style.toUpperCase()), colour(p.color))
+      if (text) out.push(text)
+    }
+  }
+  out.push('</svg>')
+  return out.join('')
+}
+
+function svgText(text: TextPrimitive, view: View, textScale: number, style: TextStyle | undefined, fill: string): string {
+  const z = text.height * view.scale * textScale
+  if (!(z >= 1.5)) return ''
+  const x = text.position.x * view.scale + view.tx
+  const y = -text.position.y * view.scale + view.ty
+  const lines = textLines(text)
+  const widthScale = Math.max(0.05, text.widthFactor * (style?.widthFactor ?? 1))
+  const oblique = (text.obliqueAngle + (style?.obliqueAngle ?? 0)) * RAD
+  const tolerance = text.tolerance
+  const t = TOLERANCE_SIZE * z
+  const toleranceWidth = tolerance ? Math.max(estimateWidth(tolerance.upper), estimateWidth(tolerance.lower)) * t : 0
+  const firstWidth = estimateWidth(lines[0]) * z
+  const total = firstWidth + (tolerance ? TOLERANCE_GAP * z + toleranceWidth : 0)
+  const x0 = alignOffset(text, total)
+  const firstY = baselineShift(text.verticalAlign, z) + lineBlockOffset(text.verticalAlign, lines.length, z)
+  let transform = `translate(${svgNumber(x)} ${svgNumber(y)}) rotate(${svgNumber(-text.rotation * RAD)}) scale(${svgNumber(widthScale)} 1)`
+  if (oblique !== 0) transform += ` skewX(${svgNumber(-oblique)})`
+  const font = escapeXml(fontForStyle(style))
+  const attrs = `fill="${fill}" font-family="${font}" font-size="${svgNumber(z)}" text-anchor="start"`
+  const parts = lines.map(
+    (line, i) => `<text x="${svgNumber(x0)}" y="${svgNumber(firstY + i * LINE_SPACING * z)}" ${attrs} xml:space="preserve">${escapeXml(line)}</text>`,
+  )
+  if (tolerance) {
+    const tx = x0 + firstWidth + TOLERANCE_GAP * z
+    const middle = firstY - 0.32 * z
+    const upperY = middle - 0.23 * t
+    const lowerY = middle + 0.87 * t
+    const small = `fill="${fill}" font-family="${font}" font-size="${svgNumber(t)}" text-anchor="start"`
+    parts.push(`<text x="${svgNumber(tx)}" y="${svgNumber(upperY)}" ${small}>${escapeXml(tolerance.upper)}</text>`)
+    parts.push(`<text x="${svgNumber(tx)}" y="${svgNumber(lowerY)}" ${small}>${escapeXml(tolerance.lower)}</text>`)
+    const lineWidth = svgNumber(Math.max(0.5, 0.06 * z))
+    if (tolerance.separator === '#') {
+      parts.push(`<line x1="${svgNumber(tx)}" y1="${svgNumber(middle)}" x2="${svgNumber(tx + toleranceWidth)}" y2="${svgNumber(middle)}" stroke="${fill}" stroke-width="${lineWidth}"/>`)
+    } else if (tolerance.separator === '/') {
+      parts.push(`<line x1="${svgNumber(tx)}" y1="${svgNumber(lowerY)}" x2="${svgNumber(tx + toleranceWidth)}" y2="${svgNumber(upperY)}" stroke="${fill}" stroke-width="${lineWidth}"/>`)
+    }
+  }
+  return `<g transform="${transform}">${parts.join('')}</g>`
+}
