@@ -7,9 +7,16 @@ import 'element-plus/theme-chalk/dark/css-vars.css'
 // Loading the file service registers this window's desktop service adapter with the editor.
 import './files'
 import App from './App.vue'
+import DrawingRangeDialog from './drawing/DrawingRangeDialog.vue'
+import OfflineDrawingViewer from './drawing/OfflineDrawingViewer.vue'
+import { setComponentRegistry, setDialogRegistry } from './editor/registries'
 import AppDialog from './shell/AppDialog.vue'
 import { useBrandStore } from './theme/brandStore'
 import { useThemeStore } from './theme/themeStore'
+
+// The drawing dialog and viewer this environment supplies to the editor.
+setDialogRegistry({ range: DrawingRangeDialog })
+setComponentRegistry({ DrawingViewer: OfflineDrawingViewer })
 
 // The web view's own context menu never shows; the UI's menus still receive the event.
 window.addEventListener('contextmenu', (event) => event.preventDefault(), { capture: true })
