@@ -12,13 +12,17 @@ const TAB = 9
 
 /** A code line as a base-10 integer (blanks around it allowed), or null. */
 export function parseGroupCode(line: string): number | null {
-  let i = 0
-  let end = line.length
-  while (i < end && (line.charCodeAt(i) === SPACE || line.charCodeAt(i) === TAB)) i++
-  while (end > i && (line.charCodeAt(end - 1) === SPACE || line.charCodeAt(end - 1) === TAB)) end--
+  return parseCodeAt(line, 0, line.length)
+}
+
+/** The code line text[start, end) as a base-10 integer, read in place. */
+function parseCodeAt(text: string, start: number, end: number): number | null {
+  let i = start
+  while (i < end && (text.charCodeAt(i) === SPACE || text.charCodeAt(i) === TAB)) i++
+  while (end > i && (text.charCodeAt(end - 1) === SPACE || text.charCodeAt(end - 1) === TAB)) end--
   if (i === end) return null
   let sign = 1
-  const first = line.charCodeAt(i)
+  const first = text.charCodeAt(i)
   if (first === 45 || first === 43) {
     if (first === 45) sign = -1
     i++
@@ -26,7 +30,7 @@ export function parseGroupCode(line: string): number | null {
   }
   let value = 0
   for (; i < end; i++) {
-    const digit = line.charCodeAt(i) - 48
+    const digit = text.charCodeAt(i) - 48
     if (digit < 0 || digit > 9) return null
     value = value * 10 + digit
     // Group codes are small; anything this long is not one.
@@ -63,7 +67,7 @@ export function readPairs(text: string): PairList {
       after = nextLf + 1
     }
     if (isCodeLine) {
-      code = parseGroupCode(text.slice(position, end))
+      code = parseCodeAt(text, position, end)
     } else {
       if (code !== null) {
         if (length === codes.length) {

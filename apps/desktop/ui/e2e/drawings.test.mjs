@@ -1,0 +1,212 @@
+// Drawings in the real tarnvale: a corpus DWG is stored as an asset and converted by the host with
+// the real plintor; the range dialog shows it, a rubber band selects a window, and the PNG asset
+// stored in each colour scheme follows the size rule; the viewer draws the same window. The
+// dialog's screenshot is kept under the build folder. One app start for the whole file.
+import assert from 'node:assert/strict'
+import fs from 'node:fs'
+import path from 'node:path'
+import { after, before, describe, test } from 'node:test'
+import { fileURLToPath } from 'node:url'
+import vue from '@vitejs/plugin-vue'
+import { By, Origin, until } from 'selenium-webdriver'
+import { build } from 'vite'
+import { decodePng, saveScreenshot, startApp } from './helper.mjs'
+
+const uiDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..')
+const corpus = path.resolve(process.env.TARNVALE_CORPUS ?? path.join(uiDir, '../../../../shared/corpus'))
+const DRAWING = 'AC1015/lrd__entities-2d.dwg'
+const drawingFile = path.join(corpus, DRAWING)
+const missing = fs.existsSync(drawingFile) ? false : `corpus drawing ${drawingFile} absent: set TARNVALE_CORPUS`
+
+/** The page script and its styles, built from the sources with the project's Vue plugin. */
+async function bundlePage() {
+  const result = await build({
+    configFile: false,
+    root: uiDir,
+    logLevel: 'silent',
+    plugins: [vue()],
+    define: { 'process.env.NODE_ENV': '"production"' },
+    build: {
+      write: false,
+      minify: false,
+      cssCodeSplit: false,
+      lib: { entry: path.join(uiDir, 'e2e/drawingsPage.ts'), formats: ['iife'], name: 'TarnvaleDrawingsPage', fileName: () => 'page.js' },
+    },
+  })
+  const output = (Array.isArray(result) ? result[0] : result).output
+  return {
+    script: output.find((o) => o.type === 'chunk').code,
+    css: output.filter((o) => o.type === 'asset' && o.fileName.endsWith('.css')).map((o) => String(o.source)).join('\n'),
+  }
+}
+
+/** The Part's size rule: the longer side 1240 x quality (at most 16384) plus margins, at least 48. */
+function expectedSize([minX, minY, maxX, maxY], quality, margin) {
+  const wd = Math.max(maxX - minX, 0.000001)
+  const ht = Math.max(maxY - minY, 0.000001)
+  const longer = Math.max(wd, ht)
+  const p = Math.min((1240 / longer) * quality, 16384 / longer)
+  return [Math.max(48, Math.ceil(wd * p) + 2 * margin), Math.max(48, Math.ceil(ht * p) + 2 * margin)]
+}
+
+const isBackground = ([r, g, b], bg) => Math.abs(r - bg[0]) + Math.abs(g - bg[1]) + Math.abs(b - bg[2]) < 60
+
+/** Share of pixels inside a rectangle of a decoded PNG that differ from the background colour. */
+function drawnShare(png, { x, y, width, height }, bg) {
+  let drawn = 0
+  for (let j = Math.max(0, y); j < Math.min(png.height, y + height); j++)
+    for (let i = Math.max(0, x); i < Math.min(png.width, x + width); i++) if (!isBackground(png.pixel(i, j), bg)) drawn++
+  return drawn / (width * height)
+}
+
+/** Which cells of a grid over a rectangle hold drawn pixels. */
+function occupancy(png, rect, bg, columns, rows) {
+  const cells = []
+  for (let r = 0; r < rows; r++)
+    for (let c = 0; c < columns; c++) {
+      const cell = {
+        x: Math.floor(rect.x + (c * rect.width) / columns),
+        y: Math.floor(rect.y + (r * rect.height) / rows),
+        width: Math.max(1, Math.floor(rect.width / columns)),
+        height: Math.max(1, Math.floor(rect.height / rows)),
+      }
+      cells.push(drawnShare(png, cell, bg) > 0.002)
+    }
+  return cells
+}
+
+/** The most frequent colour of a decoded PNG (sampled): its background. */
+function dominantColour(png) {
+  const counts = new Map()
+  const step = Math.max(1, Math.floor(Math.min(png.width, png.height) / 100))
+  for (let y = 0; y < png.height; y += step)
+    for (let x = 0; x < png.width; x += step) {
+      const key = png.pixel(x, y).join(',')
+      counts.set(key, (counts.get(key) ?? 0) + 1)
+    }
+  return [...counts.entries()].sort((a, b) => b[1] - a[1])[0][0].split(',').map(Number)
+}
+
+describe('drawings in the real app', { skip: missing }, () => {
+  let app
+  let driver
+  let md5
+  let selection
+  const inPage = (body, ...args) => driver.executeScript(`const d = window.__drawings; const args = arguments; return (async () => { ${body} })()`, ...args)
+  const confirmed = () => driver.executeScript('return window.__range.confirmed')
+  const storedPng = async (key) => decodePng(Buffer.from(await inPage('return d.read(args[0])', key), 'base64'))
+
+  before(async () => {
+    const [page, started] = await Promise.all([bundlePage(), startApp()])
+    app = started
+    driver = app.driver
+    await driver.executeScript(page.script)
+    await driver.executeScript('const s = document.createElement("style"); s.textContent = arguments[0]; document.head.appendChild(s)', page.css)
+    md5 = await inPage('return d.store(args[0])', fs.readFileSync(drawingFile).toString('base64'))
+    assert.match(md5, /^[0-9a-f]{32}$/)
+  })
+  after(async () => {
+    await app?.close()
+  })
+
+  async function openDialog(props) {
+    await inPage('d.closeAll(); d.openDialog(args[0])', props)
+    await driver.wait(until.elementLocated(By.css('.range-picture svg path')), 90_000)
+    // Let the opening animation finish before measuring or pressing.
+    await driver.sleep(400)
+    return driver.findElement(By.css('.range-view'))
+  }
+
+  const text = async (css) => (await driver.findElement(By.css(css)).getText()).trim()
+
+  async function drag(view, from, to) {
+    const rect = await view.getRect()
+    const at = ([fx, fy]) => ({ x: Math.round(rect.x + fx), y: Math.round(rect.y + fy), origin: Origin.VIEWPORT })
+    await driver.actions().move(at(from)).press().move(at([(from[0] + to[0]) / 2, (from[1] + to[1]) / 2])).move(at(to)).release().perform()
+  }
+
+  test('the range dialog shows the converted DWG and keeps a screenshot with drawn pixels', { timeout: 180_000 }, async () => {
+    const view = await openDialog({ md5, name: path.basename(DRAWING) })
+    assert.equal(await text('.range-hint'), '按住鼠标左键拖出一个矩形')
+    assert.equal(await text('.range-size'), '未框选')
+    const shot = await driver.takeScreenshot()
+    saveScreenshot('drawings-range-dialog.png', shot)
+    const rect = await view.getRect()
+    const area = { x: Math.round(rect.x) + 2, y: Math.round(rect.y) + 2, width: Math.round(rect.width) - 4, height: Math.round(rect.height) - 4 }
+    const share = drawnShare(decodePng(Buffer.from(shot, 'base64')), area, [255, 255, 255])
+    assert.ok(share > 0.001, `drawing area holds drawn pixels (share ${share})`)
+  })
+
+  test('a rubber band of 3 px is refused; a larger one selects a window stored as a PNG in light', { timeout: 180_000 }, async () => {
+    const view = await driver.findElement(By.css('.range-view'))
+    const rect = await view.getRect()
+    await drag(view, [rect.width * 0.3, rect.height * 0.5], [rect.width * 0.6, rect.height * 0.5 + 3])
+    assert.equal(await text('.range-hint'), '拖出的范围太小，请按住左键拖出一个矩形')
+    assert.equal(await text('.range-size'), '未框选')
+    await drag(view, [rect.width * 0.3, rect.height * 0.25], [rect.width * 0.7, rect.height * 0.75])
+    assert.equal(await text('.range-hint'), '可重新拖选调整范围，确认后插入')
+    assert.match(await text('.range-size'), /^已框选 \d+\.\d × \d+\.\d（图纸单位）$/)
+    await driver.findElement(By.css('.range-confirm')).click()
+    await driver.wait(async () => (await confirmed()).length === 1, 60_000)
+    ;[selection] = await confirmed()
+    assert.equal(selection.style, 'light')
+    assert.equal(selection.quality, 2)
+    assert.equal(selection.window.length, 4)
+    assert.ok(selection.window[2] > selection.window[0] && selection.window[3] > selection.window[1])
+    const png = await storedPng(selection.imageMd5)
+    assert.deepEqual([png.width, png.height], expectedSize(selection.window, 2, 0))
+    assert.equal(selection.ratio, png.height / png.width)
+    assert.deepEqual(dominantColour(png), [255, 255, 255])
+    assert.equal(await driver.executeScript('return window.__range.open.value'), false)
+  })
+
+  test('the dark and monochrome schemes store the same window at the same size; the whole drawing gets margins', { timeout: 240_000 }, async () => {
+    for (const [style, background] of [
+      ['dark', [0x1e, 0x1e, 0x1e]],
+      ['monochrome', [255, 255, 255]],
+    ]) {
+      await openDialog({ md5, name: path.basename(DRAWING), window: selection.window, style, quality: 2 })
+      assert.equal(await text('.range-hint'), '拖动选框重选，或直接确认')
+      await driver.findElement(By.css('.range-confirm')).click()
+      await driver.wait(async () => (await confirmed()).length === 1, 60_000)
+      const [chosen] = await confirmed()
+      assert.equal(chosen.style, style)
+      assert.deepEqual(chosen.window, selection.window)
+      const png = await storedPng(chosen.imageMd5)
+      assert.deepEqual([png.width, png.height], expectedSize(selection.window, 2, 0))
+      assert.deepEqual(dominantColour(png), background)
+      if (style === 'monochrome') {
+        let coloured = 0
+        for (let y = 0; y < png.height; y += 3) for (let x = 0; x < png.width; x += 3) {
+          const [r, g, b] = png.pixel(x, y)
+          if (Math.max(r, g, b) - Math.min(r, g, b) > 8) coloured++
+        }
+        assert.equal(coloured, 0, 'monochrome draws black on white only')
+      }
+    }
+    await openDialog({ md5, name: path.basename(DRAWING), quality: 1 })
+    await driver.findElement(By.css('.range-whole')).click()
+    await driver.wait(async () => (await confirmed()).length === 1, 60_000)
+    const [whole] = await confirmed()
+    assert.equal(whole.window, null)
+    const extent = await inPage('return d.extent(args[0])', md5)
+    const png = await storedPng(whole.imageMd5)
+    assert.deepEqual([png.width, png.height], expectedSize([extent.minX, extent.minY, extent.maxX, extent.maxY], 1, 24))
+  })
+
+  test('the viewer draws the same window as the stored picture', { timeout: 120_000 }, async () => {
+    const width = 640
+    const height = Math.round(width * selection.ratio)
+    await inPage('d.closeAll(); d.openViewer(args[0], args[1], args[2])', { md5, window: selection.window }, width, height)
+    await driver.wait(until.elementLocated(By.css('#viewer-host svg path')), 60_000)
+    const shot = decodePng(Buffer.from(await driver.takeScreenshot(), 'base64'))
+    const png = await storedPng(selection.imageMd5)
+    const columns = 12
+    const rows = Math.max(4, Math.round(12 * selection.ratio))
+    const ours = occupancy(shot, { x: 0, y: 0, width, height }, [255, 255, 255], columns, rows)
+    const stored = occupancy(png, { x: 0, y: 0, width: png.width, height: png.height }, [255, 255, 255], columns, rows)
+    const agree = ours.filter((cell, i) => cell === stored[i]).length / ours.length
+    assert.ok(stored.some(Boolean), 'the stored picture has drawn cells')
+    assert.ok(agree >= 0.85, `viewer and picture agree on ${Math.round(agree * 100)} % of the cells`)
+  })
+})
