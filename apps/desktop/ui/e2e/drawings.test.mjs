@@ -100,6 +100,13 @@ describe('drawings in the real app', { skip: missing }, () => {
     const [page, started] = await Promise.all([bundlePage(), startApp()])
     app = started
     driver = app.driver
+    // A first start offers its theme chooser over everything: take the light theme out of the way.
+    await driver.wait(() => driver.executeScript('return !!document.querySelector(".theme-chooser")'), 30_000)
+    await driver.executeScript(`
+      const pick = (selector, text) => [...document.querySelectorAll(selector)].find((e) => e.textContent.trim() === text)?.click()
+      pick('.theme-chooser .el-radio-button', '浅色')
+      pick('.theme-chooser button', '使用这套配色')`)
+    await driver.wait(() => driver.executeScript('return document.querySelector(".theme-chooser")?.offsetParent == null'), 10_000)
     await driver.executeScript(page.script)
     await driver.executeScript('const s = document.createElement("style"); s.textContent = arguments[0]; document.head.appendChild(s)', page.css)
     md5 = await inPage('return d.store(args[0])', fs.readFileSync(drawingFile).toString('base64'))
@@ -117,7 +124,7 @@ describe('drawings in the real app', { skip: missing }, () => {
     return driver.findElement(By.css('.range-view'))
   }
 
-  const text = async (css) => (await driver.findElement(By.css(css)).getText()).trim()
+  const text = async (css) => String(await driver.executeScript('return document.querySelector(arguments[0])?.textContent ?? ""', css)).trim()
 
   async function drag(view, from, to) {
     const rect = await view.getRect()
@@ -197,7 +204,9 @@ describe('drawings in the real app', { skip: missing }, () => {
   test('the viewer draws the same window as the stored picture', { timeout: 120_000 }, async () => {
     const width = 640
     const height = Math.round(width * selection.ratio)
-    await inPage('d.closeAll(); d.openViewer(args[0], args[1], args[2])', { md5, window: selection.window }, width, height)
+    await inPage('d.closeAll()')
+    assert.deepEqual(await inPage('return d.unmountErrors'), [])
+    await inPage('d.openViewer(args[0], args[1], args[2])', { md5, window: selection.window }, width, height)
     await driver.wait(until.elementLocated(By.css('#viewer-host svg path')), 60_000)
     const shot = decodePng(Buffer.from(await driver.takeScreenshot(), 'base64'))
     const png = await storedPng(selection.imageMd5)

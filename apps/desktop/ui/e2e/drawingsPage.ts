@@ -16,6 +16,7 @@ const adapter = createDesktopAdapter({ invoke, service: {} as DesktopFileService
 setEditorServices(adapter)
 
 const mounted: App[] = []
+const unmountErrors: string[] = []
 
 function host(id: string, style: Partial<CSSStyleDeclaration> = {}) {
   const element = document.createElement('div')
@@ -72,8 +73,15 @@ const api = {
     app.mount(host('viewer-host', { position: 'fixed', left: '0px', top: '0px', width: `${width}px`, height: `${height}px`, zIndex: '5000', background: '#fff' }))
     mounted.push(app)
   },
+  unmountErrors,
   closeAll() {
-    for (const app of mounted.splice(0)) app.unmount()
+    for (const app of mounted.splice(0)) {
+      try {
+        app.unmount()
+      } catch (error) {
+        unmountErrors.push(String(error))
+      }
+    }
     document.querySelectorAll('[id^="range-host-"], #viewer-host').forEach((e) => e.remove())
   },
 }
