@@ -194,9 +194,13 @@ export async function renderDrawingPng(drawing: ParsedDrawing, { bounds, style, 
       ctx.fill()
     }
   }
-  const blob = await encode(canvas)
-  // Release the pixels at once rather than when the collector gets to it.
-  canvas.width = 0
-  canvas.height = 0
+  let blob: Blob
+  try {
+    blob = await encode(canvas)
+  } finally {
+    // Release the pixels at once rather than when the collector gets to it.
+    canvas.width = 0
+    canvas.height = 0
+  }
   return { blob, width: layout.width, height: layout.height, ratio: layout.height / layout.width }
 }

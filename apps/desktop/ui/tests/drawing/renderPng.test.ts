@@ -1,0 +1,57 @@
+// The PNG renderer's failures and encoding, on a stand-in canvas (node has none).
+import { afterEach, describe, expect, it } from 'vitest'
+import { EMPTY_PNG, NO_CANVAS, renderDrawingPng } from '../../src/drawing/renderPng'
+import type { ParsedDrawing } from '../../src/drawing/types'
+
+const drawing: ParsedDrawing = {
+  entities: [{ type: 'polyline', layer: '0', color: 1, points: [{ x: 0, y: 0 }, { x: 400, y: 300 }], closed: false }],
+  layers: [],
+  textStyles: [],
+  bounds: { minX: 0, minY: 0, maxX: 400, maxY: 300 },
+  warnings: [],
+}
+
+/** A canvas whose 2D context records nothing and whose encoder gives `blob`. */
+function standInCanvas(context: boolean, blob: Blob | null) {
+  const calls: string[] = []
+  const ctx = new Proxy({}, { get: (_, name) => (name === 'measureText' ? () => ({ width: 10 }) : () => calls.push(String(name))), set: () => true })
+  const canvas = {
+    width: 0,
+    height: 0,
+    sizes: [] as [number, number][],
+    getContext: () => (context ? ctx : null),
+    toBlob(callback: (b: Blob | null) => void, type: string) {
+      calls.push(`toBlob ${type}`)
+      canvas.sizes.push([canvas.width, canvas.height])
+      callback(blob)
+    },
+  }
+  ;(globalThis as { document?: unknown }).document = { createElement: () => canvas }
+  return { canvas, calls }
+}
+
+afterEach(() => {
+  delete (globalThis as { document?: unknown }).document
+})
+
+describe('PNG rendering', () => {
+  it('encodes the canvas with toBlob at the size rule and releases it', async () => {
+    const { canvas, calls } = standInCanvas(true, new Blob([new Uint8Array([137, 80, 78, 71])], { type: 'image/png' }))
+    const result = await renderDrawingPng(drawing, { bounds: null, style: 'dark', quality: 2 })
+    expect([result.width, result.height]).toEqual([2528, 1908])
+    expect(result.ratio).toBeCloseTo(1908 / 2528)
+    expect(result.blob.size).toBe(4)
+    expect(calls).toContain('toBlob image/png')
+    expect(canvas.sizes).toEqual([[2528, 1908]])
+    expect([canvas.width, canvas.height]).toEqual([0, 0])
+  })
+
+  it.each([
+    ['no 2D context', false, null, NO_CANVAS],
+    ['no picture from the encoder', true, null, EMPTY_PNG],
+    ['an empty picture', true, new Blob([]), EMPTY_PNG],
+  ])('%s is an error', async (_, context, blob, message) => {
+    standInCanvas(context, blob)
+    await expect(renderDrawingPng(drawing, { bounds: null, style: 'light', quality: 1 })).rejects.toThrow(message)
+  })
+})
