@@ -42,6 +42,14 @@ for (let r = 0; r < rounds; r++) {
   parseMs += performance.now() - t1
   decodeMs += t1 - t0
 }
+// A machine reference: only splitting the same texts into lines, to judge the figures on a busy machine.
+let splitMs = 0
+for (let r = 0; r < rounds; r++) {
+  const t0 = performance.now()
+  for (const t of texts) t.split('\n')
+  splitMs += performance.now() - t0
+}
 console.log(`${files.length} reference DXFs, ${megabytes.toFixed(1)} MB, ${rounds} rounds, ${Math.round(primitives / rounds)} primitives per round`)
 console.log(`parse:  ${((megabytes * rounds) / (parseMs / 1000)).toFixed(1)} MB/s`)
 console.log(`decode + parse: ${((megabytes * rounds) / ((parseMs + decodeMs) / 1000)).toFixed(1)} MB/s`)
+console.log(`(machine reference, line splitting alone: ${((megabytes * rounds) / (splitMs / 1000)).toFixed(1)} MB/s)`)

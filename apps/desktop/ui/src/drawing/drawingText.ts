@@ -11,8 +11,8 @@ export function isDwgBytes(bytes: Uint8Array): boolean {
   return bytes.length >= 6 && bytes[0] === 0x41 && bytes[1] === 0x43 && bytes[2] === 0x31 && bytes[3] === 0x30
 }
 
-// The header sits at the start of the file; its code page and version lie well inside this.
-const HEADER_PROBE = 256 * 1024
+// The header's version and code page are among its first variables, well inside this.
+const HEADER_PROBE = 32 * 1024
 
 function headerValue(head: string, name: string): string {
   const match = new RegExp(`\\$${name}[ \\t]*\\r?\\n[ \\t]*\\d+[ \\t]*\\r?\\n([^\\r\\n]*)`).exec(head)
@@ -52,9 +52,8 @@ function decoderFor(label: string): TextDecoder | null {
  * ones; otherwise UTF-8, and GBK when UTF-8 does not fit (many Chinese drawings claim ANSI_1252).
  */
 export function decodeDrawingText(bytes: Uint8Array): string {
-  let head = ''
-  const probe = bytes.subarray(0, HEADER_PROBE)
-  for (let i = 0; i < probe.length; i += 0x8000) head += String.fromCharCode.apply(null, probe.subarray(i, i + 0x8000) as unknown as number[])
+  // Only ASCII names and values are looked for: any single-byte reading of the bytes will do.
+  const head = new TextDecoder('latin1').decode(bytes.subarray(0, HEADER_PROBE))
   const version = headerValue(head, 'ACADVER').toUpperCase()
   const codePage = headerValue(head, 'DWGCODEPAGE')
   const older = !/^AC\d{4}$/.test(version) || version < 'AC1021'

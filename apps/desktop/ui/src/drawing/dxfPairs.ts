@@ -39,8 +39,12 @@ function parseCodeAt(text: string, start: number, end: number): number | null {
   return sign * value
 }
 
-/** Splits at CR LF, CR or LF and pairs the lines; a pair whose code line is no integer is skipped. */
-export function readPairs(text: string): PairList {
+/**
+ * Splits at CR LF, CR or LF and pairs the lines; a pair whose code line is no integer is skipped.
+ * With `sections`, the groups inside other sections are left out (their SECTION, name and ENDSEC
+ * pairs stay), which spares reading the large parts of a file that are not drawn.
+ */
+export function readPairs(text: string, sections?: ReadonlySet<string>): PairList {
   let codes = new Int32Array(1024)
   const values: string[] = []
   let length = 0
@@ -51,6 +55,8 @@ export function readPairs(text: string): PairList {
   let nextLf = text.indexOf('\n')
   let code: number | null = null
   let isCodeLine = true
+  let skipping = false
+  let namePending = false
   while (position < size || (!isCodeLine && position === size)) {
     if (nextCr !== -1 && nextCr < position) nextCr = text.indexOf('\r', position)
     if (nextLf !== -1 && nextLf < position) nextLf = text.indexOf('\n', position)
@@ -68,15 +74,40 @@ export function readPairs(text: string): PairList {
     }
     if (isCodeLine) {
       code = parseCodeAt(text, position, end)
-    } else {
-      if (code !== null) {
+    } else if (code !== null) {
+      let keep = true
+      let value = ''
+      if (code === 0) {
+        value = text.slice(position, end)
+        const word = value.trim().toUpperCase()
+        if (word === 'SECTION') {
+          namePending = true
+          skipping = false
+        } else if (word === 'ENDSEC') {
+          skipping = false
+          namePending = false
+        } else {
+          namePending = false
+          keep = !skipping
+        }
+      } else if (namePending && code === 2) {
+        value = text.slice(position, end)
+        namePending = false
+        skipping = sections !== undefined && !sections.has(value.trim().toUpperCase())
+      } else if (skipping) {
+        keep = false
+      } else {
+        namePending = false
+        value = text.slice(position, end)
+      }
+      if (keep) {
         if (length === codes.length) {
           const grown = new Int32Array(codes.length * 2)
           grown.set(codes)
           codes = grown
         }
         codes[length] = code
-        values.push(text.slice(position, end))
+        values.push(value)
         length++
       }
     }

@@ -42,11 +42,23 @@ export function arcSegments(sweep: number, radius: number): number {
 export function arcPoints(cx: number, cy: number, radius: number, start: number, sweep: number): Point[] {
   const n = arcSegments(sweep, radius)
   const out: Point[] = []
-  for (let k = 0; k <= n; k++) {
-    const t = start + (sweep * k) / n
-    out.push({ x: cx + radius * Math.cos(t), y: cy + radius * Math.sin(t) })
-  }
+  appendArcSteps(out, cx, cy, radius, start, sweep / n, 0, n)
   return out
+}
+
+/** Appends the arc points of steps `from` to `to` (inclusive), stepping by `step` radians from `start`. */
+function appendArcSteps(out: Point[], cx: number, cy: number, radius: number, start: number, step: number, from: number, to: number): void {
+  // Turning a vector by a fixed step is much cheaper than a sine and cosine per point.
+  const c = Math.cos(step)
+  const s = Math.sin(step)
+  let vx = radius * Math.cos(start + step * from)
+  let vy = radius * Math.sin(start + step * from)
+  for (let k = from; k <= to; k++) {
+    out.push({ x: cx + vx, y: cy + vy })
+    const nx = vx * c - vy * s
+    vy = vx * s + vy * c
+    vx = nx
+  }
 }
 
 /** Points of an elliptic arc over parameters [start, start + span], both ends included. */
@@ -69,47 +81,43 @@ export interface BulgeVertex {
   bulge: number
 }
 
-/** The arc of a bulge from `a` to `b`: the start point excluded, the end point included. */
-export function bulgeArc(a: Point, b: Point, bulge: number): Point[] {
+/** Appends the arc of a bulge from `a` to `b` to `out`: the start point excluded, the end point included. */
+export function appendBulgeArc(out: Point[], a: Point, b: Point, bulge: number, includeEnd = true): void {
   const dx = b.x - a.x
   const dy = b.y - a.y
   const chord = Math.hypot(dx, dy)
-  if (chord < 1e-9) return [{ x: b.x, y: b.y }]
-  if (bulge === 0 || !Number.isFinite(bulge)) return [{ x: b.x, y: b.y }]
+  if (chord < 1e-9 || bulge === 0 || !Number.isFinite(bulge)) {
+    if (includeEnd) out.push({ x: b.x, y: b.y })
+    return
+  }
   const included = 4 * Math.atan(bulge)
   const radius = Math.abs(chord / (2 * Math.sin(included / 2)))
   const offset = Math.sqrt(Math.max(0, radius * radius - (chord / 2) ** 2))
   // The centre lies left of the chord for a counter-clockwise arc under a half turn, right beyond it.
   const side = (bulge > 0 ? 1 : -1) * (Math.abs(included) < Math.PI ? 1 : -1)
-  const mx = (a.x + b.x) / 2
-  const my = (a.y + b.y) / 2
-  const cx = mx - (dy / chord) * offset * side
-  const cy = my + (dx / chord) * offset * side
+  const cx = (a.x + b.x) / 2 - (dy / chord) * offset * side
+  const cy = (a.y + b.y) / 2 + (dx / chord) * offset * side
   const start = Math.atan2(a.y - cy, a.x - cx)
-  const points = arcPoints(cx, cy, radius, start, included)
-  points.shift()
-  points[points.length - 1] = { x: b.x, y: b.y }
-  return points
+  const n = arcSegments(included, radius)
+  if (n > 1) appendArcSteps(out, cx, cy, radius, start, included / n, 1, n - 1)
+  if (includeEnd) out.push({ x: b.x, y: b.y })
+}
+
+/** The arc of a bulge from `a` to `b`: the start point excluded, the end point included. */
+export function bulgeArc(a: Point, b: Point, bulge: number): Point[] {
+  const out: Point[] = []
+  appendBulgeArc(out, a, b, bulge)
+  return out
 }
 
 /** A vertex list with bulges expanded; a closed one also joins its last vertex to the first. */
 export function expandBulges(vertices: BulgeVertex[], closed: boolean): Point[] {
   if (vertices.length === 0) return []
   const out: Point[] = [{ x: vertices[0].x, y: vertices[0].y }]
-  const last = closed ? vertices.length : vertices.length - 1
-  for (let i = 0; i < last; i++) {
-    const from = vertices[i]
-    const to = vertices[(i + 1) % vertices.length]
-    if (closed && i === vertices.length - 1) {
-      // The closing arc; the closing straight side is drawn by the closed flag itself.
-      if (from.bulge === 0) break
-      const arc = bulgeArc(from, to, from.bulge)
-      arc.pop()
-      out.push(...arc)
-      break
-    }
-    out.push(...(from.bulge ? bulgeArc(from, to, from.bulge) : [{ x: to.x, y: to.y }]))
-  }
+  for (let i = 0; i + 1 < vertices.length; i++) appendBulgeArc(out, vertices[i], vertices[i + 1], vertices[i].bulge)
+  // The closing arc; the closing straight side is drawn by the closed flag itself.
+  const last = vertices[vertices.length - 1]
+  if (closed && vertices.length > 1 && last.bulge !== 0) appendBulgeArc(out, last, vertices[0], last.bulge, false)
   return out
 }
 

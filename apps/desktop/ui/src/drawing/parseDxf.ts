@@ -9,6 +9,9 @@ import type { Box, ParsedDrawing, Primitive } from './types'
 export const EMPTY_DXF = 'DXF 内容为空'
 export const NO_SECTION = '不是有效的 DXF 文件：未找到 SECTION 段'
 
+/** The sections the reader uses; the others are only located. */
+const DRAWN_SECTIONS: ReadonlySet<string> = new Set(['TABLES', 'BLOCKS', 'ENTITIES'])
+
 export interface ParseOptions {
   /** Most points (a text or point counts one) the drawing may hold; the rest is skipped with a warning. */
   pointBudget?: number
@@ -33,7 +36,7 @@ function readBlocks(records: DxfEntity[]): Map<string, BlockDefinition> {
 }
 
 export function parseDxf(text: string, options: ParseOptions = {}): ParsedDrawing {
-  const pairs = readPairs(text)
+  const pairs = readPairs(text, DRAWN_SECTIONS)
   if (pairs.length === 0) throw new Error(EMPTY_DXF)
   const sections = findSections(pairs)
   if (sections.length === 0) throw new Error(NO_SECTION)
