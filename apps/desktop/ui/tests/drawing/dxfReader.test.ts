@@ -76,6 +76,14 @@ describe('reader errors', () => {
     expect(() => parseDxf(text)).toThrow(message)
   })
 
+  it('reads only TABLES, BLOCKS and ENTITIES, wherever the others stand', () => {
+    const text =
+      lines([0, 'SECTION', 2, 'OBJECTS', ...line(50, 50, 60, 60), 0, 'ENDSEC']) +
+      dxf({ entities: line(0, 0, 1, 1) }) +
+      lines([0, 'SECTION', 2, 'HEADER', ...line(70, 70, 80, 80), 0, 'ENDSEC', 0, 'SECTION', 2, 'entities', ...line(2, 2, 3, 3), 0, 'ENDSEC'])
+    expect(polylines(parseDxf(text).entities).map((p) => p.points[0].x)).toEqual([0, 2])
+  })
+
   it('skips pairs whose code is no integer and numbers that do not parse', () => {
     const text = lines([0, 'SECTION', 2, 'ENTITIES', 0, 'LINE', 'x1', 'junk', 10, 'abc', 20, 1, 11, 5, 21, 1, 0, 'ENDSEC'])
     expect(polylines(parseDxf(text).entities)[0].points).toEqual([{ x: 0, y: 1 }, { x: 5, y: 1 }])
