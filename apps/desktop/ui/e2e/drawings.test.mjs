@@ -117,7 +117,7 @@ describe('drawings in the real app', { skip: missing }, () => {
   })
 
   async function openDialog(props) {
-    await inPage('d.closeAll(); d.openDialog(args[0])', props)
+    await inPage('d.closeAll(); await d.openDialog(args[0])', props)
     await driver.wait(until.elementLocated(By.css('.range-picture svg path')), 90_000)
     // Let the opening animation finish before measuring or pressing.
     await driver.sleep(400)

@@ -1,7 +1,7 @@
 // What the drawings test loads into the running tarnvale page: the range dialog and the drawing
 // viewer from the sources, wired to the real host through the desktop adapter's asset commands.
 import ElementPlus from 'element-plus'
-import { createApp, h, ref, type App } from 'vue'
+import { createApp, h, nextTick, ref, type App } from 'vue'
 import DrawingRangeDialog, { type DrawingSelection } from '../src/drawing/DrawingRangeDialog.vue'
 import OfflineDrawingViewer from '../src/drawing/OfflineDrawingViewer.vue'
 import { setEditorServices } from '../src/editor/serviceAdapter'
@@ -51,8 +51,9 @@ const api = {
     return drawingExtent(await loadDrawing(md5))
   },
   /** Opens the range dialog; its confirmed selections collect in `confirmed`, its open state in `open`. */
-  openDialog(props: Record<string, unknown>) {
-    const open = ref(true)
+  async openDialog(props: Record<string, unknown>) {
+    // Mounted closed and then opened, as an editor keeps it.
+    const open = ref(false)
     const state = { confirmed: [] as DrawingSelection[], open }
     const app = createApp({
       render: () =>
@@ -66,6 +67,8 @@ const api = {
     app.mount(host(`range-host-${mounted.length}`))
     mounted.push(app)
     ;(window as unknown as { __range: typeof state }).__range = state
+    await nextTick()
+    open.value = true
   },
   /** Shows the viewer in a fixed box at the top left of the page. */
   openViewer(props: Record<string, unknown>, width: number, height: number) {
