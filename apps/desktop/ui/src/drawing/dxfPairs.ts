@@ -51,7 +51,9 @@ export function readPairs(text: string, sections?: ReadonlySet<string>): PairLis
   let position = 0
   const size = text.length
   // Where the next CR and LF stand at or after `position` (-1: none left); each is searched again only once passed.
-  let nextCr = text.indexOf('\r')
+  // Without a lone CR every line ends at the next LF (a CR before it is dropped): one search per line.
+  const loneCr = /\r(?!\n)/.test(text)
+  let nextCr = loneCr ? text.indexOf('\r') : -1
   let nextLf = text.indexOf('\n')
   let code: number | null = null
   let isCodeLine = true
@@ -62,7 +64,11 @@ export function readPairs(text: string, sections?: ReadonlySet<string>): PairLis
     if (nextLf !== -1 && nextLf < position) nextLf = text.indexOf('\n', position)
     let end: number
     let after: number
-    if (nextCr === -1 && nextLf === -1) {
+    if (!loneCr) {
+      end = nextLf === -1 ? size : nextLf
+      after = end + 1
+      if (end > position && text.charCodeAt(end - 1) === 13) end--
+    } else if (nextCr === -1 && nextLf === -1) {
       end = size
       after = size + 1
     } else if (nextLf === -1 || (nextCr !== -1 && nextCr < nextLf)) {

@@ -76,6 +76,12 @@ describe('reader errors', () => {
     expect(() => parseDxf(text)).toThrow(message)
   })
 
+  it.each([['\n'], ['\r\n'], ['\r'], ['mixed']])('reads lines ended by %j alike', (eol) => {
+    const pairs = [0, 'SECTION', 2, 'ENTITIES', ...line(1, 2, 3, 4), 0, 'ENDSEC']
+    const text = eol === 'mixed' ? lines(pairs).split('\n').map((l, i) => l + ['\r\n', '\r', '\n'][i % 3]).join('') : lines(pairs, eol)
+    expect(polylines(parseDxf(text).entities)[0].points).toEqual([{ x: 1, y: 2 }, { x: 3, y: 4 }])
+  })
+
   it('reads only TABLES, BLOCKS and ENTITIES, wherever the others stand', () => {
     const text =
       lines([0, 'SECTION', 2, 'OBJECTS', ...line(50, 50, 60, 60), 0, 'ENDSEC']) +
