@@ -103,13 +103,6 @@ export function appendBulgeArc(out: Point[], a: Point, b: Point, bulge: number, 
   if (includeEnd) out.push({ x: b.x, y: b.y })
 }
 
-/** The arc of a bulge from `a` to `b`: the start point excluded, the end point included. */
-export function bulgeArc(a: Point, b: Point, bulge: number): Point[] {
-  const out: Point[] = []
-  appendBulgeArc(out, a, b, bulge)
-  return out
-}
-
 /** A vertex list with bulges expanded; a closed one also joins its last vertex to the first. */
 export function expandBulges(vertices: BulgeVertex[], closed: boolean): Point[] {
   if (vertices.length === 0) return []

@@ -297,6 +297,19 @@ describe('fills and hatches', () => {
     expect(Math.max(...arc.map((q) => q.y))).toBeCloseTo(5)
   })
 
+  it('reads a clockwise arc edge by its mirrored angles, so the loop stays continuous', () => {
+    // A sector from the centre to 120 degrees, clockwise round to 30 degrees and back: the file
+    // stores the clockwise arc's angles as 240 and 330.
+    const c = Math.cos(Math.PI / 6)
+    const sector = [92, 1, 93, 3, 72, 1, 10, 0, 20, 0, 11, -0.5, 21, c, 72, 2, 10, 0, 20, 0, 40, 1, 50, 240, 51, 330, 73, 0, 72, 1, 10, c, 20, 0.5, 11, 0, 21, 0, 97, 0]
+    const [fill] = parseDxf(dxf({ entities: [0, 'HATCH', 8, '0', 2, 'SOLID', 70, 1, 91, 1, ...sector, 75, 0, 76, 1, 98, 0] })).entities
+    const points = fill.type === 'fill' ? fill.points : []
+    const gaps = points.slice(1).map((p, i) => Math.hypot(p.x - points[i].x, p.y - points[i].y))
+    expect(Math.max(...gaps)).toBeLessThan(1.01)
+    expect(Math.min(...points.map((p) => p.y))).toBeGreaterThanOrEqual(-1e-9)
+    expect(Math.max(...points.map((p) => Math.hypot(p.x, p.y)))).toBeCloseTo(1)
+  })
+
   it('keeps pattern families with their spacing for a pattern hatch', () => {
     const drawing = parseDxf(dxf({
       entities: [0, 'HATCH', 8, '0', 2, 'ANSI31', 70, 0, 91, 1, ...square, 75, 0, 76, 1, 52, 0, 41, 1, 77, 0, 78, 1, 53, 45, 43, 0, 44, 0, 45, -2.245, 46, 2.245, 79, 0, 98, 0],
