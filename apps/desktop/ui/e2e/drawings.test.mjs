@@ -136,11 +136,19 @@ describe('drawings in the real app', { skip: missing }, () => {
     const view = await openDialog({ md5, name: path.basename(DRAWING) })
     assert.equal(await text('.range-hint'), '按住鼠标左键拖出一个矩形')
     assert.equal(await text('.range-size'), '未框选')
-    const shot = await driver.takeScreenshot()
-    saveScreenshot('drawings-range-dialog.png', shot)
     const rect = await view.getRect()
     const area = { x: Math.round(rect.x) + 2, y: Math.round(rect.y) + 2, width: Math.round(rect.width) - 4, height: Math.round(rect.height) - 4 }
-    const share = drawnShare(decodePng(Buffer.from(shot, 'base64')), area, [255, 255, 255])
+    // On a busy machine the window may still show an earlier frame (the opening fade): take
+    // screenshots until the painted picture has arrived, for a while.
+    let shot = ''
+    let share = 0
+    for (let attempt = 0; attempt < 20 && share <= 0.001; attempt++) {
+      if (attempt > 0) await driver.sleep(500)
+      await driver.executeScript('return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))')
+      shot = await driver.takeScreenshot()
+      share = drawnShare(decodePng(Buffer.from(shot, 'base64')), area, [255, 255, 255])
+    }
+    saveScreenshot('drawings-range-dialog.png', shot)
     assert.ok(share > 0.001, `drawing area holds drawn pixels (share ${share})`)
   })
 
@@ -208,14 +216,20 @@ describe('drawings in the real app', { skip: missing }, () => {
     assert.deepEqual(await inPage('return d.unmountErrors'), [])
     await inPage('d.openViewer(args[0], args[1], args[2])', { md5, window: selection.window }, width, height)
     await driver.wait(until.elementLocated(By.css('#viewer-host svg path')), 60_000)
-    const shot = decodePng(Buffer.from(await driver.takeScreenshot(), 'base64'))
     const png = await storedPng(selection.imageMd5)
     const columns = 12
     const rows = Math.max(4, Math.round(12 * selection.ratio))
-    const ours = occupancy(shot, { x: 0, y: 0, width, height }, [255, 255, 255], columns, rows)
     const stored = occupancy(png, { x: 0, y: 0, width: png.width, height: png.height }, [255, 255, 255], columns, rows)
-    const agree = ours.filter((cell, i) => cell === stored[i]).length / ours.length
     assert.ok(stored.some(Boolean), 'the stored picture has drawn cells')
+    // As for the dialog: a busy machine may show an earlier frame for a moment.
+    let agree = 0
+    for (let attempt = 0; attempt < 10 && agree < 0.85; attempt++) {
+      if (attempt > 0) await driver.sleep(500)
+      await driver.executeScript('return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true))))')
+      const shot = decodePng(Buffer.from(await driver.takeScreenshot(), 'base64'))
+      const ours = occupancy(shot, { x: 0, y: 0, width, height }, [255, 255, 255], columns, rows)
+      agree = ours.filter((cell, i) => cell === stored[i]).length / ours.length
+    }
     assert.ok(agree >= 0.85, `viewer and picture agree on ${Math.round(agree * 100)} % of the cells`)
   })
 })
