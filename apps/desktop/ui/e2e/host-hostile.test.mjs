@@ -73,7 +73,7 @@ describe('a machine where the web-process sandbox cannot start', () => {
   })
 })
 
-describe('quitting and hostile calls', () => {
+describe('hostile calls', () => {
   let app
   before(async () => {
     app = await startApp({ width: 1024, height: 768 })
@@ -82,9 +82,8 @@ describe('quitting and hostile calls', () => {
 
   test('bridge calls nested too deep or naming a launcher as a folder are refused with their sentence', async () => {
     const deep = await app.driver.executeScript(`
-      let value = 0;
-      for (let i = 0; i < 100000; i++) value = [value];
-      return window.webkit.messageHandlers.host.postMessage(JSON.stringify({cmd: 'read_file_bytes', args: {path: '/x', deep: value}})).then(JSON.parse)`)
+      const deep = '['.repeat(100000) + ']'.repeat(100000);
+      return window.webkit.messageHandlers.host.postMessage('{"cmd":"read_file_bytes","args":{"path":"/x","deep":' + deep + '}}').then(JSON.parse)`)
     assert.deepEqual(deep, { ok: false, error: 'bridge call nested deeper than 64 levels' })
     const launcher = path.join(app.xdg.root, 'tool.desktop')
     fs.writeFileSync(launcher, `[Desktop Entry]\nType=Application\nName=x\nExec=touch ${launcher}.ran\n`, { mode: 0o755 })
@@ -95,14 +94,33 @@ describe('quitting and hostile calls', () => {
     await sleep(500)
     assert.equal(fs.existsSync(`${launcher}.ran`), false, 'the launcher never ran')
   })
+})
 
-  test('closing the last window ends the program without GLib warnings', async () => {
-    const id = await xWindowOfLabel(app.env, 'main')
-    const pid = Number((await xprop(app.env, id, '_NET_WM_PID')).match(/= (\d+)/)[1])
-    await app.driver.close()
-    for (let i = 0; i < 400 && alive(pid); i++) await sleep(25)
-    assert.equal(alive(pid), false, 'the program ended')
-    await sleep(200)
-    assert.doesNotMatch(app.errorOutput(), GLIB_NOISE)
-  })
+describe('quitting', () => {
+  const ways = [
+    { name: 'closing the last window', quit: (driver) => driver.close() },
+    {
+      name: 'the page ending the process while a second window is open',
+      quit: async (driver) => {
+        assert.equal((await hostCall(driver, 'open_doc_window', { token: 't1', title: '第二个', payload: '{}' })).ok, true)
+        await hostCall(driver, 'process:exit', { code: 0 }).catch(() => {})
+      },
+    },
+  ]
+  for (const way of ways) {
+    test(`${way.name} ends the program without GLib warnings`, async () => {
+      const app = await startApp({ width: 1024, height: 768 })
+      try {
+        const id = await xWindowOfLabel(app.env, 'main')
+        const pid = Number((await xprop(app.env, id, '_NET_WM_PID')).match(/= (\d+)/)[1])
+        await way.quit(app.driver)
+        for (let i = 0; i < 400 && alive(pid); i++) await sleep(25)
+        assert.equal(alive(pid), false, 'the program ended')
+        await sleep(200)
+        assert.doesNotMatch(app.errorOutput(), GLIB_NOISE)
+      } finally {
+        await app.close()
+      }
+    })
+  }
 })
