@@ -55,6 +55,18 @@ describe('a machine where the web-process sandbox cannot start', () => {
     }
   })
 
+  test('the test helper fails at once with the app\'s words when the app ends before its window opens', async () => {
+    const xdg = makeXdgFolders()
+    const first = await startApp({ width: 800, height: 600, xdg })
+    try {
+      // A second start with the same runtime folder hands over to the first one and ends.
+      await assert.rejects(startApp({ width: 800, height: 600, xdg }), /tarnvale ended before its window opened|tarnvale: /)
+    } finally {
+      await first.close()
+      xdg.remove()
+    }
+  })
+
   test('the test helper runs it without the sandbox there, and with it elsewhere', async () => {
     const confined = await startApp({ width: 800, height: 600 })
     try {
@@ -73,12 +85,30 @@ describe('a machine where the web-process sandbox cannot start', () => {
   })
 })
 
-describe('hostile calls', () => {
+describe('start-up clean-up and hostile calls', () => {
   let app
+  let dataFolder
   before(async () => {
-    app = await startApp({ width: 1024, height: 768 })
+    const xdg = makeXdgFolders()
+    // What a run killed during a conversion leaves, in a data folder another program opened to others.
+    dataFolder = path.join(xdg.env.XDG_DATA_HOME, 'org.tarnvale.editor')
+    fs.mkdirSync(path.join(dataFolder, 'tmp'), { recursive: true })
+    fs.chmodSync(dataFolder, 0o755)
+    for (const name of ['dwg-4194304-1765800000000000000.dwg', 'dxf-4194304-1765800000000000000.dxf', 'notes.txt']) {
+      fs.writeFileSync(path.join(dataFolder, 'tmp', name), 'x')
+    }
+    app = await startApp({ width: 1024, height: 768, xdg })
+    app.removeXdg = xdg.remove
   })
-  after(() => app?.close())
+  after(async () => {
+    await app?.close()
+    app?.removeXdg()
+  })
+
+  test('leftover conversion files are gone and the data folder is private again', () => {
+    assert.deepEqual(fs.readdirSync(path.join(dataFolder, 'tmp')), ['notes.txt'])
+    assert.equal(fs.statSync(dataFolder).mode & 0o777, 0o700)
+  })
 
   test('bridge calls nested too deep or naming a launcher as a folder are refused with their sentence', async () => {
     const deep = await app.driver.executeScript(`

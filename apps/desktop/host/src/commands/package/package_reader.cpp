@@ -50,9 +50,10 @@ std::string past_total_text(const UnzipLimits& limits) {
 // What one entry may inflate to: what its directory record declares, and never more than the ratio
 // bound allows for its compressed size. A real deflate stream rarely passes 1000:1; a bomb does.
 std::uint64_t inflate_bound(std::uint64_t compressed, const UnzipLimits& limits) {
-  const std::uint64_t ratio_part =
-      compressed > (UINT64_MAX - limits.entry_slack) / limits.entry_ratio ? UINT64_MAX - limits.entry_slack
-                                                                          : compressed * limits.entry_ratio;
+  const std::uint64_t most = UINT64_MAX - limits.entry_slack;
+  const std::uint64_t ratio_part = limits.entry_ratio == 0                    ? 0
+                                   : compressed > most / limits.entry_ratio ? most
+                                                                            : compressed * limits.entry_ratio;
   return ratio_part + limits.entry_slack;
 }
 
