@@ -17,23 +17,57 @@ export const screenshotDir = path.join(buildDir, 'e2e-screenshots')
 
 const children = new Set()
 process.on('exit', () => {
-  for (const child of children) if (child.exitCode === null) child.kill('SIGKILL')
+  for (const child of children) {
+    if (child.spawnargs && child.detached) {
+      try {
+        process.kill(-child.pid, 'SIGKILL')
+      } catch {}
+    } else if (child.exitCode === null) {
+      child.kill('SIGKILL')
+    }
+  }
 })
 
 function run(command, args, options) {
   const child = spawn(command, args, options)
+  child.detached = Boolean(options?.detached)
   children.add(child)
-  child.once('exit', () => children.delete(child))
+  // A group of its own is remembered until the end: its other processes may outlive this one.
+  if (!child.detached) child.once('exit', () => children.delete(child))
   return child
 }
 
-const stop = (child) =>
-  child.exitCode !== null || child.signalCode !== null
+const stop = (child) => {
+  // A group outlives its first process: it is stopped whether that one has ended or not.
+  if (child.isGroup) child.kill('SIGTERM')
+  return child.exitCode !== null || child.signalCode !== null
     ? Promise.resolve()
     : new Promise((resolve) => {
         child.once('exit', resolve)
         child.kill('SIGTERM')
       })
+}
+
+// Stands for the child's whole process group: `kill` reaches every process in it, `exit` is the child's.
+function groupOf(child) {
+  return {
+    isGroup: true,
+    pid: child.pid,
+    stderr: child.stderr,
+    get exitCode() {
+      return child.exitCode
+    },
+    get signalCode() {
+      return child.signalCode
+    },
+    once: (event, listener) => child.once(event, listener),
+    kill(signal) {
+      try {
+        process.kill(-child.pid, signal)
+      } catch {}
+    },
+  }
+}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 
@@ -152,7 +186,11 @@ async function startSession(env, appArgs, wrapDriver) {
   const url = `http://127.0.0.1:${port}`
   // The app inherits the driver's error output: keep its tail for the message.
   const command = [...wrapDriver, 'WebKitWebDriver', `--port=${port}`]
-  const driverProcess = run(command[0], command.slice(1), { stdio: ['ignore', 'ignore', 'pipe'], env })
+  // A wrapper may leave the driver running when it is stopped itself: a wrapped driver gets a process
+  // group of its own, and stopping it stops the group.
+  const wrapped = wrapDriver.length > 0
+  const child = run(command[0], command.slice(1), { stdio: ['ignore', 'ignore', 'pipe'], env, detached: wrapped })
+  const driverProcess = wrapped ? groupOf(child) : child
   let output = ''
   driverProcess.stderr.on('data', (chunk) => {
     output = (output + chunk).slice(-65536)
