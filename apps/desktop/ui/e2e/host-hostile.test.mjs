@@ -1,6 +1,6 @@
 // The real tarnvale where its web-process sandbox cannot start, at quit, and with hostile bridge calls.
 import assert from 'node:assert/strict'
-import { spawn } from 'node:child_process'
+import { spawn, spawnSync } from 'node:child_process'
 import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
@@ -10,6 +10,14 @@ import { appPath, hostCall, makeXdgFolders, sleep, startApp, startXvfb, xprop, x
 const WITHOUT_DEV_FULL = ['bwrap', '--dev-bind', '/', '/', '--tmpfs', '/dev']
   .concat(...['null', 'zero', 'random', 'urandom', 'shm', 'pts', 'ptmx'].map((d) => ['--dev-bind', `/dev/${d}`, `/dev/${d}`]))
   .concat(['--symlink', '/proc/self/fd', '/dev/fd', '--'])
+
+// Whether bubblewrap runs here at all (to take /dev/full away), and whether the app's own sandbox
+// starts here without that (then the helper must not need the flag).
+const canWrap = spawnSync(WITHOUT_DEV_FULL[0], [...WITHOUT_DEV_FULL.slice(1), 'true']).status === 0
+const sandboxStartsHere =
+  spawnSync('/usr/bin/bwrap', ['--unshare-pid', '--unshare-net', '--ro-bind', '/', '/', '--dev', '/dev', '--proc', '/proc', '--', 'true'])
+    .status === 0
+const noWrap = !canWrap && 'bubblewrap cannot run on this machine, so /dev/full cannot be taken away'
 
 const GLIB_NOISE = /GLib-GObject-WARNING|CRITICAL|Gtk-WARNING|GLib-WARNING/
 
@@ -38,7 +46,7 @@ const alive = (pid) => {
 }
 
 describe('a machine where the web-process sandbox cannot start', () => {
-  test('tarnvale stops with one sentence naming the cause and opens no window', async () => {
+  test('tarnvale stops with one sentence naming the cause and opens no window', { skip: noWrap }, async () => {
     const { xvfb, display } = await startXvfb(800, 600)
     const xdg = makeXdgFolders()
     try {
@@ -67,10 +75,10 @@ describe('a machine where the web-process sandbox cannot start', () => {
     }
   })
 
-  test('the test helper runs it without the sandbox there, and with it elsewhere', async () => {
+  test('the test helper runs it without the sandbox there, and with it elsewhere', { skip: noWrap }, async () => {
     const confined = await startApp({ width: 800, height: 600 })
     try {
-      assert.doesNotMatch(confined.errorOutput(), /without the web-process sandbox/)
+      if (sandboxStartsHere) assert.doesNotMatch(confined.errorOutput(), /without the web-process sandbox/)
       assert.equal(await confined.driver.executeScript('return window.__TARNVALE__.label'), 'main')
     } finally {
       await confined.close()
