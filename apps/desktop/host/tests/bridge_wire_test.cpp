@@ -28,32 +28,81 @@ TEST(Base64, RefusesTextThatIsNotPaddedStandardBase64) {
   }
 }
 
-TEST(BridgeWire, ParsesCallsAndTurnsByteObjectsIntoBytes) {
+TEST(BridgeWire, ParsesCallsAndLeavesByteObjectsToTheCommandThatTakesThem) {
   auto call = parse_bridge_call(R"({"cmd":"write_file_bytes","args":{"path":"a","data":{"$bytes":"AAH/"},)"
-                                R"("assets":[{"md5":"m","data":{"$bytes":""}}],"numbers":[0,1,255]}})");
+                                R"("assets":[{"md5":"m","data":{"$bytes":""}}],"numbers":[0,1,255],"bad":{"$bytes":"@@"}}})");
   ASSERT_TRUE(call);
   EXPECT_EQ(call->command, "write_file_bytes");
-  ASSERT_TRUE(call->args["data"].is_binary());
-  EXPECT_EQ(call->args["data"].get_binary(), (Bytes{0, 1, 255}));
-  ASSERT_TRUE(call->args["assets"][0]["data"].is_binary());
-  EXPECT_TRUE(call->args["assets"][0]["data"].get_binary().empty());
-  EXPECT_EQ(call->args["numbers"], Json::array({0, 1, 255}));
+  const CallArguments args(call->command, call->args);
+  EXPECT_EQ(args.byte_length("data"), 3u) << "known before decoding";
+  EXPECT_EQ(args.bytes("data"), (Bytes{0, 1, 255}));
+  const auto assets = args.package_assets("assets");
+  ASSERT_EQ(assets.size(), 1u);
+  EXPECT_TRUE(assets[0].data.empty());
+  EXPECT_EQ(args.bytes("numbers"), (Bytes{0, 1, 255}));
+  EXPECT_EQ(args.byte_length("numbers"), 3u);
+  // Text that is not Base64 is refused as the argument's type, when the command takes it.
+  EXPECT_THROW(args.bytes("bad"), ArgumentRejected);
+  EXPECT_THROW(args.byte_length("path"), ArgumentRejected);
 
   // An object with a second key is an ordinary object.
   call = parse_bridge_call(R"({"cmd":"x","args":{"o":{"$bytes":"AA==","other":1}}})");
   ASSERT_TRUE(call);
-  EXPECT_TRUE(call->args["o"].is_object());
+  EXPECT_THROW(CallArguments("x", call->args).bytes("o"), ArgumentRejected);
 
   call = parse_bridge_call(R"({"cmd":"take_initial_file"})");
   ASSERT_TRUE(call);
   EXPECT_EQ(call->args, Json::object());
 }
 
+TEST(BridgeWire, ByteLengthsFollowThePadding) {
+  for (const auto& [text, length] : std::vector<std::pair<std::string, std::size_t>>{
+           {"", 0}, {"Zg==", 1}, {"Zm8=", 2}, {"Zm9v", 3}, {"Zm9vZg==", 4}}) {
+    const Json arguments{{"d", {{"$bytes", text}}}};
+    const CallArguments args("x", arguments);
+    EXPECT_EQ(args.byte_length("d"), length) << text;
+    EXPECT_EQ(args.bytes("d").size(), length) << text;
+  }
+  const Json unpadded{{"d", {{"$bytes", "Zg"}}}};
+  EXPECT_THROW(CallArguments("x", unpadded).byte_length("d"), ArgumentRejected);
+}
+
 TEST(BridgeWire, RefusesMalformedCalls) {
   for (const char* bad : {"", "not json", "[]", R"({"args":{}})", R"({"cmd":5})", R"({"cmd":"x","args":[1]})",
-                          R"({"cmd":"x","args":"a"})", R"({"cmd":"x","args":{"d":{"$bytes":"@@"}}})"}) {
-    EXPECT_FALSE(parse_bridge_call(bad)) << bad;
+                          R"({"cmd":"x","args":"a"})"}) {
+    std::string refusal;
+    EXPECT_FALSE(parse_bridge_call(bad, refusal)) << bad;
+    EXPECT_EQ(refusal, "malformed bridge call") << bad;
   }
+}
+
+TEST(BridgeWire, DeepNestingIsRefusedWhileParsingWithoutExhaustingTheStack) {
+  // Far deeper than any stack would survive in a recursive walk.
+  const std::size_t levels = 1000000;
+  const std::string deep = R"({"cmd":"x","args":{"a":)" + std::string(levels, '[') + std::string(levels, ']') + "}}";
+  std::string refusal;
+  EXPECT_FALSE(parse_bridge_call(deep, refusal));
+  EXPECT_EQ(refusal, "bridge call nested deeper than 64 levels");
+
+  // The limit itself is accepted: the call object is level 1, its arguments level 2.
+  auto nested = [](int arrays) {
+    return R"({"cmd":"x","args":{"a":)" + std::string(arrays, '[') + std::string(arrays, ']') + "}}";
+  };
+  EXPECT_TRUE(parse_bridge_call(nested(62), refusal)) << refusal;
+  EXPECT_FALSE(parse_bridge_call(nested(63), refusal));
+}
+
+TEST(BridgeWire, TextLongerThanTheLimitIsRefusedBeforeParsing) {
+  BridgeLimits limits;
+  limits.text = 3 << 20;
+  const std::string call = R"({"cmd":"dwg_to_dxf","args":{"data":{"$bytes":")" + std::string((3 << 20) - 100, 'A');
+  std::string refusal;
+  // Unterminated on purpose: parsing it would call it malformed.
+  EXPECT_FALSE(parse_bridge_call(call + std::string(100, 'A'), refusal, limits));
+  EXPECT_EQ(refusal, "调用数据过大（超过 3 MB），已拒绝");
+  EXPECT_FALSE(parse_bridge_call(call, refusal, limits));
+  EXPECT_EQ(refusal, "malformed bridge call") << "within the limit the text is parsed";
+  EXPECT_EQ(kBridgeTextLimit, (std::size_t{1} << 30) / 3 * 4 + (std::size_t{16} << 20));
 }
 
 TEST(BridgeWire, EncodesAnswersWithBytesAsBase64AndKeepsKeyOrder) {

@@ -176,6 +176,43 @@ TEST_F(ConverterCommandTest, ACompiledConverterRunsFromTheCheckedDescriptor) {
   }
 }
 
+TEST_F(ConverterCommandTest, ConversionsPastTheQueueBoundAreToldToWaitAndLaterOnesRunAgain) {
+  const fs::path gate = root_ / "gate";
+  install_script("#!/bin/sh\nwhile [ ! -e '" + gate.string() + "' ]; do sleep 0.02; done\nprintf 'DXF' > \"$2\"\n");
+  PostedQueue main_thread;
+  options_.post_to_main = main_thread.poster();
+  options_.queue_limit = 2;
+  CommandTable table;
+  add_converter_commands(table, options_);
+  const Json arguments{{"data", {65}}};
+  auto running = call(table, arguments);
+  auto waiting = call(table, arguments);
+  auto refused = call(table, arguments);
+  EXPECT_EQ(refused->times, 1) << "refused at once, not queued";
+  EXPECT_FALSE(refused->ok);
+  EXPECT_EQ(refused->value, Json("图纸转换任务过多（已有 2 个在进行或等待），请等前面的转换完成后再试。"));
+  testing::write_text(gate, "");
+  main_thread.run_until(2);
+  EXPECT_TRUE(running->ok && waiting->ok);
+  auto again = call(table, arguments);
+  main_thread.run_until(3);
+  EXPECT_TRUE(again->ok) << again->value;
+}
+
+TEST_F(ConverterCommandTest, AnOversizedDrawingIsRefusedByItsEncodedLengthBeforeDecoding) {
+  install_script("#!/bin/sh\nprintf 'DXF' > \"$2\"\n");
+  options_.settings.size_limit = 3;
+  CommandTable table;
+  add_converter_commands(table, options_);
+  // Four bytes' worth of Base64 whose text is not even decodable: only the length is looked at.
+  const Json too_large{{"data", {{"$bytes", "!!!!!!=="}}}};
+  auto settled = call(table, too_large);
+  EXPECT_EQ(settled->value, Json("图纸文件过大（超过 0 MB），请先在 CAD 里精简后再插入。"));
+  EXPECT_FALSE(fs::exists(root_ / "app" / "tmp")) << "nothing is touched on disk";
+  const Json at_limit{{"data", {{"$bytes", "QUMx"}}}};
+  EXPECT_EQ(call(table, at_limit)->value.get_binary(), (Bytes{'D', 'X', 'F'}));
+}
+
 TEST(ConverterDefaults, UseTheBuildsSettingsAndTheOwnProgramFile) {
   ConverterSettings settings = default_converter_settings();
   auto program = settings.program_file();

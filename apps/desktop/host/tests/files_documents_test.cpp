@@ -48,6 +48,24 @@ TEST(DocumentFiles, ReadFailuresCarryTheSentenceAndTheCause) {
   EXPECT_EQ(nul.error().rfind("读取文件失败：", 0), 0u);
 }
 
+TEST(DocumentFiles, AFileLargerThanTheReadLimitIsRefusedByItsSizeBeforeReading) {
+  TempFolder folder;
+  // Sparse: the size is what a hostile file would claim, without a gibibyte on disk.
+  const auto huge = folder / "huge.tv";
+  testing::write_text(huge, "");
+  ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(kDocumentReadLimit) + 1), 0);
+  auto refused = read_file_bytes(huge.string());
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "读取文件失败：文件过大（超过 1024 MB）");
+
+  const auto small = folder / "small.tv";
+  testing::write_text(small, std::string(3 << 20, 'x'));
+  EXPECT_TRUE(read_file_bytes(small.string(), 3 << 20).ok()) << "a file of exactly the limit is read";
+  auto over = read_file_bytes(small.string(), (3 << 20) - 1);
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error(), "读取文件失败：文件过大（超过 2 MB）");
+}
+
 TEST(DocumentFiles, OverwriteKeepsTheFileModeAndFollowsASymbolicLink) {
   TempFolder folder;
   const auto real = folder / "real.tv";

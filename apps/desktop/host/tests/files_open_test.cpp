@@ -164,6 +164,17 @@ TEST(ShowInFolder, APathWithoutAFolderAndAFailedStartAreRefused) {
   EXPECT_EQ(show_in_folder("/tmp/x.tv", launcher.get()).error(), "打开资源管理器失败：Permission denied");
 }
 
+TEST(ShowInFolder, AParentThatIsNotAFolderNeverReachesTheOpener) {
+  TempFolder folder;
+  testing::write_text(folder / "tool.desktop", "[Desktop Entry]\nExec=touch /tmp/launched\n");
+  std::filesystem::create_symlink(folder / "tool.desktop", folder / "link");
+  for (const char* path : {"tool.desktop/anything", "link/anything", "gone/anything"}) {
+    RecordingLauncher launcher;
+    EXPECT_EQ(show_in_folder((folder / path).string(), launcher.get()).error(), "找不到文件所在位置") << path;
+    EXPECT_TRUE(launcher.started.empty()) << path;
+  }
+}
+
 TEST(DetachedLaunch, StartsAProgramAndReportsAMissingOne) {
   EXPECT_TRUE(launch_detached({"true", "--one argument; $(not a shell)"}).ok());
   Status missing = launch_detached({"tarnvale-no-such-program"});

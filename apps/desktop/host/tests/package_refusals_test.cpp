@@ -4,6 +4,7 @@
 
 #include "commands/package/package.h"
 #include "files_test_helpers.h"
+#include "support/child_process.h"
 
 namespace tarnvale {
 namespace {
@@ -102,6 +103,68 @@ TEST(UnzipPackage, AnEntryThatInflatesPastItsDeclaredSizeIsCutOffAndRefused) {
   auto unzipped = unzip_package(archive);
   ASSERT_FALSE(unzipped.ok());
   EXPECT_TRUE(starts_with(unzipped.error(), kNotAPackage)) << unzipped.error();
+}
+
+// Sets the uncompressed size of the first entry in its local and its central header.
+void declare_size(Bytes& archive, std::uint32_t size) {
+  put32(archive, 22, size);
+  put32(archive, find(archive, std::string("PK\x01\x02", 4)) + 24, size);
+}
+
+TEST(UnzipPackage, AnEntryDeclaringFarMoreThanItsCompressedSizeAllowsIsRefusedBeforeInflating) {
+  // Eight MiB of zeros deflate to a few KiB; the records then claim almost 4 GiB, under the total.
+  Bytes archive = zip_package(Bytes(8 << 20, 0), "doc", std::nullopt, {}).value();
+  declare_size(archive, 0xFFFFFFF0u);  // all ones would mean "see the large-file field"
+  auto unzipped = unzip_package(archive);
+  ASSERT_FALSE(unzipped.ok());
+  EXPECT_EQ(unzipped.error(), std::string(kNotAPackage) + "条目 document.bin 解压后超过压缩大小的 1000 倍");
+}
+
+TEST(UnzipPackage, TheRatioBoundIsOneThousandTimesTheCompressedSizePlusOneMebibyte) {
+  // Zeros deflate at about 1030:1, so a large enough run of them passes the ratio bound.
+  const Bytes small = zip_package(Bytes(1 << 20, 0), "doc", std::nullopt, {}).value();
+  EXPECT_TRUE(unzip_package(small).ok()) << "within the mebibyte of slack";
+  const Bytes large = zip_package(Bytes(64 << 20, 0), "doc", std::nullopt, {}).value();
+  auto refused = unzip_package(large);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), std::string(kNotAPackage) + "条目 document.bin 解压后超过压缩大小的 1000 倍");
+
+  UnzipLimits limits;
+  limits.entry_ratio = 1100;
+  EXPECT_TRUE(unzip_package(large, limits).ok());
+  limits.entry_ratio = 2;
+  limits.entry_slack = 0;
+  const Bytes text = zip_package(bytes_of(std::string(4000, 'a') + "b"), "doc", std::nullopt, {}).value();
+  EXPECT_FALSE(unzip_package(text, limits).ok());
+}
+
+TEST(UnzipPackage, ADeclaredSizeLargerThanTheDataIsNeverAllocatedUpFront) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit below";
+#endif
+  // Incompressible bytes, so a declared 1.5 GiB is within 1000 times the compressed size; the data
+  // itself holds 2 MiB. In a child whose address space is far smaller than the declared size, the
+  // reader still answers: it keeps only what inflates.
+  Bytes noise(2 << 20);
+  std::uint32_t state = 1;
+  for (auto& byte : noise) byte = static_cast<std::uint8_t>((state = state * 1103515245u + 12345u) >> 24);
+  Bytes archive = zip_package(noise, "doc", std::nullopt, {}).value();
+  declare_size(archive, 3u << 29);
+  const int code = testing::exit_code_of_child(
+      [] {
+        const struct rlimit limit {1u << 30, 1u << 30};
+        return ::setrlimit(RLIMIT_AS, &limit) == 0;
+      },
+      [&] {
+        try {
+          auto unzipped = unzip_package(archive);
+          // The data ends before the declared size: the reader says so, or hands back what there is.
+          return unzipped.ok() ? unzipped.value().document == noise : !unzipped.error().empty();
+        } catch (const std::bad_alloc&) {
+          return false;
+        }
+      });
+  EXPECT_EQ(code, 0);
 }
 
 TEST(UnzipPackage, MoreThanOneHundredThousandEntriesAreRefused) {

@@ -40,10 +40,6 @@ TEST(RuntimeFolder, RefusesAFallbackThatOthersCouldUse) {
     void (*prepare)(const std::filesystem::path& folder);
   };
   const std::vector<Case> cases = {
-      {"open to others", [](const std::filesystem::path& f) {
-         std::filesystem::create_directory(f);
-         ::chmod(f.c_str(), 0755);
-       }},
       {"a link to a private folder", [](const std::filesystem::path& f) {
          std::filesystem::create_directory(f.string() + "-real");
          ::chmod((f.string() + "-real").c_str(), 0700);

@@ -17,23 +17,57 @@ export const screenshotDir = path.join(buildDir, 'e2e-screenshots')
 
 const children = new Set()
 process.on('exit', () => {
-  for (const child of children) if (child.exitCode === null) child.kill('SIGKILL')
+  for (const child of children) {
+    if (child.spawnargs && child.detached) {
+      try {
+        process.kill(-child.pid, 'SIGKILL')
+      } catch {}
+    } else if (child.exitCode === null) {
+      child.kill('SIGKILL')
+    }
+  }
 })
 
 function run(command, args, options) {
   const child = spawn(command, args, options)
+  child.detached = Boolean(options?.detached)
   children.add(child)
-  child.once('exit', () => children.delete(child))
+  // A group of its own is remembered until the end: its other processes may outlive this one.
+  if (!child.detached) child.once('exit', () => children.delete(child))
   return child
 }
 
-const stop = (child) =>
-  child.exitCode !== null || child.signalCode !== null
+const stop = (child) => {
+  // A group outlives its first process: it is stopped whether that one has ended or not.
+  if (child.isGroup) child.kill('SIGTERM')
+  return child.exitCode !== null || child.signalCode !== null
     ? Promise.resolve()
     : new Promise((resolve) => {
         child.once('exit', resolve)
         child.kill('SIGTERM')
       })
+}
+
+// Stands for the child's whole process group: `kill` reaches every process in it, `exit` is the child's.
+function groupOf(child) {
+  return {
+    isGroup: true,
+    pid: child.pid,
+    stderr: child.stderr,
+    get exitCode() {
+      return child.exitCode
+    },
+    get signalCode() {
+      return child.signalCode
+    },
+    once: (event, listener) => child.once(event, listener),
+    kill(signal) {
+      try {
+        process.kill(-child.pid, signal)
+      } catch {}
+    },
+  }
+}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms))
 
@@ -48,7 +82,7 @@ const freePort = () =>
 export const exec = async (command, args, env) =>
   (await promisify(execFile)(command, args, { env, encoding: 'utf8' })).stdout
 
-async function startXvfb(width, height) {
+export async function startXvfb(width, height) {
   // -displayfd picks a free display and writes its number to fd 3.
   const xvfb = run('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
@@ -92,42 +126,158 @@ export function makeXdgFolders() {
   return { root, env: folders, remove }
 }
 
+/** The app's own sentence when the web-process sandbox cannot start on this machine, and its way round it. */
+export const SANDBOX_REFUSAL = 'the web-process sandbox cannot start'
+export const NO_WEB_SANDBOX = '--no-web-sandbox'
+// Learnt from the first start that was refused; later starts of this run (with the same driver wrapper)
+// go without the sandbox at once.
+const sandboxUnavailable = new Set()
+
+/** Pids of the running (not yet reaped, not zombie) children of `parentPid`, read from /proc. */
+function childrenOf(parentPid) {
+  const pids = []
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue
+    let stat
+    try {
+      stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8')
+    } catch {
+      continue
+    }
+    // pid (comm) state ppid ...: comm may hold spaces and parentheses, so read after the last ')'.
+    const [state, ppid] = stat.slice(stat.lastIndexOf(')') + 2).split(' ')
+    if (Number(ppid) === parentPid && state !== 'Z') pids.push(Number(name))
+  }
+  return pids
+}
+
+/** The app's processes under the driver (which may itself run under a wrapper such as bwrap). */
+function appProcesses(rootPid) {
+  const app = fs.realpathSync(appPath)
+  const found = []
+  const walk = (pid, depth) => {
+    for (const child of childrenOf(pid)) {
+      let exe = ''
+      try {
+        exe = fs.readlinkSync(`/proc/${child}/exe`)
+      } catch {}
+      if (exe === app) found.push(child)
+      else if (depth < 3) walk(child, depth + 1)
+    }
+  }
+  walk(rootPid, 0)
+  return found
+}
+
+/** The lines the app wrote about itself ("tarnvale: ...") among what reached the driver's error output. */
+const appLines = (output) =>
+  output
+    .split('\n')
+    .filter((line) => line.startsWith('tarnvale: '))
+    .join('\n')
+
+/**
+ * Starts WebKitWebDriver and, through it, a session on tarnvale. The driver would wait for an app that
+ * has already ended; this watches the app (the driver's child) and fails at once with the app's own
+ * message when it ends before the session is there.
+ */
+async function startSession(env, appArgs, wrapDriver) {
+  const port = await freePort()
+  const url = `http://127.0.0.1:${port}`
+  // The app inherits the driver's error output: keep its tail for the message.
+  const command = [...wrapDriver, 'WebKitWebDriver', `--port=${port}`]
+  // A wrapper may leave the driver running when it is stopped itself: a wrapped driver gets a process
+  // group of its own, and stopping it stops the group.
+  const wrapped = wrapDriver.length > 0
+  const child = run(command[0], command.slice(1), { stdio: ['ignore', 'ignore', 'pipe'], env, detached: wrapped })
+  const driverProcess = wrapped ? groupOf(child) : child
+  let output = ''
+  driverProcess.stderr.on('data', (chunk) => {
+    output = (output + chunk).slice(-65536)
+  })
+  for (let i = 0; !(await fetch(url + '/status').then((r) => r.ok, () => false)); i++) {
+    if (i > 400 || driverProcess.exitCode !== null) throw new Error('WebKitWebDriver did not start')
+    await sleep(25)
+  }
+  const session = new Builder()
+    .usingServer(url)
+    .withCapabilities({
+      browserName: 'tarnvale',
+      'webkitgtk:browserOptions': { binary: appPath, args: ['--automation', ...appArgs] },
+    })
+    .build()
+  session.catch(() => {})
+  let watching = true
+  const appEnded = (async () => {
+    let seen = new Set()
+    while (watching) {
+      await sleep(50)
+      const now = new Set(appProcesses(driverProcess.pid))
+      if ([...seen].some((pid) => !now.has(pid))) {
+        await sleep(100) // the last of its error output
+        return appLines(output) || `tarnvale ended before its window opened:\n${output.slice(-2000)}`
+      }
+      seen = new Set([...seen, ...now])
+    }
+    return null
+  })()
+  let first
+  try {
+    first = await Promise.race([session.then((driver) => ({ driver })), appEnded.then((message) => ({ message }))])
+  } catch (error) {
+    watching = false
+    await stop(driverProcess)
+    throw new Error(`${error.message}\n${appLines(output)}`.trim())
+  }
+  watching = false
+  if (first.driver) return { driver: first.driver, driverProcess, output: () => output }
+  await stop(driverProcess)
+  return { message: first.message }
+}
+
 /**
  * Starts Xvfb (screen `width` x `height`), openbox, WebKitWebDriver and, through a WebDriver session,
- * tarnvale with `--automation` and `args`. Close with `close()`.
+ * tarnvale with `--automation` and `args`. Where the machine cannot start the web-process sandbox
+ * (the app says so and ends), it is started once more with the flag that runs without it; any other
+ * failure to start is thrown with the app's own message. `wrapDriver` is a command line the driver
+ * (and with it the app) runs under, such as a bwrap that takes a device away. Close with `close()`.
  */
-export async function startApp({ args = [], env: extraEnv = {}, width = 1440, height = 900, xdg } = {}) {
+export async function startApp({ args = [], env: extraEnv = {}, width = 1440, height = 900, xdg, wrapDriver = [] } = {}) {
   if (!fs.existsSync(appPath)) throw new Error(`no tarnvale at ${appPath}: build first (TARNVALE_BUILD)`)
   const folders = xdg ?? makeXdgFolders()
   const { xvfb, display } = await startXvfb(width, height)
   const env = { ...process.env, ...folders.env, ...extraEnv, DISPLAY: display, GDK_BACKEND: 'x11', NO_AT_BRIDGE: '1' }
   delete env.WAYLAND_DISPLAY
   const wm = await startWindowManager(env)
-  const port = await freePort()
-  const url = `http://127.0.0.1:${port}`
-  const driverProcess = run('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore', env })
-  for (let i = 0; !(await fetch(url + '/status').then((r) => r.ok, () => false)); i++) {
-    if (i > 400 || driverProcess.exitCode !== null) throw new Error('WebKitWebDriver did not start')
-    await sleep(25)
+  const tearDown = async () => {
+    await stop(wm)
+    await stop(xvfb)
+    if (!xdg) folders.remove()
   }
-  const driver = await new Builder()
-    .usingServer(url)
-    .withCapabilities({
-      browserName: 'tarnvale',
-      'webkitgtk:browserOptions': { binary: appPath, args: ['--automation', ...args] },
-    })
-    .build()
+  const withoutSandbox = (list) => (list.includes(NO_WEB_SANDBOX) ? list : [...list, NO_WEB_SANDBOX])
+  const machine = JSON.stringify(wrapDriver)
+  let started = await startSession(env, sandboxUnavailable.has(machine) ? withoutSandbox(args) : args, wrapDriver)
+  if (started.message?.includes(SANDBOX_REFUSAL) && !args.includes(NO_WEB_SANDBOX)) {
+    sandboxUnavailable.add(machine)
+    process.stderr.write(`e2e: ${started.message.split('\n').find((l) => l.includes(SANDBOX_REFUSAL))}\n`)
+    started = await startSession(env, withoutSandbox(args), wrapDriver)
+  }
+  if (started.message) {
+    await tearDown()
+    throw new Error(started.message)
+  }
+  const { driver, driverProcess } = started
   return {
     driver,
     env,
     display,
     xdg: folders,
+    /** What the app and the driver wrote to their error output so far. */
+    errorOutput: started.output,
     async close() {
       await driver.quit().catch(() => {})
       await stop(driverProcess)
-      await stop(wm)
-      await stop(xvfb)
-      if (!xdg) folders.remove()
+      await tearDown()
     },
   }
 }

@@ -11,11 +11,14 @@
 #include <optional>
 
 #include "commands/all_commands.h"
+#include "commands/assets/application_data_folder.h"
+#include "commands/converter/leftover_files.h"
 #include "core/app_context.h"
 #include "core/dispatcher.h"
 #include "core/document_path.h"
 #include "core/program_data.h"
 #include "core/shared_state.h"
+#include "core/web_sandbox_probe.h"
 #include "commands/windows/second_instance.h"
 #include "platform/gtk/gtk_host_application.h"
 #include "platform/gtk/single_instance.h"
@@ -106,6 +109,21 @@ int run(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "tarnvale: running without single-instance hand-over: %s%s\n", instance.error().c_str(),
                  runtime_error.empty() ? "" : (" (" + runtime_error + ")").c_str());
   }
+
+  // Checked before any web view exists: a sandbox that cannot start ends the web process with a trap
+  // and no window. Only the flag, never the default, runs the pages without it.
+  options.web_sandbox = !has_flag(arguments, kNoWebSandboxFlag);
+  if (options.web_sandbox) {
+    if (auto cause = web_sandbox_problem()) {
+      std::fprintf(stderr, "tarnvale: %s\n", web_sandbox_refusal(*cause).c_str());
+      return 1;
+    }
+  } else {
+    std::fprintf(stderr, "tarnvale: running the web pages without the web-process sandbox (%s)\n", kNoWebSandboxFlag);
+  }
+
+  // Drawing files of a conversion that an earlier run could not finish.
+  remove_leftover_conversion_files(default_application_data_folder());
 
   // The window event loop, until the last window has closed.
   gtk::GtkHostApplication app(context, dispatcher, state, options);

@@ -1,39 +1,38 @@
 #include "core/bridge_wire.h"
 
-#include "core/base64.h"
+#include "core/wire_bytes.h"
 
 namespace tarnvale {
 
 namespace {
 
-constexpr const char* kBytesKey = "$bytes";
+constexpr const char* kMalformed = "malformed bridge call";
 
-bool is_byte_object(const Json& value) {
-  if (!value.is_object() || value.size() != 1) return false;
-  auto it = value.find(kBytesKey);
-  return it != value.end() && it->is_string();
-}
-
-// Decodes byte objects in place; false when one of them is not valid Base64.
-bool from_wire(Json& value) {
-  if (is_byte_object(value)) {
-    auto bytes = base64_decode(value.begin()->get_ref<const std::string&>());
-    if (!bytes) return false;
-    value = Json::binary(std::move(*bytes));
-    return true;
-  }
-  if (value.is_object() || value.is_array()) {
-    for (auto& element : value) {
-      if (!from_wire(element)) return false;
-    }
-  }
-  return true;
-}
+struct TooDeep {};
 
 }  // namespace
 
-std::optional<BridgeCall> parse_bridge_call(std::string_view text) {
-  Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+std::optional<BridgeCall> parse_bridge_call(std::string_view text, std::string& refusal, const BridgeLimits& limits) {
+  if (text.size() > limits.text) {
+    refusal = "调用数据过大（超过 " + std::to_string(limits.text >> 20) + " MB），已拒绝";
+    return std::nullopt;
+  }
+  // The parser keeps its own stack; the callback stops it at the first value nested too deep.
+  const int depth_limit = limits.depth;
+  Json message;
+  try {
+    message = Json::parse(
+        text,
+        [depth_limit](int depth, Json::parse_event_t, Json&) {
+          if (depth >= depth_limit) throw TooDeep{};  // the call object itself is at depth 0
+          return true;
+        },
+        /*allow_exceptions=*/false);
+  } catch (const TooDeep&) {
+    refusal = "bridge call nested deeper than " + std::to_string(depth_limit) + " levels";
+    return std::nullopt;
+  }
+  refusal = kMalformed;
   if (!message.is_object()) return std::nullopt;
   auto cmd = message.find("cmd");
   if (cmd == message.end() || !cmd->is_string()) return std::nullopt;
@@ -43,13 +42,13 @@ std::optional<BridgeCall> parse_bridge_call(std::string_view text) {
   if (args != message.end() && !args->is_null()) {
     if (!args->is_object()) return std::nullopt;
     call.args = std::move(*args);
-    if (!from_wire(call.args)) return std::nullopt;
   }
+  refusal.clear();
   return call;
 }
 
 Json to_wire(const Json& value) {
-  if (value.is_binary()) return Json{{kBytesKey, base64_encode(value.get_binary())}};
+  if (value.is_binary()) return wire_bytes(value.get_binary());
   if (value.is_object()) {
     Json out = Json::object();
     for (auto it = value.begin(); it != value.end(); ++it) out[it.key()] = to_wire(it.value());

@@ -4,6 +4,7 @@
 // and parse); the page's bridge module turns them back into arrays of numbers.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,14 +13,30 @@
 
 namespace tarnvale {
 
+// The largest call text taken: the Base64 form of the largest document the host reads back (1 GiB),
+// with room for the rest of the call. Larger text is refused before it is parsed.
+inline constexpr std::size_t kBridgeTextLimit = (std::size_t{1} << 30) / 3 * 4 + (std::size_t{16} << 20);
+// Calls of our page nest a handful of levels; deeper text is refused while it is parsed, so that
+// nothing that walks the arguments later can run out of stack.
+inline constexpr int kBridgeDepthLimit = 64;
+
 struct BridgeCall {
   std::string command;
-  Json args = Json::object();
+  Json args = Json::object();  // byte objects stay as they are; commands decode what they take
 };
 
-// None for text that is not such a call. Byte objects become binary values; number arrays stay as they
-// are (the argument checks accept both).
-std::optional<BridgeCall> parse_bridge_call(std::string_view text);
+struct BridgeLimits {
+  std::size_t text = kBridgeTextLimit;
+  int depth = kBridgeDepthLimit;
+};
+
+// None for text that is not such a call, with `refusal` saying why.
+std::optional<BridgeCall> parse_bridge_call(std::string_view text, std::string& refusal,
+                                            const BridgeLimits& limits = {});
+inline std::optional<BridgeCall> parse_bridge_call(std::string_view text) {
+  std::string ignored;
+  return parse_bridge_call(text, ignored);
+}
 
 std::string encode_bridge_answer(bool ok, const Json& value);
 

@@ -1,5 +1,6 @@
 #include "core/command.h"
 
+#include "core/wire_bytes.h"
 
 namespace tarnvale {
 
@@ -8,7 +9,7 @@ Json bytes_value(Bytes bytes) { return Json::binary(std::move(bytes)); }
 namespace {
 
 const char* type_name(const Json& value) {
-  if (value.is_binary()) return "bytes";
+  if (value.is_binary() || is_wire_bytes(value)) return "bytes";
   return value.type_name();
 }
 
@@ -36,6 +37,11 @@ std::string CallArguments::text(std::string_view key) const {
 
 Bytes CallArguments::bytes_from(const Json& value, std::string_view key) const {
   if (value.is_binary()) return value.get_binary();
+  if (is_wire_bytes(value)) {
+    auto decoded = decode_wire_bytes(value);
+    if (!decoded) refuse(key, "holds text that is not padded Base64");
+    return std::move(*decoded);
+  }
   if (!value.is_array()) refuse(key, std::string("must be an array of bytes, found ") + type_name(value));
   Bytes out;
   out.reserve(value.size());
@@ -54,6 +60,18 @@ Bytes CallArguments::bytes_from(const Json& value, std::string_view key) const {
 }
 
 Bytes CallArguments::bytes(std::string_view key) const { return bytes_from(require(key), key); }
+
+std::size_t CallArguments::byte_length(std::string_view key) const {
+  const Json& value = require(key);
+  if (value.is_binary()) return value.get_binary().size();
+  if (is_wire_bytes(value)) {
+    auto length = wire_bytes_length(value);
+    if (!length) refuse(key, "holds text that is not padded Base64");
+    return *length;
+  }
+  if (value.is_array()) return value.size();
+  refuse(key, std::string("must be an array of bytes, found ") + type_name(value));
+}
 
 std::optional<Bytes> CallArguments::bytes_or_null(std::string_view key) const {
   if (!object_.is_object()) return std::nullopt;

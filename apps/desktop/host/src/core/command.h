@@ -23,6 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Byte arrays travel inside Json values as binary values, so that a 200 MiB package costs
 // 200 MiB and not an array of 200 million JSON numbers; the bridge turns them into what the page reads.
+// Arguments may also hold the bridge's Base64 byte objects, decoded only when a command takes them.
 Json bytes_value(Bytes bytes);
 
 struct PackageAsset {
@@ -44,6 +45,9 @@ class CallArguments {
 
   std::string text(std::string_view key) const;
   Bytes bytes(std::string_view key) const;
+  // How many bytes `bytes(key)` would give, without decoding them: a command checks its size limit
+  // with this before it takes a large argument. Refuses what `bytes` refuses by its type.
+  std::size_t byte_length(std::string_view key) const;
   // An absent key and null both mean "no value".
   std::optional<Bytes> bytes_or_null(std::string_view key) const;
   std::vector<PackageAsset> package_assets(std::string_view key) const;

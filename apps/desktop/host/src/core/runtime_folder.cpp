@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "core/private_entry.h"
+
 namespace tarnvale {
 
 std::string private_runtime_folder(const char* xdg_runtime_dir, const std::string& fallback_root, uid_t uid,
@@ -21,8 +23,13 @@ std::string private_runtime_folder(const char* xdg_runtime_dir, const std::strin
     return {};
   }
   // Someone else's folder, a link or a folder others can enter could let them answer in our place.
-  if (!S_ISDIR(info.st_mode) || info.st_uid != uid || (info.st_mode & 077) != 0) {
+  // A folder of ours that others could enter is closed again.
+  if (!S_ISDIR(info.st_mode)) {
     error = folder + " is not a private folder of this user";
+    return {};
+  }
+  if (auto refusal = make_private(folder, 0700, uid)) {
+    error = *refusal;
     return {};
   }
   return folder;

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "commands/files/system_error_text.h"
+#include "core/private_entry.h"
 #include "tarnvale/build_config.h"
 
 namespace tarnvale {
@@ -24,6 +25,9 @@ Status create_private_folders(const fs::path& folder) {
     if (error_number == EEXIST && ::stat(built.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
     return Status::failure(system_error_text(error_number == EEXIST ? ENOTDIR : error_number));
   }
+  // A folder that was already there keeps the user's data too: it is made private again, or refused
+  // when it is not the user's.
+  if (auto refusal = make_private(folder, 0700, ::getuid())) return Status::failure(*refusal);
   return {};
 }
 

@@ -15,7 +15,8 @@ namespace tarnvale {
 Outcome<std::filesystem::path> application_data_folder(const char* xdg_data_home, const char* home,
                                                        const std::string& identifier);
 
-// Creates `folder` and its missing parents with mode 0700; the failure text is the system's wording.
+// Creates `folder` and its missing parents with mode 0700, and gives an existing `folder` of the user
+// mode 0700; the failure text is the system's wording, or the refusal of another user's folder.
 Status create_private_folders(const std::filesystem::path& folder);
 
 // The folder of this installation, from the process environment.

@@ -3,7 +3,11 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "commands/files/file_io.h"
+#include "core/private_entry.h"
 #include "commands/files/unicode_text.h"
 
 namespace tarnvale {
@@ -38,6 +42,12 @@ Outcome<std::string> local_secret(const FolderProvider& app_data) {
   auto folder = app_data();
   if (!folder.ok()) return Outcome<std::string>::failure(folder.error());
   const auto path = folder.value() / kKeyFileName;
+  // A key file left readable to others is closed again; another user's is never used nor replaced.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (st.st_uid != ::getuid()) return Outcome<std::string>::failure(owned_by_another_user_text(path));
+    make_private(path, 0600, ::getuid());
+  }
   std::string key = stored_key(path);
   if (key.size() >= kMinimumKeyBytes) return key;
 

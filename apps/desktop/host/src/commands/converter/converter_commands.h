@@ -9,6 +9,7 @@
 // Without `post_to_main` the conversion runs synchronously inside the body.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "commands/converter/dwg_to_dxf.h"
@@ -21,6 +22,9 @@ using MainThreadPoster = std::function<void(std::function<void()>)>;
 struct ConverterCommandOptions {
   ConverterSettings settings = default_converter_settings();
   MainThreadPoster post_to_main;
+  // Conversions running or waiting at once; each holds its drawing (up to the size limit) in memory,
+  // so a page that asks for more is told to wait.
+  std::size_t queue_limit = 4;
 };
 
 void add_converter_commands(CommandTable& table, ConverterCommandOptions options = {});

@@ -110,11 +110,12 @@ ConverterSettings default_converter_settings() {
   return settings;
 }
 
+std::string drawing_too_large_text(const ConverterSettings& settings) {
+  return "图纸文件过大（超过 " + std::to_string(settings.size_limit / (1024 * 1024)) + " MB），请先在 CAD 里精简后再插入。";
+}
+
 Result dwg_to_dxf(const ConverterSettings& settings, const Bytes& drawing) {
-  if (drawing.size() > settings.size_limit) {
-    return Result::failure("图纸文件过大（超过 " + std::to_string(settings.size_limit / (1024 * 1024)) +
-                           " MB），请先在 CAD 里精简后再插入。");
-  }
+  if (drawing.size() > settings.size_limit) return Result::failure(drawing_too_large_text(settings));
   auto program = settings.program_file();
   if (!program.ok()) return Result::failure("找不到程序目录：" + program.error());
 

@@ -34,6 +34,9 @@ struct ConverterSettings {
 // and digest, and the per-user folder of the environment.
 ConverterSettings default_converter_settings();
 
+// The refusal of a drawing larger than the settings' size limit.
+std::string drawing_too_large_text(const ConverterSettings& settings);
+
 // Runs to its end on the calling thread (up to the time limit).
 Outcome<Bytes> dwg_to_dxf(const ConverterSettings& settings, const Bytes& drawing);
 

@@ -40,6 +40,10 @@ Status show_in_folder(const std::string& path, const Launcher& launch) {
   const fs::path absolute = fs::absolute(fs::path(trimmed), ec);
   if (ec || !absolute.has_parent_path()) return Status::failure("找不到文件所在位置");
   const fs::path folder = absolute.parent_path();
+  // Only a folder is handed over: the opener would start a program or open a document just as well,
+  // and the parent of ".../tool.desktop/anything" is a launcher, not the place where a file lives.
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Status::failure("找不到文件所在位置");
   auto started = launch({kOpener, folder.string()});
   if (!started.ok()) return Status::failure("打开资源管理器失败：" + started.error());
   return {};

@@ -9,6 +9,7 @@
 namespace tarnvale {
 
 // Opens the folder that holds `path`; when nothing is at `path` any more, opens its parent folder.
+// Whatever the parent is, it must be an existing folder: nothing else reaches the opener.
 Status show_in_folder(const std::string& path, const Launcher& launch);
 
 // Opens `url` when it is an http or https address on `allowed_domain` or one of its subdomains. The

@@ -1,11 +1,14 @@
 #include "commands/files/document_files.h"
 
+#include <string>
+
 #include "commands/files/file_io.h"
 
 namespace tarnvale {
 
-Outcome<Bytes> read_file_bytes(const std::string& path) {
-  auto content = read_whole_file(path);
+Outcome<Bytes> read_file_bytes(const std::string& path, std::size_t limit) {
+  const std::string too_large = "文件过大（超过 " + std::to_string(limit >> 20) + " MB）";
+  auto content = read_whole_file(path, limit, too_large);
   if (!content.ok()) return Outcome<Bytes>::failure("读取文件失败：" + content.error());
   return content;
 }

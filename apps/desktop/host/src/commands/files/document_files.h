@@ -1,6 +1,7 @@
 // Whole-file reads and writes of the files the user picked in a dialog.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "commands/files/outcome.h"
@@ -8,7 +9,11 @@
 
 namespace tarnvale {
 
-Outcome<Bytes> read_file_bytes(const std::string& path);
+// Documents and packages stay far below this; a larger file (or a device that claims to be one) is
+// refused by its size before a byte of it is read.
+inline constexpr std::size_t kDocumentReadLimit = std::size_t{1} << 30;
+
+Outcome<Bytes> read_file_bytes(const std::string& path, std::size_t limit = kDocumentReadLimit);
 
 // Replaces the file atomically: a failed write leaves the previous document intact.
 Status write_file_bytes(const std::string& path, const Bytes& data);

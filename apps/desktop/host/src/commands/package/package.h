@@ -25,10 +25,13 @@ Json unpacked_package_json(UnpackedPackage package);
 Outcome<Bytes> zip_package(const Bytes& document, const std::string& kind, const std::optional<Bytes>& snapshot,
                            const std::vector<PackageAsset>& assets);
 
-// What unzip_package inflates at most; past either bound the package is refused.
+// What unzip_package inflates at most; past any bound the package is refused. Real packages stay far
+// below the total; an entry may inflate to entry_ratio times its compressed size plus entry_slack.
 struct UnzipLimits {
   std::uint64_t total_bytes = 4ULL << 30;
   std::uint64_t entries = 100000;
+  std::uint64_t entry_ratio = 1000;
+  std::uint64_t entry_slack = 1ULL << 20;
 };
 
 Outcome<UnpackedPackage> unzip_package(const Bytes& archive, const UnzipLimits& limits = {});

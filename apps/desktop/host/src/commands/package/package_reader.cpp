@@ -1,5 +1,6 @@
 #include <zip.h>
 
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -37,23 +38,51 @@ std::optional<std::string> kind_from_meta(const Bytes& bytes) {
   return kind->get<std::string>();
 }
 
-// Reads one entry whole, never more than its directory record declares: an entry that inflates past
-// its declared size is refused rather than followed.
-Outcome<Bytes> read_entry(zip_file_t* file, const std::string& name, std::uint64_t declared) {
+struct EntrySizes {
+  std::uint64_t declared = 0;    // uncompressed size in the directory record
+  std::uint64_t compressed = 0;  // bytes the entry takes in the archive
+};
+
+std::string past_total_text(const UnzipLimits& limits) {
+  return std::string(kNotAPackage) + "解压后的内容超过 " + std::to_string(limits.total_bytes >> 20) + " MiB";
+}
+
+// What one entry may inflate to: what its directory record declares, and never more than the ratio
+// bound allows for its compressed size. A real deflate stream rarely passes 1000:1; a bomb does.
+std::uint64_t inflate_bound(std::uint64_t compressed, const UnzipLimits& limits) {
+  const std::uint64_t most = UINT64_MAX - limits.entry_slack;
+  const std::uint64_t ratio_part = limits.entry_ratio == 0                    ? 0
+                                   : compressed > most / limits.entry_ratio ? most
+                                                                            : compressed * limits.entry_ratio;
+  return ratio_part + limits.entry_slack;
+}
+
+std::string past_ratio_text(const std::string& name, const UnzipLimits& limits) {
+  return std::string(kNotAPackage) + "条目 " + name + " 解压后超过压缩大小的 " + std::to_string(limits.entry_ratio) +
+         " 倍";
+}
+
+// Reads one entry whole in bounded pieces: the buffer grows with what the entry really produces, never
+// from a size the archive declares. An entry that inflates past its declared size, past the ratio bound
+// or past what the package may still hold is refused rather than followed.
+Outcome<Bytes> read_entry(zip_file_t* file, const std::string& name, const EntrySizes& sizes,
+                          std::uint64_t room_left, const UnzipLimits& limits) {
+  constexpr std::size_t kPiece = 1 << 16;
+  const std::uint64_t ratio_bound = inflate_bound(sizes.compressed, limits);
   Bytes data;
-  data.resize(static_cast<std::size_t>(declared) + 1);
-  std::uint64_t filled = 0;
+  std::uint8_t piece[kPiece];
   for (;;) {
-    const std::uint64_t room = data.size() - filled;
-    const zip_int64_t n = zip_fread(file, data.data() + filled, room);
+    const zip_int64_t n = zip_fread(file, piece, sizeof piece);
     if (n < 0) return Outcome<Bytes>::failure(zip_error_strerror(zip_file_get_error(file)));
     if (n == 0) break;
-    filled += static_cast<std::uint64_t>(n);
-    if (filled > declared) {
+    const std::uint64_t filled = data.size() + static_cast<std::uint64_t>(n);
+    if (filled > sizes.declared) {
       return Outcome<Bytes>::failure(std::string(kNotAPackage) + "条目 " + name + " 解压后大于目录中记录的大小");
     }
+    if (filled > ratio_bound) return Outcome<Bytes>::failure(past_ratio_text(name, limits));
+    if (filled > room_left) return Outcome<Bytes>::failure(past_total_text(limits));
+    data.insert(data.end(), piece, piece + n);
   }
-  data.resize(static_cast<std::size_t>(filled));
   return data;
 }
 
@@ -91,8 +120,9 @@ Outcome<UnpackedPackage> unzip_package(const Bytes& bytes, const UnzipLimits& li
     return Result::failure(std::string(kNotAPackage) + "条目数超过 " + std::to_string(limits.entries) + " 个");
   }
 
-  // The declared sizes bound what is inflated, before anything is.
-  std::vector<std::uint64_t> declared(static_cast<std::size_t>(count), 0);
+  // The declared sizes are checked against the bounds before anything is inflated; what is inflated is
+  // checked again as it comes, since the records may lie.
+  std::vector<EntrySizes> sizes(static_cast<std::size_t>(count));
   std::uint64_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
@@ -100,16 +130,19 @@ Outcome<UnpackedPackage> unzip_package(const Bytes& bytes, const UnzipLimits& li
     if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0) {
       return Result::failure(archive_error_text(archive.get()));
     }
-    declared[static_cast<std::size_t>(i)] = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-    total += declared[static_cast<std::size_t>(i)];
-    if (total > limits.total_bytes) {
-      return Result::failure(std::string(kNotAPackage) + "解压后的内容超过 " +
-                             std::to_string(limits.total_bytes >> 20) + " MiB");
+    EntrySizes& entry = sizes[static_cast<std::size_t>(i)];
+    entry.declared = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    entry.compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+    if (entry.declared > inflate_bound(entry.compressed, limits)) {
+      return Result::failure(past_ratio_text(st.name ? st.name : "", limits));
     }
+    total += entry.declared;
+    if (total > limits.total_bytes) return Result::failure(past_total_text(limits));
   }
 
   UnpackedPackage package;
   bool has_document = false;
+  std::uint64_t inflated = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     const auto index = static_cast<zip_uint64_t>(i);
     Entry file(zip_fopen_index(archive.get(), index, 0));
@@ -117,8 +150,9 @@ Outcome<UnpackedPackage> unzip_package(const Bytes& bytes, const UnzipLimits& li
     const char* raw_name = zip_get_name(archive.get(), index, 0);
     const std::string name = raw_name ? raw_name : "";
     if (is_directory_name(name)) continue;
-    auto data = read_entry(file.get(), name, declared[static_cast<std::size_t>(i)]);
+    auto data = read_entry(file.get(), name, sizes[static_cast<std::size_t>(i)], limits.total_bytes - inflated, limits);
     if (!data.ok()) return Result::failure(data.error());
+    inflated += data.value().size();
 
     if (name == "meta.json") {
       if (auto kind = kind_from_meta(data.value())) package.kind = std::move(*kind);

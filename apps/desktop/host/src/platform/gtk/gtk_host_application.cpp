@@ -41,7 +41,7 @@ GtkHostApplication::GtkHostApplication(const AppContext& context, const Dispatch
                                                      (base + "/cache").c_str(), nullptr);
   web_context_ = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
-  webkit_web_context_set_sandbox_enabled(web_context_, TRUE);
+  webkit_web_context_set_sandbox_enabled(web_context_, options_.web_sandbox ? TRUE : FALSE);
   webkit_web_context_set_cache_model(web_context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_asset_scheme(web_context_, context_.assets);
   set_window_icon_from(context_.assets);

@@ -20,6 +20,8 @@ namespace tarnvale::gtk {
 struct GtkHostOptions {
   // Lets a WebDriver session drive the windows; off unless the program is started with the flag.
   bool automation = false;
+  // Web processes run confined; off only when the program is started with the flag that says so.
+  bool web_sandbox = true;
 };
 
 // Runs `work` from the default main loop; called from any thread.

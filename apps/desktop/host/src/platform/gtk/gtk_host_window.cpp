@@ -58,6 +58,9 @@ GtkHostWindow::GtkHostWindow(GtkHostApplication& app, const WindowOptions& optio
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app_.web_context(), "user-content-manager",
                                        content_, "settings", settings, "is-controlled-by-automation",
                                        app_.automation() ? TRUE : FALSE, nullptr));
+  // Held until this object goes: the window's destruction would otherwise free the view while its
+  // handlers, connected with this object as their data, are still to be disconnected.
+  g_object_ref_sink(view_);
   g_object_unref(settings);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
@@ -105,6 +108,7 @@ GtkHostWindow::~GtkHostWindow() {
     if (!destroyed_) gtk_widget_destroy(window_);
     g_object_unref(window_);
   }
+  if (view_) g_object_unref(view_);
   if (content_) g_object_unref(content_);
 }
 
@@ -157,9 +161,10 @@ void GtkHostWindow::handle_call(const std::string& text, WebKitScriptMessageRepl
     answer.reject("calls are accepted only from the application's own page");
     return;
   }
-  auto call = parse_bridge_call(text);
+  std::string refusal;
+  auto call = parse_bridge_call(text, refusal);
   if (!call) {
-    answer.reject("malformed bridge call");
+    answer.reject(refusal);
     return;
   }
   if (is_facility_name(call->command)) {

@@ -1,0 +1,80 @@
+#include "commands/converter/leftover_files.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+#include <string>
+
+namespace tarnvale {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Takes a non-empty run of decimal digits from the front of `text`.
+bool take_number(std::string_view& text, unsigned long long& value) {
+  std::size_t digits = 0;
+  value = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+    if (value > (std::numeric_limits<unsigned long long>::max() - 9) / 10) return false;
+    value = value * 10 + static_cast<unsigned>(text[digits] - '0');
+    ++digits;
+  }
+  text.remove_prefix(digits);
+  return digits > 0;
+}
+
+bool process_runs(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+bool is_conversion_file_name(std::string_view name, pid_t& pid) {
+  std::string_view suffix;
+  if (name.rfind("dwg-", 0) == 0) {
+    suffix = ".dwg";
+  } else if (name.rfind("dxf-", 0) == 0) {
+    suffix = ".dxf";
+  } else {
+    return false;
+  }
+  name.remove_prefix(4);
+  unsigned long long process = 0;
+  if (!take_number(name, process) || name.empty() || name.front() != '-') return false;
+  name.remove_prefix(1);
+  // The stamp is a 128-bit number; only that it is one matters here.
+  std::size_t stamp_digits = 0;
+  while (stamp_digits < name.size() && name[stamp_digits] >= '0' && name[stamp_digits] <= '9') ++stamp_digits;
+  if (stamp_digits == 0) return false;
+  name.remove_prefix(stamp_digits);
+  if (name != suffix || process == 0 || process > static_cast<unsigned long long>(std::numeric_limits<pid_t>::max())) {
+    return false;
+  }
+  pid = static_cast<pid_t>(process);
+  return true;
+}
+
+std::size_t remove_leftover_conversion_files(const fs::path& tmp, const std::function<bool(pid_t)>& is_running) {
+  std::size_t removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    pid_t pid = 0;
+    if (!is_conversion_file_name(name, pid) || is_running(pid)) continue;
+    // Only files: a folder of that name is not ours to empty. unlink never follows a link.
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+std::size_t remove_leftover_conversion_files(const FolderProvider& app_data) {
+  auto folder = app_data();
+  if (!folder.ok()) return 0;
+  return remove_leftover_conversion_files(folder.value() / "tmp", process_runs);
+}
+
+}  // namespace tarnvale

@@ -1,0 +1,27 @@
+// A host that was killed during a conversion leaves its temporary drawing files behind; the next start
+// removes them.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "commands/files/folder_provider.h"
+
+namespace tarnvale {
+
+// True for "dwg-<pid>-<stamp>.dwg" and "dxf-<pid>-<stamp>.dxf" (decimal numbers), giving the pid.
+bool is_conversion_file_name(std::string_view name, pid_t& pid);
+
+// Removes the conversion files in `tmp` whose process no longer runs (a second instance may share the
+// folder and be converting right now); other names are never touched. Gives how many were removed.
+std::size_t remove_leftover_conversion_files(const std::filesystem::path& tmp,
+                                             const std::function<bool(pid_t)>& is_running);
+
+// The same for the "tmp" folder of the application-data folder, when there is one.
+std::size_t remove_leftover_conversion_files(const FolderProvider& app_data);
+
+}  // namespace tarnvale
