@@ -74,6 +74,14 @@ struct PropertyInfo {
 template <int... C>
 inline constexpr int DxfCodes[] = {C...};
 
+// Short names the per-class declaration tables use for their reference kinds.
+namespace DeclarationShorthands {
+inline constexpr auto none = DxfReferenceType::None;
+inline constexpr auto handle = DxfReferenceType::Handle;
+inline constexpr auto optional = DxfReferenceType::Optional;
+inline constexpr auto angle = DxfReferenceType::IsAngle;
+}  // namespace DeclarationShorthands
+
 }  // namespace Draftel
 
 template <>

@@ -108,3 +108,7 @@ DRAFTEL_CURVE_INFO(Spline, entityBase(), "SPLINE", "AcDbSpline", splinePropertie
 #undef DRAFTEL_CURVE_INFO
 
 }  // namespace Draftel::Entities
+
+#undef DRAFTEL_ANGLE
+#undef DRAFTEL_COUNT
+#undef DRAFTEL_VALUE

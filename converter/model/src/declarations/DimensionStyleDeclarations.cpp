@@ -7,8 +7,7 @@ namespace Draftel::Tables {
 
 namespace {
 using S = DimensionStyle;
-constexpr auto none = DxfReferenceType::None;
-constexpr auto handle = DxfReferenceType::Handle;
+using namespace DeclarationShorthands;
 
 
 #define DRAFTEL_VALUE(name, code, ValueType)                                               \

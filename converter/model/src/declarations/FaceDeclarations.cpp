@@ -10,7 +10,7 @@ namespace Draftel::Entities {
 namespace {
 using Vexmath::XYZ;
 
-constexpr auto none = DxfReferenceType::None;
+using namespace DeclarationShorthands;
 
 #define DRAFTEL_VALUE(Type, name, codes, ValueType)                         \
     {#name, codes, none, DRAFTEL_GETTER(Type, ValueType(self.name)),         \

@@ -8,8 +8,7 @@ namespace Draftel::Entities {
 namespace {
 using Vexmath::XYZ;
 
-constexpr auto none = DxfReferenceType::None;
-constexpr auto optional = DxfReferenceType::Optional;
+using namespace DeclarationShorthands;
 
 #define DRAFTEL_VALUE(Type, name, codes, reference, ValueType)           \
     {#name, codes, reference, DRAFTEL_GETTER(Type, ValueType(self.name)), \
@@ -78,3 +77,6 @@ const ClassInfo& AttributeEntity::StaticTypeInfo() {
 }
 
 }  // namespace Draftel::Entities
+
+#undef DRAFTEL_SCALE
+#undef DRAFTEL_VALUE

@@ -16,7 +16,7 @@ using Entities::Ole2Frame;
 using Entities::Surface;
 using Vexmath::XYZ;
 
-constexpr auto none = DxfReferenceType::None;
+using namespace DeclarationShorthands;
 
 #define DRAFTEL_VALUE(Type, name, codes, ValueType)                  \
     {#name, codes, none, DRAFTEL_GETTER(Type, ValueType(self.name)), \
@@ -48,7 +48,7 @@ const PropertyInfo ole2FrameProperties[] = {
 
 #undef DRAFTEL_VALUE
 
-const ClassInfo& entityBase() { return Entities::Entity::StaticTypeInfo(); }
+const ClassInfo& modelerEntityBase() { return Entities::Entity::StaticTypeInfo(); }
 }  // namespace
 
 #define DRAFTEL_INFO(Type, fullName, Base, dxfName, marker, kind, properties)                \
@@ -57,7 +57,7 @@ const ClassInfo& entityBase() { return Entities::Entity::StaticTypeInfo(); }
         return info;                                                                        \
     }
 
-DRAFTEL_INFO(Entities::ModelerGeometry, "Draftel.Entities.ModelerGeometry", entityBase(), nullptr,
+DRAFTEL_INFO(Entities::ModelerGeometry, "Draftel.Entities.ModelerGeometry", modelerEntityBase(), nullptr,
              "AcDbModelerGeometry", ObjectKind::Abstract, modelerProperties)
 DRAFTEL_INFO(Entities::Solid3D, "Draftel.Entities.Solid3D", ModelerGeometry::StaticTypeInfo(), "3DSOLID",
              "AcDb3dSolid", ObjectKind::Solid3D, {})
@@ -79,15 +79,15 @@ DRAFTEL_INFO(Entities::RevolvedSurface, "Draftel.Entities.RevolvedSurface", Surf
              "REVOLVEDSURFACE", "AcDbRevolvedSurface", ObjectKind::RevolvedSurface, {})
 DRAFTEL_INFO(Entities::SweptSurface, "Draftel.Entities.SweptSurface", Surface::StaticTypeInfo(), "SWEPTSURFACE",
              "AcDbSweptSurface", ObjectKind::SweptSurface, {})
-DRAFTEL_INFO(Entities::Ole2Frame, "Draftel.Entities.Ole2Frame", entityBase(), "OLE2FRAME", "AcDbOle2Frame",
+DRAFTEL_INFO(Entities::Ole2Frame, "Draftel.Entities.Ole2Frame", modelerEntityBase(), "OLE2FRAME", "AcDbOle2Frame",
              ObjectKind::Ole2Frame, ole2FrameProperties)
 DRAFTEL_INFO(Objects::AEC::AecBinRecord, "Draftel.Objects.AEC.AecBinRecord",
              Objects::NonGraphicalObject::StaticTypeInfo(), "BINRECORD", "BinRecord", ObjectKind::AecBinRecord, {})
-DRAFTEL_INFO(Entities::AecEntities::AecEntity, "Draftel.Entities.AecEntities.AecEntity", entityBase(), nullptr,
+DRAFTEL_INFO(Entities::AecEntities::AecEntity, "Draftel.Entities.AecEntities.AecEntity", modelerEntityBase(), nullptr,
              nullptr, ObjectKind::Abstract, {})
 DRAFTEL_INFO(Entities::AecEntities::Wall, "Draftel.Entities.AecEntities.Wall",
              Entities::AecEntities::AecEntity::StaticTypeInfo(), "AEC_WALL", "AecDbWall", ObjectKind::Wall, {})
-DRAFTEL_INFO(Entities::Mechanical::MechanicalEntity, "Draftel.Entities.Mechanical.MechanicalEntity", entityBase(),
+DRAFTEL_INFO(Entities::Mechanical::MechanicalEntity, "Draftel.Entities.Mechanical.MechanicalEntity", modelerEntityBase(),
              nullptr, nullptr, ObjectKind::Abstract, {})
 DRAFTEL_INFO(Entities::Mechanical::AcmBalloon, "Draftel.Entities.Mechanical.AcmBalloon",
              Entities::Mechanical::MechanicalEntity::StaticTypeInfo(), "ACMBALLOON", "AcmBalloon",

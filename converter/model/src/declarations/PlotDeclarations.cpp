@@ -10,8 +10,7 @@ namespace {
 using Vexmath::XY;
 using Vexmath::XYZ;
 
-constexpr auto none = DxfReferenceType::None;
-constexpr auto handle = DxfReferenceType::Handle;
+using namespace DeclarationShorthands;
 
 DxfValue optionalText(const std::optional<std::string>& text) { return text ? DxfValue(*text) : DxfValue(); }
 

@@ -8,8 +8,7 @@ namespace Draftel::Entities {
 namespace {
 using Vexmath::XYZ;
 
-constexpr auto none = DxfReferenceType::None;
-constexpr auto optional = DxfReferenceType::Optional;
+using namespace DeclarationShorthands;
 
 #define DRAFTEL_VALUE(Type, name, codes, reference, ValueType)           \
     {#name, codes, reference, DRAFTEL_GETTER(Type, ValueType(self.name)), \
@@ -77,3 +76,5 @@ DRAFTEL_KIND_INFO(VertexFaceRecord, Vertex, "AcDbFaceRecord", faceRecordProperti
 #undef DRAFTEL_KIND_INFO
 
 }  // namespace Draftel::Entities
+
+#undef DRAFTEL_VALUE

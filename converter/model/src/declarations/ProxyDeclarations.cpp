@@ -6,7 +6,7 @@
 namespace Draftel {
 
 namespace {
-constexpr auto none = DxfReferenceType::None;
+using namespace DeclarationShorthands;
 
 // The byte chunks (binary and string data) have no group value form here: the writer writes them
 // as lengths and chunks of its own.

@@ -8,8 +8,7 @@ namespace Draftel::Entities {
 namespace {
 using Vexmath::XYZ;
 
-constexpr auto none = DxfReferenceType::None;
-constexpr auto angle = DxfReferenceType::IsAngle;
+using namespace DeclarationShorthands;
 
 #define DRAFTEL_VALUE(Type, name, codes, reference, ValueType)           \
     {#name, codes, reference, DRAFTEL_GETTER(Type, ValueType(self.name)), \

@@ -9,9 +9,7 @@ namespace Draftel::Objects {
 namespace {
 using Vexmath::XYZ;
 
-constexpr auto none = DxfReferenceType::None;
-constexpr auto angle = DxfReferenceType::IsAngle;
-constexpr auto handle = DxfReferenceType::Handle;
+using namespace DeclarationShorthands;
 
 #define DRAFTEL_VALUE(Type, name, codes, reference, ValueType)             \
     {#name, codes, reference, DRAFTEL_GETTER(Type, ValueType(self.name)),   \

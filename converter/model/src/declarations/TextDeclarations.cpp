@@ -15,9 +15,7 @@ using Vexmath::XYZ;
     {#name, codes, reference, DRAFTEL_GETTER(Type, static_cast<std::underlying_type_t<Enum>>(self.name)),       \
      DRAFTEL_SETTER(Type, Enum, self.name = value)}
 
-constexpr auto none = DxfReferenceType::None;
-constexpr auto angle = DxfReferenceType::IsAngle;
-constexpr auto optional = DxfReferenceType::Optional;
+using namespace DeclarationShorthands;
 constexpr auto optionalName = DxfReferenceType::Name | DxfReferenceType::Optional;
 
 const PropertyInfo textProperties[] = {
@@ -76,3 +74,6 @@ const ClassInfo& MText::StaticTypeInfo() {
 }
 
 }  // namespace Draftel::Entities
+
+#undef DRAFTEL_ENUM
+#undef DRAFTEL_VALUE

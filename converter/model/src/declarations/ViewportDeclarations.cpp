@@ -8,8 +8,7 @@ namespace {
 using Vexmath::XY;
 using Vexmath::XYZ;
 
-constexpr auto none = DxfReferenceType::None;
-constexpr auto angle = DxfReferenceType::IsAngle;
+using namespace DeclarationShorthands;
 
 #define DRAFTEL_VALUE(name, codes, reference, ValueType)                            \
     {#name, codes, reference, DRAFTEL_GETTER(Viewport, ValueType(self.name)),        \

@@ -1,0 +1,32 @@
+# Converter sources left out of the batches: each defines a file-local name that a neighbour in the
+# same batch defines too. Renaming the clash takes a file off this list.
+set(tarnvale_unity_excluded
+  app/tests/plintor_program_test.cpp
+  dwg/src/compression/DwgLZ77AC21Decompressor.cpp
+  dwg/src/compression/DwgPagedContainerAC18.cpp
+  dwg/tests/compression_ac18_decompressor_test.cpp
+  dwg/tests/compression_ac21_container_test.cpp
+  dwg/tests/compression_ac21_decompressor_test.cpp
+  dwg/tests/compression_mutation_test.cpp
+  dwg/tests/compression_primitives_test.cpp
+  dwg/tests/corpus_objects_test.cpp
+  dwg/tests/corpus_r13_r2000_test.cpp
+  dwg/tests/object_reader_test.cpp
+  dwg/tests/r2007_literal_copy_test.cpp
+  dwg/tests/section_io_test.cpp
+  dxf/src/DxfBinaryWriter.cpp
+  dxf/src/DxfObjectRecordTable.cpp
+  dxf/src/DxfObjectsSectionWriter.cpp
+  dxf/tests/dxf_objects_section_test.cpp
+  dxf/tests/dxf_objects_walk_test.cpp
+  dxf/tests/dxf_stream_test.cpp
+  dxf/tests/dxf_tables_section_test.cpp
+  dxf/tests/dxf_text_records_test.cpp
+  dxf/tests/proxy_writer_test.cpp
+  model/src/Entities/TextEntity.cpp
+  model/src/Objects/MultiLeaderStyle.cpp
+  model/src/Tables/Layer.cpp
+  model/src/Tables/LineType.cpp
+  model/tests/matrices_test.cpp
+  model/tests/unitformat_test.cpp
+)
