@@ -14,7 +14,7 @@
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/dwg/builders/DwgDocumentBuilder.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 #include "draftel/dwg/templates/CadDictionaryTemplates.h"
 
 // The object reader on hand-made R2000 object streams: the queue, the dispatch by type and class, and

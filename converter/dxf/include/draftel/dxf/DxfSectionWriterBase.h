@@ -8,7 +8,7 @@
 #include "draftel/Entities/AttributeBase.h"
 #include "draftel/Entities/Entity.h"
 #include "draftel/XData/ExtendedData.h"
-#include "draftel/dwg/NotificationEvent.h"
+#include "draftel/io/NotificationEvent.h"
 #include "draftel/dxf/CadObjectHolder.h"
 #include "draftel/dxf/CadWriterConfiguration.h"
 #include "draftel/dxf/IDxfStreamWriter.h"

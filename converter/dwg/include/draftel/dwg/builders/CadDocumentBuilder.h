@@ -28,7 +28,7 @@
 #include "draftel/Tables/Collections/UCSTable.h"
 #include "draftel/Tables/Collections/VPortsTable.h"
 #include "draftel/Tables/Collections/ViewsTable.h"
-#include "draftel/dwg/NotificationEvent.h"
+#include "draftel/io/NotificationEvent.h"
 #include "draftel/dwg/templates/CadEntityTemplate.h"
 #include "draftel/dwg/templates/CadTemplate.h"
 #include "draftel/util/InsertionOrderedMap.h"
