@@ -450,4 +450,29 @@ TEST_F(Builder, AnEntryWhoseBuildFailsLeavesItsDictionary) {
     EXPECT_EQ(warnings()[0].type, NotificationType::Error);
 }
 
+// A table entry whose build fails stays where the table holds it: records go on naming it.
+TEST_F(Builder, ATableEntryWhoseBuildFailsIsKeptAsFarAsItWasBuilt) {
+    class FailingLayerTemplate : public CadTemplate {
+    public:
+        using CadTemplate::CadTemplate;
+
+    protected:
+        void build(CadDocumentBuilder& builder) override {
+            CadTemplate::build(builder);
+            throw ArgumentException("The value is refused.", "value");
+        }
+    };
+    auto layer = std::make_shared<Tables::Layer>("WALLS");
+    add<FailingLayerTemplate>(layer, 30);
+    builder->Layers->Add(layer);
+
+    builder->CadDocumentBuilder::BuildDocument();
+    std::shared_ptr<Tables::Layer> found;
+    EXPECT_TRUE(builder->TryGetCadObject(30, found));
+    EXPECT_TRUE(builder->Layers->Contains("WALLS"));
+    EXPECT_EQ(warnings(), (std::vector<Notice>{{NotificationType::Error,
+                                                "Could not build LAYER with handle: 30; it is kept as far as it was built "
+                                                "(The value is refused.)"}}));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "draftel/Entities/Entity.h"
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/Tables/BlockRecord.h"
+#include "draftel/Tables/TableEntry.h"
 
 namespace Draftel::IO {
 
@@ -129,18 +130,20 @@ void CadDocumentBuilder::buildGuarded(const TemplatePtr& cadTemplate) {
         cadTemplate->Build(*this);
     } catch (const std::exception& failure) {
         const std::shared_ptr<CadObject> object = cadTemplate->CadObject();
+        // Table entries stay as far as they were built: tables only grow, and the records that name an
+        // entry would otherwise name one that TABLES no longer holds.
+        const bool kept = std::dynamic_pointer_cast<Tables::TableEntry>(object) != nullptr;
         Notify("Could not build " + object->ObjectName() + " with handle: " + std::to_string(object->Handle()) +
-                   "; it is left out (" + failure.what() + ")",
+                   (kept ? "; it is kept as far as it was built (" : "; it is left out (") + failure.what() + ")",
                NotificationType::Error, std::current_exception());
-        leaveOut(object);
+        if (!kept) leaveOut(object);
     }
 }
 
 void CadDocumentBuilder::leaveOut(const std::shared_ptr<CadObject>& object) {
     // Templates built later no longer find it.
     cadObjects_.Remove(object->Handle());
-    // A half-built object leaves the collection it was already filed in. Table entries stay: tables only
-    // grow, and the records that name an entry would otherwise name one that TABLES no longer holds.
+    // A half-built object leaves the collection it was already filed in.
     IHandledCadObject* owner = object->Owner();
     if (auto* record = dynamic_cast<Tables::BlockRecord*>(owner)) {
         if (auto entity = std::dynamic_pointer_cast<Entities::Entity>(object)) record->Entities().Remove(entity);
