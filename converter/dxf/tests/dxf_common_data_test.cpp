@@ -306,11 +306,12 @@ TEST(DxfEntityRecord, ARecordWithAValueItsCodeCannotCarryIsLeftOutWhole) {
     const std::string afterText = f.Text();
     ASSERT_FALSE(beforeText.empty());
 
+    const IO::DxfStreamValue tooLarge(std::int64_t{40000});
     f.section.writeEntity(*before);
     f.section.writeWholeRecord(*broken, [&] {
         f.section.writeEntity(*broken);  // nested: stands or falls with the record around it
         f.section.writeLongTextValue(1, 3, std::string(3000, 'x'));
-        f.section.Stream().Write(70, IO::DxfStreamValue(std::int64_t{40000}));
+        f.section.Stream().Write(70, tooLarge);
     });
     f.section.writeEntity(*after);
     EXPECT_EQ(f.Text(), beforeText + afterText);
