@@ -238,13 +238,28 @@ TEST(Bake, ProxiesThatDrawNothingStayAndPlainDrawingsAreUnchanged) {
     EXPECT_EQ(plain.ObjectCount(), objects);
 }
 
-TEST(Bake, ProxyEntityRecordsAreNotBaked) {
+// An entity the writer has a record for is written as itself, whatever graphics it carries; one the
+// writer has no record for (the proxy entity, so far) would be lost and is drawn from its graphics.
+TEST(Bake, EntitiesWithoutAWriterRecordAreBakedFromTheirGraphics) {
     CadDocument document;
+    auto line = std::make_shared<Line>(XYZ{0, 0, 0}, XYZ{1, 0, 0});
+    line->ProxyGeometries().push_back(CirclePrimitive({0, 0, 0}, 1));
     auto proxyEntity = std::make_shared<Draftel::Entities::ProxyEntity>();
-    proxyEntity->ProxyGeometries().push_back(CirclePrimitive({0, 0, 0}, 1));
-    document.ModelSpace()->Entities().Add(proxyEntity);
-    EXPECT_EQ(DrawingProxyBaker::Bake(document), 0);
-    EXPECT_EQ(document.ModelSpace()->Entities().Items(), (EntityList{proxyEntity}));
+    proxyEntity->ProxyGeometries().push_back(CirclePrimitive({0, 0, 0}, 2));
+    auto bareProxyEntity = std::make_shared<Draftel::Entities::ProxyEntity>();
+    document.ModelSpace()->Entities().AddRange(EntityList{line, proxyEntity, bareProxyEntity});
+
+    EXPECT_TRUE(DrawingProxyBaker::IsBakedFromItsGraphics(*proxyEntity));
+    EXPECT_FALSE(DrawingProxyBaker::IsBakedFromItsGraphics(*line));
+    EXPECT_EQ(DrawingProxyBaker::Bake(document), 1);
+    const auto items = document.ModelSpace()->Entities().Items();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0], line);
+    EXPECT_EQ(items[1], bareProxyEntity);  // draws nothing, so it stays
+    const auto circle = std::dynamic_pointer_cast<Circle>(items[2]);
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->Radius(), 2);
+    EXPECT_EQ(proxyEntity->Owner(), nullptr);
 }
 
 TEST(Bake, EveryBlockRecordIsBaked) {

@@ -4,10 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <set>
 #include <sstream>
 
 #include "DxfCheck.h"
 #include "PlintorProcess.h"
+#include "draftel/Entities/TextEntity.h"
+#include "draftel/Tables/BlockRecord.h"
+#include "plintor/Baking/DrawingProxyBaker.h"
+#include "plintor/DrawingCadReader.h"
 
 namespace fs = std::filesystem;
 
@@ -66,9 +72,43 @@ int insertsStandingForUnreadTypes(const ManifestRow& row) {
     return row.file == "AC1012/lrd__example_r13.dwg" || row.file == "AC1014/lrd__example_r14.dwg" ? 2 : 0;
 }
 
-// Entities of classes the reader does not know are baked from their proxy graphics into plain
-// geometry, which model space then holds besides the drawing's own entities of that type.
-nlohmann::json bakedFromProxyGraphics(const ManifestRow& row) {
+// What the bridge bakes into model space: unknown entities, and entities the writer has no record for,
+// replaced by plain geometry from their proxy graphics. The drawing is read and baked here as plintor
+// does it, and what baking added is counted by type apart from what was read, so that the manifest's
+// counts of read entities still catch one lost LINE.
+struct BridgeCount {
+    int replaced = 0;                                   // model-space entities that baking took out
+    nlohmann::json baked = nlohmann::json::object();  // DXF type -> entities baking put in
+    int bakedTotal = 0;
+    std::vector<std::string> bakedTexts;                // the values of the baked TEXT entities
+};
+
+BridgeCount bakedInModelSpace(const fs::path& drawing) {
+    const auto document = Plintor::DrawingCadReader::ReadDwg(drawing.string(), nullptr);
+    std::set<const Draftel::Entities::Entity*> read;
+    for (const auto& entity : document->ModelSpace()->Entities().Items()) read.insert(entity.get());
+    Draftel::ProxyBaking::DrawingProxyBaker::Bake(*document);
+
+    BridgeCount count;
+    std::set<const Draftel::Entities::Entity*> kept;
+    for (const auto& entity : document->ModelSpace()->Entities().Items()) {
+        if (read.contains(entity.get())) {
+            kept.insert(entity.get());
+            continue;
+        }
+        const std::string type = entity->ObjectName();
+        count.baked[type] = count.baked.value(type, 0) + 1;
+        if (const auto* text = dynamic_cast<const Draftel::Entities::TextEntity*>(entity.get())) {
+            count.bakedTexts.push_back(text->Value);
+        }
+        ++count.bakedTotal;
+    }
+    count.replaced = static_cast<int>(read.size() - kept.size());
+    return count;
+}
+
+// Drawings whose baked geometry is known by hand: the bridge must at least bake these.
+nlohmann::json knownBakes(const ManifestRow& row) {
     if (row.file == "AC1021/lrd__Helix.dwg") return nlohmann::json::object({{"LWPOLYLINE", 1}});            // the helix
     if (row.file == "AC1032/lrd__LiveSection1.dwg") return nlohmann::json::object({{"LWPOLYLINE", 1}});  // the section object's outline
     return nlohmann::json::object();
@@ -104,8 +144,18 @@ TEST(PlintorCorpus, EveryDrawingConvertsAndReadsBack) {
         const auto found = PlintorTesting::checkDxf(output.string());
         ASSERT_FALSE(found.contains("read_error") || found.contains("missing")) << found.dump();
         EXPECT_EQ(found["errors"], nlohmann::json::array()) << found.dump();
+        // What records name (layers, line types, text styles, blocks, applications of extended data),
+        // TABLES holds.
+        EXPECT_EQ(found["dangling"], nlohmann::json::array());
 
-        // Every entity type written so far has the drawing's own count in model space.
+        const BridgeCount bridge = bakedInModelSpace(folder / row.file);
+        std::cout << "[ bridge   ] " << row.file << ": " << bridge.replaced << " model-space entities baked into "
+                  << bridge.bakedTotal << " " << bridge.baked.dump() << std::endl;
+        const nlohmann::json known = knownBakes(row);
+        for (const auto& [type, count] : known.items()) EXPECT_GE(bridge.baked.value(type, 0), count.get<int>()) << type;
+
+        // Every entity type written so far has the drawing's own count in model space, besides what
+        // the bridge baked.
         if (row.counts != "-" && !row.counts.empty()) {
             auto expected = nlohmann::json::parse(row.counts);
             // Known difference: the drawing model has no trace type, so traces are written as solids.
@@ -114,8 +164,7 @@ TEST(PlintorCorpus, EveryDrawingConvertsAndReadsBack) {
                 expected.erase("TRACE");
             }
             if (expected.contains("INSERT")) expected["INSERT"] = expected["INSERT"].get<int>() - insertsStandingForUnreadTypes(row);
-            const nlohmann::json baked = bakedFromProxyGraphics(row);
-            for (const auto& [type, count] : baked.items()) {
+            for (const auto& [type, count] : bridge.baked.items()) {
                 expected[type] = expected.value(type, 0) + count.get<int>();
             }
             for (const auto& [type, count] : found["counts"].items()) EXPECT_EQ(count, expected.value(type, 0)) << type;
@@ -127,6 +176,13 @@ TEST(PlintorCorpus, EveryDrawingConvertsAndReadsBack) {
                 if (!found["counts"].contains(type == "ATTRIB" ? "INSERT" : type)) continue;
                 const auto reference = PlintorTesting::checkDxf((folder / row.reference).string());
                 auto ours = found["texts"][type].get<std::vector<std::string>>();
+                // The reference holds the drawing's own texts; what the bridge baked comes on top.
+                if (type == "TEXT") {
+                    for (const std::string& baked : bridge.bakedTexts) {
+                        const auto at = std::find(ours.begin(), ours.end(), baked);
+                        if (at != ours.end()) ours.erase(at);
+                    }
+                }
                 auto theirs = reference["texts"][type].get<std::vector<std::string>>();
                 std::sort(ours.begin(), ours.end());
                 std::sort(theirs.begin(), theirs.end());
@@ -136,4 +192,49 @@ TEST(PlintorCorpus, EveryDrawingConvertsAndReadsBack) {
     }
     fs::remove(output);
     EXPECT_GT(converted, 0);
+}
+
+// The R14 and R2000 ellipse drawings name an application of 36 characters in a dimension style's
+// extended data. From AC1015 on TABLES holds every application the reference DXF holds; the R14 drawing cannot hold
+// the long name in its version, so the record is left out together with the extended data that
+// names it.
+TEST(PlintorCorpus, EllipseDrawingsKeepTablesAndExtendedDataConsistent) {
+    const fs::path folder = corpusFolder();
+    if (!fs::exists(folder / "MANIFEST.tsv")) GTEST_SKIP() << "no drawing corpus at " << folder;
+    if (!PlintorTesting::dxfCheckerAvailable()) GTEST_SKIP() << "the independent DXF reader (python3-ezdxf) is not installed";
+
+    const std::string longName = "ACAD_DSTYLE_DIMJOGGED_JOGANGLE_SYMBOL";
+    const fs::path output = fs::temp_directory_path() / ("plintor-ellipse-" + std::to_string(getpid()) + ".dxf");
+    int checked = 0;
+    for (const ManifestRow& row : manifest(folder)) {
+        if (row.file.find("ellipse") == std::string::npos) continue;
+        SCOPED_TRACE(row.file);
+        fs::remove(output);
+        const auto result = PlintorTesting::runPlintor({(folder / row.file).string(), output.string(), Token},
+                                                       {{"TARNVALE_CONVERT_TOKEN", Token}});
+        ASSERT_EQ(result.exitCode, 0) << result.standardError;
+        const auto found = PlintorTesting::checkDxf(output.string());
+        ASSERT_TRUE(found.contains("tables")) << found.dump();
+        EXPECT_EQ(found["dangling"], nlohmann::json::array());
+        const auto appIds = found["tables"]["APPID"].get<std::vector<std::string>>();
+        const bool holdsLongName = std::find(appIds.begin(), appIds.end(), longName) != appIds.end();
+        if (row.version == "AC1014") {
+            EXPECT_FALSE(holdsLongName);
+            EXPECT_NE(result.standardError.find("Draftel.Tables.AppId with name " + longName +
+                                                " is not valid for version AC1014."),
+                      std::string::npos)
+                << result.standardError;
+        }
+        if (!row.reference.empty()) {
+            const auto reference = PlintorTesting::checkDxf((folder / row.reference).string());
+            EXPECT_EQ(found["tables"]["APPID"], reference["tables"]["APPID"]);
+            if (row.version == "AC1015") {
+                EXPECT_TRUE(holdsLongName);
+            }
+            EXPECT_EQ(found["tables"]["DIMSTYLE"], reference["tables"]["DIMSTYLE"]);
+        }
+        ++checked;
+    }
+    fs::remove(output);
+    EXPECT_GE(checked, 2);
 }

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "draftel/ACadVersion.h"
-#include "draftel/dwg/io/HugeMemoryStream.h"
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
-#include "draftel/dwg/streams/DwgStreamWriterBase.h"
+#include "draftel/io/HugeMemoryStream.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/io/dwg/streams/DwgStreamWriterBase.h"
 
 namespace BitStreamHarness {
 

@@ -13,7 +13,7 @@
 #include "draftel/CadDocument.h"
 #include "draftel/dwg/builders/DwgDocumentBuilder.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 
 namespace objectreading {
 

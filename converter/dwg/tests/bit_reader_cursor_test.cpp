@@ -3,12 +3,12 @@
 #include "BitStreamHarness.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Exceptions/CadNotSupportedException.h"
-#include "draftel/dwg/DwgException.h"
-#include "draftel/dwg/streams/DwgStreamReaderAC12.h"
-#include "draftel/dwg/streams/DwgStreamReaderAC15.h"
-#include "draftel/dwg/streams/DwgStreamReaderAC18.h"
-#include "draftel/dwg/streams/DwgStreamReaderAC21.h"
-#include "draftel/dwg/streams/DwgStreamReaderAC24.h"
+#include "draftel/Exceptions/DwgException.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC12.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC15.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC18.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC21.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC24.h"
 
 namespace BitStreamHarness {
 namespace {

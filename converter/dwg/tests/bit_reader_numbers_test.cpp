@@ -3,7 +3,7 @@
 
 #include "BitStreamHarness.h"
 #include "draftel/Exceptions.h"
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 
 namespace BitStreamHarness {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "draftel/Exceptions.h"
-#include "draftel/dwg/streams/DwgStreamWriterBase.h"
+#include "draftel/io/dwg/streams/DwgStreamWriterBase.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 #include "draftel/dwg/compression/DwgPagedContainerAC18.h"
 #include "draftel/dwg/compression/PageHeaders.h"
 

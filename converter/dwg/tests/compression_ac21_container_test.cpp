@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "draftel/Exceptions.h"
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 #include "draftel/dwg/compression/DwgContainerAC21.h"
 #include "draftel/dwg/r2007/LiteralCopy.h"
 

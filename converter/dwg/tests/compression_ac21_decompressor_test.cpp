@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 #include "draftel/dwg/compression/DwgLZ77AC21Decompressor.h"
 #include "draftel/dwg/r2007/LiteralCopy.h"
 

@@ -10,7 +10,7 @@
 
 #include "draftel/dwg/compression/DwgContainerAC21.h"
 #include "draftel/dwg/compression/DwgPagedContainerAC18.h"
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "draftel/Exceptions.h"
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 #include "draftel/dwg/compression/Crc32.h"
 #include "draftel/dwg/compression/PageHeaders.h"
 #include "draftel/dwg/compression/ReedSolomon.h"

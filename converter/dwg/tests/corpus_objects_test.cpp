@@ -232,7 +232,8 @@ TEST_F(CorpusObjects, RootDictionaryListsTheNamedDictionaries) {
 
 TEST_F(CorpusObjects, UnknownEntitiesKeepTheirClassAndProxyGraphics) {
     // Entities of classes that the reader lists but cannot read yet, which the writer of the
-    // reference saved as proxies (the multileaders of the leader drawings).
+    // reference saved as proxies (the multileaders of the leader drawings). They are read as unknown
+    // entities of their class, with their proxy graphics, so that the graphics can stand in for them.
     const std::set<std::pair<std::string, Handle>> writtenAsProxy{{"AC1014/lrd__Leader.dwg", 1842},
                                                                   {"AC1014/lrd__example_r14.dwg", 1600}};
     std::size_t unknownSeen = 0;
@@ -255,7 +256,11 @@ TEST_F(CorpusObjects, UnknownEntitiesKeepTheirClassAndProxyGraphics) {
                 const auto entity = drawing.document->GetCadObject<Entities::Entity>(record.handle());
                 const std::string drawingName = path.parent_path().filename().string() + "/" + path.filename().string();
                 if (writtenAsProxy.count({drawingName, record.handle()}) != 0) {
-                    EXPECT_FALSE(entity);
+                    const auto bridged = std::dynamic_pointer_cast<Entities::UnknownEntity>(entity);
+                    ASSERT_TRUE(bridged);
+                    ASSERT_TRUE(bridged->DxfClass());
+                    EXPECT_TRUE(IO::DWG::isListedClassName(bridged->DxfClass()->DxfName)) << bridged->DxfClass()->DxfName;
+                    EXPECT_EQ(drawing.proxyGraphics.count(entity->ToString()), 1u);
                     continue;
                 }
                 ASSERT_TRUE(entity);

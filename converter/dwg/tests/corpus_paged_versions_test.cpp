@@ -16,7 +16,7 @@
 #include "draftel/dwg/readers/DwgHeaderReader.h"
 #include "draftel/dwg/readers/DwgObjectFrame.h"
 #include "draftel/dwg/readers/DwgReader.h"
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 
 // The reading road on the paged containers: AC1018, AC1024, AC1027, AC1032 (R2004-type) and AC1021.
 namespace {

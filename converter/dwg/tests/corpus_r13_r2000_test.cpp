@@ -21,8 +21,8 @@
 #include "draftel/dwg/readers/DwgHeaderReader.h"
 #include "draftel/dwg/readers/DwgObjectFrame.h"
 #include "draftel/dwg/readers/DwgReader.h"
-#include "draftel/dwg/streams/DwgStreamReaderAC15.h"
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC15.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 
 namespace {
 

@@ -378,3 +378,101 @@ TEST_F(Builder, MissingTablesAreReportedAndStayEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// The build of an entity that fails once its object is filed, as a refused setter does.
+class FailingEntityTemplate : public CadEntityTemplate {
+public:
+    using CadEntityTemplate::CadEntityTemplate;
+
+protected:
+    void build(CadDocumentBuilder& builder) override {
+        CadEntityTemplate::build(builder);
+        throw ArgumentException("The value is refused.", "value");
+    }
+};
+
+TEST_F(EntityChain, AnEntityWhoseBuildFailsCostsOnlyItselfUnderFailsafe) {
+    for (const bool failsafe : {true, false}) {
+        SCOPED_TRACE(failsafe);
+        DwgReaderConfiguration configuration;
+        configuration.Failsafe = failsafe;
+        makeBuilder(configuration);
+        notices.clear();
+        addLine(10)->NextEntity = 11;
+        add<FailingEntityTemplate>(std::make_shared<Entities::Line>(), 11)->NextEntity = 12;
+        addLine(12);
+        const auto record = buildChain(10, 12);
+        ASSERT_EQ(handles(*record), (std::vector<std::uint64_t>{10, 11, 12}));
+
+        if (!failsafe) {
+            EXPECT_THROW(builder->CadDocumentBuilder::BuildDocument(), ArgumentException);
+            continue;
+        }
+        builder->CadDocumentBuilder::BuildDocument();
+        EXPECT_EQ(handles(*record), (std::vector<std::uint64_t>{10, 12}));
+        std::shared_ptr<Entities::Entity> dropped;
+        EXPECT_FALSE(builder->TryGetCadObject(11, dropped));
+        EXPECT_EQ(warnings(), (std::vector<Notice>{{NotificationType::Error,
+                                                    "Could not build LINE with handle: 11; it is left out (The value is refused.)"}}));
+    }
+}
+
+TEST_F(Builder, AnEntryWhoseBuildFailsLeavesItsDictionary) {
+    auto dictionary = std::make_shared<Objects::CadDictionary>();
+    auto dictionaryTemplate = add<CadDictionaryTemplate>(dictionary, 20);
+    auto kept = std::make_shared<Objects::CadDictionary>();
+    dictionaryTemplate->Entries.push_back({"KEPT", 21});
+    add<CadDictionaryTemplate>(kept, 21);
+    auto variable = std::make_shared<Objects::DictionaryVariable>();
+    dictionaryTemplate->Entries.push_back({"BROKEN", 22});
+
+    // A template of a non-graphical object that fails after the dictionary took its object.
+    class FailingVariableTemplate : public CadTemplate {
+    public:
+        using CadTemplate::CadTemplate;
+
+    protected:
+        void build(CadDocumentBuilder& builder) override {
+            CadTemplate::build(builder);
+            throw ArgumentException("The value is refused.", "value");
+        }
+    };
+    add<FailingVariableTemplate>(variable, 22);
+    dictionaryTemplate->Build(*builder);
+    ASSERT_TRUE(dictionary->ContainsKey("BROKEN"));
+
+    builder->CadDocumentBuilder::BuildDocument();
+    EXPECT_FALSE(dictionary->ContainsKey("BROKEN"));
+    EXPECT_TRUE(dictionary->ContainsKey("KEPT"));
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_EQ(warnings()[0].type, NotificationType::Error);
+}
+
+// A table entry whose build fails stays where the table holds it: records go on naming it.
+TEST_F(Builder, ATableEntryWhoseBuildFailsIsKeptAsFarAsItWasBuilt) {
+    class FailingLayerTemplate : public CadTemplate {
+    public:
+        using CadTemplate::CadTemplate;
+
+    protected:
+        void build(CadDocumentBuilder& builder) override {
+            CadTemplate::build(builder);
+            throw ArgumentException("The value is refused.", "value");
+        }
+    };
+    auto layer = std::make_shared<Tables::Layer>("WALLS");
+    add<FailingLayerTemplate>(layer, 30);
+    builder->Layers->Add(layer);
+
+    builder->CadDocumentBuilder::BuildDocument();
+    std::shared_ptr<Tables::Layer> found;
+    EXPECT_TRUE(builder->TryGetCadObject(30, found));
+    EXPECT_TRUE(builder->Layers->Contains("WALLS"));
+    EXPECT_EQ(warnings(), (std::vector<Notice>{{NotificationType::Error,
+                                                "Could not build LAYER with handle: 30; it is kept as far as it was built "
+                                                "(The value is refused.)"}}));
+}
+
+}  // namespace

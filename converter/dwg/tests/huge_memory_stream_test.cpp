@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "draftel/Exceptions.h"
-#include "draftel/dwg/DwgException.h"
-#include "draftel/dwg/io/HugeMemoryStream.h"
+#include "draftel/Exceptions/DwgException.h"
+#include "draftel/io/HugeMemoryStream.h"
 
 namespace {
 

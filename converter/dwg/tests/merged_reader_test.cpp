@@ -1,6 +1,6 @@
 #include "BitStreamHarness.h"
 #include "draftel/Exceptions.h"
-#include "draftel/dwg/streams/DwgMergedReader.h"
+#include "draftel/io/dwg/streams/DwgMergedReader.h"
 #include "draftel/io/TextEncoding.h"
 
 namespace BitStreamHarness {

@@ -14,7 +14,7 @@
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/dwg/builders/DwgDocumentBuilder.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 #include "draftel/dwg/templates/CadDictionaryTemplates.h"
 
 // The object reader on hand-made R2000 object streams: the queue, the dispatch by type and class, and
@@ -129,7 +129,8 @@ TEST_F(ObjectReader, TypesAndClassesWithoutAReader) {
         {43, {{NotificationType::Warning, "Unlisted object with DXF name OLEFRAME has been read as an UnknownEntity"}}, true},
         {600, {{NotificationType::Warning, "Class number 600 not found in classes dictionary."}}, false},
         {512, {{NotificationType::Warning, "Unlisted object with DXF name ACMFCFRAME has been read as an UnknownEntity"}}, true},
-        {513, {{NotificationType::NotImplemented, "Object type not implemented: HATCH"}}, false},
+        // A listed entity class without a reader yet is kept as an unknown entity, without a Warning.
+        {513, {{NotificationType::NotImplemented, "Object type not implemented: HATCH"}}, true},
     };
     addClass(512, "ACMFCFRAME", true);
     addClass(513, "HATCH", true);

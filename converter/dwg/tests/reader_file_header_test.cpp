@@ -9,7 +9,7 @@
 #include "ByteStream.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Exceptions/CadNotSupportedException.h"
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 #include "draftel/dwg/readers/DwgFileHeaderReader.h"
 #include "draftel/dwg/readers/DwgReader.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "draftel/Exceptions.h"
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 #include "draftel/dwg/readers/DwgObjectFrame.h"
-#include "draftel/dwg/streams/DwgStreamWriterBase.h"
+#include "draftel/io/dwg/streams/DwgStreamWriterBase.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include "draftel/CadDocument.h"
 #include "draftel/Exceptions.h"
 #include "draftel/XData/ExtendedDataRecord.h"
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 #include "draftel/dwg/readers/DwgAuxHeaderReader.h"
 #include "draftel/dwg/readers/DwgClassesReader.h"
 #include "draftel/dwg/readers/DwgExtendedDataReader.h"
 #include "draftel/dwg/readers/DwgHandleReader.h"
 #include "draftel/dwg/readers/DwgHeaderHandlesCollection.h"
 #include "draftel/dwg/readers/DwgSectionDefinition.h"
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
-#include "draftel/dwg/streams/DwgStreamWriterBase.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/io/dwg/streams/DwgStreamWriterBase.h"
 
 namespace {
 

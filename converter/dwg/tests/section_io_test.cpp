@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "draftel/dwg/io/HugeMemoryStream.h"
+#include "draftel/io/HugeMemoryStream.h"
 #include "draftel/dwg/sections/DwgSectionIO.h"
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 
 namespace {
 

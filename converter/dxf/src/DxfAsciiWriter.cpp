@@ -94,6 +94,18 @@ void DxfAsciiWriter::writeLine(const std::string& line) {
     if (closed_) throw InvalidOperationException("The DXF stream is closed.");
     buffer_ += line;
     buffer_ += "\r\n";
+    if (!recordStart_ && buffer_.size() >= BufferSize) pushBuffer();
+}
+
+void DxfAsciiWriter::BeginRecord() {
+    if (recordStart_) throw InvalidOperationException("A DXF record is already open.");
+    recordStart_ = buffer_.size();
+}
+
+void DxfAsciiWriter::EndRecord(bool keep) {
+    if (!recordStart_) return;
+    if (!keep) buffer_.resize(*recordStart_);
+    recordStart_.reset();
     if (buffer_.size() >= BufferSize) pushBuffer();
 }
 

@@ -25,8 +25,25 @@ DxfBinaryWriter::DxfBinaryWriter(std::shared_ptr<std::ostream> stream, Vexutil::
 
 DxfBinaryWriter::~DxfBinaryWriter() { Dispose(); }
 
+void DxfBinaryWriter::BeginRecord() {
+    if (holding_) throw InvalidOperationException("A DXF record is already open.");
+    holding_ = true;
+}
+
+void DxfBinaryWriter::EndRecord(bool keep) {
+    if (!holding_) return;
+    holding_ = false;
+    std::string record;
+    record.swap(held_);
+    if (keep) writeBytes(record.data(), record.size());
+}
+
 void DxfBinaryWriter::writeBytes(const void* data, std::size_t size) {
     if (closed_) throw InvalidOperationException("The DXF stream is closed.");
+    if (holding_) {
+        held_.append(static_cast<const char*>(data), size);
+        return;
+    }
     stream_->write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!*stream_) throw IOException("The DXF output could not be written.");
 }

@@ -3,6 +3,7 @@
 #include "draftel/Tables/Layer.h"
 #include "draftel/XData/ExtendedDataRecord.h"
 #include "draftel/dxf/DxfSectionWriterBase.h"
+#include "draftel/dxf/DxfTableEntryNames.h"
 
 namespace Draftel::IO::DXF {
 
@@ -20,6 +21,8 @@ std::string recordKindName(const ExtendedDataRecord& record) {
 void DxfSectionWriterBase::writeExtendedData(const ExtendedDataDictionary& data) {
     if (!Configuration.WriteXData) return;
     for (const auto& [appId, extended] : data.Entries()) {
+        // Extended data may only name an application that TABLES registers.
+        if (!IsWritableTableEntryName(appId->Name(), Version())) continue;
         _writer.Write(1001, appId->Name());
         for (const auto& pointer : extended.Records) {
             const ExtendedDataRecord& record = *pointer;

@@ -29,21 +29,32 @@ void DxfHeaderSectionWriter::writeSection() {
         if (Vexutil::Extensions::HasFlag(variable.ReferenceType(), DxfReferenceType::Ignored)) return;
         if (std::holds_alternative<std::monostate>(variable.GetValue(header))) return;
 
-        _writer.Write(9, name);
-        if (name == "$HANDSEED") {
-            _writer.Write(5, header.HandleSeed);
-            return;
-        }
-        if (name == "$DWGCODEPAGE") {
-            _writer.Write(3, dxfCodePageName(header.CodePage));
-            return;
-        }
-        for (int code : variable.DxfCodes()) {
-            const DxfValue value = variable.GetSystemValue(code, header);
-            if (std::holds_alternative<std::monostate>(value)) continue;
-            _writer.Write(code, DxfStreamValue::FromDxfValue(value));
-        }
+        writeWholeRecord(name, [&] { writeVariable(name, variable, header); });
     });
+}
+
+void DxfHeaderSectionWriter::writeVariable(const std::string& name, const CadSystemVariable& variable,
+                                           const CadHeader& header) {
+    _writer.Write(9, name);
+    if (name == "$HANDSEED") {
+        _writer.Write(5, header.HandleSeed);
+        return;
+    }
+    if (name == "$DWGCODEPAGE") {
+        _writer.Write(3, dxfCodePageName(header.CodePage));
+        return;
+    }
+    const DxfValue stored = variable.GetValue(header);
+    for (int code : variable.DxfCodes()) {
+        // A colour variable's index code takes the nearest index of a true colour: -1 names no colour.
+        if (const auto* color = std::get_if<Color>(&stored); color && code != 420) {
+            _writer.Write(code, color->NearestIndex());
+            continue;
+        }
+        const DxfValue value = variable.GetSystemValue(code, header);
+        if (std::holds_alternative<std::monostate>(value)) continue;
+        _writer.Write(code, DxfStreamValue::FromDxfValue(value));
+    }
 }
 
 }  // namespace Draftel::IO::DXF

@@ -35,12 +35,14 @@ bool DxfObjectsSectionWriter::isObjectSupported(const CadObject& object) const {
 void DxfObjectsSectionWriter::writeObject(CadObject& object) {
     if (!isObjectSupported(object)) return;
     if (object.TypeInfo().Kind == ObjectKind::XRecord && !Configuration.WriteXRecords) return;
-    _writer.Write(0, object.ObjectName());
-    writeCommonObjectData(object);
     const ObjectRecordWriter record = FindObjectRecordWriter(object);
     if (!record) throw NotImplementedException(std::string("Object not implemented : ") + object.TypeInfo().FullName);
-    record(*this, object);
-    writeExtendedData(object.ExtendedData());
+    writeWholeRecord(object, [&] {
+        _writer.Write(0, object.ObjectName());
+        writeCommonObjectData(object);
+        record(*this, object);
+        writeExtendedData(object.ExtendedData());
+    });
 }
 
 }  // namespace Draftel::IO::DXF

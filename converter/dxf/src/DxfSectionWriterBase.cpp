@@ -3,12 +3,14 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "DxfValueConversion.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/Objects/Layout.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/DimensionStyle.h"
 #include "draftel/dxf/DxfEntityRecords.h"
+#include "draftel/dxf/DxfException.h"
 #include "draftel/io/Utf8.h"
 #include "draftel/util/CaseInsensitive.h"
 
@@ -135,13 +137,42 @@ bool DxfSectionWriterBase::isEntitySupported(const Entities::Entity& entity) con
 
 void DxfSectionWriterBase::writeEntity(Entities::Entity& entity) {
     if (!isEntitySupported(entity)) return;
-    _writer.Write(0, entity.ObjectName());
-    writeCommonObjectData(entity);
-    writeCommonEntityData(entity);
     const EntityRecordWriter record = FindEntityRecordWriter(entity);
     if (!record) throw NotImplementedException(std::string("Entity not implemented ") + entity.TypeInfo().FullName);
-    record(*this, entity);
-    writeExtendedData(entity.ExtendedData());
+    writeWholeRecord(entity, [&] {
+        _writer.Write(0, entity.ObjectName());
+        writeCommonObjectData(entity);
+        writeCommonEntityData(entity);
+        record(*this, entity);
+        writeExtendedData(entity.ExtendedData());
+    });
+}
+
+void DxfSectionWriterBase::writeWholeRecord(const CadObject& object, const std::function<void()>& write) {
+    writeWholeRecord(object.ObjectName() + " with handle " + DxfValueConversion::HandleText(object.Handle()), write);
+}
+
+void DxfSectionWriterBase::writeWholeRecord(const std::string& label, const std::function<void()>& write) {
+    if (inRecord_) {
+        write();
+        return;
+    }
+    inRecord_ = true;
+    _writer.BeginRecord();
+    try {
+        write();
+    } catch (const Exceptions::DxfException& failure) {
+        inRecord_ = false;
+        _writer.EndRecord(false);
+        notify(label + " is left out: " + failure.what(), NotificationType::Warning, std::current_exception());
+        return;
+    } catch (...) {
+        inRecord_ = false;
+        _writer.EndRecord(false);
+        throw;
+    }
+    inRecord_ = false;
+    _writer.EndRecord(true);
 }
 
 void DxfSectionWriterBase::writeLongTextValue(int code, int continuationCode, const std::string& text) {

@@ -12,6 +12,7 @@
 #include "draftel/Tables/Collections/UCSTable.h"
 #include "draftel/Tables/Collections/VPortsTable.h"
 #include "draftel/Tables/Collections/ViewsTable.h"
+#include "draftel/dxf/DxfTableEntryNames.h"
 #include "draftel/dxf/DxfTableEntryRecords.h"
 
 namespace Draftel::IO::DXF {
@@ -41,14 +42,13 @@ void DxfTablesSectionWriter::writeTable(Tables::Collections::Table<T>* table, bo
     if (isDimensionStyles) _writer.Write(100, "AcDbDimStyleTable");
 
     for (const auto& entry : table->Entries()) {
-        std::vector<std::string> errors;
-        if (!entry->IsValid(CadFileFormat::DXF, Version(), errors)) {
+        if (!IsWritableTableEntryName(entry->Name(), Version())) {
             notify(std::string(entry->TypeInfo().FullName) + " with name " + entry->Name() +
                        " is not valid for version " + ToString(Version()) + ".",
                    NotificationType::Warning);
             continue;
         }
-        writeEntry(*entry);
+        writeWholeRecord(*entry, [&] { writeEntry(*entry); });
     }
     _writer.Write(0, "ENDTAB");
 }

@@ -77,3 +77,23 @@ TEST(DxfBinaryStream, UnclassifiedCodeIsRefused) {
         EXPECT_STREQ(error.what(), "Code: 85 doesn't belong to any GroupCodeValueType");
     }
 }
+
+// A record is held back until it ends: kept, its bytes follow what came before; dropped, nothing of
+// it reaches the output.
+TEST(DxfBinaryStream, RecordsAreWrittenWholeOrNotAtAll) {
+    BinaryFixture plain;
+    plain.writer.Write(0, DxfStreamValue(std::string("LINE")));
+    plain.writer.Write(8, DxfStreamValue(std::string("0")));
+    const std::vector<std::uint8_t> expected = plain.Body();
+
+    BinaryFixture f;
+    f.writer.BeginRecord();
+    f.writer.Write(0, DxfStreamValue(std::string("LINE")));
+    f.writer.EndRecord(true);
+    f.writer.BeginRecord();
+    f.writer.Write(0, DxfStreamValue(std::string("CIRCLE")));
+    EXPECT_THROW(f.writer.Write(70, DxfStreamValue(std::int64_t{40000})), Draftel::Exceptions::DxfException);
+    f.writer.EndRecord(false);
+    f.writer.Write(8, DxfStreamValue(std::string("0")));
+    EXPECT_EQ(f.Body(), expected);
+}

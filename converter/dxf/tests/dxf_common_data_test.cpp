@@ -163,6 +163,24 @@ TEST(DxfExtendedData, EveryRecordKind) {
     EXPECT_EQ(f.Text(), "");
 }
 
+// Extended data names only applications that TABLES registers: before AC1015 an application whose
+// name is too long for the version has no record there, so its data is left out with it.
+TEST(DxfExtendedData, AnApplicationWithoutATablesRecordTakesItsDataAlong) {
+    const std::string longName = "ACAD_DSTYLE_DIMJOGGED_JOGANGLE_SYMBOL";  // 36 characters
+    for (const ACadVersion version : {ACadVersion::AC1014, ACadVersion::AC1015}) {
+        SCOPED_TRACE(ToString(version));
+        SectionFixture f(version);
+        auto line = lineIn(f, "PART");
+        line->ExtendedData().Add(std::make_shared<Tables::AppId>(longName),
+                                 XData::ExtendedData({std::make_shared<XData::ExtendedDataInteger16>(1)}));
+        line->ExtendedData().Add(std::make_shared<Tables::AppId>("TARNVALE"),
+                                 XData::ExtendedData({std::make_shared<XData::ExtendedDataInteger16>(2)}));
+        f.section.writeExtendedData(line->ExtendedData());
+        const std::string kept = lines({"1001", "TARNVALE", "1070", "2"});
+        EXPECT_EQ(f.Text(), version == ACadVersion::AC1014 ? kept : lines({"1001", longName, "1070", "1"}) + kept);
+    }
+}
+
 TEST(DxfExtendedData, LayerRecordNamesTheLayer) {
     SectionFixture f;
     auto line = lineIn(f, "PART");
@@ -272,6 +290,37 @@ TEST(DxfEntityRecord, TypeWithoutRecordWriterIsLeftOutWithANotice) {
     ASSERT_EQ(f.notices.size(), 1u);
     EXPECT_EQ(f.notices[0], "Entity type not implemented Draftel.Tests.ProbeEntity");
     EXPECT_EQ(f.noticeTypes[0], NotificationType::NotImplemented);
+}
+
+// A value that its group code cannot carry costs only its record: what the record wrote before the
+// value is taken back (also past the stream's buffer size), a Warning names the record, and the
+// records around it are written.
+TEST(DxfEntityRecord, ARecordWithAValueItsCodeCannotCarryIsLeftOutWhole) {
+    SectionFixture f;
+    auto before = lineIn(f, "PART");
+    auto broken = lineIn(f, "PART");
+    auto after = lineIn(f, "PART");
+    f.section.writeEntity(*before);
+    const std::string beforeText = f.Text();
+    f.section.writeEntity(*after);
+    const std::string afterText = f.Text();
+    ASSERT_FALSE(beforeText.empty());
+
+    const IO::DxfStreamValue tooLarge(std::int64_t{40000});
+    f.section.writeEntity(*before);
+    f.section.writeWholeRecord(*broken, [&] {
+        f.section.writeEntity(*broken);  // nested: stands or falls with the record around it
+        f.section.writeLongTextValue(1, 3, std::string(3000, 'x'));
+        f.section.Stream().Write(70, tooLarge);
+    });
+    f.section.writeEntity(*after);
+    EXPECT_EQ(f.Text(), beforeText + afterText);
+    ASSERT_EQ(f.notices.size(), 1u);
+    std::ostringstream handle;
+    handle << std::uppercase << std::hex << broken->Handle();
+    EXPECT_EQ(f.notices[0], "LINE with handle " + handle.str() +
+                                " is left out: Group code 70 needs a 16-bit integer, got the integer 40000.");
+    EXPECT_EQ(f.noticeTypes[0], NotificationType::Warning);
 }
 
 TEST(DxfAttributeTail, ByVersionAndAttributeType) {

@@ -78,9 +78,9 @@ TEST(DxfHeaderSection, ConfiguredNamesAreExactAndIgnoredOnesNeverWritten) {
     EXPECT_EQ(names(f.Header()), std::vector<std::string>{"$DIMSCALE"});
 
     f.configuration.AddHeaderVariable("$DIMCLRT");
-    f.document.Header->SetDimensionTextColor(Color(1, 2, 3));
+    f.document.Header->SetDimensionTextColor(Color(std::int16_t{3}));
     const std::string text = f.Header();
-    EXPECT_NE(text.find(lines({"  9", "$DIMCLRT", " 70", "-1"})), std::string::npos) << text;
+    EXPECT_NE(text.find(lines({"  9", "$DIMCLRT", " 70", "3"})), std::string::npos) << text;
 
     f.configuration.WriteAllHeaderVariables = true;
     const auto all = names(f.Header());
@@ -89,3 +89,17 @@ TEST(DxfHeaderSection, ConfiguredNamesAreExactAndIgnoredOnesNeverWritten) {
         EXPECT_EQ(std::count(all.begin(), all.end(), ignored), 0) << ignored;
     }
 }
+
+// The dimension colours have only an index code: a true colour writes its nearest index, never -1.
+TEST(DxfHeaderSection, TrueColourDimensionColoursWriteTheirNearestIndex) {
+    HeaderFixture f;
+    f.configuration.HeaderVariables = {"$DIMCLRD", "$DIMCLRE", "$DIMCLRT"};
+    f.document.Header->SetDimensionLineColor(Color(255, 0, 0));
+    f.document.Header->SetDimensionExtensionLineColor(Color(0, 0, 255));
+    f.document.Header->SetDimensionTextColor(Color(std::int16_t{256}));
+    const std::string text = f.Header();
+    EXPECT_NE(text.find(lines({"  9", "$DIMCLRD", " 70", "1"})), std::string::npos) << text;
+    EXPECT_NE(text.find(lines({"  9", "$DIMCLRE", " 70", "5"})), std::string::npos) << text;
+    EXPECT_NE(text.find(lines({"  9", "$DIMCLRT", " 70", "256"})), std::string::npos) << text;
+}
+

@@ -201,18 +201,32 @@ TEST(DxfTablesSection, DimensionStyleFillAndArcSymbol) {
     }
 }
 
-TEST(DxfTablesSection, InvalidNamesAreSkippedWithAWarningButCounted) {
+// From AC1015 on a name goes out as the drawing holds it, up to 255 UTF-16 units; before, the strict
+// form holds, except that xref-dependent names ("XREF|NAME") are kept in every version.
+TEST(DxfTablesSection, EntryNamesFollowTheVersionsRuleAndSkippedOnesAreWarnedButCounted) {
     struct Case {
         ACadVersion version;
         std::string name;
         bool written;
     };
+    std::string cjk255;
+    for (int i = 0; i < 255; ++i) cjk255 += "\xE5\xB7\xA5";  // 255 units, 765 bytes
+    std::string astral128;
+    for (int i = 0; i < 128; ++i) astral128 += "\xF0\x9F\x94\xA7";  // two units each: 256
     const Case cases[] = {
-        {ACadVersion::AC1018, "a<b", false},
-        {ACadVersion::AC1018, "*STAR", true},
-        {ACadVersion::AC1018, "ST*AR", false},
-        {ACadVersion::AC1015, std::string(32, 'L'), false},
-        {ACadVersion::AC1018, std::string(32, 'L'), true},
+        {ACadVersion::AC1014, "a<b", false},
+        {ACadVersion::AC1014, "ST*AR", false},
+        {ACadVersion::AC1014, "*STAR", true},
+        {ACadVersion::AC1014, std::string(32, 'L'), false},
+        {ACadVersion::AC1014, std::string(31, 'L'), true},
+        {ACadVersion::AC1012, "XREF|WALLS", true},
+        {ACadVersion::AC1015, "XREF|WALLS", true},
+        {ACadVersion::AC1015, std::string(36, 'L'), true},
+        {ACadVersion::AC1018, "a<b", true},
+        {ACadVersion::AC1018, "ST*AR", true},
+        {ACadVersion::AC1018, cjk255, true},
+        {ACadVersion::AC1018, astral128, false},
+        {ACadVersion::AC1032, std::string(256, 'L'), false},
     };
     for (const Case& c : cases) {
         TablesFixture f(c.version);
@@ -229,5 +243,38 @@ TEST(DxfTablesSection, InvalidNamesAreSkippedWithAWarningButCounted) {
             EXPECT_EQ(f.notices[0], "Draftel.Tables.Layer with name " + c.name + " is not valid for version " +
                                         ToString(c.version) + ".");
         }
+    }
+}
+
+// A count in a 16-bit group says at most 32767, and only that many items follow it: a line type of
+// 40000 dashes writes 32767 of them, a pattern length that adds only those, and a Warning.
+TEST(DxfTablesSection, SixteenBitCountsAreClampedAndMatchWhatFollows) {
+    TablesFixture f;
+    auto lineType = std::make_shared<LineType>("LONG");
+    for (int i = 0; i < 40000; ++i) {
+        auto dash = std::make_shared<LineTypeSegment>();
+        dash->Length = 1;
+        lineType->AddSegment(dash);
+    }
+    f.document.LineTypes()->Add(lineType);
+    const std::string record = recordOf(f.Tables(), "LTYPE", "LONG");
+    EXPECT_NE(record.find(lines({" 73", "32767", " 40", "32767"})), std::string::npos);
+    std::size_t dashes = 0;
+    for (std::size_t at = record.find(" 49\r\n"); at != std::string::npos; at = record.find(" 49\r\n", at + 1)) ++dashes;
+    EXPECT_EQ(dashes, 32767u);
+    EXPECT_EQ(f.notices, (std::vector<std::string>{"Line type LONG has 40000 items; only the first 32767 can be written"}));
+}
+
+// A view height of 0 leaves the stored aspect ratio without a number; the record writes 1 instead of
+// an infinity or NaN that no reader takes.
+TEST(DxfTablesSection, ViewportAspectRatioWithoutAViewHeightIsOne) {
+    for (const double width : {15.0, 0.0}) {
+        TablesFixture f;
+        auto vport = std::make_shared<VPort>("FLAT");
+        vport->ViewHeight = 0;
+        vport->AspectRatio = width / vport->ViewHeight;
+        f.document.VPorts()->Add(vport);
+        const std::string record = recordOf(f.Tables(), "VPORT", "FLAT");
+        EXPECT_NE(record.find(lines({" 40", "0", " 41", "1", " 75"})), std::string::npos) << record;
     }
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ProxyStreamBuilder.h"
-#include "draftel/dwg/streams/DwgStreamWriterBase.h"
+#include "draftel/io/dwg/streams/DwgStreamWriterBase.h"
 #include "draftel/dxf/ProxyGraphics/ProxyGeometryReader.h"
 
 using namespace Draftel::Entities::ProxyGraphics;

@@ -5,6 +5,7 @@
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
 #include "draftel/Tables/Collections/LayersTable.h"
+#include "draftel/dxf/DxfEntityRecords.h"
 #include "draftel/dxf/ProxyGraphics/Baking/WeldSymbol.h"
 #include "draftel/dxf/ProxyGraphics/ProxyPrimitives.h"
 #include "draftel/util/CaseInsensitive.h"
@@ -77,16 +78,16 @@ int DrawingProxyBaker::Bake(CadDocument& document) {
     int total = 0;
     if (!document.BlockRecords()) return total;
     for (const auto& record : document.BlockRecords()->Entries()) {
-        std::vector<std::shared_ptr<Entities::UnknownEntity>> proxies;
+        EntityList proxies;
         for (const auto& entity : record->Entities().Items()) {
-            if (auto unknown = std::dynamic_pointer_cast<Entities::UnknownEntity>(entity)) proxies.push_back(unknown);
+            if (IsBakedFromItsGraphics(*entity)) proxies.push_back(entity);
         }
         if (proxies.empty()) continue;
 
         EntityList baked;
-        std::vector<std::shared_ptr<Entities::UnknownEntity>> replaced;
+        EntityList replaced;
         for (const auto& proxy : proxies) {
-            EntityList drawn = BakeUnknown(*proxy);
+            EntityList drawn = BakeGraphics(*proxy);
             if (drawn.empty()) continue;
             std::shared_ptr<Tables::Layer> layer = proxy->Layer();
             if (!layer || layer->Name().empty()) layer = layerZero;
@@ -105,12 +106,21 @@ int DrawingProxyBaker::Bake(CadDocument& document) {
     return total;
 }
 
-DrawingProxyBaker::EntityList DrawingProxyBaker::BakeUnknown(Entities::UnknownEntity& entity) {
+bool DrawingProxyBaker::IsBakedFromItsGraphics(Entities::Entity& entity) {
+    if (dynamic_cast<Entities::UnknownEntity*>(&entity)) return true;
+    // What the writer has no record for would vanish from the output; its proxy graphics keep it visible.
+    return entity.HasProxyGeometries() && IO::DXF::FindEntityRecordWriter(entity) == nullptr;
+}
+
+DrawingProxyBaker::EntityList DrawingProxyBaker::BakeUnknown(Entities::UnknownEntity& entity) { return BakeGraphics(entity); }
+
+DrawingProxyBaker::EntityList DrawingProxyBaker::BakeGraphics(Entities::Entity& entity) {
     EntityList output;
     if (!entity.HasProxyGeometries()) return output;
     const Entities::Entity::ProxyGeometryList& primitives = entity.ProxyGeometries();
 
-    const std::string className = entity.DxfClass() ? entity.DxfClass()->DxfName : std::string();
+    const auto* unknown = dynamic_cast<const Entities::UnknownEntity*>(&entity);
+    const std::string className = unknown && unknown->DxfClass() ? unknown->DxfClass()->DxfName : std::string();
     const bool isFrame = Vexutil::Text::EqualsIgnoreCase(className, frameClassName);
     const bool isWeld = Vexutil::Text::EqualsIgnoreCase(className, weldClassName);
     const std::optional<double> baseline = isWeld ? FindBaseline(primitives) : std::nullopt;

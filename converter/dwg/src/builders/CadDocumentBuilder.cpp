@@ -1,6 +1,9 @@
 #include "draftel/dwg/builders/CadDocumentBuilder.h"
 
+#include "draftel/Entities/Entity.h"
 #include "draftel/Objects/CadDictionary.h"
+#include "draftel/Tables/BlockRecord.h"
+#include "draftel/Tables/TableEntry.h"
 
 namespace Draftel::IO {
 
@@ -87,14 +90,14 @@ void CadDocumentBuilder::BuildTables() {
 
 void CadDocumentBuilder::BuildTable(CadObject& table) {
     if (const auto* found = tableTemplates_.Find(table.Handle())) {
-        (*found)->Build(*this);
+        buildGuarded(*found);
     } else {
         Notify("Table " + table.ObjectName() + " not found in the document", NotificationType::Warning);
     }
 }
 
 void CadDocumentBuilder::buildDictionaries() {
-    for (const auto& cadTemplate : dictionaryTemplates_.Values()) cadTemplate->Build(*this);
+    for (const auto& cadTemplate : dictionaryTemplates_.Values()) buildGuarded(cadTemplate);
 
     if (!DocumentToBuild.RootDictionary()) {
         std::vector<std::shared_ptr<Objects::CadDictionary>> candidates;
@@ -114,8 +117,47 @@ void CadDocumentBuilder::buildDictionaries() {
 }
 
 void CadDocumentBuilder::BuildDocument() {
-    for (const auto& cadTemplate : tableEntryTemplates_.Values()) cadTemplate->Build(*this);
-    for (const auto& cadTemplate : cadObjectsTemplates_.Values()) cadTemplate->Build(*this);
+    for (const auto& cadTemplate : tableEntryTemplates_.Values()) buildGuarded(cadTemplate);
+    for (const auto& cadTemplate : cadObjectsTemplates_.Values()) buildGuarded(cadTemplate);
+}
+
+void CadDocumentBuilder::buildGuarded(const TemplatePtr& cadTemplate) {
+    if (!Failsafe()) {
+        cadTemplate->Build(*this);
+        return;
+    }
+    try {
+        cadTemplate->Build(*this);
+    } catch (const std::exception& failure) {
+        const std::shared_ptr<CadObject> object = cadTemplate->CadObject();
+        // Table entries stay as far as they were built: tables only grow, and the records that name an
+        // entry would otherwise name one that TABLES no longer holds.
+        const bool kept = std::dynamic_pointer_cast<Tables::TableEntry>(object) != nullptr;
+        Notify("Could not build " + object->ObjectName() + " with handle: " + std::to_string(object->Handle()) +
+                   (kept ? "; it is kept as far as it was built (" : "; it is left out (") + failure.what() + ")",
+               NotificationType::Error, std::current_exception());
+        if (!kept) leaveOut(object);
+    }
+}
+
+void CadDocumentBuilder::leaveOut(const std::shared_ptr<CadObject>& object) {
+    // Templates built later no longer find it.
+    cadObjects_.Remove(object->Handle());
+    // A half-built object leaves the collection it was already filed in.
+    IHandledCadObject* owner = object->Owner();
+    if (auto* record = dynamic_cast<Tables::BlockRecord*>(owner)) {
+        if (auto entity = std::dynamic_pointer_cast<Entities::Entity>(object)) record->Entities().Remove(entity);
+    } else if (auto* dictionary = dynamic_cast<Objects::CadDictionary*>(owner)) {
+        if (auto entry = std::dynamic_pointer_cast<Objects::NonGraphicalObject>(object)) {
+            for (const auto& key : dictionary->EntryNames()) {
+                std::shared_ptr<Objects::NonGraphicalObject> held;
+                if (dictionary->TryGetEntry(key, held) && held == entry) {
+                    dictionary->Remove(key);
+                    break;
+                }
+            }
+        }
+    }
 }
 
 void CadDocumentBuilder::Notify(const std::string& message, NotificationType type, std::exception_ptr exception) {

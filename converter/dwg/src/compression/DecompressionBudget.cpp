@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 
 namespace Draftel::IO::DWG {
 

@@ -9,7 +9,7 @@
 #include "FileRange.h"
 #include "LittleEndian.h"
 #include "draftel/Exceptions.h"
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 #include "draftel/dwg/compression/DwgLZ77AC21Decompressor.h"
 #include "draftel/dwg/compression/ReedSolomon.h"
 #include "draftel/io/UnicodeEncodings.h"

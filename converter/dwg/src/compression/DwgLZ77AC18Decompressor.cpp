@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 
 namespace Draftel::IO::DWG {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "FileRange.h"
 #include "LittleEndian.h"
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 #include "draftel/dwg/compression/DwgLZ77AC18Decompressor.h"
 #include "draftel/dwg/compression/PageHeaders.h"
 #include "draftel/io/TextEncoding.h"

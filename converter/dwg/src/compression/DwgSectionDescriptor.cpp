@@ -1,6 +1,6 @@
 #include "draftel/dwg/compression/DwgSectionDescriptor.h"
 
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 
 namespace Draftel::IO::DWG {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 
 namespace Draftel::IO::DWG {
 

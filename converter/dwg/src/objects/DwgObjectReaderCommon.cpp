@@ -1,6 +1,6 @@
 #include "draftel/CadUtils.h"
 #include "draftel/Entities/Entity.h"
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/util/CaseInsensitive.h"
 

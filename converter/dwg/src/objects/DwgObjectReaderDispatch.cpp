@@ -295,10 +295,13 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
     } else if (name == "ACAD_PROXY_OBJECT") {
         cadTemplate = readProxyObject();
     } else if (isListedClassName(name)) {
-        // A class the reader knows but has no reader for yet.
+        // A class the reader knows but has no reader for yet. Its entities are kept as unknown entities,
+        // so that their proxy graphics can still stand in for them.
         _builder.Notify("Object type not implemented: " + name, NotificationType::NotImplemented);
-        if (dxfClass->IsAnEntity) readUnreadEntityLinks();
-        return nullptr;
+        if (!dxfClass->IsAnEntity) return nullptr;
+        cadTemplate = readUnknownEntity(dxfClass);
+        cadTemplate->DxfClass = dxfClass;
+        return cadTemplate;
     }
 
     if (!cadTemplate) {

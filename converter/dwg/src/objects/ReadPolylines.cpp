@@ -11,7 +11,7 @@
 #include "draftel/Entities/Polyline.h"
 #include "draftel/Entities/Seqend.h"
 #include "draftel/Entities/Vertex.h"
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadPolyLineTemplate.h"
 

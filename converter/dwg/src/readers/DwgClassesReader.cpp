@@ -1,9 +1,9 @@
 #include "draftel/dwg/readers/DwgClassesReader.h"
 
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 #include "draftel/dwg/readers/DwgSectionDefinition.h"
-#include "draftel/dwg/streams/DwgMergedReader.h"
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/io/dwg/streams/DwgMergedReader.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 
 namespace Draftel::IO::DWG {
 

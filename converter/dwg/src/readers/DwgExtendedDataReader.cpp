@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "draftel/Exceptions.h"
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 
 namespace Draftel::IO::DWG {
 

@@ -5,8 +5,8 @@
 #include "draftel/CadUtils.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Exceptions/CadNotSupportedException.h"
-#include "draftel/dwg/DwgException.h"
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/Exceptions/DwgException.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 
 namespace Draftel::IO::DWG {
 

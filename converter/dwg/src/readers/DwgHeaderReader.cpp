@@ -8,8 +8,8 @@
 #include "draftel/Color.h"
 #include "draftel/Exceptions.h"
 #include "draftel/dwg/readers/DwgSectionDefinition.h"
-#include "draftel/dwg/streams/DwgMergedReader.h"
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/io/dwg/streams/DwgMergedReader.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 
 namespace Draftel::IO::DWG {
 

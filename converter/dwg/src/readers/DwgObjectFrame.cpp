@@ -1,8 +1,8 @@
 #include "draftel/dwg/readers/DwgObjectFrame.h"
 
 #include "draftel/Exceptions.h"
-#include "draftel/dwg/DwgException.h"
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/Exceptions/DwgException.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 
 namespace Draftel::IO::DWG {
 

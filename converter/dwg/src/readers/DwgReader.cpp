@@ -3,7 +3,7 @@
 #include <string>
 
 #include "draftel/CadUtils.h"
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 #include "draftel/dwg/readers/DwgAuxHeaderReader.h"
 #include "draftel/dwg/readers/DwgClassesReader.h"
 #include "draftel/dwg/readers/DwgFileHeaderReader.h"
@@ -11,7 +11,7 @@
 #include "draftel/dwg/readers/DwgHeaderReader.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/readers/DwgSectionDefinition.h"
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 
 namespace Draftel::IO {
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "ProxyCommandDecoding.h"
-#include "draftel/dwg/io/HugeMemoryStream.h"
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/io/HugeMemoryStream.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 
 namespace Draftel::IO::ProxyGraphics {
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "ProxyCommandEncoding.h"
-#include "draftel/dwg/streams/DwgStreamWriterBase.h"
+#include "draftel/io/dwg/streams/DwgStreamWriterBase.h"
 
 namespace Draftel::IO::ProxyGraphics {
 

@@ -1,4 +1,5 @@
 // INSERT: the block reference, followed by its attributes and their SEQEND.
+#include "Int16Counts.h"
 #include "draftel/Entities/AttributeBase.h"
 #include "draftel/Entities/Insert.h"
 #include "draftel/Tables/BlockRecord.h"
@@ -19,8 +20,8 @@ void WriteInsert(DxfSectionWriterBase& section, Entities::Insert& insert) {
     writer.Write(43, insert.ZScale(), &map);
     writer.Write(50, insert.Rotation, &map);
     // The array groups go without the map, which marks them optional: every insert carries them.
-    writer.Write(70, static_cast<std::int16_t>(insert.ColumnCount));
-    writer.Write(71, static_cast<std::int16_t>(insert.RowCount));
+    writer.Write(70, ClampedInt16(insert.ColumnCount));
+    writer.Write(71, ClampedInt16(insert.RowCount));
     writer.Write(44, insert.ColumnSpacing);
     writer.Write(45, insert.RowSpacing);
     writer.Write(210, insert.Normal, &map);

@@ -1,4 +1,5 @@
 // SPATIAL_FILTER: the clip boundary of a block reference with its planes and transforms.
+#include "Int16Counts.h"
 #include "draftel/Objects/SpatialFilter.h"
 #include "draftel/dxf/DxfObjectRecords.h"
 #include "draftel/dxf/DxfObjectsSectionWriter.h"
@@ -21,8 +22,9 @@ void WriteSpatialFilter(DxfObjectsSectionWriter& section, Objects::SpatialFilter
     const DxfClassMap& map = DxfSectionWriterBase::ClassMap<Objects::SpatialFilter>();
     writer.Write(100, "AcDbFilter");
     writer.Write(100, "AcDbSpatialFilter");
-    writer.Write(70, static_cast<std::int16_t>(filter.BoundaryPoints.size()), &map);
-    for (const auto& point : filter.BoundaryPoints) writer.Write(10, point, &map);
+    const std::size_t points = Int16ItemCount(section, filter.BoundaryPoints.size(), "The spatial filter's boundary");
+    writer.Write(70, static_cast<std::int16_t>(points), &map);
+    for (std::size_t i = 0; i < points; ++i) writer.Write(10, filter.BoundaryPoints[i], &map);
     writer.Write(210, filter.Normal, &map);
     writer.Write(11, filter.Origin, &map);
     writer.Write(71, static_cast<std::int16_t>(filter.DisplayBoundary ? 1 : 0), &map);

@@ -1,4 +1,5 @@
 // MLINESTYLE and MLEADERSTYLE, the style objects every drawing carries in its named dictionaries.
+#include "Int16Counts.h"
 #include "draftel/Objects/MLineStyle.h"
 #include "draftel/Objects/MultiLeaderStyle.h"
 #include "draftel/Tables/BlockRecord.h"
@@ -19,8 +20,11 @@ void WriteMLineStyle(DxfObjectsSectionWriter& section, Objects::MLineStyle& styl
     writer.Write(62, style.FillColor.NearestIndex(), &map);
     writer.Write(51, style.StartAngle, &map);
     writer.Write(52, style.EndAngle, &map);
-    writer.Write(71, static_cast<std::int16_t>(style.Elements().size()), &map);
-    for (const auto& element : style.Elements()) {
+    const auto& elements = style.Elements();
+    const std::size_t written = Int16ItemCount(section, elements.size(), "Multiline style " + style.Name());
+    writer.Write(71, static_cast<std::int16_t>(written), &map);
+    for (std::size_t i = 0; i < written; ++i) {
+        const auto& element = elements[i];
         writer.Write(49, element->Offset, &map);
         // An element's true colour has no index form here: -1.
         writer.Write(62, element->Color.Index(), &map);

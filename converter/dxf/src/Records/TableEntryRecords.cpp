@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include "Int16Counts.h"
 #include "draftel/Objects/Layout.h"
 #include "draftel/dxf/DxfSectionWriterBase.h"
 #include "draftel/dxf/DxfTableEntryRecords.h"
@@ -36,10 +39,16 @@ void WriteLineType(DxfSectionWriterBase& section, const LineType& lineType) {
     const DxfClassMap& map = DxfSectionWriterBase::ClassMap<LineType>();
     writer.Write(3, lineType.Description, &map);
     writer.Write(72, static_cast<std::int32_t>(lineType.Alignment), &map);
-    writer.Write(73, static_cast<std::int16_t>(lineType.Segments().size()), &map);
-    writer.Write(40, lineType.PatternLength());
+    const auto& segments = lineType.Segments();
+    const std::size_t written = Records::Int16ItemCount(section, segments.size(), "Line type " + lineType.Name());
+    writer.Write(73, static_cast<std::int16_t>(written), &map);
+    // The pattern is as long as the segments that are written.
+    double patternLength = 0;
+    for (std::size_t i = 0; i < written; ++i) patternLength += std::fabs(segments[i]->Length);
+    writer.Write(40, patternLength);
 
-    for (const auto& segment : lineType.Segments()) {
+    for (std::size_t i = 0; i < written; ++i) {
+        const auto& segment = segments[i];
         writer.Write(49, segment->Length);
         const auto flags = static_cast<std::int16_t>(segment->Flags);
         writer.Write(74, flags);
@@ -112,7 +121,8 @@ void WriteVPort(DxfSectionWriterBase& section, const VPort& vport) {
     writer.Write(16, vport.Direction, &map);
     writer.Write(17, vport.Target, &map);
     writer.Write(40, vport.ViewHeight);
-    writer.Write(41, vport.AspectRatio);
+    // A view height of 0 leaves the ratio without a number; the neutral ratio stands in for it.
+    writer.Write(41, std::isfinite(vport.AspectRatio) ? vport.AspectRatio : 1.0);
     writer.Write(75, vport.SnapOn);
     writer.Write(76, vport.ShowGrid);
 }

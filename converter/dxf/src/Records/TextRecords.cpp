@@ -1,4 +1,5 @@
 // TEXT, ATTRIB and ATTDEF (the single-line text part), and MTEXT.
+#include "Int16Counts.h"
 #include "draftel/Entities/AttributeBase.h"
 #include "draftel/Entities/MText.h"
 #include "draftel/Entities/TextEntity.h"
@@ -37,7 +38,7 @@ void writeColumns(IDxfStreamWriter& writer, const Entities::MText& mtext, const 
     writer.Write(42, mtext.HorizontalWidth);
     writer.Write(43, mtext.VerticalHeight);
     writer.Write(71, static_cast<std::int16_t>(columns.ColumnType));
-    writer.Write(72, static_cast<std::int16_t>(columns.ColumnCount));
+    writer.Write(72, ClampedInt16(columns.ColumnCount));
     writer.Write(44, columns.Width);
     writer.Write(45, columns.Gutter);
     writer.Write(73, static_cast<std::int16_t>(columns.AutoHeight ? 1 : 0));

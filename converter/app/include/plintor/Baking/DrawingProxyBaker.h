@@ -25,13 +25,18 @@ public:
 
     DrawingProxyBaker() = delete;
 
-    // Replaces, in every block record (in table order), each unknown entity that yields geometry by
-    // its baked entities, appended after the record's other entities and given the proxy's layer
-    // (layer "0" when it has none). Proxies that draw nothing stay. Returns the number of entities added.
+    // Replaces, in every block record (in table order), each entity that IsBakedFromItsGraphics and
+    // yields geometry by its baked entities, appended after the record's other entities and given the
+    // proxy's layer (layer "0" when it has none). Proxies that draw nothing stay. Returns the number of
+    // entities added.
     static int Bake(CadDocument& document);
+
+    // An unknown entity, or an entity with proxy graphics that the DXF writer has no record for.
+    static bool IsBakedFromItsGraphics(Entities::Entity& entity);
 
     // The plain entities drawn from one proxy's primitives; the document is not touched.
     static EntityList BakeUnknown(Entities::UnknownEntity& entity);
+    static EntityList BakeGraphics(Entities::Entity& entity);
 
     // Geometric operations; each appends what it draws to `output` and drops degenerate geometry.
     static void AddPolyline(EntityList& output, const std::vector<Vexmath::XYZ>& points,

@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "draftel/CadDocument.h"
-#include "draftel/dwg/NotificationEvent.h"
+#include "draftel/io/NotificationEvent.h"
 #include "draftel/dxf/CadWriterConfiguration.h"
 #include "draftel/dxf/DxfOutputEncoding.h"
 

@@ -24,6 +24,8 @@ public:
     void Close() override;
     void Flush() override;
     void Dispose() override;
+    void BeginRecord() override;
+    void EndRecord(bool keep) override;
 
     // The code line: right-aligned in three columns below 100 ("  0", " 62"), plain from 100 on.
     static std::string CodeLine(int code);
@@ -41,6 +43,8 @@ private:
     std::shared_ptr<std::ostream> stream_;
     Vexutil::Text::EncodingPtr encoding_;
     std::string buffer_;
+    // Where the open record begins in the buffer; the buffer is not passed on while one is open.
+    std::optional<std::size_t> recordStart_;
     bool closed_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "draftel/dxf/DxfStreamWriterBase.h"
 #include "draftel/io/TextEncoding.h"
@@ -23,6 +24,8 @@ public:
     void Close() override;
     void Flush() override;
     void Dispose() override;
+    void BeginRecord() override;
+    void EndRecord(bool keep) override;
 
 protected:
     void writeDxfCode(int code) override;
@@ -37,6 +40,9 @@ private:
     std::shared_ptr<std::ostream> stream_;
     Vexutil::Text::EncodingPtr encoding_;
     bool closed_ = false;
+    // The bytes of the open record, held back until it ends.
+    bool holding_ = false;
+    std::string held_;
 };
 
 }  // namespace Draftel::IO

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "draftel/CadHeader.h"
+#include "draftel/CadSystemVariable.h"
 #include "draftel/dxf/DxfSectionWriterBase.h"
 
 namespace Draftel::IO::DXF {
@@ -14,6 +16,9 @@ public:
 
 protected:
     void writeSection() override;
+
+private:
+    void writeVariable(const std::string& name, const CadSystemVariable& variable, const CadHeader& header);
 };
 
 }  // namespace Draftel::IO::DXF

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "draftel/CadDocument.h"
@@ -8,7 +9,7 @@
 #include "draftel/Entities/AttributeBase.h"
 #include "draftel/Entities/Entity.h"
 #include "draftel/XData/ExtendedData.h"
-#include "draftel/dwg/NotificationEvent.h"
+#include "draftel/io/NotificationEvent.h"
 #include "draftel/dxf/CadObjectHolder.h"
 #include "draftel/dxf/CadWriterConfiguration.h"
 #include "draftel/dxf/IDxfStreamWriter.h"
@@ -61,6 +62,12 @@ public:
     void writeCommonEntityData(const Entities::Entity& entity);
     // One complete record, or nothing when the entity is filtered out.
     void writeEntity(Entities::Entity& entity);
+    // Writes one record of `object` through `write`. A value that its group code cannot carry leaves
+    // the whole record out with a Warning instead of ending the write; a record written inside another
+    // one (a vertex, an attribute) stands or falls with it.
+    void writeWholeRecord(const CadObject& object, const std::function<void()>& write);
+    // The same for a record that the Warning calls by `label` (a header variable's name).
+    void writeWholeRecord(const std::string& label, const std::function<void()>& write);
     bool isEntitySupported(const Entities::Entity& entity) const;
     void writeExtendedData(const XData::ExtendedDataDictionary& data);
     // Pieces of 250 UTF-16 units under the continuation code, the rest under the main code.
@@ -74,6 +81,9 @@ protected:
 
     IDxfStreamWriter& _writer;
     CadDocument& _document;
+
+private:
+    bool inRecord_ = false;
 };
 
 }  // namespace Draftel::IO::DXF

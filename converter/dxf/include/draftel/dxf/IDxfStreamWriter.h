@@ -30,6 +30,11 @@ public:
     // Releases the output (closing it) and never fails.
     virtual void Dispose() = 0;
 
+    // A record goes out whole or not at all: from BeginRecord on the output is held back until
+    // EndRecord, which passes it on when `keep` is true and drops it otherwise. Records do not nest.
+    virtual void BeginRecord() = 0;
+    virtual void EndRecord(bool keep) = 0;
+
     virtual void Write(DxfCode code, const DxfStreamValue& value, const DxfClassMap* map = nullptr) = 0;
     virtual void Write(DxfCode code, const Vexmath::XY& vector, const DxfClassMap* map = nullptr) = 0;
     virtual void Write(DxfCode code, const Vexmath::XYZ& vector, const DxfClassMap* map = nullptr) = 0;

@@ -28,7 +28,7 @@
 #include "draftel/Tables/Collections/UCSTable.h"
 #include "draftel/Tables/Collections/VPortsTable.h"
 #include "draftel/Tables/Collections/ViewsTable.h"
-#include "draftel/dwg/NotificationEvent.h"
+#include "draftel/io/NotificationEvent.h"
 #include "draftel/dwg/templates/CadEntityTemplate.h"
 #include "draftel/dwg/templates/CadTemplate.h"
 #include "draftel/util/InsertionOrderedMap.h"
@@ -82,6 +82,9 @@ public:
     virtual bool IgnoreProxyGraphics() const = 0;
     virtual bool KeepUnknownEntities() const = 0;
     virtual bool KeepUnknownNonGraphicalObjects() const = 0;
+    // When on, a template whose build fails costs only its own object (an Error notification); when
+    // off, the failure ends the build.
+    virtual bool Failsafe() const = 0;
 
     // Decodes proxy graphics while entity templates are built; without one no graphics are decoded.
     ProxyGraphicsDecoder DecodeProxyGraphics;
@@ -136,6 +139,8 @@ protected:
 
 private:
     bool addToMap(const TemplatePtr& cadTemplate);
+    void buildGuarded(const TemplatePtr& cadTemplate);
+    void leaveOut(const std::shared_ptr<CadObject>& object);
     template <typename TTable>
     void forEachTable(TTable&& action);
 

@@ -28,6 +28,7 @@ public:
     bool IgnoreProxyGraphics() const override { return Configuration.IgnoreProxyGraphics; }
     bool KeepUnknownEntities() const override { return Configuration.KeepUnknownEntities; }
     bool KeepUnknownNonGraphicalObjects() const override { return Configuration.KeepUnknownNonGraphicalObjects; }
+    bool Failsafe() const override { return Configuration.Failsafe; }
 
     // Handles, block names, tables, dictionaries, then every other object, in that order.
     void BuildDocument() override;

@@ -10,7 +10,7 @@
 #include "draftel/dwg/compression/DecompressionBudget.h"
 #include "draftel/dwg/compression/DwgSectionDescriptor.h"
 #include "draftel/dwg/compression/FileMetaData.h"
-#include "draftel/dwg/io/HugeMemoryStream.h"
+#include "draftel/io/HugeMemoryStream.h"
 
 namespace Draftel::IO::DWG {
 

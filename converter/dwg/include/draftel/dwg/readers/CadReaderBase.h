@@ -8,7 +8,7 @@
 #include "draftel/CadDocument.h"
 #include "draftel/CadHeader.h"
 #include "draftel/Notification.h"
-#include "draftel/dwg/NotificationEvent.h"
+#include "draftel/io/NotificationEvent.h"
 #include "draftel/dwg/readers/ProgressEventArgs.h"
 #include "draftel/io/StreamIO.h"
 #include "draftel/io/TextEncoding.h"

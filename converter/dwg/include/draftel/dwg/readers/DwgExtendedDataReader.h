@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "draftel/XData/ExtendedDataRecord.h"
-#include "draftel/dwg/streams/IDwgStreamReader.h"
+#include "draftel/io/dwg/streams/IDwgStreamReader.h"
 
 namespace Draftel::IO::DWG {
 

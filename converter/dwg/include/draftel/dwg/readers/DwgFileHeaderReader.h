@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "draftel/dwg/compression/DecompressionBudget.h"
-#include "draftel/dwg/io/HugeMemoryStream.h"
+#include "draftel/io/HugeMemoryStream.h"
 #include "draftel/dwg/readers/DwgFileHeader.h"
 
 namespace Draftel::IO::DWG {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "draftel/ACadVersion.h"
-#include "draftel/dwg/io/HugeMemoryStream.h"
+#include "draftel/io/HugeMemoryStream.h"
 #include "draftel/dwg/readers/DwgExtendedDataReader.h"
 #include "draftel/io/TextEncoding.h"
 

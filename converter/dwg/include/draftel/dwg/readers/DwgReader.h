@@ -10,12 +10,12 @@
 #include "draftel/CadSummaryInfo.h"
 #include "draftel/dwg/builders/DwgDocumentBuilder.h"
 #include "draftel/dwg/compression/DecompressionBudget.h"
-#include "draftel/dwg/io/HugeMemoryStream.h"
+#include "draftel/io/HugeMemoryStream.h"
 #include "draftel/dwg/readers/CadReaderBase.h"
 #include "draftel/dwg/readers/DwgFileHeader.h"
 #include "draftel/dwg/readers/DwgHeaderHandlesCollection.h"
 #include "draftel/dwg/readers/DwgReaderConfiguration.h"
-#include "draftel/dwg/streams/IDwgStreamReader.h"
+#include "draftel/io/dwg/streams/IDwgStreamReader.h"
 
 namespace Draftel::IO {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "draftel/dwg/NotificationEvent.h"
+#include "draftel/io/NotificationEvent.h"
 
 namespace Draftel::IO {
 

@@ -7,8 +7,8 @@
 
 #include "draftel/ACadVersion.h"
 #include "draftel/Notification.h"
-#include "draftel/dwg/NotificationEvent.h"
-#include "draftel/dwg/streams/IDwgStreamReader.h"
+#include "draftel/io/NotificationEvent.h"
+#include "draftel/io/dwg/streams/IDwgStreamReader.h"
 
 namespace Draftel::IO::DWG {
 

@@ -1,4 +1,4 @@
-#include "draftel/dwg/streams/DwgStreamReaderAC18.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC18.h"
 
 #include "CmColorValue.h"
 

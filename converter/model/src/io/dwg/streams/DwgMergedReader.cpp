@@ -1,8 +1,8 @@
-#include "draftel/dwg/streams/DwgMergedReader.h"
+#include "draftel/io/dwg/streams/DwgMergedReader.h"
 
 #include "CmColorValue.h"
 #include "draftel/Exceptions.h"
-#include "draftel/dwg/streams/DwgStreamReaderAC18.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC18.h"
 
 namespace Draftel::IO::DWG {
 namespace {

@@ -1,4 +1,4 @@
-#include "draftel/dwg/streams/DwgStreamReaderAC21.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC21.h"
 
 namespace Draftel::IO::DWG {
 

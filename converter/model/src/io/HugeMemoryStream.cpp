@@ -1,10 +1,10 @@
-#include "draftel/dwg/io/HugeMemoryStream.h"
+#include "draftel/io/HugeMemoryStream.h"
 
 #include <algorithm>
 #include <string>
 
 #include "draftel/Exceptions.h"
-#include "draftel/dwg/DwgException.h"
+#include "draftel/Exceptions/DwgException.h"
 
 namespace Draftel::IO {
 

@@ -1,4 +1,4 @@
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,12 +8,12 @@
 #include "JulianDate.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Exceptions/CadNotSupportedException.h"
-#include "draftel/dwg/DwgException.h"
-#include "draftel/dwg/streams/DwgStreamReaderAC12.h"
-#include "draftel/dwg/streams/DwgStreamReaderAC15.h"
-#include "draftel/dwg/streams/DwgStreamReaderAC18.h"
-#include "draftel/dwg/streams/DwgStreamReaderAC21.h"
-#include "draftel/dwg/streams/DwgStreamReaderAC24.h"
+#include "draftel/Exceptions/DwgException.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC12.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC15.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC18.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC21.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC24.h"
 #include "draftel/io/UnicodeEncodings.h"
 
 namespace Draftel::IO::DWG::DwgStreamReaders {

@@ -8,7 +8,7 @@
 #include "draftel/Color.h"
 #include "draftel/DateTime.h"
 #include "draftel/Transparency.h"
-#include "draftel/dwg/io/HugeMemoryStream.h"
+#include "draftel/io/HugeMemoryStream.h"
 #include "draftel/io/EndianConverters.h"
 #include "draftel/io/TextEncoding.h"
 #include "draftel/math/XY.h"

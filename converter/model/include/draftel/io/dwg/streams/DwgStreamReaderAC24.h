@@ -1,6 +1,6 @@
 #pragma once
 
-#include "draftel/dwg/streams/DwgStreamReaderAC21.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC21.h"
 
 namespace Draftel::IO::DWG {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "draftel/DateTime.h"
-#include "draftel/dwg/streams/IDwgStreamReader.h"
+#include "draftel/io/dwg/streams/IDwgStreamReader.h"
 
 namespace Draftel::IO::DWG::Internal {
 

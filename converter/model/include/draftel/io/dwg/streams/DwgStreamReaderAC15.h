@@ -1,6 +1,6 @@
 #pragma once
 
-#include "draftel/dwg/streams/DwgStreamReaderAC12.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC12.h"
 
 namespace Draftel::IO::DWG {
 

@@ -1,4 +1,4 @@
-#include "draftel/dwg/streams/DwgStreamReaderAC15.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC15.h"
 
 namespace Draftel::IO::DWG {
 

@@ -1,4 +1,4 @@
-#include "draftel/dwg/streams/DwgStreamReaderAC24.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderAC24.h"
 
 namespace Draftel::IO::DWG {
 

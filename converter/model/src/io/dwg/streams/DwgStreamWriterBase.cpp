@@ -1,4 +1,4 @@
-#include "draftel/dwg/streams/DwgStreamWriterBase.h"
+#include "draftel/io/dwg/streams/DwgStreamWriterBase.h"
 
 #include <array>
 #include <bit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "draftel/dwg/streams/DwgStreamReaderBase.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 
 namespace Draftel::IO::DWG {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "draftel/dwg/streams/IDwgStreamReader.h"
+#include "draftel/io/dwg/streams/IDwgStreamReader.h"
 
 namespace Draftel::IO::DWG {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "draftel/ACadVersion.h"
-#include "draftel/dwg/streams/IDwgStreamReader.h"
+#include "draftel/io/dwg/streams/IDwgStreamReader.h"
 
 namespace Draftel::IO::DWG::DwgStreamReaders {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "draftel/ACadVersion.h"
-#include "draftel/dwg/streams/IDwgStreamWriter.h"
+#include "draftel/io/dwg/streams/IDwgStreamWriter.h"
 #include "draftel/io/TextEncoding.h"
 
 namespace Draftel::IO::DWG {
