@@ -21,6 +21,8 @@ struct HostileInput {
     HostileBytes bytes;
     // A part of the failure line the case must end with; empty when it may convert or fail.
     std::string expectedFailure;
+    // A part of a warning line of a case that must convert; empty for none.
+    std::string expectedWarning;
 };
 
 inline std::filesystem::path CorpusFolder() {
@@ -92,9 +94,10 @@ inline HostileBytes inflatedSizes(HostileBytes bytes, std::mt19937& random) {
 
 }  // namespace hostile_detail
 
-// The table; empty when the corpus is absent. One changed byte of the AC1027 Constraints drawing
-// makes a section of its paged container claim about a gigabyte of empty pages: the case that the
-// bound of a section's pages by what the file holds refuses.
+// The table; empty when the corpus is absent. Random damage of each kind to each source, then three
+// placed cases: one changed byte of the AC1027 Constraints drawing, which makes a section of its
+// paged container claim about a gigabyte of empty pages (refused by the bound of a section's pages
+// by what the file holds), and NaN coordinates in an entity and in a table entry.
 inline std::vector<HostileInput> BuildHostileInputs(const std::filesystem::path& corpus = CorpusFolder()) {
     using Mutation = HostileBytes (*)(HostileBytes, std::mt19937&);
     const std::pair<const char*, Mutation> mutations[] = {
@@ -107,14 +110,32 @@ inline std::vector<HostileInput> BuildHostileInputs(const std::filesystem::path&
         const HostileBytes original = ReadCorpusFile(corpus / source);
         if (original.size() < 2048) return {};
         for (const auto& [kind, mutate] : mutations) {
-            table.push_back({source + ", " + kind, mutate(original, random), ""});
+            table.push_back({source + ", " + kind, mutate(original, random), "", ""});
         }
     }
     HostileBytes constraints = ReadCorpusFile(corpus / "AC1027/lrd__Constraints.dwg");
     if (constraints.size() <= 0x8078) return {};
     constraints[0x8078] = 0x3F;
     table.push_back({"AC1027/lrd__Constraints.dwg, page count beyond the file", std::move(constraints),
-                     "pages that the file holds"});
+                     "pages that the file holds", ""});
+
+    // Twelve 0xFF bytes hold 64 set bits at every bit offset: a raw double read inside them is NaN.
+    struct Run {
+        const char* source;
+        std::size_t at;
+        const char* warning;
+    };
+    const Run runs[] = {
+        {"AC1015/lrd__sample_2000.dwg", 0x49B0,
+         "Entity Draftel.Entities.LwPolyline with handle 143 has a value (group code 10) that is not a finite "
+         "number; the entity is left out"},
+        {"AC1014/lrd__v.dwg", 0x10F0, "Group code 10 of a VPORT record is not a finite number; the value is left out"}};
+    for (const Run& run : runs) {
+        HostileBytes bytes = ReadCorpusFile(corpus / run.source);
+        if (bytes.size() < run.at + 12) return {};
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(run.at), 12, std::uint8_t{0xFF});
+        table.push_back({std::string(run.source) + ", NaN coordinates", std::move(bytes), "", run.warning});
+    }
     return table;
 }
 

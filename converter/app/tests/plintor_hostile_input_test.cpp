@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DxfCheck.h"
 #include "DxfNumberScan.h"
 #include "HostileInputs.h"
 #include "PlintorProcess.h"
@@ -107,6 +108,17 @@ TEST(PlintorHostileInputs, EveryDamagedDrawingConvertsOrFailsWithOneSentence) {
         if (!input.expectedFailure.empty()) {
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_NE(linesOf(run.standardError).back().find(input.expectedFailure), std::string::npos) << run.standardError;
+        }
+        if (!input.expectedWarning.empty()) {
+            ASSERT_EQ(run.exitCode, 0) << run.standardError;
+            EXPECT_NE(run.standardError.find(WarningPrefix + input.expectedWarning + "\r\n"), std::string::npos)
+                << run.standardError;
+            // What is left out leaves a file that an independent reader takes without complaint.
+            if (PlintorTesting::dxfCheckerAvailable()) {
+                const nlohmann::json check = PlintorTesting::checkDxf(output.string());
+                EXPECT_FALSE(check.contains("read_error") || check.contains("missing")) << check.dump();
+                EXPECT_EQ(check.value("errors", nlohmann::json::array()), nlohmann::json::array()) << check.dump();
+            }
         }
     }
     // Damage that only touches the objects is recovered from: the table must not fail wholesale.
