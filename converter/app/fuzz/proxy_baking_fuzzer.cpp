@@ -1,22 +1,17 @@
 // libFuzzer entry over proxy-graphics decoding and baking: the first byte picks the drawing version
 // (it selects the lightweight-polyline coding), the rest is one entity's proxy-graphics block. The
-// decoded primitives are baked in a drawing and the drawing is written as DXF. Any input must end
-// normally or in an exception of the converter's failure path, and the DXF must hold no NaN or
-// infinity; anything else (a crash, a sanitizer report, a hang) is a finding.
+// decoded primitives are baked as one proxy entity's. Any input must end normally or in an exception of the
+// converter's failure path; anything else (a crash, a sanitizer report, a hang) is a finding. The
+// DXF writer is left to the whole-conversion target: writing a drawing per input would cut the
+// number of inputs tried here a hundredfold.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <span>
-#include <sstream>
 
-#include "../tests/DxfNumberScan.h"
-#include "draftel/CadDocument.h"
 #include "draftel/Classes/DxfClass.h"
 #include "draftel/Entities/UnknownEntity.h"
-#include "draftel/Tables/BlockRecord.h"
-#include "draftel/dxf/DxfWriter.h"
 #include "draftel/dxf/ProxyGraphics/ProxyGeometryReader.h"
 #include "plintor/Baking/DrawingProxyBaker.h"
 
@@ -42,21 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const Draftel::ACadVersion version = versions[data[0] % std::size(versions)];
     const std::span<const std::uint8_t> block(data + 1, size - 1);
+    // One class record for every input; a drawing per input would cost more than the decoding.
+    static const std::shared_ptr<Draftel::Classes::DxfClass> record = mechanicalClass();
     try {
         const Draftel::IO::ProxyGraphics::ProxyGeometryReader reader(version, nullptr);
         auto primitives = reader.TryReadGeometries(block, "fuzz");
-
-        Draftel::CadDocument document;
-        document.Header->SetVersion(version);
-        document.Classes().TryAdd(mechanicalClass());
-        auto proxy = std::make_shared<Draftel::Entities::UnknownEntity>(document.Classes().Find("ACMPARTREF"));
+        const auto proxy = std::make_shared<Draftel::Entities::UnknownEntity>(record);
         for (auto& primitive : primitives) proxy->ProxyGeometries().push_back(std::move(primitive));
-        document.ModelSpace()->Entities().Add(proxy);
-        Draftel::ProxyBaking::DrawingProxyBaker::Bake(document);
-
-        auto stream = std::make_shared<std::ostringstream>();
-        Draftel::IO::DxfWriter::Write(stream, document, false, nullptr, nullptr);
-        if (PlintorTesting::FirstNonFiniteNumber(stream->str())) std::abort();
+        Draftel::ProxyBaking::DrawingProxyBaker::BakeUnknown(*proxy);
     } catch (const std::exception&) {
         // The converter's normal failure path.
     }
