@@ -10,6 +10,7 @@
 #include "draftel/dwg/readers/DwgReader.h"
 #include "draftel/dxf/ProxyGraphics/ProxyGeometryReader.h"
 #include "draftel/util/CaseInsensitive.h"
+#include "plintor/InputFile.h"
 
 namespace Plintor {
 
@@ -28,6 +29,7 @@ bool DrawingCadReader::IsDxf(std::string_view extension) {
 
 std::shared_ptr<Draftel::CadDocument> DrawingCadReader::ReadDwg(const std::string& path,
                                                                 const WarningCallback& onWarning) {
+    InputFile::RequireRegularFile(path);
     auto file = std::make_shared<std::fstream>();
     char buffer[4096];
     file->rdbuf()->pubsetbuf(buffer, sizeof buffer);
@@ -36,7 +38,12 @@ std::shared_ptr<Draftel::CadDocument> DrawingCadReader::ReadDwg(const std::strin
         const int code = errno;
         throw Draftel::IOException(path + ": " + (code ? std::strerror(code) : "cannot be opened"));
     }
-    Draftel::IO::DwgReader reader(file, Handler(onWarning));
+    return ReadDwg(std::move(file), onWarning);
+}
+
+std::shared_ptr<Draftel::CadDocument> DrawingCadReader::ReadDwg(std::shared_ptr<std::iostream> stream,
+                                                                const WarningCallback& onWarning) {
+    Draftel::IO::DwgReader reader(std::move(stream), Handler(onWarning));
     reader.Configuration.KeepUnknownEntities = true;
     reader.Configuration.IgnoreProxyGraphics = false;
     // Proxy graphics decode with the drawing's version and code page; one malformed block costs only

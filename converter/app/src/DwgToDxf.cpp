@@ -1,28 +1,32 @@
 #include "plintor/DwgToDxf.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
-#include "draftel/Exceptions.h"
+#include "draftel/Tables/Collections/BlockRecordsTable.h"
+#include "draftel/Tables/Collections/LayersTable.h"
 #include "draftel/dxf/DxfWriter.h"
 #include "plintor/Baking/DrawingProxyBaker.h"
+#include "plintor/InputFile.h"
 
 namespace Plintor {
 
 namespace {
 
-std::string readWhole(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        const int code = errno;
-        throw Draftel::IOException(path + ": " + (code ? std::strerror(code) : "cannot be opened"));
-    }
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) throw Draftel::IOException(path + ": the file could not be read");
-    return bytes;
+bool nothingRead(const Draftel::CadDocument& document) {
+    const auto& records = document.BlockRecords();
+    const auto& layers = document.Layers();
+    return (!records || records->Count() == 0) && (!layers || layers->Count() == 0);
+}
+
+// The DXF text of a document just read; empty when nothing of the drawing's structure was read.
+std::string bakeAndWrite(Draftel::CadDocument& document, const WarningCallback& onWarning) {
+    if (nothingRead(document)) return "";
+    // Entities of unrecognised classes reach the output only as the plain geometry of their proxy graphics.
+    Draftel::ProxyBaking::DrawingProxyBaker::Bake(document);
+
+    auto stream = std::make_shared<std::ostringstream>();
+    Draftel::IO::DxfWriter::Write(stream, document, false, nullptr, DrawingCadReader::Handler(onWarning));
+    return std::move(*stream).str();
 }
 
 }  // namespace
@@ -36,15 +40,15 @@ std::string DwgToDxf::ExtensionOf(std::string_view path) {
 }
 
 std::string DwgToDxf::Convert(const std::string& path, std::string_view extension, const WarningCallback& onWarning) {
-    if (DrawingCadReader::IsDxf(extension)) return readWhole(path);
+    if (DrawingCadReader::IsDxf(extension)) return InputFile::ReadWhole(path);
 
     const std::shared_ptr<Draftel::CadDocument> document = DrawingCadReader::ReadDwg(path, onWarning);
-    // Entities of unrecognised classes reach the output only as the plain geometry of their proxy graphics.
-    Draftel::ProxyBaking::DrawingProxyBaker::Bake(*document);
+    return bakeAndWrite(*document, onWarning);
+}
 
-    auto stream = std::make_shared<std::ostringstream>();
-    Draftel::IO::DxfWriter::Write(stream, *document, false, nullptr, DrawingCadReader::Handler(onWarning));
-    return std::move(*stream).str();
+std::string DwgToDxf::ConvertDwg(std::shared_ptr<std::iostream> stream, const WarningCallback& onWarning) {
+    const std::shared_ptr<Draftel::CadDocument> document = DrawingCadReader::ReadDwg(std::move(stream), onWarning);
+    return bakeAndWrite(*document, onWarning);
 }
 
 }  // namespace Plintor

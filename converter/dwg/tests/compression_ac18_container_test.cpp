@@ -282,7 +282,15 @@ std::vector<Malformed> malformed() {
         all.push_back({"PageCountBeyondTheMap", layout, "Section map lists 16 pages for section S but holds room for 1"});
     }
     // A start offset far out would need billions of gap entries: refused before any is made.
-    all.push_back({"GapsBeyondTheLimit", oneSection({page}, {"S", 8, 64, 2, {{1, 0xFFFFFFFFFFFF}}}),
+    all.push_back({"GapsFarBeyondTheFile", oneSection({page}, {"S", 8, 64, 2, {{1, 0xFFFFFFFFFFFF}}}),
+                   "section S claims more than the 2 pages that the file holds"});
+    // Two gap pages in front of the one stored page: three slots where the file holds two pages
+    // (the data page and the section map). Zero-filled gaps cost no file bytes, so only this bound
+    // stops a few changed bytes from claiming a gigabyte.
+    all.push_back({"GapsBeyondThePagesOfTheFile", oneSection({page}, {"S", 8, 64, 2, {{1, 128}}}),
+                   "section S claims more than the 2 pages that the file holds"});
+    // One page slot larger than the whole budget.
+    all.push_back({"PageSizeBeyondTheLimit", oneSection({page}, {"S", 8, 0xFFFFFFF0u, 2, {{1, 0}}}),
                    "section S would decompress to more than"});
     return all;
 }

@@ -1,5 +1,6 @@
 #include "draftel/dxf/DxfHeaderSectionWriter.h"
 
+#include <cmath>
 #include <string>
 
 #include "draftel/CadSystemVariable.h"
@@ -20,6 +21,16 @@ std::string dxfCodePageName(const std::string& name) {
     return windowsPage ? "ANSI_" + std::to_string(number) : name;
 }
 
+// A variable is written whole or not at all: a point variable without one of its components is a
+// header readers refuse.
+bool hasNonFiniteValue(const CadSystemVariable& variable, const CadHeader& header) {
+    for (int code : variable.DxfCodes()) {
+        const DxfValue value = variable.GetSystemValue(code, header);
+        if (const double* real = std::get_if<double>(&value); real && !std::isfinite(*real)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void DxfHeaderSectionWriter::writeSection() {
@@ -28,6 +39,11 @@ void DxfHeaderSectionWriter::writeSection() {
         if (!Configuration.WriteAllHeaderVariables && !Configuration.HeaderVariables.contains(name)) return;
         if (Vexutil::Extensions::HasFlag(variable.ReferenceType(), DxfReferenceType::Ignored)) return;
         if (std::holds_alternative<std::monostate>(variable.GetValue(header))) return;
+
+        if (hasNonFiniteValue(variable, header)) {
+            notify("Header variable " + name + " is not a finite number; it is left out", NotificationType::Warning);
+            return;
+        }
 
         writeWholeRecord(name, [&] { writeVariable(name, variable, header); });
     });

@@ -11,6 +11,7 @@
 #include "draftel/Tables/DimensionStyle.h"
 #include "draftel/dxf/DxfEntityRecords.h"
 #include "draftel/dxf/DxfException.h"
+#include "draftel/dxf/DxfStreamWriterBase.h"
 #include "draftel/io/Utf8.h"
 #include "draftel/util/CaseInsensitive.h"
 
@@ -135,8 +136,74 @@ bool DxfSectionWriterBase::isEntitySupported(const Entities::Entity& entity) con
     return true;
 }
 
+namespace {
+
+// A stream that writes nothing and remembers the first group it would leave out as non-finite.
+class NonFiniteProbeStream final : public DxfStreamWriterBase {
+public:
+    NonFiniteProbeStream() {
+        SetNonFiniteHandler([this](int code, const std::string&) {
+            if (!Found) Found = code;
+        });
+    }
+    void Close() override {}
+    void Flush() override {}
+    void Dispose() override {}
+    void BeginRecord() override {}
+    void EndRecord(bool) override {}
+
+    std::optional<int> Found;
+
+protected:
+    void writeDxfCode(int) override {}
+    void writeValue(int, const DxfStreamValue&) override {}
+};
+
+// Holds the queues of the probing run, so that what a record writer queues there reaches no output.
+struct ScratchHolder {
+    CadObjectHolder Scratch;
+};
+
+class ProbeSectionWriter final : private ScratchHolder, public DxfSectionWriterBase {
+public:
+    ProbeSectionWriter(IDxfStreamWriter& stream, CadDocument& document, const DxfWriterConfiguration& configuration)
+        : DxfSectionWriterBase(stream, document, Scratch, configuration) {
+        probing_ = true;
+    }
+    std::string SectionName() const override { return "ENTITIES"; }
+
+protected:
+    void writeSection() override {}
+};
+
+}  // namespace
+
+std::optional<int> DxfSectionWriterBase::firstNonFiniteValue(Entities::Entity& entity) const {
+    const EntityRecordWriter record = FindEntityRecordWriter(entity);
+    if (!record) return std::nullopt;
+    NonFiniteProbeStream stream;
+    stream.SetWriteOptional(_writer.WriteOptional());
+    ProbeSectionWriter probe(stream, _document, Configuration);
+    try {
+        record(probe, entity);
+    } catch (const std::exception&) {
+        // The real write meets the same failure and reports it.
+        return std::nullopt;
+    }
+    return stream.Found;
+}
+
 void DxfSectionWriterBase::writeEntity(Entities::Entity& entity) {
     if (!isEntitySupported(entity)) return;
+    if (!probing_) {
+        if (const std::optional<int> code = firstNonFiniteValue(entity)) {
+            notify(std::string("Entity ") + entity.TypeInfo().FullName + " with handle " +
+                       std::to_string(entity.Handle()) + " has a value (group code " + std::to_string(*code) +
+                       ") that is not a finite number; the entity is left out",
+                   NotificationType::Warning);
+            return;
+        }
+    }
     const EntityRecordWriter record = FindEntityRecordWriter(entity);
     if (!record) throw NotImplementedException(std::string("Entity not implemented ") + entity.TypeInfo().FullName);
     writeWholeRecord(entity, [&] {

@@ -1,5 +1,7 @@
 #include "draftel/dxf/DxfStreamWriterBase.h"
 
+#include <cmath>
+
 #include "draftel/DxfDeclarations.h"
 #include "draftel/dxf/DxfException.h"
 #include "draftel/math/MathHelper.h"
@@ -11,6 +13,13 @@ namespace {
 bool isChunkCode(int code) {
     const GroupCodeValueType kind = GroupCodeValue::TransformValue(code);
     return kind == GroupCodeValueType::Chunk || kind == GroupCodeValueType::ExtendedDataChunk;
+}
+
+// A real number under a code of another type is the writer's own fault and fails as such below.
+bool isRealCode(int code) {
+    const GroupCodeValueType kind = GroupCodeValue::TransformValue(code);
+    return kind == GroupCodeValueType::Double || kind == GroupCodeValueType::Point3D ||
+           kind == GroupCodeValueType::ExtendedDataDouble;
 }
 
 void replaceAll(std::string& text, char from, const char* to) {
@@ -64,6 +73,14 @@ void DxfStreamWriterBase::Write(int code, const DxfStreamValue& value, const Dxf
         }
     }
 
+    if (const double* real = toWrite->Get<double>(); real && !std::isfinite(*real) && isRealCode(code)) {
+        leaveOutNonFinite(code);
+        return;
+    }
+    if (code == 0) {
+        if (const auto* name = toWrite->Get<std::string>()) record_ = *name;
+    }
+
     writeDxfCode(code);
     if (const auto* text = toWrite->Get<std::string>()) {
         writeValue(code, DxfStreamValue(EscapeText(*text)));
@@ -73,10 +90,18 @@ void DxfStreamWriterBase::Write(int code, const DxfStreamValue& value, const Dxf
 }
 
 void DxfStreamWriterBase::Write(int code, const Vexmath::XY& vector, const DxfClassMap* map) {
+    if (!std::isfinite(vector.X) || !std::isfinite(vector.Y)) {
+        leaveOutNonFinite(code);
+        return;
+    }
     for (int i = 0; i < 2; ++i) Write(code + 10 * i, DxfStreamValue(vector[i]), map);
 }
 
 void DxfStreamWriterBase::Write(int code, const Vexmath::XYZ& vector, const DxfClassMap* map) {
+    if (!std::isfinite(vector.X) || !std::isfinite(vector.Y) || !std::isfinite(vector.Z)) {
+        leaveOutNonFinite(code);
+        return;
+    }
     for (int i = 0; i < 3; ++i) Write(code + 10 * i, DxfStreamValue(vector[i]), map);
 }
 

@@ -31,14 +31,22 @@ void DxfWriter::Write(std::shared_ptr<std::ostream> stream, CadDocument& documen
 }
 
 void DxfWriter::createStreamWriter() {
+    std::unique_ptr<DxfStreamWriterBase> writer;
     if (isBinary_) {
-        _writer = std::make_unique<DxfBinaryWriter>(_stream, _encoding);
+        writer = std::make_unique<DxfBinaryWriter>(_stream, _encoding);
     } else {
         auto ascii = std::make_unique<DxfAsciiWriter>(_stream, _encoding);
         ascii->DecimalPrecision = Configuration.DecimalPrecision;
-        _writer = std::move(ascii);
+        writer = std::move(ascii);
     }
-    _writer->SetWriteOptional(Configuration.WriteOptionalValues);
+    writer->SetWriteOptional(Configuration.WriteOptionalValues);
+    // A damaged drawing can carry NaN or infinite numbers; they are left out, never written.
+    writer->SetNonFiniteHandler([this](int code, const std::string& record) {
+        triggerNotification("Group code " + std::to_string(code) + " of a " + record +
+                                " record is not a finite number; the value is left out",
+                            NotificationType::Warning);
+    });
+    _writer = std::move(writer);
 }
 
 void DxfWriter::writeSection(DXF::DxfSectionWriterBase& section) {

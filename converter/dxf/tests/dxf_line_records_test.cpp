@@ -111,13 +111,13 @@ TEST(DxfVertexRecords, FaceRecordHasOneMarkerAndItsIndices) {
 TEST(DxfVertexRecords, WidthsAndBulgeOnlyWhenSetAndOptionalValuesOn) {
     Vertex2D vertex;
     vertex.StartWidth = 0.5;
-    vertex.Bulge = std::numeric_limits<double>::quiet_NaN();
+    vertex.Bulge = 0.25;
     vertex.CurveTangent = std::numbers::pi;
 
     Probe probe;
     const Groups written = probe.WriteRecord(vertex);
     EXPECT_EQ(DxfRecordProbe::Slice(written, 40, "0.5", 100),
-              (Groups{{40, "0.5"}, {42, "NaN"}, {70, "0"}, {50, "180"}}));
+              (Groups{{40, "0.5"}, {42, "0.25"}, {70, "0"}, {50, "180"}}));
 
     Probe withoutOptional;
     withoutOptional.WriteOptional = false;

@@ -112,9 +112,6 @@ TEST(DxfStreamGolden, RealNumbersRoundTripLayout) {
         {1.5e-300, "1.5E-300"},
         {0.0, "0"},
         {-0.0, "-0"},
-        {std::nan(""), "NaN"},
-        {INFINITY, "Infinity"},
-        {-INFINITY, "-Infinity"},
     };
     for (const auto& [value, text] : cases) {
         AsciiFixture f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ public:
     // Reads the DWG file at the path with unknown entities and their proxy graphics kept. Opening and
     // reading failures are thrown.
     static std::shared_ptr<Draftel::CadDocument> ReadDwg(const std::string& path, const WarningCallback& onWarning);
+    // The same over a drawing already open for reading.
+    static std::shared_ptr<Draftel::CadDocument> ReadDwg(std::shared_ptr<std::iostream> stream,
+                                                         const WarningCallback& onWarning);
 
     // Passes the messages of Warning and Error notifications to the callback; others are dropped.
     static Draftel::NotificationEventHandler Handler(WarningCallback onWarning);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,11 @@ class DwgToDxf {
 public:
     // The bytes to write. Failures are thrown to the caller.
     static std::string Convert(const std::string& path, std::string_view extension, const WarningCallback& onWarning);
+
+    // The DWG road of Convert over a drawing already open for reading: read, bake, write. Empty when
+    // not one block record and not one layer could be read: such a drawing would come out as a bare
+    // section skeleton that shows the user an empty drawing and no reason.
+    static std::string ConvertDwg(std::shared_ptr<std::iostream> stream, const WarningCallback& onWarning);
 
     // The part of the path's last component from its last dot on; empty without a dot or when the
     // component ends with one.

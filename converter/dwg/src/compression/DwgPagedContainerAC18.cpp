@@ -100,8 +100,10 @@ const PageRecord& pageRecord(const std::map<std::int64_t, PageRecord>& records, 
     return found->second;
 }
 
+// `pageLimit` is the most page slots (stored pages and gaps) one section may claim: a section cannot
+// have more pages than the file holds. `sizeLimit` bounds its bytes.
 DwgSectionDescriptor readDescription(ByteCursor& cursor, const std::map<std::int64_t, PageRecord>& records,
-                                     std::uint64_t sizeLimit) {
+                                     std::uint64_t pageLimit, std::uint64_t sizeLimit) {
     DwgSectionDescriptor section;
     section.CompressedSize = cursor.U64();
     section.PageCount = cursor.I32();
@@ -122,6 +124,10 @@ DwgSectionDescriptor readDescription(ByteCursor& cursor, const std::map<std::int
     const std::uint64_t pageSize = section.DecompressedSize;
     const std::uint64_t maxEntries = sizeLimit / pageSize;
     auto admit = [&](std::uint64_t more) {
+        if (more > pageLimit - std::min<std::uint64_t>(pageLimit, section.LocalSections.size())) {
+            throw DwgException(what + " claims more than the " + std::to_string(pageLimit) +
+                               " pages that the file holds");
+        }
         if (more > maxEntries - section.LocalSections.size()) {
             throw DwgException(what + " would decompress to more than " + std::to_string(sizeLimit) + " bytes");
         }
@@ -178,8 +184,12 @@ DwgPagedContainerAC18 DwgPagedContainerAC18::Read(std::span<const std::uint8_t> 
         throw DwgException("Section map lists " + std::to_string(count) + " sections but holds room for " +
                            std::to_string(cursor.Remaining() / descriptionSize));
     }
+    // Every page of the file, of whatever kind, is listed in the page map and begins with a page header
+    // inside the file; a section whose pages and gaps outnumber that is damage, however small each page.
+    const std::uint64_t pageLimit =
+        std::min<std::uint64_t>(container.Records.size(), file.size() / DataPageHeader::Size);
     for (std::uint32_t i = 0; i < count; ++i) {
-        DwgSectionDescriptor section = readDescription(cursor, container.Records, budget.Limit());
+        DwgSectionDescriptor section = readDescription(cursor, container.Records, pageLimit, budget.Limit());
         const std::string name = section.Name;
         if (!container.Descriptors.emplace(name, std::move(section)).second) {
             throw DwgException("Section " + name + " occurs twice in the section map");

@@ -26,7 +26,6 @@ DwgReader::DwgReader(std::shared_ptr<std::iostream> stream, NotificationEventHan
 }
 
 void DwgReader::readFileHeader() {
-    _budget = DecompressionBudget();
     _fileHeader = ReadDwgFileHeader(_file, _budget);
     _encoding = getListedEncoding(static_cast<int>(_fileHeader->DrawingCodePage));
     if (const auto* ac18 = dynamic_cast<const DwgFileHeaderAC18*>(_fileHeader.get())) {
@@ -45,7 +44,9 @@ void DwgReader::ensureFileHeader() {
 }
 
 std::shared_ptr<CadDocument> DwgReader::Read() {
-    readFileHeader();
+    // A ReadHeader before Read has read the file header already; reading it again would spend the
+    // budget on the same maps twice.
+    ensureFileHeader();
     _reading = true;
     _headerHandles.reset();
     struct ReadingFlag {

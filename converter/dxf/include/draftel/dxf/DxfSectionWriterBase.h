@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "draftel/CadDocument.h"
@@ -78,6 +79,16 @@ public:
 
 protected:
     virtual void writeSection() = 0;
+
+    // The first group of the entity's own record (its geometry: points, sizes, angles, and the
+    // vertices and attributes it writes) that would carry NaN or an infinity. Such an entity cannot
+    // be written whole, so it is left out. Found by running the record writer over a stream that
+    // writes nothing; the common entity groups and extended data are outside the run and lose only
+    // the value.
+    std::optional<int> firstNonFiniteValue(Entities::Entity& entity) const;
+    // True in the section writer of that run: the entities a record writes itself (vertices,
+    // attributes) are part of the run and are not checked again.
+    bool probing_ = false;
 
     IDxfStreamWriter& _writer;
     CadDocument& _document;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "draftel/dxf/IDxfStreamWriter.h"
 
 namespace Draftel::IO {
@@ -23,6 +26,13 @@ public:
     void WriteName(int code, const INamedCadObject* object, const DxfClassMap* map = nullptr) override;
     void WriteTrueColor(int code, const Color& color, const DxfClassMap* map = nullptr) override;
 
+    // A real value that is NaN or infinite has no DXF form that readers accept: it is left out, group
+    // code and all (a point with all its components, since readers refuse half a point), and the
+    // handler (when set) hears of it with the group code and the name of the record it belongs to
+    // (the text of the last "0" group).
+    using NonFiniteHandler = std::function<void(int code, const std::string& record)>;
+    void SetNonFiniteHandler(NonFiniteHandler handler) { nonFinite_ = std::move(handler); }
+
     // Text with "^" as "^ ", then line feed, carriage return and tab as "^J", "^M" and "^I".
     static std::string EscapeText(const std::string& text);
     // R * 65536 + G * 256 + B of a true colour or of an index colour's palette entry.
@@ -35,7 +45,13 @@ protected:
     virtual void writeValue(int code, const DxfStreamValue& value) = 0;
 
 private:
+    void leaveOutNonFinite(int code) const {
+        if (nonFinite_) nonFinite_(code, record_);
+    }
+
     bool writeOptional_ = true;
+    NonFiniteHandler nonFinite_;
+    std::string record_;
 };
 
 }  // namespace Draftel::IO

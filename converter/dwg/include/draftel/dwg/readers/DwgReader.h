@@ -51,7 +51,8 @@ private:
     std::unique_ptr<DWG::IDwgStreamReader> requireSectionStream(std::string_view sectionName);
 
     HugeMemoryStream _file;
-    // What the containers of one read may decompress, renewed with every file-header read.
+    // What the containers may decompress over the reader's whole life: ReadHeader and Read of one
+    // conversion share it, so a damaged drawing cannot claim the limit once per call.
     DWG::DecompressionBudget _budget;
     std::unique_ptr<DWG::DwgFileHeader> _fileHeader;
     std::optional<DWG::DwgHeaderHandlesCollection> _headerHandles;

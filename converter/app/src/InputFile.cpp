@@ -1,0 +1,53 @@
+#include "plintor/InputFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <sys/stat.h>
+
+#include "draftel/Exceptions.h"
+
+namespace Plintor {
+
+namespace {
+
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "";
+}
+
+}  // namespace
+
+void InputFile::RequireRegularFile(const std::string& path) {
+    struct stat status {};
+    // stat follows links, so a link to a drawing is read as the drawing.
+    if (::stat(path.c_str(), &status) != 0) {
+        const int code = errno;
+        throw Draftel::IOException(path + ": " + std::strerror(code));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        const std::string kind = kindOf(status.st_mode);
+        throw Draftel::IOException(path + ": is " + (kind.empty() ? "" : kind + ", ") +
+                                   "not a regular file; only a drawing file can be converted");
+    }
+}
+
+std::string InputFile::ReadWhole(const std::string& path) {
+    RequireRegularFile(path);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        const int code = errno;
+        throw Draftel::IOException(path + ": " + (code ? std::strerror(code) : "cannot be opened"));
+    }
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) throw Draftel::IOException(path + ": the file could not be read");
+    return bytes;
+}
+
+}  // namespace Plintor
