@@ -86,6 +86,11 @@ public:
         if (!name.empty()) references_.RemoveReference(name, owner);
     }
 
+    std::shared_ptr<T> FindEntry(const std::string& name) const override {
+        std::shared_ptr<T> existing;
+        return dictionary_->TryGetEntry(name, existing) ? existing : nullptr;
+    }
+
     // How many objects the register knows as users of the entry name.
     std::size_t ReferenceCount(const std::string& name) const { return references_.CountFor(name); }
 

@@ -92,6 +92,11 @@ public:
         if (!name.empty()) references_.RemoveReference(name, owner);
     }
 
+    EntryPtr FindEntry(const std::string& name) const override {
+        const EntryPtr* found = entries_.Find(name);
+        return found ? *found : nullptr;
+    }
+
     std::size_t ReferenceCount(const std::string& name) const { return references_.CountFor(name); }
 
     std::vector<EntryPtr> Entries() const { return entries_.Values(); }
