@@ -35,11 +35,13 @@ public:
     CadObjectReferenceHandler(const CadObjectReferenceHandler&) = delete;
     CadObjectReferenceHandler& operator=(const CadObjectReferenceHandler&) = delete;
 
-    void AddReference(const std::string& key, const CadObject* owner, AssignAction assignTo) {
+    // Returns the action as the register keeps it.
+    const AssignAction& AddReference(const std::string& key, const CadObject* owner, AssignAction assignTo) {
         auto& set = byKey_[key];
         if (!set) set = std::make_unique<HolderSet>();
         set->Holders.push_back(ReferenceHolder{owner, std::move(assignTo)});
         latestByOwner_[owner] = Latest{set.get(), std::prev(set->Holders.end())};
+        return set->Holders.back().AssignTo;
     }
 
     void RemoveReference(const std::string& key, const CadObject* owner) {

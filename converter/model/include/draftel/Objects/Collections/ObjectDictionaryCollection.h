@@ -74,11 +74,13 @@ public:
         }
         std::shared_ptr<T> kept = TryAdd(entry);
         const std::string name = kept->Name();
-        if (!name.empty()) {
-            references_.RemoveReference(name, owner);
-            references_.AddReference(name, owner, assignValue);
+        if (name.empty()) {
+            assignValue(kept);
+            return kept;
         }
-        assignValue(kept);
+        references_.RemoveReference(name, owner);
+        // The register keeps the action; the kept one is called, without a copy.
+        references_.AddReference(name, owner, std::move(assignValue))(kept);
         return kept;
     }
 
