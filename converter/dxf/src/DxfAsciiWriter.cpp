@@ -1,5 +1,6 @@
 #include "draftel/dxf/DxfAsciiWriter.h"
 
+#include <charconv>
 #include <fstream>
 
 #include "DxfValueConversion.h"
@@ -46,7 +47,13 @@ std::string DxfAsciiWriter::RealText(double value, const std::optional<int>& dec
     return decimalPrecision ? FormatFixedNumber(value, *decimalPrecision) : FormatRoundTripNumber(value);
 }
 
-void DxfAsciiWriter::writeDxfCode(int code) { writeLine(CodeLine(code)); }
+void DxfAsciiWriter::writeDxfCode(int code) {
+    // The layout of CodeLine, without building a string for every line.
+    char text[16] = {' ', ' '};
+    const std::size_t padding = code < 10 ? 2 : code < 100 ? 1 : 0;
+    const auto end = std::to_chars(text + padding, text + sizeof text, code).ptr;
+    writeLine(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
 
 void DxfAsciiWriter::writeValue(int code, const DxfStreamValue& value) {
     using Kind = GroupCodeValueType;
@@ -90,7 +97,7 @@ void DxfAsciiWriter::writeValue(int code, const DxfStreamValue& value) {
     }
 }
 
-void DxfAsciiWriter::writeLine(const std::string& line) {
+void DxfAsciiWriter::writeLine(std::string_view line) {
     if (closed_) throw InvalidOperationException("The DXF stream is closed.");
     buffer_ += line;
     buffer_ += "\r\n";

@@ -22,19 +22,6 @@ bool isRealCode(int code) {
            kind == GroupCodeValueType::ExtendedDataDouble;
 }
 
-void replaceAll(std::string& text, char from, const char* to) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == from) {
-            out += to;
-        } else {
-            out += c;
-        }
-    }
-    text = std::move(out);
-}
-
 }  // namespace
 
 void DxfStreamWriterBase::Write(DxfCode code, const DxfStreamValue& value, const DxfClassMap* map) {
@@ -127,12 +114,20 @@ void DxfStreamWriterBase::WriteTrueColor(int code, const Color& color, const Dxf
     Write(code, DxfStreamValue(TrueColorValue(color)), map);
 }
 
+// One pass: no replacement brings in a character that another replacement would change again.
 std::string DxfStreamWriterBase::EscapeText(const std::string& text) {
-    std::string out = text;
-    replaceAll(out, '^', "^ ");
-    replaceAll(out, '\n', "^J");
-    replaceAll(out, '\r', "^M");
-    replaceAll(out, '\t', "^I");
+    if (text.find_first_of("^\n\r\t") == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        switch (c) {
+            case '^': out += "^ "; break;
+            case '\n': out += "^J"; break;
+            case '\r': out += "^M"; break;
+            case '\t': out += "^I"; break;
+            default: out += c; break;
+        }
+    }
     return out;
 }
 

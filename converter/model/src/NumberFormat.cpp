@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 namespace Draftel {
@@ -11,11 +12,13 @@ namespace Draftel {
 namespace {
 
 // The shortest round-trip digits of a finite, non-zero magnitude (no trailing zeros) and the decimal
-// exponent of the first digit.
+// exponent of the first digit. The digits live in the object: the writer formats a number per line.
 struct ShortestDigits {
     bool Negative = false;
-    std::string Digits;
+    char Buffer[40] = {};
+    std::size_t Length = 0;
     int Exponent = 0;
+    std::string_view Digits() const { return std::string_view(Buffer, Length); }
 };
 
 ShortestDigits shortestDigits(double value, int precision = -1) {
@@ -30,17 +33,19 @@ ShortestDigits shortestDigits(double value, int precision = -1) {
     if (out.Negative) text.remove_prefix(1);
     const std::size_t ePos = text.find('e');
     for (char c : text.substr(0, ePos)) {
-        if (c != '.') out.Digits.push_back(c);
+        if (c != '.' && out.Length < sizeof out.Buffer) out.Buffer[out.Length++] = c;
     }
-    out.Exponent = std::atoi(std::string(text.substr(ePos + 1)).c_str());
-    while (out.Digits.size() > 1 && out.Digits.back() == '0') out.Digits.pop_back();
+    std::string_view exponent = text.substr(ePos + 1);
+    if (!exponent.empty() && exponent.front() == '+') exponent.remove_prefix(1);
+    std::from_chars(exponent.data(), exponent.data() + exponent.size(), out.Exponent);
+    while (out.Length > 1 && out.Buffer[out.Length - 1] == '0') --out.Length;
     return out;
 }
 
 // Shortest digits laid out positionally, or as d.dddE+XX when the exponent is below -4 or at least
 // scientificFrom.
 std::string layoutShortest(const ShortestDigits& number, int scientificFrom) {
-    const std::string& digits = number.Digits;
+    const std::string_view digits = number.Digits();
     const int exponent = number.Exponent;
     std::string out = number.Negative ? "-" : "";
     if (digits == "0") return out + "0";
@@ -48,7 +53,7 @@ std::string layoutShortest(const ShortestDigits& number, int scientificFrom) {
         out += digits[0];
         if (digits.size() > 1) {
             out += '.';
-            out.append(digits, 1, std::string::npos);
+            out.append(digits.substr(1));
         }
         out += exponent < 0 ? "E-" : "E+";
         const int magnitude = std::abs(exponent);
@@ -67,9 +72,9 @@ std::string layoutShortest(const ShortestDigits& number, int scientificFrom) {
         out += digits;
         out.append(intDigits - digits.size(), '0');
     } else {
-        out.append(digits, 0, intDigits);
+        out.append(digits.substr(0, intDigits));
         out += '.';
-        out.append(digits, intDigits, std::string::npos);
+        out.append(digits.substr(intDigits));
     }
     return out;
 }
@@ -86,7 +91,7 @@ std::string FormatRoundTripNumber(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
     const ShortestDigits number = shortestDigits(value);
-    return layoutShortest(number, std::max(static_cast<int>(number.Digits.size()), 15));
+    return layoutShortest(number, std::max(static_cast<int>(number.Length), 15));
 }
 
 std::string FormatFixedNumber(double value, int decimals) {
@@ -97,7 +102,7 @@ std::string FormatFixedNumber(double value, int decimals) {
     if (value == 0) return "0";
     // 15 significant digits d1..d15 standing for 0.d1..d15 x 10^(exponent + 1).
     const ShortestDigits number = shortestDigits(value, 14);
-    std::string digits = number.Digits;
+    std::string digits(number.Digits());
     const long long integerDigits = static_cast<long long>(number.Exponent) + 1;
     const long long keep = integerDigits + decimals;
     if (keep < 0) return "0";

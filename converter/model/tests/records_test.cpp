@@ -121,6 +121,46 @@ TEST(EntityReferences, TableAdoptsAMissingEntry) {
     EXPECT_EQ(entity->LineType(), ownLineType);
 }
 
+// An entity whose default layer and line type nobody has looked at yet still lands on the table's
+// records, gives a table that lacks one a record of the default's name, and leaves with its own.
+TEST(EntityReferences, UnreadDefaultsFollowTheReferenceRule) {
+    CadDocument document(false);
+    document.Header = std::make_shared<CadHeader>();
+    auto lineTypes = std::make_shared<LineTypesTable>();
+    auto layers = std::make_shared<LayersTable>();
+    auto zero = std::make_shared<Layer>("0");
+    layers->Add(zero);
+    document.RegisterCollection(*lineTypes);
+    document.RegisterCollection(*layers);
+    auto owner = std::make_shared<TestObjects::Marker>();
+    CadObjectCollection<TestObjects::Marker> entities(*owner);
+    document.RegisterCollection(entities);
+
+    auto entity = std::make_shared<TestObjects::Marker>();
+    entities.Add(entity);
+    EXPECT_EQ(entity->Layer(), zero);
+    EXPECT_EQ(layers->Count(), 1);
+    EXPECT_EQ(layers->ReferenceCount("0"), 1u);
+    ASSERT_TRUE(lineTypes->Contains("ByLayer"));
+    EXPECT_EQ(entity->LineType(), (*lineTypes)["ByLayer"]);
+    EXPECT_EQ(entity->LineType()->Document(), &document);
+    EXPECT_EQ(lineTypes->ReferenceCount("ByLayer"), 1u);
+
+    entities.Remove(entity);
+    EXPECT_EQ(layers->ReferenceCount("0"), 0u);
+    EXPECT_EQ(lineTypes->ReferenceCount("ByLayer"), 0u);
+    EXPECT_NE(entity->Layer(), zero);
+    EXPECT_EQ(entity->Layer()->Name(), "0");
+    EXPECT_EQ(entity->Layer()->Document(), nullptr);
+
+    // Outside a document the default is one private object, kept once made.
+    auto free = std::make_shared<TestObjects::Marker>();
+    free->Layer()->SetColor(Color(std::int16_t{3}));
+    EXPECT_EQ(free->Layer(), free->Layer());
+    EXPECT_EQ(free->Layer()->Color(), Color(std::int16_t{3}));
+    EXPECT_NE(free->Layer(), std::make_shared<TestObjects::Marker>()->Layer());
+}
+
 TEST(EntityReferences, DetachedEntityHoldsDistinctClones) {
     CadDocument document;
     auto entity = std::make_shared<TestObjects::Marker>();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <iterator>
+#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,6 +14,12 @@ class CadObject;
 
 // The register through which a table or named collection knows which objects refer to its entries
 // by name, so that it can re-point them. Keys compare exactly; one latest holder per owner.
+//
+// Every change costs constant time however many objects share a name: a drawing puts tens of
+// thousands of entities on one layer, and each of them leaves the default layer's set once.
+// Only an owner's latest holder is ever taken out singly, so the owner map records where that
+// holder sits. An older holder of the same owner stays in its set (it still receives the value
+// when that key is dropped) until the set itself goes.
 template <typename TEntry>
 class CadObjectReferenceHandler {
 public:
@@ -22,47 +30,77 @@ public:
         AssignAction AssignTo;
     };
 
-    void AddReference(const std::string& key, const CadObject* owner, AssignAction assignTo) {
-        auto holder = std::make_shared<ReferenceHolder>(ReferenceHolder{owner, std::move(assignTo)});
-        byKey_[key].push_back(holder);
-        byOwner_[owner] = holder;
+    CadObjectReferenceHandler() = default;
+    // The owner map points into the sets; a copy would point into the original's.
+    CadObjectReferenceHandler(const CadObjectReferenceHandler&) = delete;
+    CadObjectReferenceHandler& operator=(const CadObjectReferenceHandler&) = delete;
+
+    // Returns the action as the register keeps it.
+    const AssignAction& AddReference(const std::string& key, const CadObject* owner, AssignAction assignTo) {
+        auto& set = byKey_[key];
+        if (!set) set = std::make_unique<HolderSet>();
+        set->Holders.push_back(ReferenceHolder{owner, std::move(assignTo)});
+        latestByOwner_[owner] = Latest{set.get(), std::prev(set->Holders.end())};
+        return set->Holders.back().AssignTo;
     }
 
     void RemoveReference(const std::string& key, const CadObject* owner) {
         const auto set = byKey_.find(key);
-        const auto latest = byOwner_.find(owner);
-        if (set == byKey_.end() || latest == byOwner_.end()) return;
-        auto& holders = set->second;
-        std::erase(holders, latest->second);
-        if (holders.empty()) byKey_.erase(set);
+        if (set == byKey_.end()) return;
+        const auto latest = latestByOwner_.find(owner);
+        if (latest == latestByOwner_.end() || latest->second.Set != set->second.get()) return;
+        set->second->Holders.erase(latest->second.At);
+        // The holder is in no set any more: removing it again under any key changes nothing.
+        latestByOwner_.erase(latest);
+        if (set->second->Holders.empty()) byKey_.erase(set);
     }
 
     // Drops the key and hands value to every holder that was registered under it.
     void RemoveReference(const std::string& key, const std::shared_ptr<TEntry>& value) {
         const auto set = byKey_.find(key);
         if (set == byKey_.end()) return;
-        const auto holders = set->second;
+        std::unique_ptr<HolderSet> dropped = std::move(set->second);
         byKey_.erase(set);
-        for (const auto& holder : holders) holder->AssignTo(value);
+        forgetLatestIn(*dropped);
+        for (const auto& holder : dropped->Holders) holder.AssignTo(value);
     }
 
     // Moves the holders of oldKey to newKey (replacing any there).
     void Rename(const std::string& oldKey, const std::string& newKey) {
         const auto set = byKey_.find(oldKey);
         if (set == byKey_.end()) return;
-        auto holders = std::move(set->second);
+        std::unique_ptr<HolderSet> moved = std::move(set->second);
         byKey_.erase(set);
-        byKey_[newKey] = std::move(holders);
+        auto& target = byKey_[newKey];
+        if (target) forgetLatestIn(*target);
+        target = std::move(moved);
     }
 
     std::size_t CountFor(const std::string& key) const {
         const auto set = byKey_.find(key);
-        return set == byKey_.end() ? 0 : set->second.size();
+        return set == byKey_.end() ? 0 : set->second->Holders.size();
     }
 
 private:
-    std::unordered_map<std::string, std::vector<std::shared_ptr<ReferenceHolder>>> byKey_;
-    std::unordered_map<const CadObject*, std::shared_ptr<ReferenceHolder>> byOwner_;
+    struct HolderSet {
+        std::list<ReferenceHolder> Holders;
+    };
+    struct Latest {
+        const HolderSet* Set;
+        typename std::list<ReferenceHolder>::iterator At;
+    };
+
+    // A set that goes takes its holders out of every set: owners whose latest holder was among
+    // them have no latest holder left.
+    void forgetLatestIn(const HolderSet& set) {
+        for (const auto& holder : set.Holders) {
+            const auto latest = latestByOwner_.find(holder.Owner);
+            if (latest != latestByOwner_.end() && latest->second.Set == &set) latestByOwner_.erase(latest);
+        }
+    }
+
+    std::unordered_map<std::string, std::unique_ptr<HolderSet>> byKey_;
+    std::unordered_map<const CadObject*, Latest> latestByOwner_;
 };
 
 }  // namespace Draftel

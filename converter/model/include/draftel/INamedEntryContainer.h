@@ -18,6 +18,8 @@ public:
     virtual std::shared_ptr<TEntry> UpdateReference(CadObject* owner, const std::shared_ptr<TEntry>& entry,
                                                     AssignAction assignValue) = 0;
     virtual void RemoveReference(const std::string& name, const CadObject* owner) = 0;
+    // The container's entry of that name, or null.
+    virtual std::shared_ptr<TEntry> FindEntry(const std::string& name) const = 0;
 };
 
 }  // namespace Draftel

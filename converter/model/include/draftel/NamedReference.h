@@ -18,18 +18,29 @@ public:
     using Container = INamedEntryContainer<TEntry>;
     // The document's container for this reference, or null when the document has none.
     using ContainerOf = Container* (*)(CadDocument&);
+    // A default entry that is made only when someone needs the object: most objects are given
+    // their real entry right after construction, and a drawing has tens of thousands of them.
+    struct LazyDefault {
+        const char* Name;
+        std::shared_ptr<TEntry> (*Make)();
+    };
 
     NamedReference(ContainerOf containerOf, std::shared_ptr<TEntry> initial = nullptr)
         : containerOf_(containerOf), value_(std::move(initial)) {}
+    NamedReference(ContainerOf containerOf, LazyDefault lazyDefault)
+        : containerOf_(containerOf), lazyDefault_(lazyDefault) {}
 
-    const std::shared_ptr<TEntry>& Get() const { return value_; }
+    const std::shared_ptr<TEntry>& Get() const {
+        if (!value_ && lazyDefault_.Make) value_ = lazyDefault_.Make();
+        return value_;
+    }
 
     // Inside a document with the container, the value goes through its register. The owner stops
     // being a user of the name it held, so that removing that entry later cannot re-point it.
     void Set(CadObject& owner, std::shared_ptr<TEntry> value) {
         Container* container = owner.Document() && value ? containerOf_(*owner.Document()) : nullptr;
         if (container) {
-            if (value_ && !value_->Name().empty()) container->RemoveReference(value_->Name(), &owner);
+            if (const std::string name = heldName(); !name.empty()) container->RemoveReference(name, &owner);
             value_ = container->UpdateReference(&owner, value, assignAction(owner));
         } else {
             value_ = std::move(value);
@@ -39,24 +50,40 @@ public:
     // Stores the value as given, with no document rule (detached owners, clones).
     void Store(std::shared_ptr<TEntry> value) { value_ = std::move(value); }
 
-    // Attaching: re-bind to the new document's entry of the same name.
+    // Attaching: re-bind to the new document's entry of the same name. A default not made yet is
+    // made only when the document lacks that entry and so takes the default as its own.
     void Assign(CadObject& owner, CadDocument& document) {
         Container* container = containerOf_(document);
-        if (container && value_) value_ = container->UpdateReference(&owner, value_, assignAction(owner));
+        if (!container) return;
+        if (!value_ && lazyDefault_.Make) {
+            std::shared_ptr<TEntry> entry = container->FindEntry(lazyDefault_.Name);
+            if (!entry) entry = lazyDefault_.Make();
+            value_ = container->UpdateReference(&owner, entry, assignAction(owner));
+        } else if (value_) {
+            value_ = container->UpdateReference(&owner, value_, assignAction(owner));
+        }
     }
 
     // Detaching, before the object leaves: drop the owner from the register.
     void Release(CadObject& owner) {
         Container* container = owner.Document() ? containerOf_(*owner.Document()) : nullptr;
-        if (container && value_ && !value_->Name().empty()) container->RemoveReference(value_->Name(), &owner);
+        if (!container) return;
+        if (const std::string name = heldName(); !name.empty()) container->RemoveReference(name, &owner);
     }
 
-    // After detaching or on a clone: keep a private copy.
+    // After detaching or on a clone: keep a private copy (a default not made yet stays unmade: it
+    // would be made equal to the copy).
     void ReplaceByClone() {
         if (value_) value_ = CloneTyped(*value_);
     }
 
 private:
+    // The name of the object held, counting a default not made yet; empty when there is none.
+    std::string heldName() const {
+        if (value_) return value_->Name();
+        return lazyDefault_.Make ? std::string(lazyDefault_.Name) : std::string();
+    }
+
     typename Container::AssignAction assignAction(CadObject& owner) {
         std::weak_ptr<CadObject> weakOwner = owner.weak_from_this();
         NamedReference* self = this;
@@ -67,7 +94,8 @@ private:
     }
 
     ContainerOf containerOf_;
-    std::shared_ptr<TEntry> value_;
+    LazyDefault lazyDefault_{nullptr, nullptr};
+    mutable std::shared_ptr<TEntry> value_;
 };
 
 }  // namespace Draftel

@@ -17,7 +17,8 @@ INamedEntryContainer<Tables::LineType>* lineTypesOf(CadDocument& document) { ret
 
 
 
-Entity::Entity() : layer_(layersOf, Tables::Layer::Default()), lineType_(lineTypesOf, Tables::LineType::ByLayer()) {}
+Entity::Entity() : layer_(layersOf, {Tables::Layer::DefaultName, &Tables::Layer::Default}),
+      lineType_(lineTypesOf, {Tables::LineType::ByLayerName, &Tables::LineType::ByLayer}) {}
 
 // Proxy primitives are not copied here: afterClone gives the copy clones of them.
 Entity::Entity(const Entity& other)

@@ -12,7 +12,7 @@ namespace {
 INamedEntryContainer<Tables::TextStyle>* textStylesOf(CadDocument& document) { return document.TextStyles().get(); }
 }  // namespace
 
-MText::MText() : style_(textStylesOf, Tables::TextStyle::Default()) {}
+MText::MText() : style_(textStylesOf, {Tables::TextStyle::DefaultName, &Tables::TextStyle::Default}) {}
 
 // The column data is copied by value, so a copy never shares its heights with the source.
 MText::MText(const MText& other)

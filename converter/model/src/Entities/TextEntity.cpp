@@ -26,7 +26,7 @@ Vexmath::XYZ zeroNearZero(Vexmath::XYZ v) {
 constexpr double maxOblique = 1.4835298641951802;
 }  // namespace
 
-TextEntity::TextEntity() : style_(textStylesOf, Tables::TextStyle::Default()) {}
+TextEntity::TextEntity() : style_(textStylesOf, {Tables::TextStyle::DefaultName, &Tables::TextStyle::Default}) {}
 
 TextEntity::TextEntity(const TextEntity& other)
     : Entity(other), Value(other.Value), InsertPoint(other.InsertPoint), AlignmentPoint(other.AlignmentPoint),

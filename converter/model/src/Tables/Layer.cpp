@@ -11,10 +11,10 @@ namespace {
 INamedEntryContainer<Tables::LineType>* lineTypesOf(CadDocument& document) { return document.LineTypes().get(); }
 }  // namespace
 
-Layer::Layer() : lineType_(lineTypesOf, Tables::LineType::Continuous()) {}
+Layer::Layer() : lineType_(lineTypesOf, {Tables::LineType::ContinuousName, &Tables::LineType::Continuous}) {}
 
 Layer::Layer(const std::string& name)
-    : TableEntry(StaticTypeInfo(), name), lineType_(lineTypesOf, Tables::LineType::Continuous()) {}
+    : TableEntry(StaticTypeInfo(), name), lineType_(lineTypesOf, {Tables::LineType::ContinuousName, &Tables::LineType::Continuous}) {}
 
 Layer::Layer(const Layer& other)
     : TableEntry(other), IsOn(other.IsOn), LineWeight(other.LineWeight), PlotStyleName(other.PlotStyleName),

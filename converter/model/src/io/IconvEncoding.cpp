@@ -59,7 +59,23 @@ std::string convert(const IconvHandle& handle, const char* input, std::size_t le
         if (inLeft == 0) return out;
     }
 }
+bool isAscii(const char* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    }
+    return true;
+}
 }  // namespace
+
+IconvEncoding::IconvEncoding(std::int32_t codePage, std::string iconvName)
+    : codePage_(codePage), iconvName_(std::move(iconvName)) {
+    std::string everyAscii;
+    for (int c = 0; c < 0x80; ++c) everyAscii.push_back(static_cast<char>(c));
+    const std::vector<std::uint8_t> encoded = Encode(everyAscii);
+    const std::string decoded = Decode(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(everyAscii.data()), everyAscii.size()));
+    asciiTransparent_ = decoded == everyAscii && std::string(encoded.begin(), encoded.end()) == everyAscii;
+}
 
 std::shared_ptr<IconvEncoding> IconvEncoding::TryCreate(std::int32_t codePage, const std::string& iconvName) {
     const IconvHandle decoder("UTF-8", iconvName.c_str());
@@ -69,6 +85,8 @@ std::shared_ptr<IconvEncoding> IconvEncoding::TryCreate(std::int32_t codePage, c
 }
 
 std::string IconvEncoding::Decode(std::span<const std::uint8_t> bytes) const {
+    const char* raw = reinterpret_cast<const char*>(bytes.data());
+    if (asciiTransparent_ && isAscii(raw, bytes.size())) return std::string(raw, bytes.size());
     const IconvHandle handle("UTF-8", iconvName_.c_str());
     if (!handle.valid() || bytes.empty()) return std::string();
     return convert(handle, reinterpret_cast<const char*>(bytes.data()), bytes.size(),
@@ -79,6 +97,7 @@ std::string IconvEncoding::Decode(std::span<const std::uint8_t> bytes) const {
 }
 
 std::vector<std::uint8_t> IconvEncoding::Encode(std::string_view text) const {
+    if (asciiTransparent_ && isAscii(text.data(), text.size())) return std::vector<std::uint8_t>(text.begin(), text.end());
     const IconvHandle handle(iconvName_.c_str(), "UTF-8");
     if (!handle.valid() || text.empty()) return {};
     const std::string result = convert(handle, text.data(), text.size(),

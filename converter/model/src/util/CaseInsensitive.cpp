@@ -1,6 +1,7 @@
 #include "draftel/util/CaseInsensitive.h"
 
 #include <functional>
+#include <string_view>
 
 namespace Vexutil::Text {
 
@@ -22,8 +23,13 @@ std::string ToUpperAscii(std::string_view text) {
     return out;
 }
 
+// The hash of the upper-cased key; short keys (every table name in practice) are upper-cased on the
+// stack, since tables are looked up for every entity of a drawing.
 std::size_t CaseInsensitiveHash::operator()(const std::string& key) const {
-    return std::hash<std::string>()(ToUpperAscii(key));
+    char shortKey[64];
+    if (key.size() > sizeof shortKey) return std::hash<std::string>()(ToUpperAscii(key));
+    for (std::size_t i = 0; i < key.size(); ++i) shortKey[i] = upper(key[i]);
+    return std::hash<std::string_view>()(std::string_view(shortKey, key.size()));
 }
 
 }  // namespace Vexutil::Text

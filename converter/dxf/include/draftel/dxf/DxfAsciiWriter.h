@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "draftel/dxf/DxfStreamWriterBase.h"
 #include "draftel/io/TextEncoding.h"
@@ -37,7 +38,7 @@ protected:
     void writeValue(int code, const DxfStreamValue& value) override;
 
 private:
-    void writeLine(const std::string& line);
+    void writeLine(std::string_view line);
     void pushBuffer();
 
     std::shared_ptr<std::ostream> stream_;

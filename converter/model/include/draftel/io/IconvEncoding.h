@@ -19,11 +19,14 @@ public:
     std::vector<std::uint8_t> Encode(std::string_view text) const override;
     using ICodePageConverter::Decode;
 
-    IconvEncoding(std::int32_t codePage, std::string iconvName) : codePage_(codePage), iconvName_(std::move(iconvName)) {}
+    IconvEncoding(std::int32_t codePage, std::string iconvName);
 
 private:
     std::int32_t codePage_;
     std::string iconvName_;
+    // True when every ASCII character stands for itself in both directions: pure ASCII text then
+    // needs no conversion (most of what a drawing holds is ASCII).
+    bool asciiTransparent_ = false;
 };
 
 }  // namespace Vexutil::Text

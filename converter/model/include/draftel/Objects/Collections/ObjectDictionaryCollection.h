@@ -74,16 +74,23 @@ public:
         }
         std::shared_ptr<T> kept = TryAdd(entry);
         const std::string name = kept->Name();
-        if (!name.empty()) {
-            references_.RemoveReference(name, owner);
-            references_.AddReference(name, owner, assignValue);
+        if (name.empty()) {
+            assignValue(kept);
+            return kept;
         }
-        assignValue(kept);
+        references_.RemoveReference(name, owner);
+        // The register keeps the action; the kept one is called, without a copy.
+        references_.AddReference(name, owner, std::move(assignValue))(kept);
         return kept;
     }
 
     void RemoveReference(const std::string& name, const CadObject* owner) override {
         if (!name.empty()) references_.RemoveReference(name, owner);
+    }
+
+    std::shared_ptr<T> FindEntry(const std::string& name) const override {
+        std::shared_ptr<T> existing;
+        return dictionary_->TryGetEntry(name, existing) ? existing : nullptr;
     }
 
     // How many objects the register knows as users of the entry name.

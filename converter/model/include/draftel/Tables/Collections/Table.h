@@ -80,16 +80,23 @@ public:
         }
         EntryPtr kept = TryAdd(entry);
         const std::string name = kept->Name();
-        if (!name.empty()) {
-            references_.RemoveReference(name, owner);
-            references_.AddReference(name, owner, assignValue);
+        if (name.empty()) {
+            assignValue(kept);
+            return kept;
         }
-        assignValue(kept);
+        references_.RemoveReference(name, owner);
+        // The register keeps the action; the kept one is called, without a copy.
+        references_.AddReference(name, owner, std::move(assignValue))(kept);
         return kept;
     }
 
     void RemoveReference(const std::string& name, const CadObject* owner) override {
         if (!name.empty()) references_.RemoveReference(name, owner);
+    }
+
+    EntryPtr FindEntry(const std::string& name) const override {
+        const EntryPtr* found = entries_.Find(name);
+        return found ? *found : nullptr;
     }
 
     std::size_t ReferenceCount(const std::string& name) const { return references_.CountFor(name); }

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestObjects.h"
+#include "draftel/CadObjectReferenceHandler.h"
+#include "draftel/Tables/Layer.h"
+
+using Draftel::CadObject;
+using Draftel::CadObjectReferenceHandler;
+using Draftel::Tables::Layer;
+
+namespace {
+
+// Two owners and a log of the values handed to each registered action, by tag.
+class ReferenceRegister : public ::testing::Test {
+protected:
+    CadObjectReferenceHandler<Layer> references;
+    TestObjects::Marker first;
+    TestObjects::Marker second;
+    std::vector<std::pair<std::string, std::shared_ptr<Layer>>> handed;
+
+    void add(const std::string& key, const CadObject& owner, const std::string& tag) {
+        references.AddReference(key, &owner, [this, tag](const std::shared_ptr<Layer>& value) {
+            handed.emplace_back(tag, value);
+        });
+    }
+    std::vector<std::string> handedTags() const {
+        std::vector<std::string> tags;
+        for (const auto& [tag, value] : handed) tags.push_back(tag);
+        return tags;
+    }
+};
+
+TEST_F(ReferenceRegister, DroppingAKeyHandsTheValueToEveryHolderInOrder) {
+    add("A", first, "first");
+    add("A", second, "second");
+    const auto value = std::make_shared<Layer>("0");
+    references.RemoveReference("A", value);
+    EXPECT_EQ(handedTags(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(handed[0].second, value);
+    EXPECT_EQ(references.CountFor("A"), 0u);
+    references.RemoveReference("A", value);
+    EXPECT_EQ(handed.size(), 2u);
+    // The owners' holders went with the key: removing them again changes nothing.
+    add("A", second, "again");
+    references.RemoveReference("A", &first);
+    EXPECT_EQ(references.CountFor("A"), 1u);
+}
+
+TEST_F(ReferenceRegister, AnOlderHolderStaysInItsSetAndStillReceivesTheValue) {
+    add("A", first, "under A");
+    add("B", first, "under B");
+    EXPECT_EQ(references.CountFor("A"), 1u);
+    EXPECT_EQ(references.CountFor("B"), 1u);
+    // Only the latest holder can be removed, and only under its own key.
+    references.RemoveReference("A", &first);
+    EXPECT_EQ(references.CountFor("A"), 1u);
+    references.RemoveReference("B", &first);
+    EXPECT_EQ(references.CountFor("B"), 0u);
+    references.RemoveReference("A", &first);
+    EXPECT_EQ(references.CountFor("A"), 1u);
+    references.RemoveReference("A", std::make_shared<Layer>("0"));
+    EXPECT_EQ(handedTags(), (std::vector<std::string>{"under A"}));
+}
+
+TEST_F(ReferenceRegister, RemovingAnOwnerTakesOnlyItsLatestHolderOnce) {
+    add("A", first, "older");
+    add("A", first, "latest");
+    add("A", second, "other");
+    references.RemoveReference("A", &first);
+    EXPECT_EQ(references.CountFor("A"), 2u);
+    references.RemoveReference("A", &first);
+    EXPECT_EQ(references.CountFor("A"), 2u);
+    references.RemoveReference("A", std::make_shared<Layer>("0"));
+    EXPECT_EQ(handedTags(), (std::vector<std::string>{"older", "other"}));
+}
+
+TEST_F(ReferenceRegister, RenamingMovesTheHoldersAndReplacesTheTargetSet) {
+    add("A", first, "first");
+    add("B", second, "second");
+    references.Rename("A", "B");
+    EXPECT_EQ(references.CountFor("A"), 0u);
+    EXPECT_EQ(references.CountFor("B"), 1u);
+    // The replaced set took the second owner's holder with it.
+    references.RemoveReference("B", &second);
+    EXPECT_EQ(references.CountFor("B"), 1u);
+    references.RemoveReference("B", &first);
+    EXPECT_EQ(references.CountFor("B"), 0u);
+    references.Rename("missing", "C");
+    EXPECT_EQ(references.CountFor("C"), 0u);
+    EXPECT_TRUE(handed.empty());
+}
+
+TEST_F(ReferenceRegister, RenamedHoldersAreRemovedUnderTheirNewKey) {
+    add("A", first, "first");
+    add("A", second, "second");
+    references.Rename("A", "B");
+    references.RemoveReference("A", &first);
+    EXPECT_EQ(references.CountFor("B"), 2u);
+    references.RemoveReference("B", &first);
+    EXPECT_EQ(references.CountFor("B"), 1u);
+    references.RemoveReference("B", std::make_shared<Layer>("0"));
+    EXPECT_EQ(handedTags(), (std::vector<std::string>{"second"}));
+}
+
+}  // namespace
