@@ -1,6 +1,7 @@
 # Converter sources left out of the batches: each defines a file-local name that a neighbour in the
 # same batch defines too. Renaming the clash takes a file off this list.
 set(tarnvale_unity_excluded
+  app/tests/plintor_hostile_input_test.cpp
   app/tests/plintor_program_test.cpp
   dwg/src/compression/DwgLZ77AC21Decompressor.cpp
   dwg/src/compression/DwgPagedContainerAC18.cpp
@@ -17,8 +18,11 @@ set(tarnvale_unity_excluded
   dxf/src/DxfBinaryWriter.cpp
   dxf/src/DxfObjectRecordTable.cpp
   dxf/src/DxfObjectsSectionWriter.cpp
+  dxf/tests/dxf_non_finite_test.cpp
+  dxf/tests/dxf_object_records_test.cpp
   dxf/tests/dxf_objects_section_test.cpp
   dxf/tests/dxf_objects_walk_test.cpp
+  dxf/tests/dxf_stream_references_test.cpp
   dxf/tests/dxf_stream_test.cpp
   dxf/tests/dxf_tables_section_test.cpp
   dxf/tests/dxf_text_records_test.cpp
