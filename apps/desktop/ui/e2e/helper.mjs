@@ -316,6 +316,16 @@ export async function xWindowOfLabel(env, label) {
 
 export const xprop = (env, id, property) => exec('xprop', ['-id', id, property], env)
 
+/** True while a process of this id exists (a signal 0 reaches it). */
+export const processAlive = (pid) => {
+  try {
+    process.kill(pid, 0)
+    return true
+  } catch {
+    return false
+  }
+}
+
 /** The X window id (decimal text) of the window the window manager has made active. */
 export async function activeXWindow(env) {
   const hex = (await exec('xprop', ['-root', '_NET_ACTIVE_WINDOW'], env)).match(/0x[0-9a-f]+/)?.[0]

@@ -1,16 +1,7 @@
 // Native dialogs (answered by the test-only presets), clipboard text and process exit on the real tarnvale.
 import assert from 'node:assert/strict'
 import { after, before, describe, test } from 'node:test'
-import { hostCall, sleep, startApp, xprop, xWindowOfLabel } from './helper.mjs'
-
-const alive = (pid) => {
-  try {
-    process.kill(pid, 0)
-    return true
-  } catch {
-    return false
-  }
-}
+import { hostCall, sleep, startApp, xprop, xWindowOfLabel, processAlive } from './helper.mjs'
 
 async function mainPid(app) {
   const id = await xWindowOfLabel(app.env, 'main')
@@ -51,7 +42,7 @@ describe('process exit', () => {
   test('exit ends the process', async () => {
     const { pid } = await mainPid(app)
     await hostCall(app.driver, 'process:exit', { code: 0 }).catch(() => {})
-    for (let i = 0; i < 100 && alive(pid); i++) await sleep(50)
-    assert.equal(alive(pid), false)
+    for (let i = 0; i < 100 && processAlive(pid); i++) await sleep(50)
+    assert.equal(processAlive(pid), false)
   })
 })

@@ -4,7 +4,7 @@ import { spawn, spawnSync } from 'node:child_process'
 import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
-import { appPath, hostCall, makeXdgFolders, sleep, startApp, startXvfb, xprop, xWindowOfLabel } from './helper.mjs'
+import { appPath, hostCall, makeXdgFolders, sleep, startApp, startXvfb, xprop, xWindowOfLabel, processAlive } from './helper.mjs'
 
 // A /dev without "full", as in some containers: the sandbox's own device set cannot be bound there.
 const WITHOUT_DEV_FULL = ['bwrap', '--dev-bind', '/', '/', '--tmpfs', '/dev']
@@ -36,14 +36,6 @@ function runToEnd(command, args, env) {
   })
 }
 
-const alive = (pid) => {
-  try {
-    process.kill(pid, 0)
-    return true
-  } catch {
-    return false
-  }
-}
 
 describe('a machine where the web-process sandbox cannot start', () => {
   test('tarnvale stops with one sentence naming the cause and opens no window', { skip: noWrap }, async () => {
@@ -152,8 +144,8 @@ describe('quitting', () => {
         const id = await xWindowOfLabel(app.env, 'main')
         const pid = Number((await xprop(app.env, id, '_NET_WM_PID')).match(/= (\d+)/)[1])
         await way.quit(app.driver)
-        for (let i = 0; i < 400 && alive(pid); i++) await sleep(25)
-        assert.equal(alive(pid), false, 'the program ended')
+        for (let i = 0; i < 400 && processAlive(pid); i++) await sleep(25)
+        assert.equal(processAlive(pid), false, 'the program ended')
         await sleep(200)
         assert.doesNotMatch(app.errorOutput(), GLIB_NOISE)
       } finally {

@@ -5,7 +5,7 @@ import fs from 'node:fs'
 import os from 'node:os'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
-import { activeXWindow, appPath, exec, hostCall, sleep, startApp, xprop, xWindowOfLabel } from './helper.mjs'
+import { activeXWindow, appPath, exec, hostCall, sleep, startApp, xprop, xWindowOfLabel, processAlive } from './helper.mjs'
 
 // Collects the host events of the given names in the current page.
 const collect = (driver, events) =>
@@ -145,14 +145,7 @@ describe('document windows, hand-off and single instance', () => {
   test('the process ends when the last window has closed', async () => {
     const mainId = await xWindowOfLabel(app.env, 'main')
     const pid = Number((await xprop(app.env, mainId, '_NET_WM_PID')).match(/= (\d+)/)[1])
-    const alive = () => {
-      try {
-        process.kill(pid, 0)
-        return true
-      } catch {
-        return false
-      }
-    }
+    const alive = () => processAlive(pid)
     assert.ok(alive())
     await switchToLabel(driver, 'doc-tokA')
     // The page may be gone before its answer arrives.
