@@ -67,12 +67,18 @@ function arcEdge(cursor: Cursor): Point[] {
   const start = cursor.take(50, 0, EDGE_STOPS)
   const end = cursor.take(51, 360, EDGE_STOPS)
   const ccw = cursor.take(73, 1, EDGE_STOPS) !== 0
-  // A clockwise edge keeps the angles of its mirror image: its real angles are their negatives.
+  const { from, sweep } = edgeAngles(start, end, ccw)
+  return arcPoints(cx, cy, radius, from, sweep)
+}
+
+/** Start and signed sweep (radians) of an arc or elliptic edge given in degrees. A clockwise edge keeps
+ * the angles of its mirror image: its real angles are their negatives. */
+function edgeAngles(start: number, end: number, ccw: boolean): { from: number; sweep: number } {
   const from = ccw ? start : -start
   const to = ccw ? end : -end
   let sweep = ccw ? to - from : from - to
   while (sweep <= 0) sweep += 360
-  return arcPoints(cx, cy, radius, from * DEG, (ccw ? sweep : -sweep) * DEG)
+  return { from: from * DEG, sweep: (ccw ? sweep : -sweep) * DEG }
 }
 
 function ellipseEdge(cursor: Cursor): Point[] {
@@ -84,11 +90,8 @@ function ellipseEdge(cursor: Cursor): Point[] {
   const start = cursor.take(50, 0, EDGE_STOPS)
   const end = cursor.take(51, 360, EDGE_STOPS)
   const ccw = cursor.take(73, 1, EDGE_STOPS) !== 0
-  const from = ccw ? start : -start
-  const to = ccw ? end : -end
-  let sweep = ccw ? to - from : from - to
-  while (sweep <= 0) sweep += 360
-  return ellipsePoints(cx, cy, mx, my, ratio, from * DEG, (ccw ? sweep : -sweep) * DEG)
+  const { from, sweep } = edgeAngles(start, end, ccw)
+  return ellipsePoints(cx, cy, mx, my, ratio, from, sweep)
 }
 
 function splineEdge(cursor: Cursor, entity: DxfEntity): Point[] {
