@@ -1,4 +1,5 @@
 // ACI colour numbers to CSS colours, and the colour schemes' backgrounds.
+import { hslToRgb } from '../theme/colors'
 
 export type DrawingScheme = 'light' | 'dark' | 'monochrome'
 
@@ -24,20 +25,6 @@ const BASIC: [number, number, number][] = [
 
 const rgb = (r: number, g: number, b: number) => `rgb(${Math.round(r)}, ${Math.round(g)}, ${Math.round(b)})`
 
-function hslToRgb(h: number, s: number, l: number): [number, number, number] {
-  const q = l < 0.5 ? l * (1 + s) : l + s - l * s
-  const p = 2 * l - q
-  const channel = (t: number) => {
-    if (t < 0) t += 1
-    if (t > 1) t -= 1
-    if (t < 1 / 6) return p + (q - p) * 6 * t
-    if (t < 1 / 2) return q
-    if (t < 2 / 3) return p + (q - p) * (2 / 3 - t) * 6
-    return p
-  }
-  return [channel(h + 1 / 3) * 255, channel(h) * 255, channel(h - 1 / 3) * 255]
-}
-
 /** The CSS colour an ACI number is drawn in. */
 export function drawingColor(aci: number, dark: boolean, monochrome: boolean): string {
   if (monochrome) return '#000000'
@@ -54,5 +41,6 @@ export function drawingColor(aci: number, dark: boolean, monochrome: boolean): s
   const o = Math.max(0, aci - 10)
   const hue = ((Math.floor(o / 10) * 15) % 360) / 360
   const lightness = dark ? 0.42 + ((o % 10) / 9) * 0.46 : 0.12 + ((o % 10) / 9) * 0.76
-  return rgb(...hslToRgb(hue, 1, lightness))
+  const { r, g, b } = hslToRgb(hue, 1, lightness)
+  return rgb(r, g, b)
 }

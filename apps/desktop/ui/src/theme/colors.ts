@@ -83,9 +83,9 @@ export function rgbToHsl({ r, g, b }: Rgb): { h: number; s: number; l: number } 
   return { h: h / 6, s, l }
 }
 
-/** HSL with all three parts in 0..1, written as "#rrggbb". */
-export function hslToHex(h: number, s: number, l: number): string {
-  if (s === 0) return rgbToHex({ r: l * 255, g: l * 255, b: l * 255 })
+/** HSL with all three parts in 0..1 as channels in 0..255 (not rounded). */
+export function hslToRgb(h: number, s: number, l: number): Rgb {
+  if (s === 0) return { r: l * 255, g: l * 255, b: l * 255 }
   const q = l < 0.5 ? l * (1 + s) : l + s - l * s
   const p = 2 * l - q
   const hue = (t: number) => {
@@ -97,5 +97,10 @@ export function hslToHex(h: number, s: number, l: number): string {
     if (u < 2 / 3) return p + (q - p) * (2 / 3 - u) * 6
     return p
   }
-  return rgbToHex({ r: hue(h + 1 / 3) * 255, g: hue(h) * 255, b: hue(h - 1 / 3) * 255 })
+  return { r: hue(h + 1 / 3) * 255, g: hue(h) * 255, b: hue(h - 1 / 3) * 255 }
+}
+
+/** HSL with all three parts in 0..1, written as "#rrggbb". */
+export function hslToHex(h: number, s: number, l: number): string {
+  return rgbToHex(hslToRgb(h, s, l))
 }
