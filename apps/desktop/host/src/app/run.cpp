@@ -13,6 +13,8 @@
 #include "commands/all_commands.h"
 #include "commands/assets/application_data_folder.h"
 #include "commands/converter/leftover_files.h"
+#include "commands/updates/update_service.h"
+#include "commands/updates/updater_settings.h"
 #include "core/app_context.h"
 #include "core/dispatcher.h"
 #include "core/document_path.h"
@@ -124,6 +126,18 @@ int run(const std::vector<std::string>& arguments) {
 
   // Drawing files of a conversion that an earlier run could not finish.
   remove_leftover_conversion_files(default_application_data_folder());
+
+  // The updater, which outlives the windows: its worker ends after the event loop.
+  const ProgramLocation location = current_program_location();
+  UpdateService updates(
+      updater_config_for(context, location.program_file, options.automation, updater_test_settings_from_environment()),
+      gtk::post_to_main_loop);
+  options.updates = &updates;
+  if (location.program_file) {
+    options.restart_command = {location.program_file->string()};
+    options.restart_command.insert(options.restart_command.end(), arguments.begin() + (arguments.empty() ? 0 : 1),
+                                   arguments.end());
+  }
 
   // The window event loop, until the last window has closed.
   gtk::GtkHostApplication app(context, dispatcher, state, options);

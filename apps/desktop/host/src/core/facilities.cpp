@@ -11,6 +11,8 @@ namespace tarnvale {
 
 namespace {
 
+constexpr const char* kNoUpdates = "当前环境不支持自动更新";
+
 Json point_json(const std::optional<Point>& point) {
   if (!point) return nullptr;
   return Json{{"x", point->x}, {"y", point->y}};
@@ -139,6 +141,23 @@ const std::map<std::string, Facility, std::less<>>& facilities() {
          c.reply.resolve(nullptr);
          c.app.exit_process(code ? code->get<int>() : 0);
        }},
+      {"process:restart",
+       [](FacilityCall& c) {
+         if (Failure failure = c.app.restart_process()) return c.reply.reject(*failure);
+         c.reply.resolve(nullptr);
+       }},
+      {"updater:check",
+       [](FacilityCall& c) {
+         UpdateFacility* updates = c.app.updates();
+         if (!updates) return c.reply.reject(kNoUpdates);
+         updates->check(c.reply);
+       }},
+      {"updater:download_and_install",
+       [](FacilityCall& c) {
+         UpdateFacility* updates = c.app.updates();
+         if (!updates) return c.reply.reject(kNoUpdates);
+         updates->download_and_install(c.app, c.window.label(), c.reply);
+       }},
       {"event:listen",
        [](FacilityCall& c) {
          c.window.set_listening(c.args.text("event"), true);
@@ -202,7 +221,7 @@ const std::map<std::string, Facility, std::less<>>& facilities() {
 }  // namespace
 
 bool is_facility_name(std::string_view name) {
-  for (const char* prefix : {"app:", "window:", "event:", "dialog:", "clipboard:", "process:"}) {
+  for (const char* prefix : {"app:", "window:", "event:", "dialog:", "clipboard:", "process:", "updater:"}) {
     if (name.starts_with(prefix)) return true;
   }
   return false;

@@ -1,6 +1,6 @@
 // The framework's own facilities that the page uses for its window (its title bar, resize edges and
 // insets), for events, native file dialogs, clipboard text and process control: "app:*", "window:*",
-// "event:*", "dialog:*", "clipboard:*" and "process:*" calls over the same bridge as the program's
+// "event:*", "dialog:*", "clipboard:*", "process:*" and "updater:*" calls over the same bridge as the program's
 // commands, refused to windows outside the permission set.
 #pragma once
 

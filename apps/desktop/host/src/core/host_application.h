@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/command.h"
+#include "core/update_facility.h"
 
 namespace tarnvale {
 
@@ -137,6 +138,11 @@ class HostApplication {
 
   // Ends the process with `code` once the current call has been answered.
   virtual void exit_process(int code) = 0;
+
+  // The updater; none where this program cannot update itself.
+  virtual UpdateFacility* updates() { return nullptr; }
+  // Ends the process once the current call has been answered and starts the program again.
+  virtual Failure restart_process() { return std::string("当前环境不支持重新启动程序"); }
 };
 
 }  // namespace tarnvale

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "commands/assets/application_data_folder.h"
+#include "commands/updates/relaunch.h"
 #include "platform/gtk/asset_scheme.h"
 
 namespace tarnvale::gtk {
@@ -205,6 +206,15 @@ void GtkHostApplication::exit_process(int code) {
         return G_SOURCE_REMOVE;
       },
       nullptr);
+}
+
+Failure GtkHostApplication::restart_process() {
+  int hold_fd = -1;
+  Status started = relaunch_after_exit(options_.restart_command, hold_fd);
+  if (!started.ok()) return started.error();
+  // hold_fd stays open until the process ends; its closing starts the program again.
+  exit_process(0);
+  return std::nullopt;
 }
 
 void GtkHostApplication::forget_window(GtkHostWindow* window) {

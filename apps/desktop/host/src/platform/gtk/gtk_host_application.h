@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/app_context.h"
@@ -22,6 +23,10 @@ struct GtkHostOptions {
   bool automation = false;
   // Web processes run confined; off only when the program is started with the flag that says so.
   bool web_sandbox = true;
+  // The updater the "updater:*" facilities use; none: the program does not update itself.
+  UpdateFacility* updates = nullptr;
+  // The command line that starts this program again after an update (argv[0]: the program file).
+  std::vector<std::string> restart_command;
 };
 
 // Runs `work` from the default main loop; called from any thread.
@@ -47,6 +52,8 @@ class GtkHostApplication : public HostApplication {
   std::optional<std::string> read_clipboard_text() override;
   Failure write_clipboard_text(const std::string& text) override;
   void exit_process(int code) override;
+  UpdateFacility* updates() override { return options_.updates; }
+  Failure restart_process() override;
 
   WebKitWebContext* web_context() const { return web_context_; }
   bool automation() const { return options_.automation; }
