@@ -12,6 +12,10 @@ set(TARNVALE_ENVELOPE_LABEL "tarnvale-dev" CACHE STRING "File envelope environme
 set(TARNVALE_BRAND_COMPANY_NAME "" CACHE STRING "Company name appended to the page title (empty: none)")
 set(TARNVALE_BRAND_WEBSITE "https://tarnvale.invalid" CACHE STRING "Website carried in the branding")
 set(TARNVALE_BRAND_VENDOR "Tarnvale" CACHE STRING "Vendor carried in the branding")
+set(TARNVALE_BRAND_PHONE "" CACHE STRING "Telephone shown in the About dialog")
+set(TARNVALE_BRAND_EMAIL "" CACHE STRING "E-mail address shown in the About dialog")
+set(TARNVALE_BRAND_ADDRESS "" CACHE STRING "Postal address shown in the About dialog")
+set(TARNVALE_BRAND_EXCHANGE_FEATURE "数据交换：可与企业的其他系统交换工艺数据。" CACHE STRING "About dialog line on exchanging process data with the maker's other systems")
 
 # The converter the host runs. Its expected SHA-256 (64 hexadecimal digits) is taken at build time from
 # the plintor built in the same build; a build without the converter, or one that ships a converter

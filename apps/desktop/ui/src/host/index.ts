@@ -168,3 +168,36 @@ export const clipboardText = {
 export function exitProcess(code = 0) {
   return invoke<null>('process:exit', { code })
 }
+
+/** Ends this process and starts the program again. */
+export function restartProcess() {
+  return invoke<null>('process:restart')
+}
+
+export interface HostUpdateOffer {
+  version: string
+  currentVersion: string
+  notes: string
+  date: string
+}
+
+export type HostDownloadEvent =
+  | { event: 'Started'; contentLength: number | null }
+  | { event: 'Progress'; chunkLength: number }
+  | { event: 'Finished' }
+
+/**
+ * The host's updater: `check` gives the offered update or null; `downloadAndInstall` installs the
+ * update that the last check offered, reporting the download's progress.
+ */
+export const updater = {
+  check: () => invoke<HostUpdateOffer | null>('updater:check'),
+  async downloadAndInstall(onEvent: (event: HostDownloadEvent) => void): Promise<void> {
+    const stop = await listen<HostDownloadEvent>('updater:progress', onEvent)
+    try {
+      await invoke<null>('updater:download_and_install')
+    } finally {
+      stop()
+    }
+  },
+}

@@ -14,6 +14,11 @@ export interface Brand {
   themeColorDark: string
   carouselLight: string[]
   carouselDark: string[]
+  // Contact rows and the data-exchange line of the About dialog.
+  phone: string
+  email: string
+  address: string
+  exchangeFeature: string
 }
 
 export const DEFAULT_BRAND: Brand = {
@@ -28,6 +33,10 @@ export const DEFAULT_BRAND: Brand = {
   themeColorDark: '',
   carouselLight: [],
   carouselDark: [],
+  phone: '',
+  email: '',
+  address: '',
+  exchangeFeature: '数据交换：可与企业的其他系统交换工艺数据。',
 }
 
 /** The defaults with every known key of the served `brand` object laid over them. */
