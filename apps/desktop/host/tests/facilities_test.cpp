@@ -181,7 +181,7 @@ TEST(Facilities, ClipboardTextAndProcessControl) {
   const Answer exit = facility("process:exit", {{"code", 3}}, main, host);
   EXPECT_TRUE(exit.ok);
   EXPECT_EQ(host.exit_code, 3);
-  EXPECT_EQ(facility("process:restart", {}, main, host).error_text(), "command `process:restart` not found");
+  EXPECT_EQ(facility("process:restart", {}, main, host).error_text(), "当前环境不支持重新启动程序");
 }
 
 TEST(Facilities, AppInfoNamesTheProduct) {

@@ -36,7 +36,7 @@ UpdateService::~UpdateService() {
   }
 }
 
-bool UpdateService::start(std::function<void(State&)> work, Reply& reply) {
+bool UpdateService::start(std::function<std::function<void()>(State&)> work, Reply& reply) {
   std::lock_guard lock(state_->mutex);
   if (state_->busy) {
     reply.reject("另一项更新操作正在进行：请等它结束后再试");
@@ -45,9 +45,13 @@ bool UpdateService::start(std::function<void(State&)> work, Reply& reply) {
   state_->busy = true;
   if (worker_.joinable()) worker_.join();  // the previous operation has ended: it cleared busy
   worker_ = std::thread([state = state_, work = std::move(work)] {
-    work(*state);
-    std::lock_guard done(state->mutex);
-    state->busy = false;
+    std::function<void()> answer = work(*state);
+    {
+      std::lock_guard done(state->mutex);
+      state->busy = false;
+    }
+    // Only now: a page that acts on the answer at once finds the updater free.
+    state->post(std::move(answer));
   });
   return true;
 }
@@ -60,7 +64,7 @@ void UpdateService::check(Reply reply) {
           std::lock_guard lock(state.mutex);
           state.offered = result.ok() ? result.value() : std::nullopt;
         }
-        state.post([reply, result = std::move(result)]() mutable {
+        return [reply, result = std::move(result)]() mutable {
           if (!result.ok()) return reply.reject(result.error());
           if (!result.value()) return reply.resolve(nullptr);
           const AvailableUpdate& update = *result.value();
@@ -68,7 +72,7 @@ void UpdateService::check(Reply reply) {
                              {"currentVersion", update.current_version},
                              {"notes", update.notes},
                              {"date", update.date}});
-        });
+        };
       },
       reply);
 }
@@ -96,10 +100,10 @@ void UpdateService::download_and_install(HostApplication& app, const std::string
           std::lock_guard lock(state.mutex);
           state.offered.reset();
         }
-        state.post([reply, installed]() mutable {
+        return [reply, installed]() mutable {
           if (!installed.ok()) return reply.reject(installed.error());
           reply.resolve(nullptr);
-        });
+        };
       },
       reply);
 }

@@ -44,7 +44,8 @@ class UpdateService : public UpdateFacility {
     bool busy = false;
     std::optional<AvailableUpdate> offered;
   };
-  bool start(std::function<void(State&)> work, Reply& reply);
+  // `work` runs on the worker and gives the answer, which is posted once the operation counts as ended.
+  bool start(std::function<std::function<void()>(State&)> work, Reply& reply);
 
   std::shared_ptr<State> state_;
   std::thread worker_;
