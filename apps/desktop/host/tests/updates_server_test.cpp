@@ -217,6 +217,23 @@ TEST_F(UpdateRoad, RefusalsLeaveTheInstallationUnchanged) {
   }
 }
 
+TEST_F(UpdateRoad, OneOperationRunsAtATime) {
+  const Bytes package = Installation::package("0.1.26");
+  publish("0.1.26", package, signer_.sign(package));
+  UpdateService service(config("slow/latest.json"), [this](std::function<void()> work) { main_.post(std::move(work)); });
+  host_.service = &service;
+  Answer first;
+  Answer second;
+  run_facility("updater:check", Json::object(), window_, host_, testing::recording_reply(first));
+  run_facility("updater:check", Json::object(), window_, host_, testing::recording_reply(second));
+  EXPECT_EQ(second.error_text(), "另一项更新操作正在进行：请等它结束后再试");
+  main_.run_until(first);
+  EXPECT_TRUE(first.ok) << first.value.dump();
+  EXPECT_TRUE(first.value.is_null());
+  // Once answered, the updater is free again.
+  EXPECT_TRUE(facility("updater:check", service).ok);
+}
+
 // A server of its own: GIO's TLS layer resumes sessions it has verified before, which would hide the
 // check here behind the trusted connections of the other tests. The program itself uses one set of
 // trusted certificates for its whole life.

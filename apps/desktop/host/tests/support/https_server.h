@@ -1,6 +1,7 @@
 // A local HTTPS server on 127.0.0.1 for the updater tests: python3's http.server behind a self-signed
 // certificate that openssl makes for the test. It serves the files of `root()`; a request for
-// "/cut/<name>" announces the file's full length but sends only its first half and then closes.
+// "/cut/<name>" announces the file's full length but sends only its first half and then closes;
+// "/slow/<name>" answers after a second.
 #pragma once
 
 #include <signal.h>
@@ -62,7 +63,7 @@ class HttpsServer {
 
  private:
   static constexpr const char* kServer = R"PY(
-import http.server, os, ssl, sys
+import http.server, os, ssl, sys, time
 root, cert, key, port_file = sys.argv[1:5]
 class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
@@ -70,6 +71,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         cut = self.path.startswith('/cut/')
         name = self.path[5:] if cut else self.path[1:]
+        if self.path.startswith('/slow/'):
+            time.sleep(1)
+            name = self.path[6:]
         path = os.path.join(root, name)
         if '..' in name or not os.path.isfile(path):
             self.send_error(404)
