@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "support/child_process.h"
 #include "support/installation_fixture.h"
 
 namespace tarnvale {
@@ -62,14 +63,20 @@ TEST(UpdateInstall, RefusesPackagesThatCannotBeInstalledAndChangesNothing) {
 }
 
 TEST(UpdateInstall, AFolderThatCannotBeWrittenBesideTheInstallationIsReported) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   Installation install;
   const testing::Tree before = testing::snapshot(install.folder);
-  std::filesystem::permissions(install.parent.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const Status installed = install_update_package(Installation::package("0.1.27"), install.layout(), "0.1.27");
-  std::filesystem::permissions(install.parent.path(), std::filesystem::perms::owner_all);
-  EXPECT_FALSE(installed.ok());
-  EXPECT_TRUE(installed.error().starts_with("无法在 " + install.parent.path().string() + " 中准备安装（")) << installed.error();
+  namespace fs = std::filesystem;
+  // Readable and searchable by everyone, writable by no one; root acts as an ordinary user for the call.
+  const auto read_only = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                         fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(install.parent.path(), read_only);
+  const std::string expected = "无法在 " + install.parent.path().string() + " 中准备安装（Permission denied）";
+  const int outcome = testing::exit_code_of_child(testing::act_as_ordinary_user, [&] {
+    const Status installed = install_update_package(Installation::package("0.1.27"), install.layout(), "0.1.27");
+    return !installed.ok() && installed.error() == expected;
+  });
+  fs::permissions(install.parent.path(), fs::perms::owner_all);
+  EXPECT_EQ(outcome, 0);
   EXPECT_EQ(testing::snapshot(install.folder), before);
 }
 
