@@ -48,8 +48,35 @@ function parseCodeAt(text: string, start: number, end: number): number | null {
   return sign * value
 }
 
-/** Whether a CR stands anywhere but before an LF (the pattern engine scans far faster than a loop here). */
-const hasLoneCr = (text: string): boolean => /\r(?!\n)/.test(text)
+/**
+ * Tells whether a CR that is not followed by an LF stands in a stretch of the text. The text is looked
+ * through ahead in pieces with a pattern (far faster than a loop of character reads), from wherever
+ * reading stands, so text passed over unread is never looked through.
+ */
+class LoneCrWatch {
+  private static readonly PIECE = 1 << 16
+  private checkedTo = 0
+  /** The first lone CR found in what was looked through up to `checkedTo`, or Infinity. */
+  private found = Infinity
+
+  constructor(private readonly text: string) {}
+
+  /** Whether [start, end) holds a lone CR; `start` never moves back between calls. */
+  within(start: number, end: number): boolean {
+    if (start > this.checkedTo || this.found < start) {
+      this.checkedTo = start
+      this.found = Infinity
+    }
+    while (this.found === Infinity && this.checkedTo < end) {
+      const to = Math.min(this.text.length, this.checkedTo + LoneCrWatch.PIECE)
+      // One character more, so that a CR at the piece's end is judged by what follows it.
+      const match = /\r(?!\n)/.exec(this.text.slice(this.checkedTo, to + 1))
+      if (match && this.checkedTo + match.index < to) this.found = this.checkedTo + match.index
+      this.checkedTo = to
+    }
+    return this.found < end
+  }
+}
 
 /** Whether text[start, end), blanks around it ignored, is `word` (upper case) in any case. */
 function isWordAt(text: string, start: number, end: number, word: string): boolean {
@@ -78,9 +105,11 @@ export function readPairs(text: string, sections?: ReadonlySet<string>): PairLis
   let position = 0
   const size = text.length
   // Where the next CR and LF stand at or after `position` (-1: none left); each is searched again only once passed.
-  // Without a lone CR every line ends at the next LF (a CR before it is dropped): one search per line.
-  const loneCr = hasLoneCr(text)
-  let nextCr = loneCr ? text.indexOf('\r') : -1
+  // Until a lone CR is met every line ends at the next LF (a CR before it is dropped): one search per line.
+  // Only the text that is read line by line is looked through for lone CRs.
+  const watch = new LoneCrWatch(text)
+  let loneCr = false
+  let nextCr = -1
   let nextLf = text.indexOf('\n')
   let code: number | null = null
   let isCodeLine = true
@@ -91,11 +120,13 @@ export function readPairs(text: string, sections?: ReadonlySet<string>): PairLis
   while (position < size || (!isCodeLine && position === size)) {
     if (nextCr !== -1 && nextCr < position) nextCr = text.indexOf('\r', position)
     if (nextLf !== -1 && nextLf < position) nextLf = text.indexOf('\n', position)
-    let end: number
-    let after: number
+    let end = nextLf === -1 ? size : nextLf
+    let after = end + 1
+    if (!loneCr && watch.within(position, end)) {
+      loneCr = true
+      nextCr = text.indexOf('\r', position)
+    }
     if (!loneCr) {
-      end = nextLf === -1 ? size : nextLf
-      after = end + 1
       if (end > position && text.charCodeAt(end - 1) === 13) end--
     } else if (nextCr === -1 && nextLf === -1) {
       end = size

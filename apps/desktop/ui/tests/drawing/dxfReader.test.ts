@@ -83,6 +83,17 @@ describe('reader errors', () => {
     expect(polylines(parseDxf(text).entities)[0].points).toEqual([{ x: 1, y: 2 }, { x: 3, y: 4 }])
   })
 
+  it('switches to CR line ends met far into the text, after a skipped section holding some', () => {
+    const skipped = lines([0, 'SECTION', 2, 'OBJECTS', 1, 'a'], '\r\n').replace(/\r\n$/, '\r') + lines([1, 'b', 0, 'ENDSEC'], '\r\n')
+    const many = Array.from({ length: 4000 }, (_, i) => line(i, 0, i, 1)).flat()
+    const head = lines([0, 'SECTION', 2, 'ENTITIES', ...many], '\r\n')
+    const tail = lines([...line(-5, -6, -7, -8), 0, 'ENDSEC', 0, 'EOF'], '\r')
+    const read = polylines(parseDxf(skipped + head + tail).entities)
+    expect(head.length).toBeGreaterThan(2 * 65536)
+    expect(read).toHaveLength(4001)
+    expect(read[4000].points).toEqual([{ x: -5, y: -6 }, { x: -7, y: -8 }])
+  })
+
   it('reads only TABLES, BLOCKS and ENTITIES, wherever the others stand', () => {
     const text =
       lines([0, 'SECTION', 2, 'OBJECTS', ...line(50, 50, 60, 60), 0, 'ENDSEC']) +
