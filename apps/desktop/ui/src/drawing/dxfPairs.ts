@@ -1,11 +1,20 @@
 // DXF text as group pairs (a code line, then its value line) and the entities they form.
 
-/** All pairs of a text, codes and values side by side. */
+/**
+ * All pairs of a text: codes side by side with where their value lines stand. Values are cut out of
+ * the text only when asked for, since most groups of a drawing are never read.
+ */
 export interface PairList {
+  text: string
   codes: Int32Array
-  values: string[]
+  /** Value line i is text[starts[i], ends[i]). */
+  starts: Int32Array
+  ends: Int32Array
   length: number
 }
+
+/** The value line of pair `index`. */
+export const pairValue = (pairs: PairList, index: number): string => pairs.text.slice(pairs.starts[index], pairs.ends[index])
 
 const SPACE = 32
 const TAB = 9
@@ -40,33 +49,84 @@ function parseCodeAt(text: string, start: number, end: number): number | null {
 }
 
 /**
+ * Tells whether a CR that is not followed by an LF stands in a stretch of the text. The text is looked
+ * through ahead in pieces with a pattern (far faster than a loop of character reads), from wherever
+ * reading stands, so text passed over unread is never looked through.
+ */
+class LoneCrWatch {
+  private static readonly PIECE = 1 << 16
+  private checkedTo = 0
+  /** The first lone CR found in what was looked through up to `checkedTo`, or Infinity. */
+  private found = Infinity
+
+  constructor(private readonly text: string) {}
+
+  /** Whether [start, end) holds a lone CR; `start` never moves back between calls. */
+  within(start: number, end: number): boolean {
+    if (start > this.checkedTo || this.found < start) {
+      this.checkedTo = start
+      this.found = Infinity
+    }
+    while (this.found === Infinity && this.checkedTo < end) {
+      const to = Math.min(this.text.length, this.checkedTo + LoneCrWatch.PIECE)
+      // One character more, so that a CR at the piece's end is judged by what follows it.
+      const match = /\r(?!\n)/.exec(this.text.slice(this.checkedTo, to + 1))
+      if (match && this.checkedTo + match.index < to) this.found = this.checkedTo + match.index
+      this.checkedTo = to
+    }
+    return this.found < end
+  }
+}
+
+/** Whether text[start, end), blanks around it ignored, is `word` (upper case) in any case. */
+function isWordAt(text: string, start: number, end: number, word: string): boolean {
+  while (start < end && text.charCodeAt(start) <= SPACE) start++
+  while (end > start && text.charCodeAt(end - 1) <= SPACE) end--
+  if (end - start !== word.length) return false
+  for (let k = 0; k < word.length; k++) {
+    let c = text.charCodeAt(start + k)
+    if (c >= 97 && c <= 122) c -= 32
+    if (c !== word.charCodeAt(k)) return false
+  }
+  return true
+}
+
+/**
  * Splits at CR LF, CR or LF and pairs the lines; a pair whose code line is no integer is skipped.
  * With `sections`, the groups inside other sections are left out (their SECTION, name and ENDSEC
  * pairs stay), which spares reading the large parts of a file that are not drawn.
  */
 export function readPairs(text: string, sections?: ReadonlySet<string>): PairList {
-  let codes = new Int32Array(1024)
-  const values: string[] = []
+  let capacity = 1024
+  let codes = new Int32Array(capacity)
+  let starts = new Int32Array(capacity)
+  let ends = new Int32Array(capacity)
   let length = 0
   let position = 0
   const size = text.length
   // Where the next CR and LF stand at or after `position` (-1: none left); each is searched again only once passed.
-  // Without a lone CR every line ends at the next LF (a CR before it is dropped): one search per line.
-  const loneCr = /\r(?!\n)/.test(text)
-  let nextCr = loneCr ? text.indexOf('\r') : -1
+  // Until a lone CR is met every line ends at the next LF (a CR before it is dropped): one search per line.
+  // Only the text that is read line by line is looked through for lone CRs.
+  const watch = new LoneCrWatch(text)
+  let loneCr = false
+  let nextCr = -1
   let nextLf = text.indexOf('\n')
   let code: number | null = null
   let isCodeLine = true
   let skipping = false
   let namePending = false
+  let searchEnd = false
+  let markers: SectionMarkers | undefined
   while (position < size || (!isCodeLine && position === size)) {
     if (nextCr !== -1 && nextCr < position) nextCr = text.indexOf('\r', position)
     if (nextLf !== -1 && nextLf < position) nextLf = text.indexOf('\n', position)
-    let end: number
-    let after: number
+    let end = nextLf === -1 ? size : nextLf
+    let after = end + 1
+    if (!loneCr && watch.within(position, end)) {
+      loneCr = true
+      nextCr = text.indexOf('\r', position)
+    }
     if (!loneCr) {
-      end = nextLf === -1 ? size : nextLf
-      after = end + 1
       if (end > position && text.charCodeAt(end - 1) === 13) end--
     } else if (nextCr === -1 && nextLf === -1) {
       end = size
@@ -82,14 +142,11 @@ export function readPairs(text: string, sections?: ReadonlySet<string>): PairLis
       code = parseCodeAt(text, position, end)
     } else if (code !== null) {
       let keep = true
-      let value = ''
       if (code === 0) {
-        value = text.slice(position, end)
-        const word = value.trim().toUpperCase()
-        if (word === 'SECTION') {
+        if (isWordAt(text, position, end, 'SECTION')) {
           namePending = true
           skipping = false
-        } else if (word === 'ENDSEC') {
+        } else if (isWordAt(text, position, end, 'ENDSEC')) {
           skipping = false
           namePending = false
         } else {
@@ -97,31 +154,122 @@ export function readPairs(text: string, sections?: ReadonlySet<string>): PairLis
           keep = !skipping
         }
       } else if (namePending && code === 2) {
-        value = text.slice(position, end)
         namePending = false
-        skipping = sections !== undefined && !sections.has(value.trim().toUpperCase())
+        skipping = sections !== undefined && !sections.has(text.slice(position, end).trim().toUpperCase())
+        searchEnd = skipping && !loneCr
       } else if (skipping) {
         keep = false
       } else {
         namePending = false
-        value = text.slice(position, end)
       }
       if (keep) {
-        if (length === codes.length) {
-          const grown = new Int32Array(codes.length * 2)
-          grown.set(codes)
-          codes = grown
+        if (length === capacity) {
+          capacity *= 2
+          codes = grown(codes, capacity)
+          starts = grown(starts, capacity)
+          ends = grown(ends, capacity)
         }
         codes[length] = code
-        values.push(value)
+        starts[length] = position
+        ends[length] = end
         length++
       }
     }
     isCodeLine = !isCodeLine
     position = after
     if (position > size) break
+    // A section that is not read is passed over in one search instead of line by line.
+    if (searchEnd && isCodeLine) {
+      searchEnd = false
+      markers ??= sectionMarkers(text)
+      position = sectionEndAt(markers, position)
+    }
   }
-  return { codes, values, length }
+  return { text, codes, starts, ends, length }
+}
+
+const isBlank = (c: number) => c === SPACE || c === TAB
+
+/**
+ * Where the code line of the next "0 / ENDSEC" pair at or after `from` starts (lines end at LF, a CR
+ * before it dropped). The end is searched for in capitals and in small letters; when neither is found,
+ * or a section seems to start before it (its end may be spelled otherwise), `from` itself is given
+ * and the caller reads on line by line. Groups between sections are not read anyway, so passing over
+ * them too loses nothing.
+ */
+function sectionEndAt(markers: SectionMarkers, from: number): number {
+  const end = firstMarkerPair(markers.text, from, markers.ends)
+  if (end === -1) return from
+  const next = firstMarkerPair(markers.text, from, markers.starts)
+  return next !== -1 && next < end ? from : end
+}
+
+/**
+ * Finds a word at or after a position that only grows, remembering the last find: a word that is
+ * absent (the small spelling, mostly) is then searched for once per file, not once per section.
+ */
+class WordFinder {
+  private foundAt = -2
+  constructor(private readonly text: string, readonly word: string) {}
+
+  next(from: number): number {
+    if (this.foundAt === -1 || this.foundAt >= from) return this.foundAt
+    this.foundAt = this.text.indexOf(this.word, from)
+    return this.foundAt
+  }
+}
+
+interface SectionMarkers {
+  text: string
+  ends: WordFinder[]
+  starts: WordFinder[]
+}
+
+const sectionMarkers = (text: string): SectionMarkers => ({
+  text,
+  ends: [new WordFinder(text, 'ENDSEC'), new WordFinder(text, 'endsec')],
+  starts: [new WordFinder(text, 'SECTION'), new WordFinder(text, 'section')],
+})
+
+/** The start of the code line of the first "0 / word" pair at or after `from`, the word in either spelling; -1 when none. */
+function firstMarkerPair(text: string, from: number, finders: WordFinder[]): number {
+  let best = -1
+  for (const finder of finders) {
+    for (let k = finder.next(from); k !== -1 && (best === -1 || k < best); k = finder.next(k + 1)) {
+      const codeLine = markerCodeLineStart(text, from, k, finder.word.length)
+      if (codeLine !== -1) {
+        best = codeLine
+        break
+      }
+    }
+  }
+  return best
+}
+
+/** For a word of `length` at `at`: the start of its "0" code line when it is a pair on its own lines at or after `from`, else -1. */
+function markerCodeLineStart(text: string, from: number, at: number, length: number): number {
+  let after = at + length
+  while (after < text.length && isBlank(text.charCodeAt(after))) after++
+  if (after < text.length && text.charCodeAt(after) === 13) after++
+  if (after < text.length && text.charCodeAt(after) !== 10) return -1
+  let i = at - 1
+  while (i >= from && isBlank(text.charCodeAt(i))) i--
+  if (i < from || text.charCodeAt(i) !== 10) return -1
+  // The line before: blanks, "0", blanks, an optional CR.
+  let j = i - 1
+  if (j >= from && text.charCodeAt(j) === 13) j--
+  while (j >= from && isBlank(text.charCodeAt(j))) j--
+  if (j < from || text.charCodeAt(j) !== 48) return -1
+  j--
+  while (j >= from && isBlank(text.charCodeAt(j))) j--
+  if (j >= from && text.charCodeAt(j) !== 10) return -1
+  return j + 1
+}
+
+function grown(array: Int32Array, capacity: number): Int32Array<ArrayBuffer> {
+  const next = new Int32Array(capacity)
+  next.set(array)
+  return next
 }
 
 /** One entity: its type and the pairs after its code 0 pair, up to the next code 0. */
@@ -151,32 +299,97 @@ export class DxfEntity {
   }
 
   valueAt(index: number): string {
-    return this.pairs.values[index]
+    return pairValue(this.pairs, index)
   }
 
   numberAt(index: number, fallback: number): number {
-    return toNumber(this.pairs.values[index], fallback)
+    return pairNumber(this.pairs, index, fallback)
   }
 
   /** The first group of `code` as a float; missing or not finite gives `fallback`. */
   num(code: number, fallback = 0): number {
     const i = this.find(code)
-    return i < 0 ? fallback : toNumber(this.pairs.values[i], fallback)
+    return i < 0 ? fallback : pairNumber(this.pairs, i, fallback)
   }
 
   /** The first group of `code`, trimmed; missing gives the empty text. */
   text(code: number): string {
     const i = this.find(code)
-    return i < 0 ? '' : this.pairs.values[i].trim()
+    return i < 0 ? '' : pairValue(this.pairs, i).trim()
   }
 
   /** Every group of `code` as floats, in order (groups that do not parse take `fallback`). */
   all(code: number, fallback = 0): number[] {
     const out: number[] = []
     const codes = this.pairs.codes
-    for (let i = this.start; i < this.end; i++) if (codes[i] === code) out.push(toNumber(this.pairs.values[i], fallback))
+    for (let i = this.start; i < this.end; i++) if (codes[i] === code) out.push(pairNumber(this.pairs, i, fallback))
     return out
   }
+}
+
+/** Exact powers of ten: a product or quotient with one of them rounds once, so it is exact to the last bit. */
+const EXACT_POWERS = Array.from({ length: 23 }, (_, k) => 10 ** k)
+const MAX_EXACT_MANTISSA = 2 ** 53
+
+/**
+ * Value line `index` as a float, read in place. A plain decimal whose digits make an integer below
+ * 2^53, with a small exponent, is computed as digits times an exact power of ten, which gives the same bits
+ * as parseFloat (one correctly rounded operation on exact operands); anything else goes to
+ * parseFloat. Most groups of a drawing are such numbers, and this spares cutting each out.
+ */
+export function pairNumber(pairs: PairList, index: number, fallback: number): number {
+  const text = pairs.text
+  let i = pairs.starts[index]
+  let end = pairs.ends[index]
+  while (i < end && isBlank(text.charCodeAt(i))) i++
+  while (end > i && isBlank(text.charCodeAt(end - 1))) end--
+  let negative = false
+  let c = text.charCodeAt(i)
+  if (c === 45 || c === 43) {
+    negative = c === 45
+    i++
+  }
+  let mantissa = 0
+  let scale = 0
+  let seen = false
+  for (; i < end; i++) {
+    c = text.charCodeAt(i) - 48
+    if (c < 0 || c > 9) break
+    seen = true
+    mantissa = mantissa * 10 + c
+  }
+  if (i < end && text.charCodeAt(i) === 46) {
+    for (i++; i < end; i++) {
+      c = text.charCodeAt(i) - 48
+      if (c < 0 || c > 9) break
+      seen = true
+      mantissa = mantissa * 10 + c
+      scale--
+    }
+  }
+  if (seen && i < end && (text.charCodeAt(i) === 69 || text.charCodeAt(i) === 101)) {
+    i++
+    let exponentNegative = false
+    c = text.charCodeAt(i)
+    if (c === 45 || c === 43) {
+      exponentNegative = c === 45
+      i++
+    }
+    let exponent = 0
+    let exponentDigits = 0
+    for (; i < end && exponentDigits < 5; i++, exponentDigits++) {
+      c = text.charCodeAt(i) - 48
+      if (c < 0 || c > 9) break
+      exponent = exponent * 10 + c
+    }
+    if (exponentDigits === 0) return toNumber(pairValue(pairs, index), fallback)
+    scale += exponentNegative ? -exponent : exponent
+  }
+  if (!seen || i !== end || mantissa >= MAX_EXACT_MANTISSA || scale < -22 || scale > 22) {
+    return toNumber(pairValue(pairs, index), fallback)
+  }
+  const magnitude = scale < 0 ? mantissa / EXACT_POWERS[-scale] : mantissa * EXACT_POWERS[scale]
+  return negative ? -magnitude : magnitude
 }
 
 export function toNumber(value: string, fallback: number): number {
@@ -195,21 +408,21 @@ const upperTrim = (value: string) => value.trim().toUpperCase()
 
 export function findSections(pairs: PairList): DxfSection[] {
   const sections: DxfSection[] = []
-  const { codes, values, length } = pairs
+  const { codes, length } = pairs
   let i = 0
   while (i < length) {
-    if (codes[i] !== 0 || upperTrim(values[i]) !== 'SECTION') {
+    if (codes[i] !== 0 || upperTrim(pairValue(pairs, i)) !== 'SECTION') {
       i++
       continue
     }
     let start = i + 1
     let name = ''
     if (start < length && codes[start] === 2) {
-      name = upperTrim(values[start])
+      name = upperTrim(pairValue(pairs, start))
       start++
     }
     let end = start
-    while (end < length && !(codes[end] === 0 && upperTrim(values[end]) === 'ENDSEC')) end++
+    while (end < length && !(codes[end] === 0 && upperTrim(pairValue(pairs, end)) === 'ENDSEC')) end++
     sections.push({ name, start, end })
     i = end + 1
   }
@@ -219,11 +432,11 @@ export function findSections(pairs: PairList): DxfSection[] {
 /** The entities of a pair range: each code 0 pair starts one. Groups before the first are dropped. */
 export function groupEntities(pairs: PairList, start: number, end: number): DxfEntity[] {
   const out: DxfEntity[] = []
-  const { codes, values } = pairs
+  const { codes } = pairs
   let i = start
   while (i < end && codes[i] !== 0) i++
   while (i < end) {
-    const type = upperTrim(values[i])
+    const type = upperTrim(pairValue(pairs, i))
     let j = i + 1
     while (j < end && codes[j] !== 0) j++
     out.push(new DxfEntity(type, pairs, i + 1, j))

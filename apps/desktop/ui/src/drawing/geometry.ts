@@ -85,7 +85,8 @@ export interface BulgeVertex {
 export function appendBulgeArc(out: Point[], a: Point, b: Point, bulge: number, includeEnd = true): void {
   const dx = b.x - a.x
   const dy = b.y - a.y
-  const chord = Math.hypot(dx, dy)
+  // Most vertices are straight; and a plain root is much cheaper than Math.hypot on this hot path.
+  const chord = bulge === 0 ? 0 : Math.sqrt(dx * dx + dy * dy)
   if (chord < 1e-9 || bulge === 0 || !Number.isFinite(bulge)) {
     if (includeEnd) out.push({ x: b.x, y: b.y })
     return

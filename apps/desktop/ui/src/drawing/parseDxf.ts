@@ -71,25 +71,29 @@ export function parseDxf(text: string, options: ParseOptions = {}): ParsedDrawin
 
 /** The box of every primitive; a text counts with its position and an estimate of its extent. */
 export function primitiveBounds(primitives: Primitive[]): Box {
-  let minX = Infinity
-  let minY = Infinity
-  let maxX = -Infinity
-  let maxY = -Infinity
-  const add = (x: number, y: number) => {
-    if (!Number.isFinite(x) || !Number.isFinite(y)) return
-    if (x < minX) minX = x
-    if (x > maxX) maxX = x
-    if (y < minY) minY = y
-    if (y > maxY) maxY = y
-  }
+  // The running box lives in one small array so that the point loops below stay free of calls.
+  const box = [Infinity, Infinity, -Infinity, -Infinity]
   for (const p of primitives) {
-    if (p.type === 'polyline' || p.type === 'fill') for (const q of p.points) add(q.x, q.y)
-    else if (p.type === 'hatch') for (const loop of p.loops) for (const q of loop) add(q.x, q.y)
-    else if (p.type === 'point') add(p.position.x, p.position.y)
+    if (p.type === 'polyline' || p.type === 'fill') addPoints(box, p.points)
+    else if (p.type === 'hatch') for (const loop of p.loops) addPoints(box, loop)
+    else if (p.type === 'point') addPoint(box, p.position.x, p.position.y)
     else {
-      add(p.position.x, p.position.y)
-      add(p.position.x + p.text.length * p.height * 0.6, p.position.y + p.height)
+      addPoint(box, p.position.x, p.position.y)
+      addPoint(box, p.position.x + p.text.length * p.height * 0.6, p.position.y + p.height)
     }
   }
+  const [minX, minY, maxX, maxY] = box
   return minX <= maxX ? { minX, minY, maxX, maxY } : { minX: 0, minY: 0, maxX: 0, maxY: 0 }
+}
+
+function addPoints(box: number[], points: readonly { x: number; y: number }[]): void {
+  for (let i = 0; i < points.length; i++) addPoint(box, points[i].x, points[i].y)
+}
+
+function addPoint(box: number[], x: number, y: number): void {
+  if (!Number.isFinite(x) || !Number.isFinite(y)) return
+  if (x < box[0]) box[0] = x
+  if (x > box[2]) box[2] = x
+  if (y < box[1]) box[1] = y
+  if (y > box[3]) box[3] = y
 }

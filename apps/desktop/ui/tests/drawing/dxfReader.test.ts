@@ -2,6 +2,7 @@
 import { describe, expect, it } from 'vitest'
 import { BUDGET_WARNING } from '../../src/drawing/conversion'
 import { decodeDrawingText, isDwgBytes, isDxfText } from '../../src/drawing/drawingText'
+import { pairNumber, readPairs, toNumber } from '../../src/drawing/dxfPairs'
 import { EMPTY_DXF, NO_SECTION, parseDxf } from '../../src/drawing/parseDxf'
 import type { PolylinePrimitive, Primitive, TextPrimitive } from '../../src/drawing/types'
 import { block, dxf, insert, layer, line, lines } from './dxfFixtures'
@@ -82,12 +83,66 @@ describe('reader errors', () => {
     expect(polylines(parseDxf(text).entities)[0].points).toEqual([{ x: 1, y: 2 }, { x: 3, y: 4 }])
   })
 
+  it('switches to CR line ends met far into the text, after a skipped section holding some', () => {
+    const skipped = lines([0, 'SECTION', 2, 'OBJECTS', 1, 'a'], '\r\n').replace(/\r\n$/, '\r') + lines([1, 'b', 0, 'ENDSEC'], '\r\n')
+    const many = Array.from({ length: 4000 }, (_, i) => line(i, 0, i, 1)).flat()
+    const head = lines([0, 'SECTION', 2, 'ENTITIES', ...many], '\r\n')
+    const tail = lines([...line(-5, -6, -7, -8), 0, 'ENDSEC', 0, 'EOF'], '\r')
+    const read = polylines(parseDxf(skipped + head + tail).entities)
+    expect(head.length).toBeGreaterThan(2 * 65536)
+    expect(read).toHaveLength(4001)
+    expect(read[4000].points).toEqual([{ x: -5, y: -6 }, { x: -7, y: -8 }])
+  })
+
   it('reads only TABLES, BLOCKS and ENTITIES, wherever the others stand', () => {
     const text =
       lines([0, 'SECTION', 2, 'OBJECTS', ...line(50, 50, 60, 60), 0, 'ENDSEC']) +
       dxf({ entities: line(0, 0, 1, 1) }) +
       lines([0, 'SECTION', 2, 'HEADER', ...line(70, 70, 80, 80), 0, 'ENDSEC', 0, 'SECTION', 2, 'entities', ...line(2, 2, 3, 3), 0, 'ENDSEC'])
     expect(polylines(parseDxf(text).entities).map((p) => p.points[0].x)).toEqual([0, 2])
+  })
+
+  // A section that is not read is passed over by searching for its end: only a real "0 / ENDSEC" pair ends it.
+  it.each([
+    ['a text group holding ENDSEC', [1, 'ENDSEC', ...line(50, 50, 60, 60)]],
+    ['ENDSEC inside a longer value', [1, 'x ENDSEC', 1, 'ENDSECTION']],
+    ['a value 0 before a text ENDSEC', [1, '0', 1, 'ENDSEC']],
+  ])('skips a section with %s to its real end', (_, inner) => {
+    for (const eol of ['\n', '\r\n']) {
+      const text = lines([0, 'SECTION', 2, 'OBJECTS', ...inner, ...line(50, 50, 60, 60), 0, 'ENDSEC'], eol) + dxf({ entities: line(0, 0, 1, 1) })
+      expect(polylines(parseDxf(text).entities).map((p) => p.points[0].x)).toEqual([0])
+    }
+  })
+
+  it.each([['endsec'], ['EndSec'], ['  ENDSEC  ']])('ends a skipped section at %j', (word) => {
+    const text = lines([0, 'SECTION', 2, 'OBJECTS', ...line(50, 50, 60, 60), 0, word]) + dxf({ entities: line(0, 0, 1, 1) })
+    expect(polylines(parseDxf(text).entities).map((p) => p.points[0].x)).toEqual([0])
+  })
+
+  it('passes over groups between sections with a skipped section', () => {
+    const text = lines([0, 'SECTION', 2, 'OBJECTS', 0, 'EndSec', ...line(50, 50, 60, 60), 0, 'ENDSEC']) + dxf({ entities: line(0, 0, 1, 1) })
+    expect(polylines(parseDxf(text).entities).map((p) => p.points[0].x)).toEqual([0])
+  })
+
+  it('reads numbers in place exactly as parseFloat does', () => {
+    const values = [
+      '0', '-0', '+1', '1.', '.5', '-.5', '  12.25  ', '\t3', '1e5', '1E-5', '2.5e+3', '1e', '1e+', '1.5abc', 'abc', '', ' ', '.', '-',
+      '+-1', '0x10', '1e400', '-1e400', '1e-400', 'Infinity', 'NaN', '123456789012345', '1234567890123456', '12345678901234567890',
+      '0.1', '0.3333333333333333', '0.33333333333333331', '9007199254740993', '1e22', '1e23', '1.7976931348623157e308', '5e-324',
+      '000123.4500', '1e00005', '1e000005', '4.35\u00a0',
+    ]
+    // And random decimals of every length, as drawings write them.
+    let seed = 7
+    const random = () => (seed = (seed * 16807) % 2147483647) / 2147483647
+    for (let k = 0; k < 3000; k++) {
+      const digits = 1 + Math.floor(random() * 17)
+      values.push(((random() - 0.5) * 10 ** Math.floor(random() * 12 - 4)).toPrecision(digits))
+      values.push(((random() - 0.5) * 10 ** Math.floor(random() * 40 - 20)).toExponential(digits - 1))
+    }
+    for (const value of values) {
+      const pairs = readPairs(`10\n${value}\n`)
+      expect(Object.is(pairNumber(pairs, 0, -7), toNumber(value, -7)), value).toBe(true)
+    }
   })
 
   it('skips pairs whose code is no integer and numbers that do not parse', () => {
