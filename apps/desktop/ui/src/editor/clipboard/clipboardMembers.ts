@@ -231,10 +231,10 @@ export function createClipboard(
             notify('warning', NO_IMAGE_PASTE)
             return
           }
-          const html = items.map((i) => textOf(i, 'text/html')).find((t) => t !== '') ?? ''
-          const plain = items.map((i) => textOf(i, 'text/plain')).find((t) => t !== '') ?? ''
-          if (html.trim() !== '' || plain.trim() !== '') {
-            pasteText(html, plain)
+          const htmlItem = items.find((i) => 'text/html' in i)
+          const plainItem = items.find((i) => 'text/plain' in i)
+          if (htmlItem || plainItem) {
+            pasteText(htmlItem ? textOf(htmlItem, 'text/html') : '', plainItem ? textOf(plainItem, 'text/plain') : '')
             return
           }
         }

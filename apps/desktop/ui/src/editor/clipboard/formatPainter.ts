@@ -1,4 +1,5 @@
 import type { BlockRecord } from '../../model/types'
+import { deepCopy } from '../deepCopy'
 
 /** The block keys the format painter carries: character and paragraph format, never content or place. */
 export const PAINTER_KEYS = [
@@ -27,7 +28,7 @@ export type PainterRecord = Partial<Record<(typeof PAINTER_KEYS)[number], unknow
 
 export function takeFormat(block: BlockRecord): PainterRecord {
   const record: PainterRecord = {}
-  for (const key of PAINTER_KEYS) record[key] = key in block ? structuredClone(block[key]) : undefined
+  for (const key of PAINTER_KEYS) record[key] = key in block ? deepCopy(block[key]) : undefined
   return record
 }
 
@@ -36,6 +37,6 @@ export function paintFormat(block: BlockRecord, record: PainterRecord): void {
   for (const key of PAINTER_KEYS) {
     const value = record[key]
     if (value === undefined) delete block[key]
-    else (block as Record<string, unknown>)[key] = structuredClone(value)
+    else (block as Record<string, unknown>)[key] = deepCopy(value)
   }
 }

@@ -4,6 +4,7 @@ import { builtInStyles, documentStyles, UNNAMED_STYLE } from '../../model/styles
 import { newUuid } from '../../model/ids'
 import { clamp } from '../../model/coerce'
 import { isRichText } from '../../richtext/entities'
+import { deepCopy } from '../deepCopy'
 import { notify } from '../notify'
 import { change, selectedIdsOf, type EditorCore } from '../selection/editorCore'
 import { findBlock } from '../blocks/blockTree'
@@ -96,7 +97,7 @@ export function createTextStyles(
   const usersOf = (id: string): BlockRecord[] => (core.doc.value?.pages ?? []).flatMap((s) => s.blocks.filter((b) => b.styleId === id))
   const styleValues = (b: BlockRecord): StylePatch => {
     const out: StylePatch = {}
-    for (const key of STYLE_KEYS) if (key in b && b[key] !== undefined) out[key] = structuredClone(b[key]) as never
+    for (const key of STYLE_KEYS) if (key in b && b[key] !== undefined) out[key] = deepCopy(b[key]) as never
     return out
   }
   const mayStyle = (b: BlockRecord) => core.isTemplate || b.locked !== true
@@ -210,7 +211,7 @@ export function createTextStyles(
       const b = primary()
       const style = docStyles.value.find((s) => s.id === id)
       if (!b || !style || !mayStyle(b)) return
-      change(core, () => applyBlockPatch(b, { ...structuredClone(style.patch), styleId: style.id } as Partial<BlockRecord>))
+      change(core, () => applyBlockPatch(b, { ...deepCopy(style.patch), styleId: style.id } as Partial<BlockRecord>))
     },
     clearStyle() {
       const b = primary()
@@ -218,7 +219,7 @@ export function createTextStyles(
       const style = docStyles.value.find((s) => s.id === 'body') ?? builtInStyles()[0]
       change(core, () => {
         for (const key of STYLE_KEYS) delete b[key]
-        applyBlockPatch(b, { ...structuredClone(style.patch), styleId: style.id } as Partial<BlockRecord>)
+        applyBlockPatch(b, { ...deepCopy(style.patch), styleId: style.id } as Partial<BlockRecord>)
       })
     },
     updateStyleFromSelection(id) {
@@ -228,7 +229,7 @@ export function createTextStyles(
         const style = ownStyles()!.find((s) => s.id === id)!
         style.patch = styleValues(b)
         b.styleId = id
-        for (const user of usersOf(id)) applyBlockPatch(user, structuredClone(style.patch) as Partial<BlockRecord>)
+        for (const user of usersOf(id)) applyBlockPatch(user, deepCopy(style.patch) as Partial<BlockRecord>)
       })
       const style = docStyles.value.find((s) => s.id === id)!
       notify('success', `已修改样式「${style.name}」，${Math.max(1, usersOf(id).length)} 处引用一起更新`)
@@ -239,8 +240,8 @@ export function createTextStyles(
         const style = ownStyles()!.find((s) => s.id === id)!
         const trimmed = typeof name === 'string' ? name.trim() : ''
         if (trimmed) style.name = trimmed
-        style.patch = structuredClone(patch ?? {})
-        for (const user of usersOf(id)) applyBlockPatch(user, structuredClone(style.patch) as Partial<BlockRecord>)
+        style.patch = deepCopy(patch ?? {})
+        for (const user of usersOf(id)) applyBlockPatch(user, deepCopy(style.patch) as Partial<BlockRecord>)
       })
       const style = docStyles.value.find((s) => s.id === id)!
       notify('success', `已修改样式「${style.name}」，${usersOf(id).length} 处引用一起更新`)
@@ -251,10 +252,10 @@ export function createTextStyles(
       change(core, () => {
         const list = ownStyles()!
         const trimmed = typeof name === 'string' ? name.trim() : ''
-        added = { id: newUuid(), name: trimmed || `${UNNAMED_STYLE} ${list.length + 1}`, patch: structuredClone(patch ?? {}) }
+        added = { id: newUuid(), name: trimmed || `${UNNAMED_STYLE} ${list.length + 1}`, patch: deepCopy(patch ?? {}) }
         list.push(added)
         const b = primary()
-        if (b) applyBlockPatch(b, { ...structuredClone(added.patch), styleId: added.id } as Partial<BlockRecord>)
+        if (b) applyBlockPatch(b, { ...deepCopy(added.patch), styleId: added.id } as Partial<BlockRecord>)
       })
       if (added) notify('success', `已新建样式「${(added as StyleRecord).name}」`)
     },
