@@ -4,6 +4,7 @@ import { NO_IMAGE_PASTE, NO_PASTE_TEXT } from '../../src/editor/clipboard/clipbo
 import { PASTE_BLOCK_LIMIT, parsePastedBlocks, placePastedBlocks, readPastedBlocks } from '../../src/editor/clipboard/pastedBlocks'
 import {
   BLOCKS_TYPE,
+  hostTextClipboard,
   setSystemClipboard,
   windowBlockClipboard,
   type ClipItem,
@@ -159,6 +160,19 @@ describe('copy and paste in the editor', () => {
     expect(ctx.doc.value!.pages[0].blocks.map((b) => b.kind)).toEqual(['shape', 'shape'])
     // Another program puts text there: now the text is pasted.
     memory.state.items = [{ 'text/plain': '新文字' }]
+    await ctx.pasteBlock()
+    expect(ctx.doc.value!.pages[0].blocks.map((b) => b.kind)).toEqual(['shape', 'shape', 'text'])
+  })
+
+  it('through the host clipboard: blocks until other text is copied, an empty clipboard too', async () => {
+    const host = { text: null as string | null, read: async () => host.text, write: async () => null }
+    setSystemClipboard(hostTextClipboard(host))
+    const { ctx } = await openEditor(docOf([section([box('a', 40, 50)])]), { template: true })
+    ctx.selectBlockById(0, 'a')
+    await ctx.copyBlock()
+    await ctx.pasteBlock()
+    expect(ctx.doc.value!.pages[0].blocks).toHaveLength(2)
+    host.text = '外来文字'
     await ctx.pasteBlock()
     expect(ctx.doc.value!.pages[0].blocks.map((b) => b.kind)).toEqual(['shape', 'shape', 'text'])
   })

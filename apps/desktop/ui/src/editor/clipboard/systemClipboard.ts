@@ -75,3 +75,20 @@ export interface WindowBlockClipboard {
 
 /** Shared by the editors of this window (one script context per window). */
 export const windowBlockClipboard: WindowBlockClipboard = { blocks: null, stamp: null }
+
+/**
+ * The desktop host's clipboard: plain text through the host, which reads it
+ * without the web view's paste prompt. The host carries no custom types, so
+ * copied blocks stay in the window store and the stamp recognises them.
+ */
+export function hostTextClipboard(host: { read(): Promise<string | null>; write(text: string): Promise<unknown> }): SystemClipboard {
+  return {
+    async read() {
+      const text = await host.read()
+      return typeof text === 'string' && text !== '' ? [{ 'text/plain': text }] : []
+    },
+    async write() {
+      throw new Error('当前环境不支持在剪贴板中保存图块')
+    },
+  }
+}
