@@ -22,6 +22,7 @@ import { createSectionMembers } from './sections/sectionMembers'
 import { createLoadSave, type PrintRenderer } from './io/loadSaveMembers'
 import { serviceErrorMessage } from './missingService'
 import { createFrame, type FrameControl } from './frame/frameMembers'
+import type { MenuRequest } from './frame/contextMenu'
 import { createClipboard, type ClipboardGestures } from './clipboard/clipboardMembers'
 import { createTextStyles, type TextEditingRegistration } from './textStyles/textStyleMembers'
 
@@ -42,7 +43,10 @@ export type EditorGestures = GroupGestures &
   CreationGestures &
   TableEditorRegistration &
   ClipboardGestures &
-  TextEditingRegistration
+  TextEditingRegistration & {
+    /** The canvas's menu event: opens the page context menu. */
+    openContextMenu(request: MenuRequest): void
+  }
 
 export interface QuonEditorEvents {
   dirtyChange(dirty: boolean): void
@@ -143,6 +147,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...tables.registration,
     ...clipboard.gestures,
     ...textStyles.registration,
+    openContextMenu: (request) => frame.openContextMenu(request),
   }
 
   // Layout problems (a section clamped to its page limit) are told once each.

@@ -34,6 +34,8 @@ export interface ClipboardGestures {
   cutOne(section: number, id: string): void
   /** Disarms the painter (Esc, or the painter button pressed again). */
   cancelFormat(): void
+  /** A new table made from the copied cells at a point of a section (the menu's "粘贴为新表格"). */
+  pasteCellsAsTable(section: number, x: number, y: number): void
   readonly hasCopiedBlocks: ComputedRef<boolean>
 }
 
@@ -157,17 +159,17 @@ export function createClipboard(
     selectBlocks(core, { section: index, id: block.id }, [])
   }
 
-  function tableFromCells(cells: string[][]): void {
+  function tableFromCells(cells: string[][], at?: { section: number; x: number; y: number }): void {
     const doc = core.doc.value
     if (!doc || cells.length === 0) return
-    const index = clamp(core.activeSection.value, 0, doc.pages.length - 1)
+    const index = clamp(at?.section ?? core.activeSection.value, 0, doc.pages.length - 1)
     const section = doc.pages[index]
     const frame = sectionFrame(doc, section)
     const cols = Math.max(1, ...cells.map((r) => r.length))
     const cw = frame.contentW
     const block = createBlock('table', {
-      x: clamp(frame.margins.left, 0, Math.max(0, frame.paperW - cw)),
-      y: nextFreeY(doc, section),
+      x: clamp(at?.x ?? frame.margins.left, 0, Math.max(0, frame.paperW - cw)),
+      y: at ? round1(at.y) : nextFreeY(doc, section),
       w: cw,
       h: Math.max(10, cells.length * 10),
       borderWidth: 0.26,
@@ -271,6 +273,10 @@ export function createClipboard(
   }
 
   const gestures: ClipboardGestures = {
+    pasteCellsAsTable(section, x, y) {
+      const cells = copiedCells()
+      if (cells && cells.some((r) => r.length > 0)) tableFromCells(cells, { section, x, y })
+    },
     cancelFormat() {
       painter.value = null
       sticky.value = false

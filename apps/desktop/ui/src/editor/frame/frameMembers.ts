@@ -6,6 +6,7 @@ import type { EditorCore } from '../selection/editorCore'
 import { selectBlocks } from '../selection/selectBlocks'
 import { paneKey, readPanes, writePanes, type PaneStorage } from './paneState'
 import { clampZoom, fitZoom } from './zoom'
+import type { MenuRequest } from './contextMenu'
 
 export type HeaderFooterArea = 'header' | 'footer'
 
@@ -47,6 +48,11 @@ export interface FrameControl {
   /** The canvas starts editing a header or footer of a section. */
   editArea(section: number, area: HeaderFooterArea): void
   readonly currentPageNo: Ref<number>
+  /** The open page context menu, or null. */
+  readonly menu: Ref<MenuRequest | null>
+  /** The canvas asks for the page context menu (its menu event). */
+  openContextMenu(request: MenuRequest): void
+  closeContextMenu(): void
   dispose(): void
 }
 
@@ -143,9 +149,17 @@ export function createFrame(core: EditorCore, storage: PaneStorage | null = brow
     },
   }
 
+  const menu = ref<MenuRequest | null>(null) as Ref<MenuRequest | null>
   return {
     members,
     currentPageNo,
+    menu,
+    openContextMenu(request) {
+      menu.value = request && typeof request === 'object' ? request : null
+    },
+    closeContextMenu() {
+      menu.value = null
+    },
     templateLoaded() {
       key = paneKey(userKey(), true)
       const stored = readPanes(storage, key)
