@@ -109,12 +109,27 @@ describe('formatting a whole block', () => {
     const { editor, ctx, block } = await openEditor(docOf([section([text('a', '字')])]), { template: true })
     ctx.selectBlockById(0, 'a')
     const seen: unknown[] = []
-    editor.gestures.registerTextEditing({ blockId: 'a', applyToSelection: (p) => (seen.push(p), true), toggleOnSelection: (k) => (seen.push(k), true) })
+    let selected = false
+    editor.gestures.registerTextEditing({
+      blockId: 'a',
+      hasSelection: () => selected,
+      applyToSelection: (p) => (seen.push(p), true),
+      toggleOnSelection: (k) => (seen.push(k), true),
+    })
     ctx.patchTextStyle({ color: '#00f' })
+    expect([seen, block('a').color]).toEqual([[], '#00f'])
+    selected = true
+    ctx.patchTextStyle({ color: '#0f0' })
     ctx.toggleTextStyle('italic')
-    expect(seen).toEqual([{ color: '#00f' }, 'italic'])
-    expect(block('a').color).not.toBe('#00f')
+    expect(seen).toEqual([{ color: '#0f0' }, 'italic'])
+    expect(block('a').color).toBe('#00f')
     expect(ctx.dirty.value).toBe(true)
+    // Each command on the selection is one undo step of its own.
+    ctx.undo()
+    ctx.undo()
+    expect(block('a').color).toBe('#00f')
+    ctx.undo()
+    expect(block('a').color).not.toBe('#00f')
   })
 })
 

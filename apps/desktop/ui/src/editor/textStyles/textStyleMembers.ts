@@ -81,6 +81,15 @@ export function createTextStyles(
     const p = port.value
     return p && p.blockId === core.primary.value?.id ? p : null
   }
+  /** The port when a text selection exists: the command records its undo step, then lets the port format. */
+  const onSelection = (run: (p: TextEditingPort) => boolean | undefined): boolean => {
+    const p = editing()
+    if (!p || p.hasSelection?.() !== true) return false
+    core.history.record()
+    run(p)
+    core.dirty.value = true
+    return true
+  }
   const range = (): CellRange | null => {
     const b = primary()
     return b?.kind === 'table' ? editing()?.cellRange?.() ?? null : null
@@ -169,10 +178,7 @@ export function createTextStyles(
       hooks.patchSelected(patch)
       return
     }
-    if (editing()?.applyToSelection?.(patch)) {
-      core.dirty.value = true
-      return
-    }
+    if (onSelection((p) => p.applyToSelection?.(patch))) return
     if (b.kind === 'table' && cells) {
       const given = CELL_KEYS.filter((k) => k in patch)
       if (given.length) {
@@ -273,20 +279,14 @@ export function createTextStyles(
     patchTextStyle,
     toggleTextStyle(key) {
       if (!SWITCHES.has(key)) return
-      if (primary() && editing()?.toggleOnSelection?.(key)) {
-        core.dirty.value = true
-        return
-      }
+      if (primary() && onSelection((p) => p.toggleOnSelection?.(key))) return
       patchTextStyle({ [key]: !activeTextStyle.value[key] })
     },
     patchTextBackground(colour) {
       const b = primary()
       if (!b) return
       const value = typeof colour === 'string' ? colour : ''
-      if (editing()?.backgroundOnSelection?.(value)) {
-        core.dirty.value = true
-        return
-      }
+      if (onSelection((p) => p.backgroundOnSelection?.(value))) return
       const cells = range()
       if (b.kind === 'table' && cells) {
         change(core, () => {
@@ -304,10 +304,7 @@ export function createTextStyles(
     clearFormat() {
       const b = primary()
       if (!b) return
-      if (editing()?.clearSelection?.()) {
-        core.dirty.value = true
-        return
-      }
+      if (onSelection((p) => p.clearSelection?.())) return
       const cells = range()
       if (b.kind === 'table' && cells) {
         const keys = cellKeys(cells)

@@ -6,9 +6,11 @@ import type { BlockRecord } from '../../model/types'
  * register a port while they edit; the commands ask it first and fall back to
  * cells or the whole block when it declines.
  *
- * - `applyToSelection(patch)`: formats the current non-empty text selection of
- *   the edited block inline and writes its HTML back; returns false when there
- *   is no such selection (then the block or cell level applies).
+ * - `hasSelection()`: a non-empty text selection of the edited block exists;
+ *   only then are the selection commands called, after the command has
+ *   recorded the undo step.
+ * - `applyToSelection(patch)`: formats that selection inline and writes the
+ *   block's HTML back; false when the web view refused (nothing changed).
  * - `toggleOnSelection(key)`, `backgroundOnSelection(colour)`,
  *   `clearSelection()`: the same for a character switch, the highlight and
  *   clear-format.
@@ -17,6 +19,7 @@ import type { BlockRecord } from '../../model/types'
  */
 export interface TextEditingPort {
   blockId: string
+  hasSelection?(): boolean
   applyToSelection?(patch: Partial<BlockRecord>): boolean
   toggleOnSelection?(key: ToggleKey): boolean
   backgroundOnSelection?(colour: string): boolean
