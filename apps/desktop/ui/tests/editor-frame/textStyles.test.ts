@@ -72,6 +72,17 @@ describe('formatting a whole block', () => {
   })
 
   it.each([
+    ['underline', { underline: true }, true],
+    ['alignment', { align: 'center' }, true],
+    ['a frame key', { borderWidth: 1 }, false],
+  ])('setting %s by hand (%o) detaches the block from its style: %s', async (_n, patch, detached) => {
+    const { ctx, block } = await openEditor(docOf([section([text('a', '甲', { styleId: 'h1' })])]), { template: true })
+    ctx.selectBlockById(0, 'a')
+    ctx.patchSelected(patch as never)
+    expect(block('a').styleId === undefined).toBe(detached)
+  })
+
+  it.each([
     ['up to the top', 95.8, 'increaseFont', 96],
     ['down at the bottom', 4, 'decreaseFont', 4],
     ['up by half a point', 10.5, 'increaseFont', 11],

@@ -1,6 +1,6 @@
 import { computed, ref, type ComputedRef } from 'vue'
 import type { BlockRecord, CellTextStyle, StylePatch, StyleRecord } from '../../model/types'
-import { builtInStyles, documentStyles, UNNAMED_STYLE } from '../../model/styles'
+import { builtInStyles, documentStyles, STYLE_KEYS, UNNAMED_STYLE } from '../../model/styles'
 import { newUuid } from '../../model/ids'
 import { clamp } from '../../model/coerce'
 import { isRichText } from '../../richtext/entities'
@@ -12,26 +12,6 @@ import { applyBlockPatch } from '../blocks/blockPatch'
 import { bulletLines, numberLines, plainLines, writeLines } from './lineMarks'
 import { cellKeys, type CellRange, type TextEditingPort, type TextFormat, type ToggleKey } from './textTargets'
 
-/** The keys a named style sets. */
-export const STYLE_KEYS = [
-  'fontFamily',
-  'fontSize',
-  'bold',
-  'italic',
-  'underline',
-  'strikethrough',
-  'color',
-  'align',
-  'valign',
-  'lineHeight',
-  'letterSpacing',
-  'fontScaleX',
-  'fontScaleY',
-  'indent',
-  'spaceBefore',
-  'spaceAfter',
-  'outlineLevel',
-] as const
 
 const CELL_KEYS = ['fontFamily', 'fontSize', 'bold', 'italic', 'underline', 'strikethrough', 'color', 'letterSpacing', 'lineHeight'] as const
 const SWITCHES = new Set(['bold', 'italic', 'underline', 'strikethrough'])
