@@ -10,6 +10,8 @@ import App from './App.vue'
 import DrawingRangeDialog from './drawing/DrawingRangeDialog.vue'
 import OfflineDrawingViewer from './drawing/OfflineDrawingViewer.vue'
 import { setComponentRegistry, setDialogRegistry } from './editor/registries'
+import { hostTextClipboard, setSystemClipboard } from './editor/clipboard/systemClipboard'
+import { clipboardText, isDesktopHost } from './host'
 import AppDialog from './shell/AppDialog.vue'
 import { useBrandStore } from './theme/brandStore'
 import { useThemeStore } from './theme/themeStore'
@@ -17,6 +19,8 @@ import { useThemeStore } from './theme/themeStore'
 // The drawing dialog and viewer this environment supplies to the editor.
 setDialogRegistry({ range: DrawingRangeDialog })
 setComponentRegistry({ DrawingViewer: OfflineDrawingViewer })
+// In the desktop host the editor reads the clipboard through the host, never through the web view's prompt.
+if (isDesktopHost()) setSystemClipboard(hostTextClipboard(clipboardText))
 
 // The web view's own context menu never shows; the UI's menus still receive the event.
 window.addEventListener('contextmenu', (event) => event.preventDefault(), { capture: true })

@@ -1,7 +1,7 @@
 import { ref, watch, type Ref } from 'vue'
 import type { DocumentRecord } from '../model/types'
 import type { PaginationResult } from '../layout/pagination/pageRecord'
-import { isTemplateMode, templateNameOf } from './editorMode'
+import { isTemplateMode, isTypedTemplate, templateNameOf } from './editorMode'
 import { obtainDocument } from './loadDocument'
 import { createPaginationMembers } from './members/paginationMembers'
 import { notify } from './notify'
@@ -21,6 +21,10 @@ import { createTableAction, type TableEditorRegistration } from './blocks/tableA
 import { createSectionMembers } from './sections/sectionMembers'
 import { createLoadSave, type PrintRenderer } from './io/loadSaveMembers'
 import { serviceErrorMessage } from './missingService'
+import { createFrame, type FrameControl } from './frame/frameMembers'
+import type { MenuRequest } from './frame/contextMenu'
+import { createClipboard, type ClipboardGestures } from './clipboard/clipboardMembers'
+import { createTextStyles, type TextEditingRegistration } from './textStyles/textStyleMembers'
 
 /** The properties the shell gives an editor. */
 export interface QuonEditorProps {
@@ -33,7 +37,16 @@ export interface QuonEditorProps {
 }
 
 /** The gestures the canvas reports to the editor (not members of the context). */
-export type EditorGestures = GroupGestures & RotationGestures & BlockGestures & CreationGestures & TableEditorRegistration
+export type EditorGestures = GroupGestures &
+  RotationGestures &
+  BlockGestures &
+  CreationGestures &
+  TableEditorRegistration &
+  ClipboardGestures &
+  TextEditingRegistration & {
+    /** The canvas's menu event: opens the page context menu. */
+    openContextMenu(request: MenuRequest): void
+  }
 
 export interface QuonEditorEvents {
   dirtyChange(dirty: boolean): void
@@ -55,6 +68,8 @@ export interface QuonEditorInstance {
   readonly gestures: EditorGestures
   /** The editing state the editor's modules share (selection, undo history, current page, edited area). */
   readonly core: EditorCore
+  /** The frame's view state and what the canvas reports to it. */
+  readonly frame: FrameControl
   /** Loads the document once; later calls do nothing. */
   load(): Promise<void>
   activate(): void
@@ -101,6 +116,10 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     layout: hooks.layout,
     printSvg: props.printSvg,
   })
+  const blockMembers = createBlockMembers(core)
+  const frame = createFrame(core)
+  const clipboard = createClipboard(core, blockMembers)
+  const textStyles = createTextStyles(core, blockMembers)
   const context: QuonEditorContext = {
     isTemplate,
     doc,
@@ -109,13 +128,16 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...createSelectionMembers(core),
     ...groups.members,
     ...createUndoMembers(core),
-    ...createBlockMembers(core),
+    ...blockMembers,
     ...createArrangeMembers(core),
     ...rotation.members,
     ...creation.members,
     ...tables.members,
     ...createSectionMembers(core),
     ...loadSave.members,
+    ...frame.members,
+    ...clipboard.members,
+    ...textStyles.members,
   }
   const gestures: EditorGestures = {
     ...groups.gestures,
@@ -123,6 +145,9 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...createBlockGestures(core),
     ...creation.gestures,
     ...tables.registration,
+    ...clipboard.gestures,
+    ...textStyles.registration,
+    openContextMenu: (request) => frame.openContextMenu(request),
   }
 
   // Layout problems (a section clamped to its page limit) are told once each.
@@ -156,6 +181,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     printing: loadSave.printing,
     gestures,
     core,
+    frame,
     async load() {
       if (loadStarted) return
       loadStarted = true
@@ -174,6 +200,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
           try {
             loadSave.adopt(outcome.doc)
             applyTitle()
+            if (isTypedTemplate(isTemplate, outcome.doc.templateType)) frame.templateLoaded()
           } catch (error) {
             doc.value = null
             notify('error', serviceErrorMessage(error, isTemplate ? '读取模板失败' : '读取工艺规程失败'))
@@ -196,6 +223,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
       stopDirty()
       stopTitle()
       stopWarnings()
+      frame.dispose()
       if (active.value) hooks.setEmptyFunctionText?.('')
       active.value = false
     },

@@ -11,6 +11,9 @@ import type { ShapeMembers } from './blocks/creationGestures'
 import type { TableActionMembers } from './blocks/tableAction'
 import type { SectionMembers } from './sections/sectionMembers'
 import type { LoadSaveMembers } from './io/loadSaveMembers'
+import type { FrameMembers } from './frame/frameMembers'
+import type { ClipboardMembers } from './clipboard/clipboardMembers'
+import type { TextStyleMembers } from './textStyles/textStyleMembers'
 
 /**
  * The editor context: one object per editor instance, created once and never
@@ -28,7 +31,10 @@ export interface QuonEditorContext
     ShapeMembers,
     TableActionMembers,
     SectionMembers,
-    LoadSaveMembers {}
+    LoadSaveMembers,
+    FrameMembers,
+    ClipboardMembers,
+    TextStyleMembers {}
 
 /** Members of the full table that no module contributes yet. */
 export type MissingContextMembers = Exclude<ContextMemberName, keyof QuonEditorContext>

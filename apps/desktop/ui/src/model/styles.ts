@@ -1,5 +1,26 @@
 import type { StyleRecord } from './types'
 
+/** The block keys a named style sets; setting one by hand detaches a block from its style. */
+export const STYLE_KEYS = [
+  'fontFamily',
+  'fontSize',
+  'bold',
+  'italic',
+  'underline',
+  'strikethrough',
+  'color',
+  'align',
+  'valign',
+  'lineHeight',
+  'letterSpacing',
+  'fontScaleX',
+  'fontScaleY',
+  'indent',
+  'spaceBefore',
+  'spaceAfter',
+  'outlineLevel',
+] as const
+
 /** Name given to a style without one. */
 export const UNNAMED_STYLE = '样式'
 

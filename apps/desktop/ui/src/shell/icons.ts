@@ -1,7 +1,7 @@
 // Vector icons of the shell: 1.2em squares drawn in the current text colour.
 import { defineComponent, h } from 'vue'
 
-function icon(name: string, paths: string[]) {
+export function icon(name: string, paths: string[]) {
   return defineComponent({
     name,
     setup() {

@@ -3,9 +3,8 @@ import { blockWidth } from '../../layout/pagination'
 import { isTextBlock } from '../../layout/pagination/blockText'
 import { isFixedBlock } from './protection'
 import { round1 } from './sectionGeometry'
+import { STYLE_KEYS } from '../../model/styles'
 
-/** Keys a named style sets; setting one by hand detaches the block from its style. */
-const STYLE_KEYS = ['fontFamily', 'fontSize', 'bold', 'italic', 'color', 'outlineLevel'] as const
 
 /** A fixed block in document mode cannot be unlocked through a patch. */
 export function lockingRule(isTemplate: boolean, block: BlockRecord, patch: Partial<BlockRecord>): Partial<BlockRecord> {

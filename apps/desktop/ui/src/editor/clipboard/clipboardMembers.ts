@@ -1,0 +1,304 @@
+import { computed, ref, type ComputedRef } from 'vue'
+import type { BlockRecord, DocumentRecord } from '../../model/types'
+import { createBlock } from '../../model/createBlock'
+import { clamp, roundTo } from '../../model/coerce'
+import { cleanPastedHtml, richPlainText } from '../../richtext'
+import { CELLS_CLIPBOARD_TYPE, copiedCells } from '../../table/cellClipboard'
+import { deepCopy } from '../deepCopy'
+import { notify } from '../notify'
+import { change, selectedIdsOf, type EditorCore } from '../selection/editorCore'
+import { selectBlocks } from '../selection/selectBlocks'
+import { findBlock, isGroup, withMembers } from '../blocks/blockTree'
+import { isProtected } from '../blocks/protection'
+import { areaY, nextFreeY, round1, sectionFrame } from '../blocks/sectionGeometry'
+import { paintFormat, takeFormat, type PainterRecord } from './formatPainter'
+import { parsePastedBlocks, placePastedBlocks, readPastedBlocks } from './pastedBlocks'
+import { BLOCKS_TYPE, itemStamp, systemClipboard, windowBlockClipboard, type ClipItem } from './systemClipboard'
+
+export const NO_IMAGE_PASTE = '当前环境不支持粘贴图片：图片插入功能尚未提供，请先把图片另存为文件。'
+export const NO_PASTE_TEXT = '剪贴板里没有可粘贴的文字。'
+
+export interface ClipboardMembers {
+  copyBlock(): Promise<void>
+  cutBlock(): Promise<void>
+  pasteBlock(): Promise<void>
+  /** Takes the primary block's format; `sticky` keeps it armed after applying, until Esc. */
+  copyFormat(options?: { sticky?: boolean }): void
+  applyFormat(): void
+  readonly hasFormatPainter: ComputedRef<boolean>
+}
+
+/** What the canvas context menu copies and pastes without going through the system clipboard. */
+export interface ClipboardGestures {
+  copyOne(section: number, id: string): void
+  cutOne(section: number, id: string): void
+  /** Disarms the painter (Esc, or the painter button pressed again). */
+  cancelFormat(): void
+  /** A new table made from the copied cells at a point of a section (the menu's "粘贴为新表格"). */
+  pasteCellsAsTable(section: number, x: number, y: number): void
+  readonly hasCopiedBlocks: ComputedRef<boolean>
+}
+
+const tick = ref(0)
+
+function textOf(item: ClipItem, type: string): string {
+  const value = item[type]
+  return typeof value === 'string' ? value : ''
+}
+
+export function createClipboard(
+  core: EditorCore,
+  hooks: { removeSelected(): void; removeBlockAt(section: number, id: string): void },
+): { members: ClipboardMembers; gestures: ClipboardGestures } {
+  const painter = ref<PainterRecord | null>(null)
+  const sticky = ref(false)
+
+  /** Copies of the blocks in the set, in document order. */
+  function collect(doc: DocumentRecord, ids: Set<string>): BlockRecord[] {
+    const out: BlockRecord[] = []
+    for (const section of doc.pages) for (const b of section.blocks) if (ids.has(b.id)) out.push(deepCopy(b))
+    return out
+  }
+
+  function keep(blocks: BlockRecord[]): void {
+    windowBlockClipboard.blocks = deepCopy(blocks)
+    windowBlockClipboard.stamp = null
+    tick.value++
+  }
+
+  /** Offers the copy to the system clipboard and remembers what it then holds. */
+  async function publish(blocks: BlockRecord[]): Promise<void> {
+    const clipboard = systemClipboard()
+    if (!clipboard) return
+    try {
+      await clipboard.write({ [BLOCKS_TYPE]: JSON.stringify(blocks) })
+    } catch {
+      // Refused (custom types are not carried everywhere): the window's own store keeps the copy.
+    }
+    try {
+      windowBlockClipboard.stamp = itemStamp(await clipboard.read())
+    } catch {
+      windowBlockClipboard.stamp = null
+    }
+  }
+
+  async function copySelection(): Promise<number> {
+    const doc = core.doc.value
+    if (!doc) return 0
+    const ids = new Set<string>()
+    for (const id of selectedIdsOf(core)) if (findBlock(doc, id)) for (const m of withMembers(doc, id)) ids.add(m)
+    if (ids.size === 0) return 0
+    const blocks = collect(doc, ids)
+    keep(blocks)
+    await publish(blocks)
+    return blocks.length
+  }
+
+  function targetSection(doc: DocumentRecord): { section: number; page: { seq: number; h: number } | null } {
+    const editing = core.areaEditing.value
+    const last = doc.pages.length - 1
+    if (editing) return { section: clamp(editing.section ?? core.activeSection.value, 0, last), page: null }
+    const pages = core.pages.value
+    const cur = core.currentPage.value
+    const page = (cur && pages.find((p) => p.section === cur.section && p.seq === cur.seq)) || pages[0] || null
+    const section = page ? page.section : core.activeSection.value
+    return { section: clamp(section, 0, last), page: page ? { seq: page.seq, h: page.h } : null }
+  }
+
+  function insertBlocks(list: BlockRecord[]): void {
+    const doc = core.doc.value
+    if (!doc || list.length === 0) return
+    const { section: index, page } = targetSection(doc)
+    const section = doc.pages[index]
+    const frame = sectionFrame(doc, section)
+    const editing = core.areaEditing.value
+    const selected = selectedIdsOf(core)
+      .map((id) => findBlock(doc, id))
+      .filter((f) => f !== null && f.section === index && !isGroup(f.block))
+      .map((f) => f!.block)
+    const pageH = page?.h || frame.paperH || 297
+    const origin = selected.length
+      ? { x: Math.min(...selected.map((b) => b.x)) + 5, y: Math.min(...selected.map((b) => b.y)) + 5 }
+      : { x: frame.margins.left + 5, y: (page?.seq ?? 0) * pageH + frame.margins.top + 5 }
+    const placed = placePastedBlocks(list, {
+      origin,
+      area: editing ? { kind: editing.area, top: frame.margins.top, bottom: frame.margins.bottom } : null,
+      documentMode: !core.isTemplate,
+    })
+    change(core, () => section.blocks.push(...placed))
+    const roots = placed.filter((b) => !b.parentId)
+    selectBlocks(core, roots[0] ? { section: index, id: roots[0].id } : null, roots.slice(1).map((b) => b.id))
+    core.activeSection.value = index
+  }
+
+  function pasteText(html: string, plain: string): void {
+    const doc = core.doc.value
+    if (!doc) return
+    const text = cleanPastedHtml(html.trim() !== '' ? html : plain)
+    if (richPlainText(text).trim() === '') {
+      notify('warning', NO_PASTE_TEXT)
+      return
+    }
+    const editing = core.areaEditing.value
+    const index = clamp(editing?.section ?? core.activeSection.value, 0, doc.pages.length - 1)
+    const section = doc.pages[index]
+    const frame = sectionFrame(doc, section)
+    const block = createBlock('text', {
+      text,
+      x: editing ? 0 : frame.margins.left,
+      y: round1(editing ? areaY(editing.area, frame.margins, 8) : nextFreeY(doc, section)),
+      w: 0,
+      h: 8,
+      fontSize: 10.5,
+      align: 'left',
+      valign: 'top',
+      layout: 'float',
+      ...(editing ? { headerFooterArea: editing.area } : {}),
+    })
+    change(core, () => section.blocks.push(block))
+    selectBlocks(core, { section: index, id: block.id }, [])
+  }
+
+  function tableFromCells(cells: string[][], at?: { section: number; x: number; y: number }): void {
+    const doc = core.doc.value
+    if (!doc || cells.length === 0) return
+    const index = clamp(at?.section ?? core.activeSection.value, 0, doc.pages.length - 1)
+    const section = doc.pages[index]
+    const frame = sectionFrame(doc, section)
+    const cols = Math.max(1, ...cells.map((r) => r.length))
+    const cw = frame.contentW
+    const block = createBlock('table', {
+      x: clamp(at?.x ?? frame.margins.left, 0, Math.max(0, frame.paperW - cw)),
+      y: at ? round1(at.y) : nextFreeY(doc, section),
+      w: cw,
+      h: Math.max(10, cells.length * 10),
+      borderWidth: 0.26,
+      text: '',
+      fontSize: 10.5,
+      align: 'left',
+      valign: 'top',
+      layout: 'float',
+      locked: false,
+      rows: cells.map((r) => [...r, ...Array.from({ length: cols - r.length }, () => '')]),
+      colWidths: Array.from({ length: cols }, () => roundTo(cw / cols, 2)),
+    })
+    change(core, () => section.blocks.push(block))
+    selectBlocks(core, { section: index, id: block.id }, [])
+  }
+
+  async function readSystem(): Promise<ClipItem[] | null> {
+    const clipboard = systemClipboard()
+    if (!clipboard) return null
+    try {
+      return await clipboard.read()
+    } catch {
+      return null
+    }
+  }
+
+  const members: ClipboardMembers = {
+    async copyBlock() {
+      const n = await copySelection()
+      if (n > 0) notify('success', n > 1 ? `已复制 ${n} 个块` : '已复制块')
+    },
+    async cutBlock() {
+      const n = await copySelection()
+      if (n === 0) return
+      hooks.removeSelected()
+      notify('success', n > 1 ? `已剪切 ${n} 个块` : '已剪切块')
+    },
+    async pasteBlock() {
+      const items = await readSystem()
+      let list: BlockRecord[] | null = null
+      if (items) {
+        for (const item of items) {
+          if (!(CELLS_CLIPBOARD_TYPE in item)) continue
+          try {
+            const rows = JSON.parse(textOf(item, CELLS_CLIPBOARD_TYPE)) as unknown
+            if (Array.isArray(rows) && rows.length > 0 && rows.every((r) => Array.isArray(r))) {
+              tableFromCells(rows.map((r: unknown[]) => r.map((c) => (typeof c === 'string' ? c : String(c ?? '')))))
+              return
+            }
+          } catch {
+            // A cell item that does not parse is skipped.
+          }
+        }
+        const blocksItem = items.find((item) => BLOCKS_TYPE in item)
+        if (blocksItem) list = parsePastedBlocks(textOf(blocksItem, BLOCKS_TYPE))
+        // The system clipboard still holds what our own copy left there: the copied blocks win.
+        if (!list && windowBlockClipboard.blocks && windowBlockClipboard.stamp !== null && itemStamp(items) === windowBlockClipboard.stamp)
+          list = readPastedBlocks(windowBlockClipboard.blocks)
+        if (!list) {
+          if (items.some((item) => 'image/png' in item)) {
+            notify('warning', NO_IMAGE_PASTE)
+            return
+          }
+          const htmlItem = items.find((i) => 'text/html' in i)
+          const plainItem = items.find((i) => 'text/plain' in i)
+          if (htmlItem || plainItem) {
+            pasteText(htmlItem ? textOf(htmlItem, 'text/html') : '', plainItem ? textOf(plainItem, 'text/plain') : '')
+            return
+          }
+        }
+      }
+      if (!list) {
+        const cells = copiedCells()
+        if (!windowBlockClipboard.blocks && cells && cells.some((r) => r.length > 0)) {
+          tableFromCells(cells)
+          return
+        }
+        list = readPastedBlocks(windowBlockClipboard.blocks)
+      }
+      if (list) insertBlocks(list)
+    },
+    copyFormat(options = {}) {
+      const id = core.primary.value?.id
+      const found = id ? findBlock(core.doc.value, id) : null
+      if (!found) return
+      painter.value = takeFormat(found.block)
+      sticky.value = options.sticky === true
+      notify('info', '已复制格式，选中目标块后再次点击格式刷应用')
+    },
+    applyFormat() {
+      const id = core.primary.value?.id
+      const found = id ? findBlock(core.doc.value, id) : null
+      const record = painter.value
+      if (!found || !record) return
+      change(core, () => paintFormat(found.block, record))
+      // One use disarms the painter, so that the next press takes a new format; a sticky painter stays.
+      if (!sticky.value) painter.value = null
+      notify('success', '已应用格式')
+    },
+    hasFormatPainter: computed(() => painter.value !== null),
+  }
+
+  const gestures: ClipboardGestures = {
+    pasteCellsAsTable(section, x, y) {
+      const cells = copiedCells()
+      if (cells && cells.some((r) => r.length > 0)) tableFromCells(cells, { section, x, y })
+    },
+    cancelFormat() {
+      painter.value = null
+      sticky.value = false
+    },
+    copyOne(section, id) {
+      const found = findBlock(core.doc.value, id)
+      if (!found) return
+      keep([deepCopy(found.block)])
+      notify('success', '已复制块')
+    },
+    cutOne(section, id) {
+      const doc = core.doc.value
+      const found = findBlock(doc, id)
+      if (!doc || !found) return
+      keep([deepCopy(found.block)])
+      if (!isProtected(core.isTemplate, doc, found.block)) hooks.removeBlockAt(section, id)
+      notify('success', '已剪切块')
+    },
+    hasCopiedBlocks: computed(() => {
+      void tick.value
+      return Array.isArray(windowBlockClipboard.blocks) && windowBlockClipboard.blocks.length > 0
+    }),
+  }
+  return { members, gestures }
+}

@@ -1,0 +1,224 @@
+// @vitest-environment happy-dom
+import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { NO_IMAGE_PASTE, NO_PASTE_TEXT } from '../../src/editor/clipboard/clipboardMembers'
+import { PASTE_BLOCK_LIMIT, parsePastedBlocks, placePastedBlocks, readPastedBlocks } from '../../src/editor/clipboard/pastedBlocks'
+import {
+  BLOCKS_TYPE,
+  hostTextClipboard,
+  setSystemClipboard,
+  windowBlockClipboard,
+  type ClipItem,
+  type SystemClipboard,
+} from '../../src/editor/clipboard/systemClipboard'
+import type { BlockRecord } from '../../src/model/types'
+import { box, docOf, notices, openEditor, resetEnvironment, section } from '../editor-core/fixtures'
+
+/** A clipboard in memory that accepts only the types a WebKitGTK view carries (optional). */
+function memoryClipboard(items: ClipItem[] = [], options: { customTypes?: boolean; readable?: boolean } = {}) {
+  const state = { items }
+  const clipboard: SystemClipboard = {
+    async read() {
+      if (options.readable === false) throw new Error('denied')
+      return state.items
+    },
+    async write(item) {
+      if (options.customTypes === false && Object.keys(item).some((t) => t.startsWith('web '))) throw new Error('type')
+      state.items = [item]
+    },
+  }
+  return { clipboard, state }
+}
+
+beforeEach(() => {
+  windowBlockClipboard.blocks = null
+  windowBlockClipboard.stamp = null
+})
+afterEach(() => {
+  setSystemClipboard(undefined)
+  resetEnvironment()
+})
+
+const group = () => [
+  { id: 'g', kind: 'group', layout: 'float', x: 0, y: 0, w: 0, h: 0 },
+  box('m1', 40, 60, 10, 10, { parentId: 'g' }),
+  box('m2', 55, 60, 10, 10, { parentId: 'g' }),
+  box('m3', 40, 75, 10, 10, { parentId: 'g' }),
+]
+
+describe('pasted block records', () => {
+  it.each([
+    ['no list', { id: 'a' }],
+    ['a list of nothing usable', [1, 'x', null]],
+    ['an empty list', []],
+    ['more blocks than the limit', Array.from({ length: PASTE_BLOCK_LIMIT + 1 }, (_, i) => box(`b${i}`, 0, 0))],
+  ])('refuses %s', (_n, raw) => {
+    expect(readPastedBlocks(raw)).toBeNull()
+  })
+
+  it('drops what is no block, cleans rich text and gives id-less records an id', () => {
+    const list = readPastedBlocks([
+      7,
+      { kind: 'text', layout: 'float', x: 1, y: 2, text: '<b onclick="steal()">甲</b><script>bad()</script>' },
+    ])!
+    expect(list).toHaveLength(1)
+    expect(list[0].text).not.toMatch(/script|onclick/)
+    expect(list[0].text).toContain('甲')
+    expect(list[0].id).toMatch(/.+/)
+  })
+
+  it('treats text that is no JSON as absent', () => {
+    expect(parsePastedBlocks('{oops')).toBeNull()
+    expect(parsePastedBlocks('')).toBeNull()
+  })
+
+  it.each([
+    ['body paste keeps the set together at the origin', { origin: { x: 20, y: 30 }, area: null, documentMode: false }, [[20, 30], [35, 30], [20, 45]]],
+    ['header paste sets the bottom on the body edge', { origin: { x: 0, y: 0 }, area: { kind: 'header', top: 15, bottom: 15 }, documentMode: false }, [[0, -10], [15, -10], [0, 5]]],
+    ['footer paste stays inside the footer', { origin: { x: 0, y: 0 }, area: { kind: 'footer', top: 15, bottom: 15 }, documentMode: false }, [[0, 0], [15, 0], [0, 5]]],
+  ] as const)('%s', (_n, placement, expected) => {
+    const source = readPastedBlocks(group())!
+    const placed = placePastedBlocks(source, placement as never)
+    expect(placed.slice(1).map((b) => [b.x, b.y])).toEqual(expected)
+    const newGroup = placed[0].id
+    expect(new Set(placed.map((b) => b.id)).size).toBe(4)
+    expect(placed.some((b) => source.some((s) => s.id === b.id))).toBe(false)
+    expect(placed.slice(1).every((b) => b.parentId === newGroup)).toBe(true)
+  })
+
+  it('unlinks a member whose group was not pasted and drops fill marks in document mode', () => {
+    const [b] = placePastedBlocks(
+      readPastedBlocks([box('x', 10, 10, 10, 10, { parentId: 'elsewhere', locked: true, fill: true, fillCells: { '0:0': true }, deletable: false })])!,
+      { origin: { x: 5, y: 5 }, area: null, documentMode: true },
+    )
+    expect(b).toMatchObject({ parentId: null, locked: false, x: 5, y: 5 })
+    expect(['fill', 'fillCells', 'deletable'].filter((k) => k in b)).toEqual([])
+  })
+})
+
+describe('copy and paste in the editor', () => {
+  it('copies a group with its members and pastes a new group at the page origin; one undo removes it', async () => {
+    const { ctx, blockIds } = await openEditor(docOf([section(group())]), { template: true })
+    ctx.selectBlockById(0, 'g')
+    await ctx.copyBlock()
+    expect(notices.at(-1)).toEqual(['success', '已复制 4 个块'])
+    await ctx.pasteBlock()
+    const ids = blockIds(0)
+    expect(ids).toHaveLength(8)
+    const pasted = ctx.doc.value!.pages[0].blocks.slice(4)
+    expect(ctx.selectedIds.value).toEqual([pasted[0].id])
+    // A selected group gives no reference: left margin + 5 and top margin + 5 of the first page.
+    expect(pasted.slice(1).map((b) => [b.x, b.y])).toEqual([[20, 20], [35, 20], [20, 35]])
+    ctx.undo()
+    expect(blockIds(0)).toEqual(['g', 'm1', 'm2', 'm3'])
+  })
+
+  it('pastes 5 mm right of and below two selected plain blocks', async () => {
+    const { ctx } = await openEditor(docOf([section([box('a', 40, 50), box('b', 70, 65)])]), { template: true })
+    ctx.selectMany([{ section: 0, block: 'a' }, { section: 0, block: 'b' }])
+    await ctx.copyBlock()
+    await ctx.pasteBlock()
+    const copies = ctx.doc.value!.pages[0].blocks.slice(2)
+    expect(copies.map((b) => [b.x, b.y])).toEqual([[45, 55], [75, 70]])
+    expect(copies.map((b) => b.id)).not.toContain('a')
+  })
+
+  it('pastes into the edited header with its bottom on the body edge', async () => {
+    const { editor, ctx } = await openEditor(docOf([section([box('a', 40, 50, 20, 8)])]), { template: true, whole: true })
+    ctx.selectBlockById(0, 'a')
+    await ctx.copyBlock()
+    editor.frame.editArea(0, 'header')
+    await ctx.pasteBlock()
+    const pasted = ctx.doc.value!.pages[0].blocks.at(-1)!
+    expect(pasted).toMatchObject({ headerFooterArea: 'header', x: 0, y: -8 })
+  })
+
+  it.each([
+    ['blocks beside a picture paste the blocks', () => [{ [BLOCKS_TYPE]: JSON.stringify([box('q', 1, 1)]), 'image/png': new Uint8Array([137, 80]) }], 'blocks'],
+    ['a picture alone is refused with a clear message', () => [{ 'image/png': new Uint8Array([137, 80, 78, 71]) }], 'image'],
+    ['spaces only are refused', () => [{ 'text/plain': '   ' }], 'nothing'],
+    ['text becomes a text block', () => [{ 'text/plain': '工步一' }], 'text'],
+    ['a malformed blocks item falls through to the text', () => [{ [BLOCKS_TYPE]: '[{', 'text/plain': '工步二' }], 'text'],
+  ] as const)('system clipboard: %s', async (_n, items, outcome) => {
+    setSystemClipboard(memoryClipboard(items() as ClipItem[]).clipboard)
+    const { ctx } = await openEditor(docOf([section([])]), { template: true })
+    await ctx.pasteBlock()
+    const blocks = ctx.doc.value!.pages[0].blocks
+    if (outcome === 'blocks') expect(blocks.map((b) => b.kind)).toEqual(['shape'])
+    if (outcome === 'image') expect([blocks.length, notices.at(-1)]).toEqual([0, ['warning', NO_IMAGE_PASTE]])
+    if (outcome === 'nothing') expect([blocks.length, notices.at(-1)]).toEqual([0, ['warning', NO_PASTE_TEXT]])
+    if (outcome === 'text') expect(blocks.map((b) => b.kind)).toEqual(['text'])
+    expect(NO_IMAGE_PASTE.startsWith('当前环境不支持')).toBe(true)
+  })
+
+  it('without custom clipboard types, copied blocks win while the clipboard is as the copy left it', async () => {
+    const memory = memoryClipboard([{ 'text/plain': '旧文字' }], { customTypes: false })
+    setSystemClipboard(memory.clipboard)
+    const { ctx } = await openEditor(docOf([section([box('a', 40, 50)])]), { template: true })
+    ctx.selectBlockById(0, 'a')
+    await ctx.copyBlock()
+    await ctx.pasteBlock()
+    expect(ctx.doc.value!.pages[0].blocks.map((b) => b.kind)).toEqual(['shape', 'shape'])
+    // Another program puts text there: now the text is pasted.
+    memory.state.items = [{ 'text/plain': '新文字' }]
+    await ctx.pasteBlock()
+    expect(ctx.doc.value!.pages[0].blocks.map((b) => b.kind)).toEqual(['shape', 'shape', 'text'])
+  })
+
+  it('through the host clipboard: blocks until other text is copied, an empty clipboard too', async () => {
+    const host = { text: null as string | null, read: async () => host.text, write: async () => null }
+    setSystemClipboard(hostTextClipboard(host))
+    const { ctx } = await openEditor(docOf([section([box('a', 40, 50)])]), { template: true })
+    ctx.selectBlockById(0, 'a')
+    await ctx.copyBlock()
+    await ctx.pasteBlock()
+    expect(ctx.doc.value!.pages[0].blocks).toHaveLength(2)
+    host.text = '外来文字'
+    await ctx.pasteBlock()
+    expect(ctx.doc.value!.pages[0].blocks.map((b) => b.kind)).toEqual(['shape', 'shape', 'text'])
+  })
+
+  it('pastes from the window store when the clipboard cannot be read, also into another editor', async () => {
+    setSystemClipboard(memoryClipboard([], { readable: false }).clipboard)
+    const source = await openEditor(docOf([section([box('a', 40, 50)])]), { template: true })
+    source.ctx.selectBlockById(0, 'a')
+    await source.ctx.cutBlock()
+    expect(source.ctx.doc.value!.pages[0].blocks).toEqual([])
+    const target = await openEditor(docOf([section([])]), { template: true })
+    await target.ctx.pasteBlock()
+    expect(target.ctx.doc.value!.pages[0].blocks).toHaveLength(1)
+  })
+})
+
+describe('format painter', () => {
+  const red = (extra: Record<string, unknown> = {}) => box('src', 10, 10, 20, 10, { bold: true, color: '#ff0000', ...extra })
+
+  it('carries the format to one block and then disarms; a missing key is removed', async () => {
+    const { ctx, block } = await openEditor(docOf([section([red(), box('t1', 40, 10, 20, 10, { italic: true, styleId: 'h1' })])]), { template: true })
+    ctx.selectBlockById(0, 'src')
+    delete (ctx.selectedBlock.value as BlockRecord).italic
+    ctx.copyFormat()
+    expect(ctx.hasFormatPainter.value).toBe(true)
+    ctx.selectBlockById(0, 't1')
+    ctx.applyFormat()
+    expect(block('t1')).toMatchObject({ bold: true, color: '#ff0000', styleId: 'h1', x: 40 })
+    expect('italic' in block('t1')).toBe(false)
+    expect(ctx.hasFormatPainter.value).toBe(false)
+  })
+
+  it('a sticky painter paints several blocks, one undo step each, until cancelled', async () => {
+    const { editor, ctx, block } = await openEditor(docOf([section([red(), box('t1', 40, 10), box('t2', 70, 10)])]), { template: true })
+    ctx.selectBlockById(0, 'src')
+    ctx.copyFormat({ sticky: true })
+    for (const id of ['t1', 't2']) {
+      ctx.selectBlockById(0, id)
+      ctx.applyFormat()
+    }
+    expect([block('t1').color, block('t2').color]).toEqual(['#ff0000', '#ff0000'])
+    ctx.undo()
+    expect(block('t2').bold).not.toBe(true)
+    expect(block('t1').bold).toBe(true)
+    expect(ctx.hasFormatPainter.value).toBe(true)
+    editor.gestures.cancelFormat()
+    expect(ctx.hasFormatPainter.value).toBe(false)
+  })
+})
