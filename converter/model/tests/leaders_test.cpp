@@ -16,6 +16,7 @@
 #include "draftel/Objects/Collections/ScaleCollection.h"
 #include "draftel/Objects/MultiLeaderObjectContextData.h"
 #include "draftel/Objects/ObjectContextData.h"
+#include "draftel/Tables/Collections/BlockRecordsTable.h"
 #include "draftel/Tables/Collections/LineTypesTable.h"
 #include "draftel/Tables/Collections/TextStylesTable.h"
 
@@ -185,6 +186,22 @@ TEST(MultiLeaders, InADocumentTheContextAndItsLinesUseTheDocumentsEntries) {
     EXPECT_NE(line->LineType(), document.LineTypes()->operator[]("Continuous"));
     EXPECT_NE(context->TextStyle(), document.TextStyles()->operator[]("Standard"));
     EXPECT_EQ(context->TextStyle()->Name(), "Standard");
+}
+
+TEST(MultiLeaders, ClearingTheArrowheadOrContentBlockLeavesTheRegister) {
+    CadDocument document;
+    const auto leader = std::make_shared<MultiLeader>();
+    document.ModelSpace()->Entities().Add(leader);
+    leader->SetArrowhead(std::make_shared<Tables::BlockRecord>("Arrow"));
+    EXPECT_EQ(document.BlockRecords()->ReferenceCount("Arrow"), 1u);
+    leader->SetArrowhead(nullptr);
+    EXPECT_EQ(leader->Arrowhead(), nullptr);
+    EXPECT_EQ(document.BlockRecords()->ReferenceCount("Arrow"), 0u);
+    leader->SetBlockContent(std::make_shared<Tables::BlockRecord>("Content"));
+    EXPECT_EQ(document.BlockRecords()->ReferenceCount("Content"), 1u);
+    leader->SetBlockContent(nullptr);
+    EXPECT_EQ(leader->BlockContent(), nullptr);
+    EXPECT_EQ(document.BlockRecords()->ReferenceCount("Content"), 0u);
 }
 
 TEST(ContextData, NewObjectsAndTheirClassRecords) {

@@ -51,6 +51,8 @@ void MultiLeader::SetLeaderLineType(std::shared_ptr<Tables::LineType> value) {
 
 void MultiLeader::SetArrowhead(std::shared_ptr<Tables::BlockRecord> value) {
     if (!value) {
+        // The entity stops being a user of the name it held.
+        arrowhead_.Release(*this);
         arrowhead_.Store(nullptr);
         return;
     }
@@ -59,6 +61,8 @@ void MultiLeader::SetArrowhead(std::shared_ptr<Tables::BlockRecord> value) {
 
 void MultiLeader::SetBlockContent(std::shared_ptr<Tables::BlockRecord> value) {
     if (!value) {
+        // The entity stops being a user of the name it held.
+        blockContent_.Release(*this);
         blockContent_.Store(nullptr);
         return;
     }
