@@ -14,6 +14,7 @@
 #include "draftel/Objects/XRecord.h"
 #include "draftel/dxf/DxfObjectRecords.h"
 #include "draftel/dxf/DxfObjectsSectionWriter.h"
+#include "draftel/Objects/ObjectContextData.h"
 
 namespace Draftel::IO::DXF {
 
@@ -37,6 +38,10 @@ const std::vector<Table::Row>& table() {
         Table::row<Objects::PlotSettings, &Records::WritePlotSettings>(Match::KindOf),
         Table::row<Objects::MLineStyle, &Records::WriteMLineStyle>(Match::Exact),
         Table::row<Objects::MultiLeaderStyle, &Records::WriteMultiLeaderStyle>(Match::Exact),
+        Table::row<Objects::BlockReferenceObjectContextData, &Records::WriteBlockReferenceObjectContextData>(
+            Match::Exact),
+        Table::row<Objects::MTextAttributeObjectContextData, &Records::WriteMTextAttributeObjectContextData>(
+            Match::Exact),
     };
     return rows;
 }

@@ -18,6 +18,8 @@
 #include "draftel/Entities/Ellipse.h"
 #include "draftel/Entities/Face3D.h"
 #include "draftel/Entities/Insert.h"
+#include "draftel/Entities/Leader.h"
+#include "draftel/Entities/MultiLeader.h"
 #include "draftel/Entities/Line.h"
 #include "draftel/Entities/LwPolyline.h"
 #include "draftel/Entities/MText.h"
@@ -198,6 +200,29 @@ void fill(CadDocument& document) {
     tolerance->Direction = XYZ(1, 0, 0);
     space.Add(tolerance);
 
+    auto leader = std::make_shared<Leader>();
+    leader->Vertices = {XYZ(0, 0, 0), XYZ(5, 5, 0), XYZ(10, 5, 0)};
+    leader->HorizontalDirection = XYZ(-1, 0, 0);
+    space.Add(leader);
+    auto multiLeader = std::make_shared<MultiLeader>();
+    multiLeader->ContentType = LeaderContentType::MText;
+    auto& context = *multiLeader->ContextData();
+    context.HasTextContents = true;
+    context.TextLabel = "Note";
+    context.ScaleFactor = 1;
+    context.TextHeight = 0.18;
+    context.TextNormal = XYZ(0, 0, 1);
+    context.Direction = XYZ(1, 0, 0);
+    context.TextLocation = XYZ(12, 6, 0);
+    auto root = std::make_shared<Objects::MultiLeaderObjectContextData::LeaderRoot>();
+    root->ConnectionPoint = XYZ(11, 6, 0);
+    root->Direction = XYZ(1, 0, 0);
+    auto line = std::make_shared<Objects::MultiLeaderObjectContextData::LeaderLine>();
+    line->Points = {XYZ(8, 2, 0)};
+    root->Lines.push_back(line);
+    context.LeaderRoots.push_back(root);
+    space.Add(multiLeader);
+
     auto insert = std::make_shared<Insert>(titleBlock(document));
     space.Add(insert);
     insert->InsertPoint = XYZ(20, 20, 0);
@@ -257,6 +282,7 @@ TEST_P(DxfRecordsEzdxf, EveryRecordKindLoadsWithoutAuditErrors) {
     ASSERT_EQ(values["errors"], "0") << report;
     const std::map<std::string, std::string> expectedCounts{
         {"3DFACE", "1"}, {"ARC", "1"},   {"CIRCLE", "1"}, {"ELLIPSE", "1"}, {"INSERT", "1"},  {"LINE", "1"},
+        {"LEADER", "1"}, {"MULTILEADER", "1"},
         {"LWPOLYLINE", "1"}, {"MTEXT", "1"}, {"POINT", "1"}, {"POLYLINE", "4"}, {"RAY", "1"}, {"SOLID", "1"},
         {"TEXT", "1"},   {"TOLERANCE", "1"}, {"XLINE", "1"}};
     for (const auto& [type, count] : expectedCounts) EXPECT_EQ(values[type], count) << type << "\n" << report;

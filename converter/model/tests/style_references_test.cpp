@@ -6,7 +6,9 @@
 #include "TestSupport.h"
 #include "draftel/CadDocument.h"
 #include "draftel/CadObjectExtensions.h"
+#include "draftel/Entities/Leader.h"
 #include "draftel/Entities/MLine.h"
+#include "draftel/Entities/MultiLeader.h"
 #include "draftel/Entities/MText.h"
 #include "draftel/Entities/Shape.h"
 #include "draftel/Entities/TextEntity.h"
@@ -14,10 +16,13 @@
 #include "draftel/Entities/Viewport.h"
 #include "draftel/Exceptions.h"
 #include "draftel/INamedCadObject.h"
+#include "draftel/Objects/Collections/MLeaderStyleCollection.h"
 #include "draftel/Objects/Collections/MLineStyleCollection.h"
 #include "draftel/Objects/Collections/ScaleCollection.h"
 #include "draftel/Tables/BlockRecord.h"
+#include "draftel/Tables/Collections/BlockRecordsTable.h"
 #include "draftel/Tables/Collections/DimensionStylesTable.h"
+#include "draftel/Tables/Collections/LineTypesTable.h"
 #include "draftel/Tables/Collections/TextStylesTable.h"
 
 using namespace Draftel;
@@ -79,6 +84,65 @@ std::shared_ptr<Tables::TextStyle> shapeFile(const std::string& name) {
     return style;
 }
 
+// A reference that accepts none and starts without an object.
+ReferenceRow acceptingNone(ReferenceRow row) {
+    row.defaultName = std::nullopt;
+    row.noneMessage = std::nullopt;
+    return row;
+}
+
+std::shared_ptr<Tables::BlockRecord> blockRecord(const std::string& name) {
+    return std::make_shared<Tables::BlockRecord>(name);
+}
+
+std::vector<ReferenceRow> leaderRows() {
+    using Entities::Leader;
+    using Entities::MultiLeader;
+    using Objects::MultiLeaderStyle;
+    using Tables::BlockRecord;
+    using Tables::DimensionStyle;
+    using Tables::LineType;
+    using Tables::TextStyle;
+    return {
+        tableRow<Leader, DimensionStyle, &CadDocument::DimensionStyles, &Leader::Style, &Leader::SetStyle>(
+            "Leader.Style", "Standard", [](const std::string& name) { return std::make_shared<DimensionStyle>(name); }),
+        [] {
+            auto row = tableRow<MultiLeader, TextStyle, &CadDocument::TextStyles, &MultiLeader::TextStyle,
+                                &MultiLeader::SetTextStyle>("MultiLeader.TextStyle", "Standard", textStyle);
+            // The context data is a user of its own text style; it names another one here so that the
+            // entity's use of "Standard" is counted alone.
+            row.makeEntity = [] {
+                auto leader = std::make_shared<MultiLeader>();
+                leader->ContextData()->SetTextStyle(textStyle("Context"));
+                return leader;
+            };
+            return row;
+        }(),
+        tableRow<MultiLeader, LineType, &CadDocument::LineTypes, &MultiLeader::LeaderLineType,
+                 &MultiLeader::SetLeaderLineType>("MultiLeader.LeaderLineType", "ByLayer",
+                                                  [](const std::string& name) { return std::make_shared<LineType>(name); }),
+        acceptingNone(tableRow<MultiLeader, BlockRecord, &CadDocument::BlockRecords, &MultiLeader::Arrowhead,
+                               &MultiLeader::SetArrowhead>("MultiLeader.Arrowhead", std::nullopt, blockRecord)),
+        acceptingNone(tableRow<MultiLeader, BlockRecord, &CadDocument::BlockRecords, &MultiLeader::BlockContent,
+                               &MultiLeader::SetBlockContent>("MultiLeader.BlockContent", std::nullopt, blockRecord)),
+        {
+            "MultiLeader.Style",
+            [] { return std::make_shared<MultiLeader>(); },
+            [](const Entity& e) -> std::shared_ptr<CadObject> { return static_cast<const MultiLeader&>(e).Style(); },
+            [](Entity& e, std::shared_ptr<CadObject> v) {
+                static_cast<MultiLeader&>(e).SetStyle(std::static_pointer_cast<MultiLeaderStyle>(std::move(v)));
+            },
+            [](const std::string& name) -> std::shared_ptr<CadObject> { return std::make_shared<MultiLeaderStyle>(name); },
+            [](const CadDocument& d, const std::string& name) -> std::shared_ptr<CadObject> {
+                return d.MLeaderStyles()->Dictionary()->GetEntry<MultiLeaderStyle>(name);
+            },
+            [](const CadDocument& d, const std::string& name) { return d.MLeaderStyles()->ReferenceCount(name); },
+            "Standard",
+            "Value cannot be null.",
+        },
+    };
+}
+
 std::vector<ReferenceRow> rows() {
     using Objects::MLineStyle;
     using Entities::MText;
@@ -133,7 +197,9 @@ std::vector<ReferenceRow> rows() {
 }
 
 TEST(StyleReferenceRule, SetAttachCloneDetach) {
-    for (const auto& row : rows()) {
+    std::vector<ReferenceRow> all = rows();
+    for (auto& row : leaderRows()) all.push_back(std::move(row));
+    for (const auto& row : all) {
         SCOPED_TRACE(row.label);
         CadDocument document;
         const auto entity = row.makeEntity();

@@ -94,6 +94,11 @@ enum class ObjectKind : std::uint16_t {
     SortEntitiesTable,
     SpatialFilter,
     Viewport,
+    Leader,
+    MultiLeader,
+    BlockReferenceObjectContextData,
+    MTextAttributeObjectContextData,
+    MultiLeaderObjectContextData,
 };
 
 struct PropertyInfo;

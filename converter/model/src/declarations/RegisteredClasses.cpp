@@ -29,6 +29,10 @@
 #include "draftel/Entities/Tolerance.h"
 #include "draftel/Entities/Viewport.h"
 #include "draftel/Entities/XLine.h"
+#include "draftel/Entities/Leader.h"
+#include "draftel/Entities/MultiLeader.h"
+#include "draftel/Objects/MultiLeaderObjectContextData.h"
+#include "draftel/Objects/ObjectContextData.h"
 #include "draftel/Objects/AEC/AecBinRecord.h"
 #include "draftel/Objects/CadDictionaryWithDefault.h"
 #include "draftel/Objects/DictionaryVariable.h"
@@ -115,6 +119,13 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Entities::Mesh::StaticTypeInfo(),
         &Entities::MLine::StaticTypeInfo(),
         &Entities::Viewport::StaticTypeInfo(),
+        &Entities::Leader::StaticTypeInfo(),
+        &Entities::MultiLeader::StaticTypeInfo(),
+        &Objects::ObjectContextData::StaticTypeInfo(),
+        &Objects::AnnotScaleObjectContextData::StaticTypeInfo(),
+        &Objects::BlockReferenceObjectContextData::StaticTypeInfo(),
+        &Objects::MTextAttributeObjectContextData::StaticTypeInfo(),
+        &Objects::MultiLeaderObjectContextData::StaticTypeInfo(),
         &Blocks::Block::StaticTypeInfo(),
         &Blocks::BlockEnd::StaticTypeInfo(),
         &Objects::NonGraphicalObject::StaticTypeInfo(),

@@ -21,6 +21,8 @@ class TextEntity;
 class Tolerance;
 class Vertex;
 class XLine;
+class Leader;
+class MultiLeader;
 }  // namespace Draftel::Entities
 
 namespace Draftel::IO::DXF {
@@ -66,6 +68,9 @@ void WriteTextEntity(DxfSectionWriterBase& section, Entities::TextEntity& text);
 void WriteMText(DxfSectionWriterBase& section, Entities::MText& mtext, bool writeSubclassMarker);
 void WriteMText(DxfSectionWriterBase& section, Entities::MText& mtext);
 void WriteTolerance(DxfSectionWriterBase& section, Entities::Tolerance& tolerance);
+// LEADER, and MULTILEADER with its annotation context inline.
+void WriteLeader(DxfSectionWriterBase& section, Entities::Leader& leader);
+void WriteMultiLeader(DxfSectionWriterBase& section, Entities::MultiLeader& leader);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF

@@ -14,6 +14,9 @@ class Scale;
 class SortEntitiesTable;
 class SpatialFilter;
 class XRecord;
+class AnnotScaleObjectContextData;
+class BlockReferenceObjectContextData;
+class MTextAttributeObjectContextData;
 }  // namespace Draftel::Objects
 
 namespace Draftel::IO::DXF {
@@ -48,6 +51,13 @@ void WritePlotSettings(DxfObjectsSectionWriter& section, Objects::PlotSettings& 
 // MLINESTYLE and MLEADERSTYLE.
 void WriteMLineStyle(DxfObjectsSectionWriter& section, Objects::MLineStyle& style);
 void WriteMultiLeaderStyle(DxfObjectsSectionWriter& section, Objects::MultiLeaderStyle& style);
+// Context data: the annotation-scale part every record starts with, then the block-reference and
+// multi-line attribute records.
+void WriteAnnotScaleObjectContextData(DxfObjectsSectionWriter& section, Objects::AnnotScaleObjectContextData& context);
+void WriteBlockReferenceObjectContextData(DxfObjectsSectionWriter& section,
+                                          Objects::BlockReferenceObjectContextData& context);
+void WriteMTextAttributeObjectContextData(DxfObjectsSectionWriter& section,
+                                          Objects::MTextAttributeObjectContextData& context);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF

@@ -9,6 +9,7 @@
 
 #include "draftel/Classes/DxfClass.h"
 #include "draftel/IProxy.h"
+#include "draftel/Objects/MultiLeaderObjectContextData.h"
 #include "draftel/Objects/PlotSettings.h"
 #include "draftel/Tables/TableEntry.h"
 #include "draftel/dwg/builders/DwgDocumentBuilder.h"
@@ -29,6 +30,8 @@ class CadTextEntityTemplate;
 class CadAttributeTemplate;
 class CadInsertTemplate;
 class CadPolyLineTemplate;
+class CadAnnotScaleObjectContextDataTemplate;
+class CadMLeaderAnnotContextTemplate;
 }  // namespace Draftel::IO::Templates
 
 namespace Draftel::IO::DWG {
@@ -171,6 +174,21 @@ private:
     TemplatePtr readPlotSettings();
     TemplatePtr readLayout();
     void readPlotSettings(Objects::PlotSettings& settings);
+
+    // Leaders, multileaders and annotation context data.
+    TemplatePtr readLeader();
+    TemplatePtr readMultiLeader();
+    TemplatePtr readMultiLeaderAnnotContext();
+    void readMultiLeaderAnnotContext(Objects::MultiLeaderObjectContextData& context,
+                                     Templates::CadMLeaderAnnotContextTemplate& cadTemplate);
+    std::shared_ptr<Objects::MultiLeaderObjectContextData::LeaderRoot> readLeaderRoot(
+        Templates::CadMLeaderAnnotContextTemplate& cadTemplate);
+    std::shared_ptr<Objects::MultiLeaderObjectContextData::LeaderLine> readLeaderLine(
+        Templates::CadMLeaderAnnotContextTemplate& cadTemplate);
+    Objects::MultiLeaderObjectContextData::BreakInfo readBreakInfo();
+    void readObjectContextData(Templates::CadTemplate& cadTemplate);
+    void readAnnotScaleObjectContextData(Templates::CadAnnotScaleObjectContextDataTemplate& cadTemplate);
+    TemplatePtr readBlkRefObjectContextData();
 
     // Proxies and objects without a reader of their own.
     TemplatePtr readProxyEntity();
