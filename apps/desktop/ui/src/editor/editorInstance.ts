@@ -18,6 +18,7 @@ import { createRotation, type RotationGestures } from './blocks/rotation'
 import { createBlockGestures, type BlockGestures } from './blocks/canvasGestures'
 import { createCreation, type CreationGestures } from './blocks/creationGestures'
 import { createTableAction, type TableEditorRegistration } from './blocks/tableAction'
+import { createAreaGestures, type AreaGestures } from './blocks/areaGestures'
 import { createSectionMembers } from './sections/sectionMembers'
 import { createLoadSave, type PrintRenderer } from './io/loadSaveMembers'
 import { serviceErrorMessage } from './missingService'
@@ -33,7 +34,7 @@ export interface QuonEditorProps {
 }
 
 /** The gestures the canvas reports to the editor (not members of the context). */
-export type EditorGestures = GroupGestures & RotationGestures & BlockGestures & CreationGestures & TableEditorRegistration
+export type EditorGestures = GroupGestures & RotationGestures & BlockGestures & CreationGestures & TableEditorRegistration & AreaGestures
 
 export interface QuonEditorEvents {
   dirtyChange(dirty: boolean): void
@@ -123,6 +124,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...createBlockGestures(core),
     ...creation.gestures,
     ...tables.registration,
+    ...createAreaGestures(core),
   }
 
   // Layout problems (a section clamped to its page limit) are told once each.
