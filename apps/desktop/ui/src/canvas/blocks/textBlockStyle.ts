@@ -2,7 +2,7 @@
 // the shrink factor of auto-fit blocks.
 import type { BlockRecord } from '../../model/types'
 import {
-  blockFontPt, blockIndent, blockLineFactor, blockSpacing, horizontalPadding, verticalPadding,
+  blockFamily, blockFontPt, familyList, blockIndent, blockLineFactor, blockSpacing, horizontalPadding, verticalPadding,
 } from '../../layout/pagination/blockText'
 import { normaliseFontScale } from '../../model/fontScale'
 import { pxPerMm } from '../canvasUnits'
@@ -49,7 +49,8 @@ export function textEditStyle(b: BlockRecord, scale: number, fit: number, formBl
     fontSize: `${blockFontPt(b) * PX_PER_PT * scale * fit}px`,
     fontWeight: b.bold ? '700' : '400',
     fontStyle: b.italic ? 'italic' : 'normal',
-    fontFamily: viewFontFamily(b),
+    // The page painter's family list, so the text keeps its face when typing ends.
+    fontFamily: familyList(blockFamily(b)),
     textDecoration: decorations || 'none',
     textAlign: align,
     color: typeof b.color === 'string' && b.color ? b.color : '#111',
