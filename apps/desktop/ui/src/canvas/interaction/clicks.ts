@@ -47,6 +47,10 @@ export function isFillTable(b: BlockRecord, isTemplate: boolean): boolean {
   return !isTemplate && b.kind === 'table' && b.locked === true && b.fill !== true && hasFillCells(b)
 }
 
+function editAction(scope: ClickScope, e: FlowEntry, later = false): ClickAction[] {
+  return editableInPlace(modelOf(scope, e)) ? [{ type: 'edit', section: e.section, block: e.lb.block.id, ...(later ? { later } : {}) }] : []
+}
+
 function fillTableUnder(input: ClickInput, scope: ClickScope): FlowEntry | null {
   if (scope.isTemplate) return null
   const hit = hitTest(input.entries, input.point, scope, { allowLocked: true })
@@ -55,24 +59,25 @@ function fillTableUnder(input: ClickInput, scope: ClickScope): FlowEntry | null 
   return hit
 }
 
-const editAction = (e: FlowEntry, later = false): ClickAction[] =>
-  editableInPlace(e.lb.block) ? [{ type: 'edit', section: e.section, block: e.lb.block.id, ...(later ? { later } : {}) }] : []
+/** The stored block: a laid-out block may be a bound block's resolved copy, without its `bind`. */
+const modelOf = (scope: ClickScope, e: FlowEntry): BlockRecord =>
+  scope.doc?.pages[e.section]?.blocks.find((b) => b.id === e.lb.block.id) ?? e.lb.block
 
 /** A left click that was not swallowed by a drag, marquee or toggle. */
 export function clickActions(input: ClickInput, scope: ClickScope): ClickAction[] {
   const hit = hitTest(input.entries, input.point, scope)
   if (scope.headerFooterEditing) {
-    if (hit) return [{ type: 'select', section: hit.section, block: hit.lb.block }, ...editAction(hit)]
+    if (hit) return [{ type: 'select', section: hit.section, block: hit.lb.block }, ...editAction(scope, hit)]
     const table = fillTableUnder(input, scope)
-    return table ? editAction(table) : []
+    return table ? editAction(scope, table) : []
   }
   if (hit) {
     const group = groupMemberHit(input.entries, input.point, scope)
     if (group) return [{ type: 'select', section: group.section, block: group.group }]
-    return [{ type: 'select', section: hit.section, block: hit.lb.block }, ...editAction(hit)]
+    return [{ type: 'select', section: hit.section, block: hit.lb.block }, ...editAction(scope, hit)]
   }
   const table = fillTableUnder(input, scope)
-  if (table) return editAction(table)
+  if (table) return editAction(scope, table)
   if (hitTest(input.entries, input.point, scope, { allowLocked: true })) return []
   const out: ClickAction[] = [{ type: 'select-many', list: [] }]
   if (scope.activeGroupPath.length > 0) out.push({ type: 'exit-group' })
@@ -88,7 +93,7 @@ function openAreaBlock(e: FlowEntry, scope: ClickScope): ClickAction[] {
   if (!scope.isTemplate && b.fill === false && b.deletable !== true && !fillTable) return []
   const out: ClickAction[] = [{ type: 'select', section: e.section, block: b }]
   if (b.locked === true && !fillTable) out.push({ type: 'patch', section: e.section, block: b.id, patch: { locked: false } })
-  return [...out, ...editAction(e, true)]
+  return [...out, ...editAction(scope, e, true)]
 }
 
 function areaDoubleClick(input: ClickInput, scope: ClickScope, field: HeaderFooterArea, section: number, x: number, y: number): ClickAction[] {
@@ -125,7 +130,7 @@ export function doubleClickActions(input: ClickInput, scope: ClickScope): ClickA
   if (group && group.group.id !== b.id) {
     return [{ type: 'end-edit' }, { type: 'enter-group', group: group.group.id, section: hit.section, block: b.id }]
   }
-  if (fillTable) return [{ type: 'end-edit' }, { type: 'select', section: hit.section, block: b }, ...editAction(hit, true)]
+  if (fillTable) return [{ type: 'end-edit' }, { type: 'select', section: hit.section, block: b }, ...editAction(scope, hit, true)]
   if (input.modifier) {
     const out: ClickAction[] = [{ type: 'end-edit' }]
     if (b.locked === true) out.push({ type: 'patch', section: hit.section, block: b.id, patch: { locked: false } })
