@@ -190,8 +190,16 @@ describe('editing on the page', () => {
     const png = await shot('page-typing.png')
     const typed = await rectOf('.quon-edit-layer .quon-text-edit')
     assert.ok(inked(png, typed) > 30, `the typed text is drawn: ${JSON.stringify(typed)}`)
+
+    // Enter at the start of the paragraph moves its text into a copy below; typing goes on above.
+    const typedId = await inEditor(driver, 'return editor.selectedIds.value[0]')
+    await typing.sendKeys(Key.HOME, Key.ENTER)
+    await waitFor(driver, `${EDITOR}; const t = editor.doc.value.pages.flatMap((p) => p.blocks).filter((b) => b.kind === 'text' && b.id !== 'chip-text'); return t.length === 2 && ${blockOf(typedId)}.text === '' && t.some((b) => b.text.includes('工艺说明') && b.locked)`)
+    assert.equal(await js(driver, 'return document.activeElement.textContent'), '')
     await typing.sendKeys(Key.ESCAPE)
     await waitFor(driver, 'return !document.querySelector(".quon-edit-layer")')
+    // The emptied paragraph left behind goes when its editing ends.
+    assert.equal(await inEditor(driver, `return ${blockOf(typedId)}`), null)
   })
 
   test('a chip inside a text block survives editing whole', async () => {
