@@ -14,7 +14,8 @@ const world = laidOut([
     text('bound', 140, 20, { locked: false, bind: 'doc-1::block-9' }),
     box('free', 200, 20, 20, 10, { locked: false }),
     text('fixed', 20, 60, { locked: true, fill: false }),
-    { id: 'filltable', kind: 'table', layout: 'float', x: 80, y: 60, w: 40, h: 10, locked: true, rows: [['', '']], colWidths: [20, 20], fillCells: ['0,1'] },
+    { id: 'filltable', kind: 'table', layout: 'float', x: 80, y: 60, w: 40, h: 10, locked: true, rows: [['', '']], colWidths: [20, 20], fillCells: ['0:1'] },
+    { id: 'placetable', kind: 'table', layout: 'float', x: 140, y: 60, w: 40, h: 10, locked: true, rows: [['', '']], colWidths: [20, 20], fillCells: ['0:1'], fillCellTypes: { '0:1': { allowPlace: true } } },
     group('g'),
     box('m', 20, 100, 20, 10, { parentId: 'g', locked: true }),
     text('hb', 20, -10, { w: 30, h: 6, headerFooterArea: 'header', locked: true }),
@@ -36,6 +37,7 @@ function summary(actions: ClickAction[]): string[] {
         return `enter-group ${a.group} ${a.block}`
       case 'place-point':
       case 'blank':
+      case 'add-fill-block':
         return `${a.type} ${a.section} ${a.y} ${a.x}`
       case 'header-footer-edit':
         return `${a.type} ${a.section} ${a.field}`
@@ -74,6 +76,10 @@ describe('double-clicks', () => {
     ['with a modifier on a selected block: only unlock', 90, 25, { selectedIds: ['shut'] }, true, ['end-edit', 'patch shut {"locked":false}']],
     ['leave fixed template content alone in a document', 30, 65, {}, false, []],
     ['toggle fixed content in a template', 30, 65, { isTemplate: true }, false, ['patch fixed {"locked":false}', 'select fixed']],
+    ['on a table cell that allows placing: a block placed there', 170, 65, {}, false, ['add-fill-block 0 65 170']],
+    // A locked table of fill cells is filled in, never unlocked, in a document.
+    ['on its other cell: the fill table is selected for filling', 150, 65, {}, false, ['end-edit', 'select placetable']],
+    ['in a template a placing cell is designed, not filled', 170, 65, { isTemplate: true }, false, ['patch placetable {"locked":false}', 'select placetable']],
     ['enter the group of a member', 25, 105, {}, false, ['end-edit', 'enter-group g m']],
     ['on empty paper create text there', 50, 150, {}, false, ['clear-place', 'blank 0 150 50']],
     ['on empty paper inside an entered group: leave it', 50, 150, { activeGroupPath: ['g'] }, false, ['end-edit', 'exit-group']],

@@ -3,7 +3,8 @@
 import type { PageRecord } from '../../layout/pagination/pageRecord'
 import type { BlockRecord, HeaderFooterArea } from '../../model/types'
 import type { PageMetric } from '../pageArrangement'
-import type { FlowEntry, MmPoint } from './flowEntries'
+import { tableGeometry } from '../../painter/tableGeometry'
+import { entryBox, type FlowEntry, type MmPoint } from './flowEntries'
 import { bodyPoint, groupMemberHit, headerFooterPoint, hitTest, inBodyArea, type HitScope } from './hitTest'
 
 export type ClickAction =
@@ -15,6 +16,7 @@ export type ClickAction =
   | { type: 'enter-group'; group: string; section: number; block: string }
   | { type: 'place-point'; section: number; y: number; x: number }
   | { type: 'blank'; section: number; y: number; x: number }
+  | { type: 'add-fill-block'; section: number; y: number; x: number }
   | { type: 'header-footer-edit'; section: number; field: HeaderFooterArea }
   | { type: 'header-footer-blank'; section: number; field: HeaderFooterArea; x: number; y: number }
   | { type: 'body-edit' }
@@ -86,6 +88,23 @@ export function clickActions(input: ClickInput, scope: ClickScope): ClickAction[
   return out
 }
 
+/** Whether the table cell under the point (merged cells count whole) lets the filler place blocks. */
+export function placingCellAt(e: FlowEntry, p: MmPoint): boolean {
+  const b = e.lb.block
+  const types = b.fillCellTypes ?? {}
+  if (b.kind !== 'table' || !Object.values(types).some((t) => t?.allowPlace === true)) return false
+  const g = tableGeometry(e.lb, e.lb.w, e.lb.h, (mm) => mm)
+  if (!g) return false
+  const box = entryBox(e)
+  const lx = p.x - box.x
+  const ly = p.y - box.y
+  const c = g.colX.findIndex((x, i) => i < g.cols && lx >= x && lx <= g.colX[i + 1])
+  const r = g.rowTop.findIndex((y, i) => i < g.rowH.length && ly >= y && ly <= g.rowTop[i + 1])
+  if (r < 0 || c < 0) return false
+  const span = g.spans.get(r, c)
+  return types[`${span.r}:${span.c}`]?.allowPlace === true
+}
+
 /** Opening a header or footer block with a double-click. */
 function openAreaBlock(e: FlowEntry, scope: ClickScope): ClickAction[] {
   const b = e.lb.block
@@ -124,6 +143,10 @@ export function doubleClickActions(input: ClickInput, scope: ClickScope): ClickA
     return body ? [{ type: 'clear-place' }, { type: 'blank', section: body.section, y: body.y, x: body.x }] : []
   }
   const b = hit.lb.block
+  if (!scope.isTemplate && placingCellAt(hit, point)) {
+    const body = bodyPoint(metrics, point)
+    if (body) return [{ type: 'add-fill-block', section: body.section, y: body.y, x: body.x }]
+  }
   const fillTable = isFillTable(b, scope.isTemplate)
   if (!scope.isTemplate && b.fill === false && b.deletable !== true && !fillTable) return []
   const group = groupMemberHit(entries, point, scope)
