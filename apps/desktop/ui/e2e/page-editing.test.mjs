@@ -191,8 +191,12 @@ describe('editing on the page', () => {
     const typed = await rectOf('.quon-edit-layer .quon-text-edit')
     assert.ok(inked(png, typed) > 30, `the typed text is drawn: ${JSON.stringify(typed)}`)
 
-    // Enter at the start of the paragraph moves its text into a copy below; typing goes on above.
+    // The block sits where the double-click was (the blank event carries section, y, x).
     const typedId = await inEditor(driver, 'return editor.selectedIds.value[0]')
+    const at = await inEditor(driver, `const b = ${blockOf(typedId)}; return [b.x, b.y]`)
+    assert.ok(Math.abs(at[0] - 40) < 0.3 && Math.abs(at[1] - 130) < 0.3, JSON.stringify(at))
+
+    // Enter at the start of the paragraph moves its text into a copy below; typing goes on above.
     await typing.sendKeys(Key.HOME, Key.ENTER)
     await waitFor(driver, `${EDITOR}; const t = editor.doc.value.pages.flatMap((p) => p.blocks).filter((b) => b.kind === 'text' && b.id !== 'chip-text'); return t.length === 2 && ${blockOf(typedId)}.text === '' && t.some((b) => b.text.includes('工艺说明') && b.locked)`)
     assert.equal(await js(driver, 'return document.activeElement.textContent'), '')
