@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { fillZones } from '../../src/canvas/interaction/fillZones'
-import { groupSelectionBox, headerFooterMasks, selectionBoxes } from '../../src/canvas/interaction/overlays'
+import { groupSelectionBox, headerFooterMasks, selectionBoxes, stackedAbove } from '../../src/canvas/interaction/overlays'
+import { documentZOrder } from '../../src/painter'
 import { box, section } from '../editor-core/fixtures'
 import { laidOut } from './canvasFixture'
 
@@ -63,6 +64,24 @@ describe('selection overlays', () => {
     ['one block alone gives no frame', ['a'], null],
   ])('%s', (_name, ids, expected) => {
     expect(groupSelectionBox(world.doc, world.entries, ids)).toEqual(expected)
+  })
+})
+
+describe('blocks stacked above the edited block', () => {
+  it('stay reachable where they cover it, turned ones by their whole box; lower ones and other areas do not', () => {
+    const world = laidOut([
+      section([
+        box('below', 10, 10, 30, 30),
+        text('edited', { x: 20, y: 20, w: 40, h: 20 }),
+        box('over', 50, 30, 30, 30, { locked: true }),
+        box('turned', 30, 15, 10, 10, { rotation: 30 }),
+        box('apart', 200, 100, 10, 10),
+        box('head', 20, -10, 30, 6, { headerFooterArea: 'header' }),
+      ]),
+    ])
+    const edited = world.entries.find((e) => e.lb.block.id === 'edited')!
+    const got = stackedAbove(world.entries, edited, documentZOrder(world.doc)).map((b) => [b.id, b.x, b.y, b.w, b.h, b.locked])
+    expect(got.sort()).toEqual([['over', 50, 30, 10, 10, true], ['turned', 30, 15, 10, 10, false]])
   })
 })
 

@@ -106,3 +106,30 @@ export function bodyCorners(metrics: readonly PageMetric<PageRecord>[]): { x: nu
     ]
   })
 }
+
+/**
+ * Blocks of the edited block's page and area stacked above it: where they cover it (their whole
+ * box when either is turned), so that they stay reachable through the editing overlay.
+ */
+export function stackedAbove(entries: readonly FlowEntry[], edited: FlowEntry, zOf: (b: BlockRecord) => number): OverlayBox[] {
+  const own = entryBox(edited)
+  const z = zOf(edited.lb.block)
+  const area = edited.lb.block.headerFooterArea ?? null
+  const out: OverlayBox[] = []
+  for (const e of entries) {
+    const b = e.lb.block
+    if (e.page !== edited.page || b.id === edited.lb.block.id || isGroupBlock(b) || (b.headerFooterArea ?? null) !== area || zOf(b) <= z) continue
+    const box = entryBox(e)
+    const turned = rotationOf(b) !== 0 || rotationOf(edited.lb.block) !== 0
+    if (turned) {
+      out.push(boxOf(e))
+      continue
+    }
+    const x = Math.max(own.x, box.x)
+    const y = Math.max(own.y, box.y)
+    const w = Math.min(own.x + own.w, box.x + box.w) - x
+    const h = Math.min(own.y + own.h, box.y + box.h) - y
+    if (w > 0 && h > 0) out.push({ ...boxOf(e), x, y, w, h })
+  }
+  return out
+}
