@@ -126,4 +126,19 @@ describe('resize handle', () => {
   ])('%s', (_name, id, dx, dy, expected) => {
     expect(resizeProposal(world.entries, entryOf(world.entries, id), dx, dy).patch).toMatchObject(expected)
   })
+
+  it.each([
+    // The table starts 40 × 20 (ratio 0.5).
+    ['with Shift the larger proposal drives', 20, 2, { w: 60, h: 30 }, [], []],
+    ['the height drives when it asks for more', 2, 35, { w: 110, h: 55 }, [], []],
+    // Bottom edge 60 meets the block below's top (a horizontal guide): the height drives.
+    ['against a horizontal guide the height drives', 2, 20, { w: 80, h: 40 }, [], [60]],
+    // Right edge 51.2 snaps to 50 (a vertical guide): the width drives.
+    ['against a vertical guide the width drives', -8.8, 15, { w: 30, h: 15 }, [50], []],
+    ['never below the smallest box at the ratio', -100, -100, { w: 20, h: 10 }, [], []],
+  ])('%s', (_name, dx, dy, expected, guidesX, guidesY) => {
+    const got = resizeProposal(world.entries, entryOf(world.entries, 't'), dx, dy, true)
+    expect(got.patch).toMatchObject(expected)
+    expect([got.guidesX, got.guidesY]).toEqual([guidesX, guidesY])
+  })
 })

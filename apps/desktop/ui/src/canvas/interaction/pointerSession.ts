@@ -50,8 +50,8 @@ type Mode =
   | { type: 'marquee' }
 
 export interface PointerSession {
-  /** Pointer moved to a client position; returns the view to show. */
-  move(clientX: number, clientY: number): SessionView
+  /** Pointer moved to a client position (`shift`: Shift held); returns the view to show. */
+  move(clientX: number, clientY: number, shift?: boolean): SessionView
   /** Released: what it amounted to. */
   end(): SessionResult
 }
@@ -64,7 +64,7 @@ function session(world: World, mode: Mode, startX: number, startY: number, start
   let picks: { section: number; block: string }[] = []
   const threshold = mode.type === 'marquee' ? MARQUEE_START_PX : DRAG_START_PX
   return {
-    move(clientX, clientY) {
+    move(clientX, clientY, shift = false) {
       const px = clientX - startX
       const py = clientY - startY
       if (!active && Math.abs(px) < threshold && Math.abs(py) < threshold) return view
@@ -78,7 +78,7 @@ function session(world: World, mode: Mode, startX: number, startY: number, start
         return view
       }
       if (mode.type === 'resize') {
-        resize = resizeProposal(world.entries, mode.entry, dx, dy)
+        resize = resizeProposal(world.entries, mode.entry, dx, dy, shift)
         const box = entryBox(mode.entry)
         view = {
           ...emptyView(),

@@ -40,7 +40,7 @@ const scaleList = (list: unknown, f: number): number[] | undefined =>
   Array.isArray(list) && list.length > 0 ? list.map((v) => roundTo(Number(v) * f, 2)) : undefined
 
 /** The patch for a resize handle dragged by (dx, dy) mm from the press. */
-export function resizeProposal(entries: readonly FlowEntry[], entry: FlowEntry, dx: number, dy: number): ResizeProposal {
+export function resizeProposal(entries: readonly FlowEntry[], entry: FlowEntry, dx: number, dy: number, keepRatio = false): ResizeProposal {
   const b = entry.lb.block
   const w0 = entry.lb.w
   const h0 = entry.lb.h
@@ -59,7 +59,30 @@ export function resizeProposal(entries: readonly FlowEntry[], entry: FlowEntry, 
   const sy = snapAxis(box.y + h, 0, near.ys, RESIZE_SNAP_MM, true)
   if (sx.guide !== null) w = Math.max(20, w + sx.shift)
   if (sy.guide !== null) h = Math.max(6, h + sy.shift)
-  w = Math.min(w, maxW)
+  let guideY = sy.guide
+  const r = h0 / (w0 || 1)
+  const byWidth = () => {
+    w = Math.max(w, 20, 6 / r)
+    h = w * r
+  }
+  if (keepRatio && r > 0) {
+    // Shift keeps the starting ratio: a guide on one axis lets that axis drive, both let the width.
+    if (sx.guide !== null) {
+      byWidth()
+      guideY = null
+    } else if (sy.guide !== null) {
+      h = Math.max(h, 6, 20 * r)
+      w = h / r
+    } else if (w * r >= h) byWidth()
+    else {
+      h = Math.max(h, 6, 20 * r)
+      w = h / r
+    }
+  }
+  if (w > maxW) {
+    w = maxW
+    if (keepRatio && r > 0) h = w * r
+  }
   const patch: Partial<BlockRecord> = { w: roundTo(w, 1), h: roundTo(h, 1) }
   if (b.kind === 'table') {
     const rows = scaleList(b.rowHeights, h / (h0 || 1))
@@ -68,5 +91,5 @@ export function resizeProposal(entries: readonly FlowEntry[], entry: FlowEntry, 
     const cols = scaleList(b.colWidths, w / (w0 || 1))
     if (cols) patch.colWidths = cols
   }
-  return { patch, guidesX: sx.guide === null ? [] : [sx.guide], guidesY: sy.guide === null ? [] : [sy.guide] }
+  return { patch, guidesX: sx.guide === null ? [] : [sx.guide], guidesY: guideY === null ? [] : [guideY] }
 }
