@@ -7,12 +7,9 @@ import { createDecipheriv, pbkdf2Sync } from 'node:crypto'
 import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
-import { createRequire } from 'node:module'
-import { fileURLToPath, pathToFileURL } from 'node:url'
-import { build } from 'esbuild'
 import { makeXdgFolders, startApp } from './helper.mjs'
+import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
-const uiDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..')
 const IDENTIFIER = 'org.tarnvale.editor'
 
 // What the page gets: the file service of the window and the parts a second installation needs.
@@ -28,34 +25,6 @@ window.__fileRoad = {
   fileEnvelope, makePassCode, unwrapWithCandidates, normaliseDocument, invoke,
 }
 `
-
-// node:test runs no TypeScript: the build-settings reader is bundled and evaluated on the fly.
-async function loadBuildSettings() {
-  const entry = path.join(uiDir, 'build-settings.ts')
-  const out = await build({
-    entryPoints: [entry],
-    bundle: true,
-    platform: 'node',
-    format: 'cjs',
-    write: false,
-    define: { 'import.meta.url': JSON.stringify(pathToFileURL(entry).href) },
-  })
-  const module = { exports: {} }
-  new Function('require', 'module', 'exports', out.outputFiles[0].text)(createRequire(import.meta.url), module, module.exports)
-  return module.exports
-}
-
-async function bundlePageScript(buildSettings) {
-  const result = await build({
-    stdin: { contents: pageEntry, resolveDir: uiDir, loader: 'ts' },
-    bundle: true,
-    format: 'iife',
-    target: 'es2022',
-    write: false,
-    define: buildSettings.uiSettingDefines(),
-  })
-  return result.outputFiles[0].text
-}
 
 const PNG = [137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0]
 const DXF = '  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n10\n 21\n10\n  0\nENDSEC\n  0\nEOF\n'
@@ -82,7 +51,7 @@ describe('document file road against the real host', () => {
     app = await startApp({ xdg, env: { TARNVALE_TEST_DIALOG_ANSWERS: JSON.stringify([files.tv]) } })
     driver = app.driver
     buildSettings = await loadBuildSettings()
-    await driver.executeScript(await bundlePageScript(buildSettings))
+    await driver.executeScript(await bundlePageScript(pageEntry, buildSettings))
   })
   after(async () => {
     await app?.close()

@@ -2,7 +2,7 @@
 // away are destroyed and rebuilt when they return.
 import { Leafer } from 'leafer-ui'
 import type { PageRecord } from '../layout/pagination/pageRecord'
-import { pageContext, paintPage, type PaintContext } from '../painter'
+import { pageContext, paintPage, type PaintContext, type PaintOptions } from '../painter'
 import { LeaferScene } from '../painter/leaferScene'
 import { pxPerMm } from './canvasUnits'
 
@@ -35,11 +35,17 @@ export function createPagePainter() {
     apps.delete(pageNo)
   }
 
-  function paint(page: PageRecord, view: HTMLCanvasElement, scale: number, parts: Partial<PaintContext> & Pick<PaintContext, 'scheduleDraw'>) {
+  function paint(
+    page: PageRecord,
+    view: HTMLCanvasElement,
+    scale: number,
+    parts: Partial<PaintContext> & Pick<PaintContext, 'scheduleDraw'>,
+    options: PaintOptions = {},
+  ) {
     const k = pxPerMm(scale)
     const entry = ensure(page.pageNo, view, Math.max(1, Math.round(page.w * k)), Math.max(1, Math.round(page.h * k)))
     entry.scene.clear()
-    paintPage(entry.scene, page, pageContext(scale, parts))
+    paintPage(entry.scene, page, pageContext(scale, parts), options)
     entry.app.forceRender()
   }
 

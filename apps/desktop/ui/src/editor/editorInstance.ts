@@ -18,6 +18,7 @@ import { createRotation, type RotationGestures } from './blocks/rotation'
 import { createBlockGestures, type BlockGestures } from './blocks/canvasGestures'
 import { createCreation, type CreationGestures } from './blocks/creationGestures'
 import { createTableAction, type TableEditorRegistration } from './blocks/tableAction'
+import { createAreaGestures, type AreaGestures } from './blocks/areaGestures'
 import { createSectionMembers } from './sections/sectionMembers'
 import { createLoadSave, type PrintRenderer } from './io/loadSaveMembers'
 import { serviceErrorMessage } from './missingService'
@@ -43,7 +44,8 @@ export type EditorGestures = GroupGestures &
   CreationGestures &
   TableEditorRegistration &
   ClipboardGestures &
-  TextEditingRegistration & {
+  TextEditingRegistration &
+  AreaGestures & {
     /** The canvas's menu event: opens the page context menu. */
     openContextMenu(request: MenuRequest): void
   }
@@ -147,6 +149,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...tables.registration,
     ...clipboard.gestures,
     ...textStyles.registration,
+    ...createAreaGestures(core),
     openContextMenu: (request) => frame.openContextMenu(request),
   }
 

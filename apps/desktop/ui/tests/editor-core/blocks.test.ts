@@ -44,6 +44,39 @@ describe('creating blocks', () => {
     expect([blockIds(0), kept.locked]).toEqual([['a', kept.id], true])
   })
 
+  it.each([
+    // Text after the caret: the emptied block above is typed in next, the copy below keeps the text locked.
+    ['with text after the caret', '工艺说明', 'emptied', true],
+    // Nothing after the caret: a new empty paragraph below is typed in.
+    ['with nothing after the caret', '', 'copy', false],
+  ])('Enter at the start of a paragraph %s moves it into a copy below, in one undo step', async (_name, rest, next, copyLocked) => {
+    const doc = docOf([section([{ id: 't', kind: 'text', layout: 'float', x: 20, y: 30, w: 60, h: 12, fixedHeight: true, bold: true, text: '工艺说明' }])])
+    const { ctx, editor, block, blockIds } = await openEditor(doc, { template: true })
+    const id = editor.gestures.paragraphEnter(0, 't', rest)
+    const copyId = blockIds(0).find((b) => b !== 't')!
+    const copy = block(copyId)
+    expect([block('t').text, copy.text, copy.y, copy.h, copy.bold, copy.locked]).toEqual(['', rest, 45, 8, true, copyLocked])
+    expect(id).toBe(next === 'copy' ? copyId : 't')
+    expect(ctx.selectedIds.value).toEqual([id])
+    ctx.undo()
+    expect([blockIds(0), block('t').text]).toEqual([['t'], '工艺说明'])
+    expect(editor.gestures.paragraphEnter(0, 'missing', 'x')).toBeNull()
+  })
+
+  it('header mode is entered and left from the canvas, clearing the selection', async () => {
+    const { ctx, editor } = await openEditor(docOf([section([box('a', 1, 1)]), section([box('b', 1, 1)])]), { template: true })
+    ctx.selectBlockById(0, 'a')
+    editor.gestures.headerFooterEdit(1, 'footer')
+    expect([editor.gestures.areaEditing.value, ctx.selectedIds.value, ctx.activeSection.value]).toEqual([{ area: 'footer', section: 1 }, [], 1])
+    // A header block may be changed only while its area is edited.
+    const made = editor.gestures.headerFooterBlank(1, 'footer', 20, 2)!
+    editor.gestures.patch(1, made.id, { x: 30 })
+    expect(made.x).toBe(30)
+    editor.gestures.bodyEdit()
+    editor.gestures.patch(1, made.id, { x: 40 })
+    expect([editor.gestures.areaEditing.value, made.x]).toEqual([null, 30])
+  })
+
   it('insertShape arms the next drawn rectangle; cancel disarms', async () => {
     const { ctx, editor } = await openEditor(docOf([section([box('a', 1, 1)])]), { template: true })
     editor.gestures.insertShapeAt({ section: 0, x: 1, y: 1, w: 5, h: 5 })

@@ -9,7 +9,7 @@ import { change, type EditorCore } from '../selection/editorCore'
 import { selectBlocks } from '../selection/selectBlocks'
 import { findBlock, removeEmptyGroupsFrom } from './blockTree'
 import { isProtected } from './protection'
-import { round1, sectionFrame } from './sectionGeometry'
+import { effectiveSize, round1, sectionFrame } from './sectionGeometry'
 
 /** The box the user drew for a new shape, as the canvas reports it. */
 export interface DrawnShape {
@@ -41,6 +41,11 @@ export interface CreationGestures {
   cancelShape(): void
   /** A text or table block ends editing: it locks itself, and an empty text block goes. */
   editEnd(section: number, id: string): void
+  /**
+   * Enter at the start of a paragraph: the block is emptied and a copy below it takes `text`.
+   * Returns the id of the block to go on typing in, or null when nothing changed.
+   */
+  paragraphEnter(section: number, id: string, text: string): string | null
 }
 
 export const SHAPE_HINT = '在画布上按住拖动绘制形状，按 Esc 取消。'
@@ -127,6 +132,32 @@ export function createCreation(core: EditorCore): { members: ShapeMembers; gestu
       },
       cancelShape() {
         armedShape.value = null
+      },
+      paragraphEnter(section, id, text) {
+        const doc = core.doc.value
+        const found = findBlock(doc, id)
+        if (!doc || !found || (found.block.kind || 'text') !== 'text') return null
+        const original = found.block
+        const html = typeof text === 'string' ? text : ''
+        const { id: _own, ...fields } = JSON.parse(JSON.stringify(original)) as BlockRecord
+        void _own
+        const copy = createBlock('text', {
+          ...fields,
+          locked: false,
+          text: html,
+          h: 8,
+          y: round1(original.y + effectiveSize(original).h + 3),
+        })
+        change(core, () => {
+          original.text = ''
+          doc.pages[found.section].blocks.push(copy)
+        })
+        const typed = hasVisibleContent(html)
+        if (typed) copy.locked = true
+        const next = typed ? original : copy
+        core.activeSection.value = found.section
+        selectBlocks(core, { section: found.section, id: next.id }, [])
+        return next.id
       },
       editEnd(section, id) {
         const doc = core.doc.value

@@ -1,0 +1,129 @@
+// @vitest-environment happy-dom
+import { afterEach, describe, expect, it } from 'vitest'
+import { createApp, h, nextTick, ref } from 'vue'
+import TextBlock from '../../src/canvas/blocks/TextBlock.vue'
+import { blankBeforeCaret, committedText, htmlAfterCaret } from '../../src/canvas/blocks/textEditing'
+import { frameStyle, safeColour } from '../../src/canvas/blocks/frameStyle'
+import { normaliseBlock } from '../../src/model/blockNormalise'
+import type { BlockRecord } from '../../src/model/types'
+
+const CHIP = '<span class="quon-data" data-src="零件号">A-1</span>'
+
+afterEach(() => {
+  document.body.innerHTML = ''
+})
+
+const element = (html: string) => {
+  const el = document.createElement('div')
+  el.innerHTML = html
+  return el
+}
+
+describe('what typing writes back', () => {
+  it.each([
+    ['text with a chip keeps the chip whole, without editing flags', `编号：<span class="quon-data" data-src="零件号" contenteditable="false">A-1</span> 合格`, `编号：${CHIP} 合格`],
+    ['markup that a paste may bring goes through the sanitiser', '工艺<img src=x onerror="alert(1)"><b onclick="x()">说明</b>', '工艺<b>说明</b>'],
+    ['only white space left: the empty text', '<div>&nbsp; <br></div>', ''],
+    ['only a chip left: the chip is kept', CHIP, CHIP],
+  ])('%s', (_name, html, expected) => {
+    expect(committedText(element(html))).toBe(expected)
+  })
+
+  it('finds whether the caret starts its paragraph and what follows it', () => {
+    const el = element(`  <b>工艺</b>${CHIP}`)
+    document.body.appendChild(el)
+    const at = (node: Node, offset: number) => {
+      const r = document.createRange()
+      r.setStart(node, offset)
+      r.collapse(true)
+      return r
+    }
+    const start = at(el.firstChild!, 2)
+    expect(blankBeforeCaret(el, start)).toBe(true)
+    expect(htmlAfterCaret(el, start)).toBe(`<b>工艺</b>${CHIP}`)
+    expect(blankBeforeCaret(el, at(el.querySelector('b')!.firstChild!, 1))).toBe(false)
+  })
+})
+
+describe('block frame colours', () => {
+  it.each([
+    ['a CSS colour', '#ffeeaa', '#ffeeaa'],
+    ['a named colour', 'red', 'red'],
+    ['a declaration smuggled in', 'red; background-image: url(http://x)', ''],
+    ['not text', 42, ''],
+  ])('%s', (_name, value, expected) => {
+    expect(safeColour(value)).toBe(expected)
+  })
+
+  it('puts only checked colours into the frame style', () => {
+    const block = normaliseBlock({ id: 'b', kind: 'text', x: 0, y: 0, w: 10, h: 10, bgColor: 'x;position:fixed', borderWidth: 0.5, borderColor: 'url(a)' }) as BlockRecord
+    const style = frameStyle(block, { x: 0, y: 0, w: 10, h: 10 }, 1)
+    expect(style.background).toBeUndefined()
+    expect(style.border).toMatch(/solid #333$/)
+  })
+})
+
+describe('the live text view', () => {
+  function mount(text: string) {
+    const patches: Partial<BlockRecord>[] = []
+    const enters: string[] = []
+    const block = ref(normaliseBlock({ id: 't', kind: 'text', x: 0, y: 0, w: 60, h: 10, text, locked: false }) as BlockRecord)
+    const host = document.createElement('div')
+    document.body.appendChild(host)
+    createApp({
+      render: () =>
+        h(TextBlock, {
+          block: block.value,
+          scale: 1,
+          onPatch: (p: Partial<BlockRecord>) => patches.push(p),
+          onEnter: (html: string) => enters.push(html),
+        }),
+    }).mount(host)
+    const edit = host.querySelector('.quon-text-edit') as HTMLElement
+    return { patches, enters, edit, block }
+  }
+
+  it('shows the stored text with its chip as a non-editable island', async () => {
+    const { edit } = mount(`<p>编号：${CHIP}</p>`)
+    await nextTick()
+    expect(edit.querySelector('.quon-data')?.getAttribute('contenteditable')).toBe('false')
+    expect(edit.textContent).toBe('编号：A-1')
+  })
+
+  it('reports typing at once, and an input method\'s characters when the composition ends', async () => {
+    const { edit, patches } = mount('')
+    edit.textContent = '工艺'
+    edit.dispatchEvent(new Event('input', { bubbles: true }))
+    expect(patches).toEqual([{ text: '工艺' }])
+    edit.dispatchEvent(new Event('compositionstart', { bubbles: true }))
+    edit.textContent = '工艺gongyi'
+    edit.dispatchEvent(new Event('input', { bubbles: true }))
+    expect(patches).toHaveLength(1)
+    edit.textContent = '工艺说明'
+    edit.dispatchEvent(new Event('compositionend', { bubbles: true }))
+    expect(patches).toEqual([{ text: '工艺' }, { text: '工艺说明' }])
+  })
+
+  it('Enter at the start of the paragraph hands the whole content on; elsewhere it is a line break', async () => {
+    const { edit, enters } = mount('<b>工艺</b>说明')
+    await nextTick()
+    const caret = (node: Node, offset: number) => {
+      const r = document.createRange()
+      r.setStart(node, offset)
+      r.collapse(true)
+      const s = window.getSelection()!
+      s.removeAllRanges()
+      s.addRange(r)
+    }
+    caret(edit.querySelector('b')!.firstChild!, 0)
+    const first = new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true })
+    edit.dispatchEvent(first)
+    expect(first.defaultPrevented).toBe(true)
+    expect(enters).toEqual(['<b>工艺</b>说明'])
+    caret(edit.querySelector('b')!.firstChild!, 1)
+    const middle = new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true })
+    edit.dispatchEvent(middle)
+    expect(middle.defaultPrevented).toBe(false)
+    expect(enters).toHaveLength(1)
+  })
+})
