@@ -94,6 +94,7 @@ enum class ObjectKind : std::uint16_t {
     SortEntitiesTable,
     SpatialFilter,
     Viewport,
+    Hatch,
 };
 
 struct PropertyInfo;
