@@ -237,6 +237,9 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readObject(ObjectType type) {
         case ObjectType::LAYOUT:
             cadTemplate = readLayout();
             break;
+        case ObjectType::HATCH:
+            cadTemplate = readHatch();
+            break;
         default: {
             const auto number = static_cast<std::int16_t>(type);
             if (number < 0 || (number > static_cast<std::int16_t>(ObjectType::LAYOUT) && number != 498 && number != 499)) {
@@ -294,6 +297,8 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readProxyEntity();
     } else if (name == "ACAD_PROXY_OBJECT") {
         cadTemplate = readProxyObject();
+    } else if (name == "HATCH") {
+        cadTemplate = readHatch();
     } else if (isListedClassName(name)) {
         // A class the reader knows but has no reader for yet. Its entities are kept as unknown entities,
         // so that their proxy graphics can still stand in for them.
