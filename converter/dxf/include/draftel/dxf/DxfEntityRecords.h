@@ -7,6 +7,7 @@ class Arc;
 class Circle;
 class Ellipse;
 class Face3D;
+class Hatch;
 class Insert;
 class Line;
 class LwPolyline;
@@ -66,6 +67,8 @@ void WriteTextEntity(DxfSectionWriterBase& section, Entities::TextEntity& text);
 void WriteMText(DxfSectionWriterBase& section, Entities::MText& mtext, bool writeSubclassMarker);
 void WriteMText(DxfSectionWriterBase& section, Entities::MText& mtext);
 void WriteTolerance(DxfSectionWriterBase& section, Entities::Tolerance& tolerance);
+// HATCH with its boundary paths, pattern lines, seed points and gradient.
+void WriteHatch(DxfSectionWriterBase& section, Entities::Hatch& hatch);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF
