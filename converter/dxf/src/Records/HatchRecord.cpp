@@ -15,7 +15,7 @@ namespace Draftel::IO::DXF::Records {
 
 namespace {
 using Entities::Hatch;
-using Path = Hatch::BoundaryPath;
+using HatchPath = Hatch::BoundaryPath;
 using Vexmath::MathHelper;
 
 std::int16_t hatchFlag(bool value) { return static_cast<std::int16_t>(value ? 1 : 0); }
@@ -33,8 +33,8 @@ void writeHatchBoundaryAngles(IDxfStreamWriter& writer, double start, double end
     writer.Write(51, e);
 }
 
-void writeHatchBoundaryPathEdge(IDxfStreamWriter& writer, const Path::Edge& edge) {
-    if (const auto* polyline = dynamic_cast<const Path::Polyline*>(&edge)) {
+void writeHatchBoundaryPathEdge(IDxfStreamWriter& writer, const HatchPath::Edge& edge) {
+    if (const auto* polyline = dynamic_cast<const HatchPath::Polyline*>(&edge)) {
         const bool hasBulge = polyline->HasBulge();
         writer.Write(72, hatchFlag(hasBulge));
         writer.Write(73, hatchFlag(polyline->IsClosed));
@@ -45,13 +45,13 @@ void writeHatchBoundaryPathEdge(IDxfStreamWriter& writer, const Path::Edge& edge
         }
         return;
     }
-    if (const auto* line = dynamic_cast<const Path::Line*>(&edge)) {
+    if (const auto* line = dynamic_cast<const HatchPath::Line*>(&edge)) {
         writer.Write(72, std::int16_t{1});
         writer.Write(10, line->Start);
         writer.Write(11, line->End);
         return;
     }
-    if (const auto* arc = dynamic_cast<const Path::Arc*>(&edge)) {
+    if (const auto* arc = dynamic_cast<const HatchPath::Arc*>(&edge)) {
         writer.Write(72, std::int16_t{2});
         writer.Write(10, arc->Center);
         writer.Write(40, arc->Radius);
@@ -59,7 +59,7 @@ void writeHatchBoundaryPathEdge(IDxfStreamWriter& writer, const Path::Edge& edge
         writer.Write(73, hatchFlag(arc->CounterClockWise));
         return;
     }
-    if (const auto* ellipse = dynamic_cast<const Path::Ellipse*>(&edge)) {
+    if (const auto* ellipse = dynamic_cast<const HatchPath::Ellipse*>(&edge)) {
         writer.Write(72, std::int16_t{3});
         writer.Write(10, ellipse->Center);
         writer.Write(11, ellipse->MajorAxisEndPoint);
@@ -68,7 +68,7 @@ void writeHatchBoundaryPathEdge(IDxfStreamWriter& writer, const Path::Edge& edge
         writer.Write(73, hatchFlag(ellipse->CounterClockWise));
         return;
     }
-    if (const auto* spline = dynamic_cast<const Path::Spline*>(&edge)) {
+    if (const auto* spline = dynamic_cast<const HatchPath::Spline*>(&edge)) {
         writer.Write(72, std::int16_t{4});
         writer.Write(94, spline->Degree);
         writer.Write(73, hatchFlag(spline->IsRational));
@@ -93,7 +93,7 @@ void writeHatchBoundaryPathEdge(IDxfStreamWriter& writer, const Path::Edge& edge
                             "edge");
 }
 
-void writeBoundaryPath(IDxfStreamWriter& writer, const Path& path) {
+void writeBoundaryPath(IDxfStreamWriter& writer, const HatchPath& path) {
     const Entities::BoundaryPathFlags flags = path.Flags();
     writer.Write(92, static_cast<std::int32_t>(flags));
     if (!Vexutil::Extensions::HasFlag(flags, Entities::BoundaryPathFlags::Polyline)) {

@@ -9,57 +9,57 @@
 namespace Draftel::Entities {
 
 namespace {
-using Path = Hatch::BoundaryPath;
+using HatchPath = Hatch::BoundaryPath;
 
-bool isPolylineEdge(const std::unique_ptr<Path::Edge>& edge) {
-    return edge->Type() == Path::EdgeType::Polyline;
+bool isHatchPolylineEdge(const std::unique_ptr<HatchPath::Edge>& edge) {
+    return edge->Type() == HatchPath::EdgeType::Polyline;
 }
 }  // namespace
 
-std::vector<double> Path::Polyline::Bulges() const {
+std::vector<double> HatchPath::Polyline::Bulges() const {
     std::vector<double> bulges;
     bulges.reserve(Vertices.size());
     for (const auto& vertex : Vertices) bulges.push_back(vertex.Z);
     return bulges;
 }
 
-bool Path::Polyline::HasBulge() const {
+bool HatchPath::Polyline::HasBulge() const {
     // Written as "not equal to zero" so that a NaN bulge counts.
     return std::any_of(Vertices.begin(), Vertices.end(), [](const Vexmath::XYZ& vertex) { return !(vertex.Z == 0.0); });
 }
 
-Path::BoundaryPath(const BoundaryPath& other) : Entities(other.Entities), flags_(other.flags_) {
+HatchPath::BoundaryPath(const BoundaryPath& other) : Entities(other.Entities), flags_(other.flags_) {
     edges_.reserve(other.edges_.size());
     for (const auto& edge : other.edges_) edges_.push_back(edge->Clone());
 }
 
-Path& Path::operator=(const BoundaryPath& other) {
+HatchPath& HatchPath::operator=(const BoundaryPath& other) {
     if (this != &other) *this = BoundaryPath(other);
     return *this;
 }
 
-BoundaryPathFlags Path::Flags() const {
+BoundaryPathFlags HatchPath::Flags() const {
     if (IsPolyline()) return flags_ | BoundaryPathFlags::Polyline;
     return static_cast<BoundaryPathFlags>(static_cast<std::int32_t>(flags_) &
                                           ~static_cast<std::int32_t>(BoundaryPathFlags::Polyline));
 }
 
-void Path::AddEdge(std::unique_ptr<Edge> edge) {
+void HatchPath::AddEdge(std::unique_ptr<Edge> edge) {
     if (!edge) throw ArgumentNullException("edge");
     // Checked before the edge is taken, so that a refused edge leaves the path as it was.
-    if (!edges_.empty() && (isPolylineEdge(edge) || IsPolyline())) {
+    if (!edges_.empty() && (isHatchPolylineEdge(edge) || IsPolyline())) {
         throw InvalidOperationException("Operation is not valid due to the current state of the object.");
     }
     edges_.push_back(std::move(edge));
 }
 
-void Path::RemoveEdgeAt(std::size_t index) {
+void HatchPath::RemoveEdgeAt(std::size_t index) {
     if (index >= edges_.size()) throw ArgumentOutOfRangeException(
         "index", "Index was out of range. Must be non-negative and less than the size of the collection.");
     edges_.erase(edges_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-bool Path::IsPolyline() const { return std::any_of(edges_.begin(), edges_.end(), isPolylineEdge); }
+bool HatchPath::IsPolyline() const { return std::any_of(edges_.begin(), edges_.end(), isHatchPolylineEdge); }
 
 Hatch::Hatch()
     : Pattern(std::make_shared<HatchPattern>("SOLID")), GradientColor(std::make_shared<HatchGradientPattern>()) {}
