@@ -45,6 +45,7 @@ protected:
         builder = std::make_unique<DwgDocumentBuilder>(version, document, configuration);
         builder->OnNotification.Subscribe(this, [this](const void*, const NotificationEventArgs& args) {
             notices.push_back({args.NotificationType(), args.Message()});
+            if (args.Exception()) causes.push_back(causeOf(args.Exception()));
         });
         auto objects = DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(version,
                                                                                HugeMemoryStream(stream.bytes));
@@ -70,11 +71,23 @@ protected:
         document.Classes().Add(dxfClass);
     }
 
+    static std::string causeOf(const std::exception_ptr& error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            return e.what();
+        } catch (...) {
+            return "?";
+        }
+    }
+
     ACadVersion version;
     CadDocument document;
     ObjectStream stream;
     std::unique_ptr<DwgDocumentBuilder> builder;
     std::vector<Notice> notices;
+    // The messages of the errors attached to the builder's notifications, in order.
+    std::vector<std::string> causes;
 };
 
 }  // namespace objectreading

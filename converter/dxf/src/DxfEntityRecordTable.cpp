@@ -7,6 +7,7 @@
 #include "draftel/Entities/Arc.h"
 #include "draftel/Entities/Ellipse.h"
 #include "draftel/Entities/Face3D.h"
+#include "draftel/Entities/Hatch.h"
 #include "draftel/Entities/Insert.h"
 #include "draftel/Entities/Line.h"
 #include "draftel/Entities/LwPolyline.h"
@@ -54,6 +55,7 @@ const std::vector<Table::Row>& table() {
         Table::row<Entities::XLine, &Records::WriteXLine>(Match::Exact),
         Table::row<Entities::Leader, &Records::WriteLeader>(Match::Exact),
         Table::row<Entities::MultiLeader, &Records::WriteMultiLeader>(Match::Exact),
+        Table::row<Entities::Hatch, &Records::WriteHatch>(Match::Exact),
     };
     return rows;
 }

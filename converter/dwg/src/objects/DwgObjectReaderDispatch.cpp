@@ -239,6 +239,8 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readObject(ObjectType type) {
             break;
         case ObjectType::LEADER:
             cadTemplate = readLeader();
+        case ObjectType::HATCH:
+            cadTemplate = readHatch();
             break;
         default: {
             const auto number = static_cast<std::int16_t>(type);
@@ -305,6 +307,8 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readMultiLeaderAnnotContext();
     } else if (R2000Plus && name == "ACDB_BLKREFOBJECTCONTEXTDATA_CLASS") {
         cadTemplate = readBlkRefObjectContextData();
+    } else if (name == "HATCH") {
+        cadTemplate = readHatch();
     } else if (isListedClassName(name)) {
         // A class the reader knows but has no reader for yet. Its entities are kept as unknown entities,
         // so that their proxy graphics can still stand in for them.

@@ -99,6 +99,7 @@ enum class ObjectKind : std::uint16_t {
     BlockReferenceObjectContextData,
     MTextAttributeObjectContextData,
     MultiLeaderObjectContextData,
+    Hatch,
 };
 
 struct PropertyInfo;

@@ -5,6 +5,7 @@
 #include "draftel/Entities/Arc.h"
 #include "draftel/Entities/Ellipse.h"
 #include "draftel/Entities/Face3D.h"
+#include "draftel/Entities/Hatch.h"
 #include "draftel/Entities/Insert.h"
 #include "draftel/Entities/Line.h"
 #include "draftel/Entities/LwPolyline.h"
@@ -126,6 +127,7 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Objects::BlockReferenceObjectContextData::StaticTypeInfo(),
         &Objects::MTextAttributeObjectContextData::StaticTypeInfo(),
         &Objects::MultiLeaderObjectContextData::StaticTypeInfo(),
+        &Entities::Hatch::StaticTypeInfo(),
         &Blocks::Block::StaticTypeInfo(),
         &Blocks::BlockEnd::StaticTypeInfo(),
         &Objects::NonGraphicalObject::StaticTypeInfo(),

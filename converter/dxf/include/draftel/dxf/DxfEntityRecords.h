@@ -7,6 +7,7 @@ class Arc;
 class Circle;
 class Ellipse;
 class Face3D;
+class Hatch;
 class Insert;
 class Line;
 class LwPolyline;
@@ -71,6 +72,8 @@ void WriteTolerance(DxfSectionWriterBase& section, Entities::Tolerance& toleranc
 // LEADER, and MULTILEADER with its annotation context inline.
 void WriteLeader(DxfSectionWriterBase& section, Entities::Leader& leader);
 void WriteMultiLeader(DxfSectionWriterBase& section, Entities::MultiLeader& leader);
+// HATCH with its boundary paths, pattern lines, seed points and gradient.
+void WriteHatch(DxfSectionWriterBase& section, Entities::Hatch& hatch);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF

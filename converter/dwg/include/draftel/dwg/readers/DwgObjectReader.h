@@ -19,6 +19,7 @@
 #include "draftel/io/dwg/streams/DwgMergedReader.h"
 #include "draftel/io/dwg/streams/IDwgStreamReader.h"
 #include "draftel/dwg/templates/CadEntityTemplate.h"
+#include "draftel/dwg/templates/CadHatchTemplate.h"
 #include "draftel/dwg/templates/CadTableTemplate.h"
 #include "draftel/dwg/templates/CadTemplate.h"
 
@@ -194,6 +195,13 @@ private:
     TemplatePtr readProxyEntity();
     TemplatePtr readProxyObject();
     void readCommonProxyData(IProxy& proxy);
+
+    // Hatches: gradient, boundary paths with their edges and source objects, pattern lines, seeds.
+    TemplatePtr readHatch();
+    Templates::CadHatchTemplate::CadBoundaryPathTemplate readHatchBoundaryPath();
+    // The edge of that type code, or null for a code that is not an edge kind (nothing more is read).
+    std::unique_ptr<Entities::Hatch::BoundaryPath::Edge> readHatchBoundaryEdge(std::uint8_t type);
+    Entities::HatchPattern::Line readHatchPatternLine();
     TemplatePtr readUnknownEntity(std::shared_ptr<Classes::DxfClass> dxfClass);
     TemplatePtr readUnknownNonGraphicalObject(std::shared_ptr<Classes::DxfClass> dxfClass);
 
