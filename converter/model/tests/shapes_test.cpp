@@ -13,18 +13,13 @@
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/DimensionStylesTable.h"
 #include "draftel/Tables/Collections/TextStylesTable.h"
+#include "ShapeFileStyle.h"
 
 using namespace Draftel;
 using namespace Draftel::Entities;
 using Vexmath::XYZ;
 
 namespace {
-
-std::shared_ptr<Tables::TextStyle> shapeFile(const std::string& name) {
-    auto style = std::make_shared<Tables::TextStyle>(name);
-    style->SetFlags(Tables::StyleFlags::IsShape);
-    return style;
-}
 
 TEST(ShapeTest, Defaults) {
     const Shape shape;
@@ -42,7 +37,7 @@ TEST(ShapeTest, StyleMustBeAShapeFile) {
     EXPECT_THROW(shape.SetShapeStyle(nullptr), ArgumentNullException);
     EXPECT_THROW(shape.SetShapeStyle(std::make_shared<Tables::TextStyle>("Standard")), ArgumentNullException);
     EXPECT_EQ(shape.ShapeStyle(), nullptr);
-    const auto ltypeshp = shapeFile("ltypeshp");
+    const auto ltypeshp = ShapeFileStyle("ltypeshp");
     shape.SetShapeStyle(ltypeshp);
     EXPECT_EQ(shape.ShapeStyle(), ltypeshp);
     EXPECT_THROW(shape.SetShapeStyle(std::make_shared<Tables::TextStyle>("plain")), ArgumentNullException);
@@ -52,7 +47,7 @@ TEST(ShapeTest, StyleMustBeAShapeFile) {
 TEST(ShapeTest, StyleFollowsTheDocument) {
     CadDocument document;
     auto shape = std::make_shared<Shape>();
-    shape->SetShapeStyle(shapeFile("ltypeshp"));
+    shape->SetShapeStyle(ShapeFileStyle("ltypeshp"));
     document.ModelSpace()->Entities().Add(shape);
     const auto entry = (*document.TextStyles())["ltypeshp"];
     EXPECT_EQ(shape->ShapeStyle(), entry);

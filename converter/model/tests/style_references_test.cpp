@@ -24,6 +24,7 @@
 #include "draftel/Tables/Collections/DimensionStylesTable.h"
 #include "draftel/Tables/Collections/LineTypesTable.h"
 #include "draftel/Tables/Collections/TextStylesTable.h"
+#include "ShapeFileStyle.h"
 
 using namespace Draftel;
 using Entities::Entity;
@@ -77,12 +78,6 @@ ReferenceRow tableRow(const char* label, std::optional<std::string> defaultName,
 }
 
 std::shared_ptr<Tables::TextStyle> textStyle(const std::string& name) { return std::make_shared<Tables::TextStyle>(name); }
-
-std::shared_ptr<Tables::TextStyle> shapeFile(const std::string& name) {
-    auto style = std::make_shared<Tables::TextStyle>(name);
-    style->SetFlags(Tables::StyleFlags::IsShape);
-    return style;
-}
 
 // A reference that accepts none and starts without an object.
 ReferenceRow acceptingNone(ReferenceRow row) {
@@ -157,7 +152,7 @@ std::vector<ReferenceRow> rows() {
         tableRow<MText, TextStyle, &CadDocument::TextStyles, &MText::Style, &MText::SetStyle>("MText.Style", "Standard",
                                                                                            textStyle),
         tableRow<Shape, TextStyle, &CadDocument::TextStyles, &Shape::ShapeStyle, &Shape::SetShapeStyle>(
-            "Shape.ShapeStyle", std::nullopt, shapeFile),
+            "Shape.ShapeStyle", std::nullopt, ShapeFileStyle),
         tableRow<Tolerance, DimensionStyle, &CadDocument::DimensionStyles, &Tolerance::Style, &Tolerance::SetStyle>(
             "Tolerance.Style", "Standard", [](const std::string& name) { return std::make_shared<DimensionStyle>(name); },
             true),

@@ -239,6 +239,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readObject(ObjectType type) {
             break;
         case ObjectType::LEADER:
             cadTemplate = readLeader();
+            break;
         case ObjectType::HATCH:
             cadTemplate = readHatch();
             break;
