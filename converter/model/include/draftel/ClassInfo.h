@@ -94,6 +94,15 @@ enum class ObjectKind : std::uint16_t {
     SortEntitiesTable,
     SpatialFilter,
     Viewport,
+    DimensionAligned,
+    DimensionLinear,
+    DimensionAngular2Line,
+    DimensionAngular3Pt,
+    DimensionArc,
+    DimensionDiameter,
+    DimensionRadius,
+    DimensionOrdinate,
+    DimensionAssociation,
 };
 
 struct PropertyInfo;
