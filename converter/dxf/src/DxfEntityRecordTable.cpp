@@ -5,6 +5,7 @@
 #include "RecordTable.h"
 #include "draftel/ClassInfo.h"
 #include "draftel/Entities/Arc.h"
+#include "draftel/Entities/Dimension.h"
 #include "draftel/Entities/Ellipse.h"
 #include "draftel/Entities/Face3D.h"
 #include "draftel/Entities/Insert.h"
@@ -50,6 +51,7 @@ const std::vector<Table::Row>& table() {
         Table::row<Entities::Tolerance, &Records::WriteTolerance>(Match::Exact),
         Table::row<Entities::Vertex, &Records::WriteVertex>(Match::KindOf),
         Table::row<Entities::XLine, &Records::WriteXLine>(Match::Exact),
+        Table::row<Entities::Dimension, &Records::WriteDimension>(Match::KindOf),
     };
     return rows;
 }

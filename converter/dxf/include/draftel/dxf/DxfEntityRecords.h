@@ -5,6 +5,7 @@
 namespace Draftel::Entities {
 class Arc;
 class Circle;
+class Dimension;
 class Ellipse;
 class Face3D;
 class Insert;
@@ -66,6 +67,8 @@ void WriteTextEntity(DxfSectionWriterBase& section, Entities::TextEntity& text);
 void WriteMText(DxfSectionWriterBase& section, Entities::MText& mtext, bool writeSubclassMarker);
 void WriteMText(DxfSectionWriterBase& section, Entities::MText& mtext);
 void WriteTolerance(DxfSectionWriterBase& section, Entities::Tolerance& tolerance);
+// DIMENSION of every kind and ARC_DIMENSION: the common dimension groups, then the kind's own.
+void WriteDimension(DxfSectionWriterBase& section, Entities::Dimension& dimension);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF

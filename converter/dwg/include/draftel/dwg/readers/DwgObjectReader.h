@@ -29,6 +29,8 @@ class CadTextEntityTemplate;
 class CadAttributeTemplate;
 class CadInsertTemplate;
 class CadPolyLineTemplate;
+class CadDimensionTemplate;
+class OsnapPointRefTemplate;
 }  // namespace Draftel::IO::Templates
 
 namespace Draftel::IO::DWG {
@@ -171,6 +173,23 @@ private:
     TemplatePtr readPlotSettings();
     TemplatePtr readLayout();
     void readPlotSettings(Objects::PlotSettings& settings);
+
+    // Dimensions of the eight kinds and the dimension association object.
+    void readCommonDimensionData(Templates::CadDimensionTemplate& cadTemplate);
+    void readCommonDimensionAlignedData(Templates::CadDimensionTemplate& cadTemplate);
+    void readCommonDimensionHandles(Templates::CadDimensionTemplate& cadTemplate);
+    template <typename TDimension, typename TReadFields>
+    TemplatePtr readDimensionKind(TReadFields&& readFields);
+    TemplatePtr readDimOrdinate();
+    TemplatePtr readDimLinear();
+    TemplatePtr readDimAligned();
+    TemplatePtr readDimAngular3pt();
+    TemplatePtr readDimLine2pt();
+    TemplatePtr readDimRadius();
+    TemplatePtr readDimDiameter();
+    TemplatePtr readDimArc();
+    TemplatePtr readDimensionAssociation();
+    Templates::OsnapPointRefTemplate readOsnapPointRef();
 
     // Proxies and objects without a reader of their own.
     TemplatePtr readProxyEntity();
