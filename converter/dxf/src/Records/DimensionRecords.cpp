@@ -80,6 +80,7 @@ void writeDimensionOrdinate(IDxfStreamWriter& writer, const DimensionOrdinate& d
 }  // namespace
 
 void WriteDimension(DxfSectionWriterBase& section, Entities::Dimension& dimension) {
+    if (WriteArcDimensionAsInsert(section, dimension)) return;
     IDxfStreamWriter& writer = section.Stream();
     const DxfClassMap& map = DxfSectionWriterBase::ClassMap<Entities::Dimension>();
     writer.Write(100, "AcDbDimension");

@@ -30,13 +30,19 @@ double distanceOf(const XYZ& a, const XYZ& b) { return GetLength(a - b); }
 
 double DimensionAligned::Offset() const { return distanceOf(SecondPoint, DefinitionPoint); }
 
-double DimensionAligned::Measurement() const { return distanceOf(FirstPoint, SecondPoint); }
-
-double DimensionLinear::Measurement() const {
+// The distance in the dimension's plane: drawings hold points at different elevations (a point
+// snapped to a raised object), and what the dimension shows is their distance along its line.
+double DimensionAligned::Measurement() const {
     const XYZ along = SecondPoint - FirstPoint;
-    if (Vexmath::MathHelper::IsNearZero(GetLength(along))) return 0.0;
+    if (Vexmath::MathHelper::IsNearZero(GetLength(Normal))) return GetLength(along);
+    const XYZ unitNormal = Normalize(Normal);
+    return GetLength(along - Dot(along, unitNormal) * unitNormal);
+}
+
+// The distance projected on the direction of the rotation.
+double DimensionLinear::Measurement() const {
     const XYZ direction(std::cos(Rotation), std::sin(Rotation), 0.0);
-    return DimensionAligned::Measurement() * std::abs(Dot(direction, Normalize(along)));
+    return std::abs(Dot(direction, SecondPoint - FirstPoint));
 }
 
 XYZ DimensionAngular2Line::Center() const {
@@ -70,9 +76,15 @@ double DimensionAngular3Pt::Measurement() const {
     return angleOfLegs(FirstPoint - AngleVertex, SecondPoint - AngleVertex);
 }
 
+// The arc runs counter-clockwise from StartAngle to EndAngle and may be longer than a half circle,
+// which the angle between the two legs cannot tell; without angles (both 0) the legs decide.
 double DimensionArc::Measurement() const {
     const XYZ a = FirstPoint - Center;
-    return angleOfLegs(a, SecondPoint - Center) * GetLength(a);
+    const double radius = GetLength(a);
+    if (StartAngle == 0.0 && EndAngle == 0.0) return angleOfLegs(a, SecondPoint - Center) * radius;
+    double sweep = std::fmod(EndAngle - StartAngle, 2 * std::numbers::pi);
+    if (sweep < 0) sweep += 2 * std::numbers::pi;
+    return sweep * radius;
 }
 
 XYZ DimensionDiameter::Center() const { return Mid(AngleVertex, DefinitionPoint); }

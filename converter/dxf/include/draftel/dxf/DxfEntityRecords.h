@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "draftel/Entities/Entity.h"
 
 namespace Draftel::Entities {
@@ -69,6 +71,13 @@ void WriteMText(DxfSectionWriterBase& section, Entities::MText& mtext);
 void WriteTolerance(DxfSectionWriterBase& section, Entities::Tolerance& tolerance);
 // DIMENSION of every kind and ARC_DIMENSION: the common dimension groups, then the kind's own.
 void WriteDimension(DxfSectionWriterBase& section, Entities::Dimension& dimension);
+// Versions before AC1015 have no ARC_DIMENSION record: an arc dimension is written there as an INSERT
+// of its block. The name of the record an entity is written as; false, with a Warning, for an arc
+// dimension without a block in those versions; true for every other entity.
+std::string EntityRecordName(const DxfSectionWriterBase& section, const Entities::Entity& entity);
+bool IsWritableDimension(const DxfSectionWriterBase& section, const Entities::Entity& entity);
+// Writes the insert groups and answers true when the dimension goes as an insert.
+bool WriteArcDimensionAsInsert(DxfSectionWriterBase& section, Entities::Dimension& dimension);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF
