@@ -73,7 +73,7 @@ ReferenceRow tableRow(const char* label, std::optional<std::string> defaultName,
 
 std::shared_ptr<Tables::TextStyle> textStyle(const std::string& name) { return std::make_shared<Tables::TextStyle>(name); }
 
-std::shared_ptr<Tables::TextStyle> shapeFile(const std::string& name) {
+std::shared_ptr<Tables::TextStyle> shapeFileStyle(const std::string& name) {
     auto style = std::make_shared<Tables::TextStyle>(name);
     style->SetFlags(Tables::StyleFlags::IsShape);
     return style;
@@ -93,7 +93,7 @@ std::vector<ReferenceRow> rows() {
         tableRow<MText, TextStyle, &CadDocument::TextStyles, &MText::Style, &MText::SetStyle>("MText.Style", "Standard",
                                                                                            textStyle),
         tableRow<Shape, TextStyle, &CadDocument::TextStyles, &Shape::ShapeStyle, &Shape::SetShapeStyle>(
-            "Shape.ShapeStyle", std::nullopt, shapeFile),
+            "Shape.ShapeStyle", std::nullopt, shapeFileStyle),
         tableRow<Tolerance, DimensionStyle, &CadDocument::DimensionStyles, &Tolerance::Style, &Tolerance::SetStyle>(
             "Tolerance.Style", "Standard", [](const std::string& name) { return std::make_shared<DimensionStyle>(name); },
             true),
