@@ -149,11 +149,26 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readDimensionAssociation() {
     association->RotatedDimensionType = static_cast<Objects::RotatedDimensionType>(_mergedReaders->ReadByte());
 
     using Objects::AssociativityFlags;
-    const auto has = [&](AssociativityFlags flag) { return Vexutil::Extensions::HasFlag(association->AssociativityFlags, flag); };
-    if (has(AssociativityFlags::FirstPointReference)) cadTemplate->FirstPointRef = readOsnapPointRef();
-    if (has(AssociativityFlags::SecondPointReference)) cadTemplate->SecondPointRef = readOsnapPointRef();
-    if (has(AssociativityFlags::ThirdPointReference)) cadTemplate->ThirdPointRef = readOsnapPointRef();
-    if (has(AssociativityFlags::FourthPointReference)) cadTemplate->FourthPointRef = readOsnapPointRef();
+    const std::pair<AssociativityFlags, std::optional<OsnapPointRefTemplate>*> references[] = {
+        {AssociativityFlags::FirstPointReference, &cadTemplate->FirstPointRef},
+        {AssociativityFlags::SecondPointReference, &cadTemplate->SecondPointRef},
+        {AssociativityFlags::ThirdPointReference, &cadTemplate->ThirdPointRef},
+        {AssociativityFlags::FourthPointReference, &cadTemplate->FourthPointRef},
+    };
+    // Drawings store more per reference than the fields read here, so a second or later reference
+    // can run past the record. The association is then kept with its dimension and the references
+    // read before; it is never written to a DXF file.
+    for (const auto& [flag, slot] : references) {
+        if (!Vexutil::Extensions::HasFlag(association->AssociativityFlags, flag)) continue;
+        try {
+            *slot = readOsnapPointRef();
+        } catch (const std::exception&) {
+            _builder.Notify("Dimension association " + std::to_string(association->Handle()) +
+                                ": its point references could not all be read; it keeps those read before",
+                            NotificationType::Warning);
+            break;
+        }
+    }
     return cadTemplate;
 }
 
