@@ -311,3 +311,25 @@ TEST(DimensionTest, CloneHoldsPrivateStyleAndBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing files the association in its dimension's extension dictionary: holding the dimension (or
+// the snapped geometry) would make a cycle that keeps the whole drawing alive.
+TEST(DimensionAssociationTest, HoldsItsDimensionAndGeometryWithoutOwningThem) {
+    Objects::DimensionAssociation association;
+    EXPECT_EQ(association.GetDxfClass()->DxfName, "DIMASSOC");
+    EXPECT_EQ(association.GetDxfClass()->ApplicationName, "AcDbDimAssoc");
+    auto dimension = std::make_shared<DimensionAligned>();
+    association.SetDimension(dimension);
+    association.FirstPointRef.emplace();
+    association.FirstPointRef->Geometry = dimension;
+    EXPECT_EQ(association.Dimension(), dimension);
+    const std::weak_ptr<DimensionAligned> watch = dimension;
+    dimension.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(association.Dimension(), nullptr);
+    EXPECT_TRUE(association.FirstPointRef->Geometry.expired());
+}
+
+}  // namespace

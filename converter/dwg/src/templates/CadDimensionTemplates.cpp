@@ -26,7 +26,7 @@ void CadDimensionAssociationTemplate::build(CadDocumentBuilder& builder) {
     const auto association = Object();
     if (!association) return;
     std::shared_ptr<Entities::Dimension> dimension;
-    if (builder.TryGetCadObject(DimensionHandle, dimension)) association->Dimension = dimension;
+    if (builder.TryGetCadObject(DimensionHandle, dimension)) association->SetDimension(dimension);
 
     const auto resolve = [&](std::optional<OsnapPointRefTemplate>& slot,
                              std::optional<Objects::DimensionAssociation::OsnapPointRef>& target) {

@@ -70,15 +70,14 @@ public:
         Objects::SubentType IntersectionSubType = Objects::SubentType::Unknown;
         std::int32_t IntersectionGsMarker = 0;
         bool HasLastPointRef = false;
-        // The snapped object; not owned.
-        std::shared_ptr<CadObject> Geometry;
+        // The snapped object, not owned: the association may itself belong to that object's
+        // extension dictionary.
+        std::weak_ptr<CadObject> Geometry;
     };
 
     DimensionAssociation() = default;
 
     Objects::AssociativityFlags AssociativityFlags = Objects::AssociativityFlags::None;
-    // Not owned: the dimension lives in its block record.
-    std::shared_ptr<Entities::Dimension> Dimension;
     std::optional<OsnapPointRef> FirstPointRef;
     bool IsTransSpace = false;
     Objects::RotatedDimensionType RotatedDimensionType = Objects::RotatedDimensionType::Unknown;
@@ -86,7 +85,15 @@ public:
     std::optional<OsnapPointRef> ThirdPointRef;
     std::optional<OsnapPointRef> FourthPointRef;
 
+    // The associated dimension, or null. Not owned: the dimension lives in its block record, and the
+    // association in the dimension's extension dictionary.
+    std::shared_ptr<Entities::Dimension> Dimension() const { return dimension_.lock(); }
+    void SetDimension(const std::shared_ptr<Entities::Dimension>& value) { dimension_ = value; }
+
     std::shared_ptr<Classes::DxfClass> GetDxfClass() const override;
+
+private:
+    std::weak_ptr<Entities::Dimension> dimension_;
 };
 
 }  // namespace Draftel::Objects
