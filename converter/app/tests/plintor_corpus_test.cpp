@@ -66,10 +66,11 @@ std::string readAll(const fs::path& path) {
 }
 
 // Entities that an R13 or R14 DXF file cannot hold are written there as inserts of their anonymous
-// blocks: the examples' arc dimension and table. Their DWG types are not read yet, so they are not in
-// our output, and the manifest's insert counts of those drawings hold them.
+// blocks: the examples' arc dimension (which our output writes so too) and table. The table's DWG
+// type is not read yet, so it is not in our output, and the manifest's insert counts of those
+// drawings hold it.
 int insertsStandingForUnreadTypes(const ManifestRow& row) {
-    return row.file == "AC1012/lrd__example_r13.dwg" || row.file == "AC1014/lrd__example_r14.dwg" ? 2 : 0;
+    return row.file == "AC1012/lrd__example_r13.dwg" || row.file == "AC1014/lrd__example_r14.dwg" ? 1 : 0;
 }
 
 // What the bridge bakes into model space: unknown entities, and entities the writer has no record for,

@@ -12,6 +12,7 @@
 #include "CorpusFiles.h"
 #include "ReferenceEntities.h"
 #include "draftel/CadDocument.h"
+#include "draftel/Entities/DimensionKinds.h"
 #include "draftel/Entities/AttributeBase.h"
 #include "draftel/Entities/Insert.h"
 #include "draftel/Entities/LwPolyline.h"
@@ -86,6 +87,15 @@ void compareRecord(const CadDocument& document, const refdxf::Record& record, co
     }
     ++tally.compared;
     SCOPED_TRACE(record.type + " " + record.value(5));
+    // An R13 or R14 file has no arc-dimension record: the reference holds an insert of the block that
+    // the drawing's arc dimension draws through.
+    if (record.type == "INSERT") {
+        if (const auto arc = std::dynamic_pointer_cast<Entities::DimensionArc>(object)) {
+            ASSERT_TRUE(arc->Block()) << "no block";
+            EXPECT_EQ(arc->Block()->Name().rfind('*', 0), 0u) << arc->Block()->Name();
+            return;
+        }
+    }
     if (record.type != "POLYLINE") {
         EXPECT_EQ(object->ObjectName(), record.type);
     }

@@ -33,7 +33,6 @@ const std::map<std::string, std::string> notComparable{
     {"$EXTMAX", "recomputed by the save"},
     {"$ACADMAINTVER", "the saving program's own"},
     {"$LASTSAVEDBY", "not stored in the header section"},
-    {"$DIMJOGANG", "these drawings hold 90 degrees, which the dimension style refuses (the default stays)"},
     // R2004 and R2007 DXF files carry it as an on/off switch (code 290) of another meaning than the
     // drawing's clipping-frame type.
     {"$XCLIPFRAME 290", "written as a switch"},

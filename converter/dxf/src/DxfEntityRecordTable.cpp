@@ -5,6 +5,7 @@
 #include "RecordTable.h"
 #include "draftel/ClassInfo.h"
 #include "draftel/Entities/Arc.h"
+#include "draftel/Entities/Dimension.h"
 #include "draftel/Entities/Ellipse.h"
 #include "draftel/Entities/Face3D.h"
 #include "draftel/Entities/Hatch.h"
@@ -56,6 +57,7 @@ const std::vector<Table::Row>& table() {
         Table::row<Entities::Leader, &Records::WriteLeader>(Match::Exact),
         Table::row<Entities::MultiLeader, &Records::WriteMultiLeader>(Match::Exact),
         Table::row<Entities::Hatch, &Records::WriteHatch>(Match::Exact),
+        Table::row<Entities::Dimension, &Records::WriteDimension>(Match::KindOf),
     };
     return rows;
 }

@@ -127,6 +127,7 @@ bool DxfSectionWriterBase::isEntitySupported(const Entities::Entity& entity) con
             break;
     }
     if (!Records::IsWritablePolyline(*this, entity)) return false;
+    if (!Records::IsWritableDimension(*this, entity)) return false;
     // A type whose record is not written yet is left out like the types above instead of ending the
     // whole write: the rest of the drawing still converts.
     if (!FindEntityRecordWriter(entity)) {
@@ -207,7 +208,7 @@ void DxfSectionWriterBase::writeEntity(Entities::Entity& entity) {
     const EntityRecordWriter record = FindEntityRecordWriter(entity);
     if (!record) throw NotImplementedException(std::string("Entity not implemented ") + entity.TypeInfo().FullName);
     writeWholeRecord(entity, [&] {
-        _writer.Write(0, entity.ObjectName());
+        _writer.Write(0, Records::EntityRecordName(*this, entity));
         writeCommonObjectData(entity);
         writeCommonEntityData(entity);
         record(*this, entity);

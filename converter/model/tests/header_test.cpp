@@ -283,8 +283,8 @@ TEST(DimensionStyleChecks, RangeSettersRefuseAndKeep) {
          {0.0, -2.0, nan}, "The TextHeight must be greater than zero."},
         {"jog", &Tables::DimensionStyle::SetJoggedRadiusDimensionTransverseSegmentAngle,
          &Tables::DimensionStyle::JoggedRadiusDimensionTransverseSegmentAngle,
-         {5 * degree + 6e-7, 45 * degree, 89.99 * degree},
-         {4 * degree, 5 * degree, 90 * degree, 90 * degree - 4e-7, 120 * degree, nan},
+         {5 * degree, 5 * degree + 6e-7, 45 * degree, 89.99 * degree, 90 * degree},
+         {4 * degree, 5 * degree - 1e-5, 90 * degree + 1e-5, 120 * degree, nan},
          "The JoggedRadiusDimensionTransverseSegmentAngle must be in range of 5 to 90 degrees."},
     };
     for (const auto& c : cases) {

@@ -56,6 +56,18 @@ TEST(Vectors, AngleBetweenVectors) {
     EXPECT_RAISES(Draftel::InvalidOperationException, AngleBetweenVectors(XYZ::AxisX, XYZ::Zero), message);
 }
 
+// Rounding makes the cosine of parallel vectors stray past 1, where acos gives NaN: it is clamped.
+TEST(Vectors, TryAngleBetweenVectorsClampsAndGivesNoAngleForZero) {
+    const XYZ a(0.1, 0.2, 0.5);
+    const XYZ b(0.7000000000000001, 1.4000000000000001, 3.5);
+    ASSERT_GT(Dot(a, b) / (GetLength(b) * GetLength(a)), 1.0);
+    EXPECT_EQ(TryAngleBetweenVectors(a, b), 0.0);
+    EXPECT_EQ(AngleBetweenVectors(a, b), 0.0);
+    EXPECT_EQ(TryAngleBetweenVectors(a, -b), std::acos(-1.0));
+    EXPECT_FALSE(TryAngleBetweenVectors(XYZ::Zero, a).has_value());
+    EXPECT_FALSE(TryAngleBetweenVectors(a, XYZ(1e-13, 0, 0)).has_value());
+}
+
 TEST(Vectors, IsParallelComparesRatios) {
     EXPECT_TRUE(IsParallel(XYZ(1, 2, 3), XYZ(2, 4, 6)));
     EXPECT_FALSE(IsParallel(XYZ(1, 2, 3), XYZ(1, 2, 4)));

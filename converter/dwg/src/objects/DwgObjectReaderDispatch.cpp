@@ -169,6 +169,27 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readObject(ObjectType type) {
         case ObjectType::TOLERANCE:
             cadTemplate = readTolerance();
             break;
+        case ObjectType::DIMENSION_ORDINATE:
+            cadTemplate = readDimOrdinate();
+            break;
+        case ObjectType::DIMENSION_LINEAR:
+            cadTemplate = readDimLinear();
+            break;
+        case ObjectType::DIMENSION_ALIGNED:
+            cadTemplate = readDimAligned();
+            break;
+        case ObjectType::DIMENSION_ANG_3_Pt:
+            cadTemplate = readDimAngular3pt();
+            break;
+        case ObjectType::DIMENSION_ANG_2_Ln:
+            cadTemplate = readDimLine2pt();
+            break;
+        case ObjectType::DIMENSION_RADIUS:
+            cadTemplate = readDimRadius();
+            break;
+        case ObjectType::DIMENSION_DIAMETER:
+            cadTemplate = readDimDiameter();
+            break;
         case ObjectType::ACAD_PROXY_ENTITY:
             cadTemplate = readProxyEntity();
             break;
@@ -310,6 +331,10 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readBlkRefObjectContextData();
     } else if (name == "HATCH") {
         cadTemplate = readHatch();
+    } else if (name == "ARC_DIMENSION") {
+        cadTemplate = readDimArc();
+    } else if (name == "DIMASSOC") {
+        cadTemplate = readDimensionAssociation();
     } else if (isListedClassName(name)) {
         // A class the reader knows but has no reader for yet. Its entities are kept as unknown entities,
         // so that their proxy graphics can still stand in for them.

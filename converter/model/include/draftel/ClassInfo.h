@@ -100,6 +100,15 @@ enum class ObjectKind : std::uint16_t {
     MTextAttributeObjectContextData,
     MultiLeaderObjectContextData,
     Hatch,
+    DimensionAligned,
+    DimensionLinear,
+    DimensionAngular2Line,
+    DimensionAngular3Pt,
+    DimensionArc,
+    DimensionDiameter,
+    DimensionRadius,
+    DimensionOrdinate,
+    DimensionAssociation,
 };
 
 struct PropertyInfo;

@@ -43,7 +43,8 @@ void DimensionStyle::SetTextHeight(double value) {
 
 void DimensionStyle::SetJoggedRadiusDimensionTransverseSegmentAngle(double value) {
     const double rounded = roundToSixPlaces(value);
-    refuseUnless(rounded > roundToSixPlaces(fiveDegrees) && rounded < roundToSixPlaces(std::numbers::pi / 2), value,
+    // Both ends belong to the range: drawings hold exactly 90 degrees.
+    refuseUnless(rounded >= roundToSixPlaces(fiveDegrees) && rounded <= roundToSixPlaces(std::numbers::pi / 2), value,
                  "The JoggedRadiusDimensionTransverseSegmentAngle must be in range of 5 to 90 degrees.");
     joggedAngle_ = value;
 }

@@ -3,6 +3,7 @@
 #include "draftel/Blocks/Block.h"
 #include "draftel/Entities/AecEntities/Wall.h"
 #include "draftel/Entities/Arc.h"
+#include "draftel/Entities/DimensionKinds.h"
 #include "draftel/Entities/Ellipse.h"
 #include "draftel/Entities/Face3D.h"
 #include "draftel/Entities/Hatch.h"
@@ -37,6 +38,7 @@
 #include "draftel/Objects/AEC/AecBinRecord.h"
 #include "draftel/Objects/CadDictionaryWithDefault.h"
 #include "draftel/Objects/DictionaryVariable.h"
+#include "draftel/Objects/DimensionAssociation.h"
 #include "draftel/Objects/Layout.h"
 #include "draftel/Objects/ProxyObject.h"
 #include "draftel/Objects/Scale.h"
@@ -128,6 +130,16 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Objects::MTextAttributeObjectContextData::StaticTypeInfo(),
         &Objects::MultiLeaderObjectContextData::StaticTypeInfo(),
         &Entities::Hatch::StaticTypeInfo(),
+        &Entities::Dimension::StaticTypeInfo(),
+        &Entities::DimensionAligned::StaticTypeInfo(),
+        &Entities::DimensionLinear::StaticTypeInfo(),
+        &Entities::DimensionAngular2Line::StaticTypeInfo(),
+        &Entities::DimensionAngular3Pt::StaticTypeInfo(),
+        &Entities::DimensionArc::StaticTypeInfo(),
+        &Entities::DimensionDiameter::StaticTypeInfo(),
+        &Entities::DimensionRadius::StaticTypeInfo(),
+        &Entities::DimensionOrdinate::StaticTypeInfo(),
+        &Objects::DimensionAssociation::StaticTypeInfo(),
         &Blocks::Block::StaticTypeInfo(),
         &Blocks::BlockEnd::StaticTypeInfo(),
         &Objects::NonGraphicalObject::StaticTypeInfo(),

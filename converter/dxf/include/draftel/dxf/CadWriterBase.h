@@ -5,6 +5,9 @@
 #include <type_traits>
 
 #include "draftel/CadDocument.h"
+#include "draftel/Entities/Dimension.h"
+#include "draftel/Tables/Collections/BlockRecordsTable.h"
+#include "draftel/util/CaseInsensitive.h"
 #include "draftel/io/NotificationEvent.h"
 #include "draftel/dxf/CadWriterConfiguration.h"
 #include "draftel/dxf/DxfOutputEncoding.h"
@@ -31,15 +34,38 @@ public:
     // Releases what the concrete writer holds (closing the output); never fails.
     virtual void Dispose() = 0;
 
-    // The preparation: class list recounted (or rebuilt) and the output's text encoding resolved.
+    // The preparation: class list recounted (or rebuilt), dimension blocks rebuilt when the options
+    // ask for it, and the output's text encoding resolved.
     virtual void Write() {
         _document.UpdateDxfClasses(Configuration.ResetDxfClasses);
+        if (Configuration.UpdateDimensionsInModel) updateDimensions(*_document.ModelSpace());
+        if (Configuration.UpdateDimensionsInBlocks) {
+            for (const auto& record : _document.BlockRecords()->Entries()) {
+                if (Vexutil::Text::EqualsIgnoreCase(record->Name(), Tables::BlockRecord::ModelSpaceName)) continue;
+                updateDimensions(*record);
+            }
+        }
         _encoding = DxfOutputEncoding::ForHeader(*_document.Header, [this](const NotificationEventArgs& args) {
             triggerNotification(args.Message(), args.NotificationType(), args.Exception());
         });
     }
 
 protected:
+    // Every dimension of the record rebuilds its block, in entity order. A dimension whose geometry
+    // cannot be built keeps the block it has, with a Warning, and the others are still rebuilt.
+    void updateDimensions(Tables::BlockRecord& record) {
+        for (const auto& entity : record.Entities().Items()) {
+            auto* dimension = dynamic_cast<Entities::Dimension*>(entity.get());
+            if (!dimension) continue;
+            try {
+                dimension->UpdateBlock();
+            } catch (const std::exception& error) {
+                triggerNotification("The block of dimension " + std::to_string(dimension->Handle()) +
+                                        " could not be rebuilt: " + error.what(),
+                                    NotificationType::Warning);
+            }
+        }
+    }
 
     void triggerNotification(const std::string& message, NotificationType type, std::exception_ptr failure = nullptr) {
         if (!OnNotification.HasHandlers()) return;

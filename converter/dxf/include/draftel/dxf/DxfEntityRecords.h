@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "draftel/Entities/Entity.h"
 
 namespace Draftel::Entities {
 class Arc;
 class Circle;
+class Dimension;
 class Ellipse;
 class Face3D;
 class Hatch;
@@ -74,6 +77,15 @@ void WriteLeader(DxfSectionWriterBase& section, Entities::Leader& leader);
 void WriteMultiLeader(DxfSectionWriterBase& section, Entities::MultiLeader& leader);
 // HATCH with its boundary paths, pattern lines, seed points and gradient.
 void WriteHatch(DxfSectionWriterBase& section, Entities::Hatch& hatch);
+// DIMENSION of every kind and ARC_DIMENSION: the common dimension groups, then the kind's own.
+void WriteDimension(DxfSectionWriterBase& section, Entities::Dimension& dimension);
+// Versions before AC1015 have no ARC_DIMENSION record: an arc dimension is written there as an INSERT
+// of its block. The name of the record an entity is written as; false, with a Warning, for an arc
+// dimension without a block in those versions; true for every other entity.
+std::string EntityRecordName(const DxfSectionWriterBase& section, const Entities::Entity& entity);
+bool IsWritableDimension(const DxfSectionWriterBase& section, const Entities::Entity& entity);
+// Writes the insert groups and answers true when the dimension goes as an insert.
+bool WriteArcDimensionAsInsert(DxfSectionWriterBase& section, Entities::Dimension& dimension);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "draftel/Exceptions.h"
 #include "draftel/math/MathHelper.h"
@@ -85,12 +86,22 @@ T RoundZero(const T& v, double threshold) {
     return result;
 }
 
+// The angle in [0, pi]; none when either vector is (near) zero. The cosine is clamped: rounding makes
+// it stray just beyond +-1 for nearly collinear vectors, where acos would give NaN.
+template <typename T>
+std::optional<double> TryAngleBetweenVectors(const T& v, const T& u) {
+    const double lengths = GetLength(u) * GetLength(v);
+    if (MathHelper::IsNearZero(GetLength(v)) || MathHelper::IsNearZero(GetLength(u))) return std::nullopt;
+    return std::acos(std::clamp(Dot(v, u) / lengths, -1.0, 1.0));
+}
+
 template <typename T>
 double AngleBetweenVectors(const T& v, const T& u) {
-    if (MathHelper::IsNearZero(GetLength(v)) || MathHelper::IsNearZero(GetLength(u))) {
+    const std::optional<double> angle = TryAngleBetweenVectors(v, u);
+    if (!angle) {
         throw Draftel::InvalidOperationException("Cannot calculate the angle between two vectors, if one is zero.");
     }
-    return std::acos(Dot(v, u) / (GetLength(u) * GetLength(v)));
+    return *angle;
 }
 
 // Equal component ratios. A zero component of left makes its ratio NaN or infinite, so vectors that

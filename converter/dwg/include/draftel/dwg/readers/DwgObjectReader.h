@@ -33,6 +33,8 @@ class CadInsertTemplate;
 class CadPolyLineTemplate;
 class CadAnnotScaleObjectContextDataTemplate;
 class CadMLeaderAnnotContextTemplate;
+class CadDimensionTemplate;
+class OsnapPointRefTemplate;
 }  // namespace Draftel::IO::Templates
 
 namespace Draftel::IO::DWG {
@@ -190,6 +192,22 @@ private:
     void readObjectContextData(Templates::CadTemplate& cadTemplate);
     void readAnnotScaleObjectContextData(Templates::CadAnnotScaleObjectContextDataTemplate& cadTemplate);
     TemplatePtr readBlkRefObjectContextData();
+    // Dimensions of the eight kinds and the dimension association object.
+    void readCommonDimensionData(Templates::CadDimensionTemplate& cadTemplate);
+    void readCommonDimensionAlignedData(Templates::CadDimensionTemplate& cadTemplate);
+    void readCommonDimensionHandles(Templates::CadDimensionTemplate& cadTemplate);
+    template <typename TDimension, typename TReadFields>
+    TemplatePtr readDimensionKind(TReadFields&& readFields);
+    TemplatePtr readDimOrdinate();
+    TemplatePtr readDimLinear();
+    TemplatePtr readDimAligned();
+    TemplatePtr readDimAngular3pt();
+    TemplatePtr readDimLine2pt();
+    TemplatePtr readDimRadius();
+    TemplatePtr readDimDiameter();
+    TemplatePtr readDimArc();
+    TemplatePtr readDimensionAssociation();
+    Templates::OsnapPointRefTemplate readOsnapPointRef();
 
     // Proxies and objects without a reader of their own.
     TemplatePtr readProxyEntity();

@@ -1,0 +1,111 @@
+// The corpus drawings that hold dimensions, converted by the real converter and compared with their
+// reference DXFs dimension by dimension (check_dims.py), and the measurements the model computes
+// compared with those the references store.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "DxfCheck.h"
+#include "PlintorProcess.h"
+#include "draftel/Entities/Dimension.h"
+#include "draftel/Tables/BlockRecord.h"
+#include "draftel/Tables/Collections/BlockRecordsTable.h"
+#include "plintor/DrawingCadReader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string DimensionsToken = "0123456789abcdef0123456789abcdef";
+
+fs::path dimensionsCorpus() {
+    const char* configured = std::getenv("TARNVALE_CORPUS");
+    return configured && *configured ? fs::path(configured) : fs::path("../shared/corpus");
+}
+
+struct DimensionDrawing {
+    std::string file;
+    std::string reference;
+};
+
+// The manifest rows whose reference counts name dimensions.
+std::vector<DimensionDrawing> drawingsWithDimensions(const fs::path& folder) {
+    std::vector<DimensionDrawing> rows;
+    std::ifstream in(folder / "MANIFEST.tsv");
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        std::stringstream cellStream(line);
+        std::string cell;
+        while (std::getline(cellStream, cell, '\t')) cells.push_back(cell);
+        if (cells.size() < 6 || cells[4].empty()) continue;
+        if (cells[5].find("\"DIMENSION\"") == std::string::npos) continue;
+        rows.push_back({cells[0], cells[4]});
+    }
+    return rows;
+}
+
+nlohmann::json compareDimensions(const std::string& ours, const std::string& reference) {
+    const std::string script = (fs::path(TARNVALE_DXF_CHECK_SCRIPT).parent_path() / "check_dims.py").string();
+    const std::string command = std::string(TARNVALE_PYTHON) + " " + script + " '" + ours + "' '" + reference + "' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return {{"missing", command}};
+    std::string out;
+    char buffer[4096];
+    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
+    try {
+        return nlohmann::json::parse(out);
+    } catch (const std::exception&) {
+        return {{"missing", out}};
+    }
+}
+
+}  // namespace
+
+TEST(PlintorDimensions, DimensionsMatchTheReferencesByHandle) {
+    const fs::path folder = dimensionsCorpus();
+    if (!fs::exists(folder / "MANIFEST.tsv")) GTEST_SKIP() << "no drawing corpus at " << folder;
+    if (!PlintorTesting::dxfCheckerAvailable()) GTEST_SKIP() << "the independent DXF reader (python3-ezdxf) is not installed";
+
+    const fs::path output = fs::temp_directory_path() / ("plintor-dims-" + std::to_string(getpid()) + ".dxf");
+    int drawings = 0;
+    int measured = 0;
+    for (const DimensionDrawing& row : drawingsWithDimensions(folder)) {
+        SCOPED_TRACE(row.file);
+        fs::remove(output);
+        const auto result = PlintorTesting::runPlintor({(folder / row.file).string(), output.string(), DimensionsToken},
+                                                       {{"TARNVALE_CONVERT_TOKEN", DimensionsToken}});
+        ASSERT_EQ(result.exitCode, 0) << result.standardError;
+        const nlohmann::json found = compareDimensions(output.string(), (folder / row.reference).string());
+        ASSERT_TRUE(found.contains("errors")) << found.dump();
+        EXPECT_EQ(found["errors"], nlohmann::json::array());
+        EXPECT_GT(found["compared"].get<int>(), 0);
+        ++drawings;
+
+        // The references store the measurement from R2000 on; the model computes it from the points.
+        const nlohmann::json& stored = found["measurements"];
+        if (stored.empty()) continue;
+        const auto document = Plintor::DrawingCadReader::ReadDwg((folder / row.file).string(), nullptr);
+        for (const auto& record : document->BlockRecords()->Entries()) {
+            for (const auto& entity : record->Entities().Items()) {
+                const auto* dimension = dynamic_cast<const Draftel::Entities::Dimension*>(entity.get());
+                if (!dimension) continue;
+                const std::string handle = std::to_string(dimension->Handle());
+                if (!stored.contains(handle)) continue;
+                const double expected = stored[handle].get<double>();
+                EXPECT_NEAR(dimension->Measurement(), expected, 1e-9 * std::max(1.0, std::abs(expected)))
+                    << dimension->TypeInfo().FullName << " " << handle;
+                ++measured;
+            }
+        }
+    }
+    fs::remove(output);
+    EXPECT_GT(drawings, 0);
+    EXPECT_GT(measured, 0);
+}
