@@ -27,10 +27,6 @@ set(tarnvale_unity_excluded
   dxf/tests/dxf_tables_section_test.cpp
   dxf/tests/dxf_text_records_test.cpp
   dxf/tests/proxy_writer_test.cpp
-  model/src/Entities/TextEntity.cpp
-  model/src/Objects/MultiLeaderStyle.cpp
-  model/src/Tables/Layer.cpp
-  model/src/Tables/LineType.cpp
   model/tests/matrices_test.cpp
   model/tests/unitformat_test.cpp
 )

@@ -38,7 +38,7 @@ TEST(TextDefaults, NewTextsHaveTheirDocumentedValues) {
     EXPECT_EQ(text.WidthFactor, 1.0);
     EXPECT_EQ(text.HorizontalAlignment, TextHorizontalAlignment::Left);
     EXPECT_EQ(text.VerticalAlignment(), TextVerticalAlignmentType::Baseline);
-    EXPECT_EQ(text.Mirror, TextMirrorFlag::None);
+    EXPECT_EQ(text.Mirror, Entities::TextMirrorFlag::None);
     EXPECT_EQ(text.Style()->Name(), "Standard");
 
     MText mtext;
@@ -83,7 +83,7 @@ TEST(TextTransform, IdentityKeepsTheText) {
     EXPECT_NEAR(text.Rotation, 0.5, 1e-9);
     EXPECT_NEAR(text.ObliqueAngle, 0.2, 1e-9);
     EXPECT_EQ(text.HorizontalAlignment, TextHorizontalAlignment::Left);
-    EXPECT_EQ(text.Mirror, TextMirrorFlag::None);
+    EXPECT_EQ(text.Mirror, Entities::TextMirrorFlag::None);
 }
 
 // The alignment point places aligned, fitted and centred texts; it travels with the insertion point.
@@ -128,18 +128,18 @@ TEST(TextTransform, MirrorFlipsAlignmentOrClearsBackward) {
     struct Case {
         const char* what;
         TextHorizontalAlignment alignment;
-        TextMirrorFlag mirror;
+        Entities::TextMirrorFlag mirror;
         TextHorizontalAlignment expectedAlignment;
         double expectedRotation;
     };
     const Case cases[] = {
-        {"left", TextHorizontalAlignment::Left, TextMirrorFlag::None, TextHorizontalAlignment::Right, 2 * pi},
-        {"right", TextHorizontalAlignment::Right, TextMirrorFlag::None, TextHorizontalAlignment::Left, 2 * pi},
-        {"center", TextHorizontalAlignment::Center, TextMirrorFlag::None, TextHorizontalAlignment::Center, 2 * pi},
-        {"backward", TextHorizontalAlignment::Left, TextMirrorFlag::Backward, TextHorizontalAlignment::Left, 2 * pi},
-        {"backward aligned", TextHorizontalAlignment::Aligned, TextMirrorFlag::Backward,
+        {"left", TextHorizontalAlignment::Left, Entities::TextMirrorFlag::None, TextHorizontalAlignment::Right, 2 * pi},
+        {"right", TextHorizontalAlignment::Right, Entities::TextMirrorFlag::None, TextHorizontalAlignment::Left, 2 * pi},
+        {"center", TextHorizontalAlignment::Center, Entities::TextMirrorFlag::None, TextHorizontalAlignment::Center, 2 * pi},
+        {"backward", TextHorizontalAlignment::Left, Entities::TextMirrorFlag::Backward, TextHorizontalAlignment::Left, 2 * pi},
+        {"backward aligned", TextHorizontalAlignment::Aligned, Entities::TextMirrorFlag::Backward,
          TextHorizontalAlignment::Aligned, pi},
-        {"backward fit", TextHorizontalAlignment::Fit, TextMirrorFlag::Backward, TextHorizontalAlignment::Fit, pi},
+        {"backward fit", TextHorizontalAlignment::Fit, Entities::TextMirrorFlag::Backward, TextHorizontalAlignment::Fit, pi},
     };
     for (const auto& c : cases) {
         TextEntity text;
@@ -147,7 +147,7 @@ TEST(TextTransform, MirrorFlipsAlignmentOrClearsBackward) {
         text.Mirror = c.mirror;
         text.ApplyTransform(scaled(XYZ(-1, 1, 1)));
         EXPECT_EQ(text.HorizontalAlignment, c.expectedAlignment) << c.what;
-        EXPECT_EQ(text.Mirror, TextMirrorFlag::None) << c.what;
+        EXPECT_EQ(text.Mirror, Entities::TextMirrorFlag::None) << c.what;
         EXPECT_NEAR(text.Rotation, c.expectedRotation, 1e-9) << c.what;
         EXPECT_NEAR(text.ObliqueAngle, 0.0, 1e-9) << c.what;
         EXPECT_NEAR(text.Height, 1.0, 1e-9) << c.what;

@@ -7,18 +7,14 @@
 #include "draftel/Exceptions.h"
 #include "draftel/Tables/Collections/LayersTable.h"
 #include "draftel/Tables/Collections/LineTypesTable.h"
+#include "draftel/DocumentContainers.h"
 
 namespace Draftel::Entities {
 
-namespace {
-INamedEntryContainer<Tables::Layer>* layersOf(CadDocument& document) { return document.Layers().get(); }
-INamedEntryContainer<Tables::LineType>* lineTypesOf(CadDocument& document) { return document.LineTypes().get(); }
-}  // namespace
 
 
-
-Entity::Entity() : layer_(layersOf, {Tables::Layer::DefaultName, &Tables::Layer::Default}),
-      lineType_(lineTypesOf, {Tables::LineType::ByLayerName, &Tables::LineType::ByLayer}) {}
+Entity::Entity() : layer_(DocumentContainers::layersOf, {Tables::Layer::DefaultName, &Tables::Layer::Default}),
+      lineType_(DocumentContainers::lineTypesOf, {Tables::LineType::ByLayerName, &Tables::LineType::ByLayer}) {}
 
 // Proxy primitives are not copied here: afterClone gives the copy clones of them.
 Entity::Entity(const Entity& other)

@@ -8,17 +8,12 @@
 #include "draftel/Tables/Collections/DimensionStylesTable.h"
 #include "draftel/math/MathHelper.h"
 #include "draftel/math/VectorExtensions.h"
+#include "draftel/DocumentContainers.h"
 
 namespace Draftel::Entities {
 
-namespace {
-INamedEntryContainer<Tables::DimensionStyle>* leaderDimensionStylesOf(CadDocument& document) {
-    return document.DimensionStyles().get();
-}
-}  // namespace
-
 Leader::Leader()
-    : style_(leaderDimensionStylesOf, std::make_shared<Tables::DimensionStyle>(Tables::DimensionStyle::DefaultName)) {}
+    : style_(DocumentContainers::dimensionStylesOf, std::make_shared<Tables::DimensionStyle>(Tables::DimensionStyle::DefaultName)) {}
 
 void Leader::SetStyle(std::shared_ptr<Tables::DimensionStyle> value) {
     if (!value) throw ArgumentNullException("value");

@@ -3,16 +3,11 @@
 #include "draftel/CadDocument.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Objects/Collections/MLineStyleCollection.h"
+#include "draftel/DocumentContainers.h"
 
 namespace Draftel::Entities {
 
-namespace {
-INamedEntryContainer<Objects::MLineStyle>* mlineStylesOf(CadDocument& document) {
-    return document.MLineStyles().get();
-}
-}  // namespace
-
-MLine::MLine() : style_(mlineStylesOf, Objects::MLineStyle::Default()) {}
+MLine::MLine() : style_(DocumentContainers::mlineStylesOf, Objects::MLineStyle::Default()) {}
 
 void MLine::SetStyle(std::shared_ptr<Objects::MLineStyle> value) {
     if (!value) throw ArgumentNullException("value", "Multi line style cannot be null");

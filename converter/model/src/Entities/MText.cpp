@@ -5,14 +5,11 @@
 #include "draftel/CadDocument.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Tables/Collections/TextStylesTable.h"
+#include "draftel/DocumentContainers.h"
 
 namespace Draftel::Entities {
 
-namespace {
-INamedEntryContainer<Tables::TextStyle>* textStylesOf(CadDocument& document) { return document.TextStyles().get(); }
-}  // namespace
-
-MText::MText() : style_(textStylesOf, {Tables::TextStyle::DefaultName, &Tables::TextStyle::Default}) {}
+MText::MText() : style_(DocumentContainers::textStylesOf, {Tables::TextStyle::DefaultName, &Tables::TextStyle::Default}) {}
 
 // The column data is copied by value, so a copy never shares its heights with the source.
 MText::MText(const MText& other)

@@ -7,30 +7,16 @@
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
 #include "draftel/Tables/Collections/LineTypesTable.h"
 #include "draftel/Tables/Collections/TextStylesTable.h"
+#include "draftel/DocumentContainers.h"
 
 namespace Draftel::Entities {
 
-namespace {
-INamedEntryContainer<Objects::MultiLeaderStyle>* multiLeaderStylesOf(CadDocument& document) {
-    return document.MLeaderStyles().get();
-}
-INamedEntryContainer<Tables::TextStyle>* multiLeaderTextStylesOf(CadDocument& document) {
-    return document.TextStyles().get();
-}
-INamedEntryContainer<Tables::LineType>* multiLeaderLineTypesOf(CadDocument& document) {
-    return document.LineTypes().get();
-}
-INamedEntryContainer<Tables::BlockRecord>* multiLeaderBlockRecordsOf(CadDocument& document) {
-    return document.BlockRecords().get();
-}
-}  // namespace
-
 MultiLeader::MultiLeader()
     : contextData_(std::make_shared<Objects::MultiLeaderObjectContextData>()),
-      style_(multiLeaderStylesOf, std::make_shared<Objects::MultiLeaderStyle>(Objects::MultiLeaderStyle::DefaultName)),
-      textStyle_(multiLeaderTextStylesOf, Tables::TextStyle::Default()),
-      leaderLineType_(multiLeaderLineTypesOf, Tables::LineType::ByLayer()), arrowhead_(multiLeaderBlockRecordsOf),
-      blockContent_(multiLeaderBlockRecordsOf) {
+      style_(DocumentContainers::multiLeaderStylesOf, std::make_shared<Objects::MultiLeaderStyle>(Objects::MultiLeaderStyle::DefaultName)),
+      textStyle_(DocumentContainers::textStylesOf, Tables::TextStyle::Default()),
+      leaderLineType_(DocumentContainers::lineTypesOf, Tables::LineType::ByLayer()), arrowhead_(DocumentContainers::blockRecordsOf),
+      blockContent_(DocumentContainers::blockRecordsOf) {
     contextData_->SetOwner(this);
 }
 

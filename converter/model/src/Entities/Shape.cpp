@@ -3,14 +3,11 @@
 #include "draftel/CadDocument.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Tables/Collections/TextStylesTable.h"
+#include "draftel/DocumentContainers.h"
 
 namespace Draftel::Entities {
 
-namespace {
-INamedEntryContainer<Tables::TextStyle>* textStylesOf(CadDocument& document) { return document.TextStyles().get(); }
-}  // namespace
-
-Shape::Shape() : style_(textStylesOf) {}
+Shape::Shape() : style_(DocumentContainers::textStylesOf) {}
 
 Shape::Shape(const Shape& other)
     : Entity(other), InsertionPoint(other.InsertionPoint), Size(other.Size), RelativeXScale(other.RelativeXScale),

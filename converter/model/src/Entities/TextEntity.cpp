@@ -9,11 +9,11 @@
 #include "draftel/Tables/Collections/TextStylesTable.h"
 #include "draftel/math/MathHelper.h"
 #include "draftel/math/VectorExtensions.h"
+#include "draftel/DocumentContainers.h"
 
 namespace Draftel::Entities {
 
 namespace {
-INamedEntryContainer<Tables::TextStyle>* textStylesOf(CadDocument& document) { return document.TextStyles().get(); }
 
 Vexmath::XYZ zeroNearZero(Vexmath::XYZ v) {
     for (int i = 0; i < 3; ++i) {
@@ -26,7 +26,7 @@ Vexmath::XYZ zeroNearZero(Vexmath::XYZ v) {
 constexpr double maxOblique = 1.4835298641951802;
 }  // namespace
 
-TextEntity::TextEntity() : style_(textStylesOf, {Tables::TextStyle::DefaultName, &Tables::TextStyle::Default}) {}
+TextEntity::TextEntity() : style_(DocumentContainers::textStylesOf, {Tables::TextStyle::DefaultName, &Tables::TextStyle::Default}) {}
 
 TextEntity::TextEntity(const TextEntity& other)
     : Entity(other), Value(other.Value), InsertPoint(other.InsertPoint), AlignmentPoint(other.AlignmentPoint),

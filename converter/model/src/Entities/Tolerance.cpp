@@ -3,17 +3,12 @@
 #include "draftel/CadDocument.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Tables/Collections/DimensionStylesTable.h"
+#include "draftel/DocumentContainers.h"
 
 namespace Draftel::Entities {
 
-namespace {
-INamedEntryContainer<Tables::DimensionStyle>* dimensionStylesOf(CadDocument& document) {
-    return document.DimensionStyles().get();
-}
-}  // namespace
-
 Tolerance::Tolerance()
-    : style_(dimensionStylesOf, std::make_shared<Tables::DimensionStyle>(Tables::DimensionStyle::DefaultName)) {}
+    : style_(DocumentContainers::dimensionStylesOf, std::make_shared<Tables::DimensionStyle>(Tables::DimensionStyle::DefaultName)) {}
 
 void Tolerance::SetStyle(std::shared_ptr<Tables::DimensionStyle> value) {
     if (!value) throw ArgumentNullException("value");

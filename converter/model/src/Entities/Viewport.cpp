@@ -6,16 +6,16 @@
 #include "draftel/Objects/Layout.h"
 #include "draftel/Objects/XRecord.h"
 #include "draftel/Tables/BlockRecord.h"
+#include "draftel/DocumentContainers.h"
 
 namespace Draftel::Entities {
 
 namespace {
-INamedEntryContainer<Objects::Scale>* scalesOf(CadDocument& document) { return document.Scales().get(); }
 
 constexpr std::int32_t scaleCode = 340;
 }  // namespace
 
-Viewport::Viewport() : scale_(scalesOf) {}
+Viewport::Viewport() : scale_(DocumentContainers::scalesOf) {}
 
 Viewport::~Viewport() { unsubscribeScales(); }
 

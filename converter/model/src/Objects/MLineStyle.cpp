@@ -3,14 +3,11 @@
 #include "draftel/CadDocument.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Tables/Collections/LineTypesTable.h"
+#include "draftel/DocumentContainers.h"
 
 namespace Draftel::Objects {
 
-namespace {
-INamedEntryContainer<Tables::LineType>* lineTypesOf(CadDocument& document) { return document.LineTypes().get(); }
-}  // namespace
-
-MLineStyleElement::MLineStyleElement() : lineType_(lineTypesOf, Tables::LineType::ByLayer()) {}
+MLineStyleElement::MLineStyleElement() : lineType_(DocumentContainers::lineTypesOf, Tables::LineType::ByLayer()) {}
 
 void MLineStyleElement::SetLineType(std::shared_ptr<Tables::LineType> value) {
     // The owning style is the referring object the table records.

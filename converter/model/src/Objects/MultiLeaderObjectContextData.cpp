@@ -6,17 +6,9 @@
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
 #include "draftel/Tables/Collections/LineTypesTable.h"
 #include "draftel/Tables/Collections/TextStylesTable.h"
+#include "draftel/DocumentContainers.h"
 
 namespace Draftel::Objects {
-
-namespace {
-INamedEntryContainer<Tables::BlockRecord>* contextBlockRecordsOf(CadDocument& document) {
-    return document.BlockRecords().get();
-}
-INamedEntryContainer<Tables::TextStyle>* contextTextStylesOf(CadDocument& document) {
-    return document.TextStyles().get();
-}
-}  // namespace
 
 void MultiLeaderObjectContextData::LeaderLine::SetLineType(std::shared_ptr<Tables::LineType> value) {
     if (!value || !document_ || !document_->LineTypes()) {
@@ -60,7 +52,7 @@ std::shared_ptr<MultiLeaderObjectContextData::LeaderRoot> MultiLeaderObjectConte
 }
 
 MultiLeaderObjectContextData::MultiLeaderObjectContextData()
-    : blockContent_(contextBlockRecordsOf), textStyle_(contextTextStylesOf, Tables::TextStyle::Default()) {}
+    : blockContent_(DocumentContainers::blockRecordsOf), textStyle_(DocumentContainers::textStylesOf, Tables::TextStyle::Default()) {}
 
 void MultiLeaderObjectContextData::SetBlockContent(std::shared_ptr<Tables::BlockRecord> value) {
     blockContent_.Set(*this, std::move(value));

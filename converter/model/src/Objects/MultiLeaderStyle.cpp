@@ -5,21 +5,13 @@
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
 #include "draftel/Tables/Collections/LineTypesTable.h"
 #include "draftel/Tables/Collections/TextStylesTable.h"
+#include "draftel/DocumentContainers.h"
 
 namespace Draftel::Objects {
 
-namespace {
-INamedEntryContainer<Tables::BlockRecord>* blockRecordsOf(CadDocument& document) {
-    return document.BlockRecords().get();
-}
-INamedEntryContainer<Tables::LineType>* lineTypesOf(CadDocument& document) { return document.LineTypes().get(); }
-INamedEntryContainer<Tables::TextStyle>* textStylesOf(CadDocument& document) { return document.TextStyles().get(); }
-
-}  // namespace
-
 MultiLeaderStyle::MultiLeaderStyle()
-    : arrowhead_(blockRecordsOf), blockContent_(blockRecordsOf),
-      leaderLineType_(lineTypesOf, Tables::LineType::ByLayer()), textStyle_(textStylesOf, Tables::TextStyle::Default()) {}
+    : arrowhead_(DocumentContainers::blockRecordsOf), blockContent_(DocumentContainers::blockRecordsOf),
+      leaderLineType_(DocumentContainers::lineTypesOf, Tables::LineType::ByLayer()), textStyle_(DocumentContainers::textStylesOf, Tables::TextStyle::Default()) {}
 
 MultiLeaderStyle::MultiLeaderStyle(const std::string& name) : MultiLeaderStyle() { SetName(name); }
 

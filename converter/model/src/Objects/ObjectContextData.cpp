@@ -5,11 +5,11 @@
 #include "draftel/Exceptions.h"
 #include "draftel/NumberFormat.h"
 #include "draftel/Objects/Collections/ScaleCollection.h"
+#include "draftel/DocumentContainers.h"
 
 namespace Draftel::Objects {
 
 namespace {
-INamedEntryContainer<Scale>* contextScalesOf(CadDocument& document) { return document.Scales().get(); }
 
 void refuseZeroContextScale(double value, const char* property) {
     if (value == 0) {
@@ -19,7 +19,7 @@ void refuseZeroContextScale(double value, const char* property) {
 }
 }  // namespace
 
-AnnotScaleObjectContextData::AnnotScaleObjectContextData() : scale_(contextScalesOf, Scale::Default()) {}
+AnnotScaleObjectContextData::AnnotScaleObjectContextData() : scale_(DocumentContainers::scalesOf, Scale::Default()) {}
 
 void AnnotScaleObjectContextData::SetScale(std::shared_ptr<Objects::Scale> value) {
     if (!value) throw ArgumentNullException("value");

@@ -11,24 +11,19 @@
 #include "draftel/Tables/DimensionStyle.h"
 #include "draftel/io/Utf8.h"
 #include "draftel/math/MathHelper.h"
+#include "draftel/DocumentContainers.h"
 
 namespace Draftel::Tables {
 
-namespace {
-INamedEntryContainer<TextStyle>* textStylesOf(CadDocument& document) { return document.TextStyles().get(); }
-INamedEntryContainer<Tables::LineType>* lineTypesOf(CadDocument& document) { return document.LineTypes().get(); }
-INamedEntryContainer<BlockRecord>* blockRecordsOf(CadDocument& document) { return document.BlockRecords().get(); }
-}  // namespace
-
 DimensionStyle::DimensionStyle()
-    : style_(textStylesOf, TextStyle::Default()), lineType_(lineTypesOf), lineTypeExt1_(lineTypesOf),
-      lineTypeExt2_(lineTypesOf), leaderArrow_(blockRecordsOf), arrowBlock_(blockRecordsOf),
-      dimArrow1_(blockRecordsOf), dimArrow2_(blockRecordsOf) {}
+    : style_(DocumentContainers::textStylesOf, TextStyle::Default()), lineType_(DocumentContainers::lineTypesOf), lineTypeExt1_(DocumentContainers::lineTypesOf),
+      lineTypeExt2_(DocumentContainers::lineTypesOf), leaderArrow_(DocumentContainers::blockRecordsOf), arrowBlock_(DocumentContainers::blockRecordsOf),
+      dimArrow1_(DocumentContainers::blockRecordsOf), dimArrow2_(DocumentContainers::blockRecordsOf) {}
 
 DimensionStyle::DimensionStyle(const std::string& name)
-    : TableEntry(StaticTypeInfo(), name), style_(textStylesOf, TextStyle::Default()), lineType_(lineTypesOf),
-      lineTypeExt1_(lineTypesOf), lineTypeExt2_(lineTypesOf), leaderArrow_(blockRecordsOf),
-      arrowBlock_(blockRecordsOf), dimArrow1_(blockRecordsOf), dimArrow2_(blockRecordsOf) {}
+    : TableEntry(StaticTypeInfo(), name), style_(DocumentContainers::textStylesOf, TextStyle::Default()), lineType_(DocumentContainers::lineTypesOf),
+      lineTypeExt1_(DocumentContainers::lineTypesOf), lineTypeExt2_(DocumentContainers::lineTypesOf), leaderArrow_(DocumentContainers::blockRecordsOf),
+      arrowBlock_(DocumentContainers::blockRecordsOf), dimArrow1_(DocumentContainers::blockRecordsOf), dimArrow2_(DocumentContainers::blockRecordsOf) {}
 
 DimensionStyle::~DimensionStyle() = default;
 

@@ -4,17 +4,14 @@
 #include "draftel/Exceptions.h"
 #include "draftel/Tables/Collections/LineTypesTable.h"
 #include "draftel/util/CaseInsensitive.h"
+#include "draftel/DocumentContainers.h"
 
 namespace Draftel::Tables {
 
-namespace {
-INamedEntryContainer<Tables::LineType>* lineTypesOf(CadDocument& document) { return document.LineTypes().get(); }
-}  // namespace
-
-Layer::Layer() : lineType_(lineTypesOf, {Tables::LineType::ContinuousName, &Tables::LineType::Continuous}) {}
+Layer::Layer() : lineType_(DocumentContainers::lineTypesOf, {Tables::LineType::ContinuousName, &Tables::LineType::Continuous}) {}
 
 Layer::Layer(const std::string& name)
-    : TableEntry(StaticTypeInfo(), name), lineType_(lineTypesOf, {Tables::LineType::ContinuousName, &Tables::LineType::Continuous}) {}
+    : TableEntry(StaticTypeInfo(), name), lineType_(DocumentContainers::lineTypesOf, {Tables::LineType::ContinuousName, &Tables::LineType::Continuous}) {}
 
 Layer::Layer(const Layer& other)
     : TableEntry(other), IsOn(other.IsOn), LineWeight(other.LineWeight), PlotStyleName(other.PlotStyleName),

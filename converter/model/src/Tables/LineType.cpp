@@ -5,14 +5,11 @@
 #include "draftel/CadDocument.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Tables/Collections/TextStylesTable.h"
+#include "draftel/DocumentContainers.h"
 
 namespace Draftel::Tables {
 
-namespace {
-INamedEntryContainer<TextStyle>* textStylesOf(CadDocument& document) { return document.TextStyles().get(); }
-}  // namespace
-
-LineTypeSegment::LineTypeSegment() : style_(textStylesOf) {}
+LineTypeSegment::LineTypeSegment() : style_(DocumentContainers::textStylesOf) {}
 
 LineTypeSegment::LineTypeSegment(const LineTypeSegment& other)
     : Length(other.Length), Flags(other.Flags), ShapeNumber(other.ShapeNumber), Scale(other.Scale),
