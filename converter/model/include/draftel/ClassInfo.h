@@ -94,6 +94,14 @@ enum class ObjectKind : std::uint16_t {
     SortEntitiesTable,
     SpatialFilter,
     Viewport,
+    RasterImage,
+    Wipeout,
+    ImageDefinition,
+    ImageDefinitionReactor,
+    PdfUnderlay,
+    PdfUnderlayDefinition,
+    RasterVariables,
+    WipeoutVariables,
 };
 
 struct PropertyInfo;
