@@ -22,6 +22,10 @@
 #include "draftel/dwg/templates/CadTemplate.h"
 
 namespace Draftel::Entities {
+class CadWipeoutBase;
+}
+
+namespace Draftel::Entities {
 class Vertex;
 }
 namespace Draftel::IO::Templates {
@@ -171,6 +175,15 @@ private:
     TemplatePtr readPlotSettings();
     TemplatePtr readLayout();
     void readPlotSettings(Objects::PlotSettings& settings);
+
+    // Raster images, wipeouts, PDF underlays and their definition, reactor and settings objects.
+    TemplatePtr readCadImage(std::shared_ptr<Entities::CadWipeoutBase> image);
+    TemplatePtr readImageDefinition();
+    TemplatePtr readImageDefinitionReactor();
+    TemplatePtr readPdfDefinition();
+    TemplatePtr readPdfUnderlay();
+    TemplatePtr readRasterVariables();
+    TemplatePtr readWipeoutVariables();
 
     // Proxies and objects without a reader of their own.
     TemplatePtr readProxyEntity();
