@@ -21,6 +21,8 @@
 #include "draftel/Entities/Vertex.h"
 #include "draftel/Entities/XLine.h"
 #include "draftel/dxf/DxfSectionWriterBase.h"
+#include "draftel/Entities/CadWipeoutBase.h"
+#include "draftel/Entities/PdfUnderlay.h"
 
 namespace Draftel::IO::DXF {
 
@@ -50,6 +52,8 @@ const std::vector<Table::Row>& table() {
         Table::row<Entities::Tolerance, &Records::WriteTolerance>(Match::Exact),
         Table::row<Entities::Vertex, &Records::WriteVertex>(Match::KindOf),
         Table::row<Entities::XLine, &Records::WriteXLine>(Match::Exact),
+        Table::row<Entities::CadWipeoutBase, &Records::WriteCadImage>(Match::KindOf),
+        Table::row<Entities::PdfUnderlay, &Records::WritePdfUnderlay>(Match::Exact),
     };
     return rows;
 }

@@ -14,6 +14,9 @@
 #include "draftel/Objects/XRecord.h"
 #include "draftel/dxf/DxfObjectRecords.h"
 #include "draftel/dxf/DxfObjectsSectionWriter.h"
+#include "draftel/Objects/ImageDefinition.h"
+#include "draftel/Objects/RasterVariables.h"
+#include "draftel/Objects/UnderlayDefinition.h"
 
 namespace Draftel::IO::DXF {
 
@@ -37,6 +40,11 @@ const std::vector<Table::Row>& table() {
         Table::row<Objects::PlotSettings, &Records::WritePlotSettings>(Match::KindOf),
         Table::row<Objects::MLineStyle, &Records::WriteMLineStyle>(Match::Exact),
         Table::row<Objects::MultiLeaderStyle, &Records::WriteMultiLeaderStyle>(Match::Exact),
+        Table::row<Objects::ImageDefinition, &Records::WriteImageDefinition>(Match::Exact),
+        Table::row<Objects::ImageDefinitionReactor, &Records::WriteImageDefinitionReactor>(Match::Exact),
+        Table::row<Objects::PdfUnderlayDefinition, &Records::WritePdfUnderlayDefinition>(Match::Exact),
+        Table::row<Objects::RasterVariables, &Records::WriteRasterVariables>(Match::Exact),
+        Table::row<Objects::WipeoutVariables, &Records::WriteWipeoutVariables>(Match::Exact),
     };
     return rows;
 }

@@ -31,8 +31,10 @@ public:
     // Releases what the concrete writer holds (closing the output); never fails.
     virtual void Dispose() = 0;
 
-    // The preparation: class list recounted (or rebuilt) and the output's text encoding resolved.
+    // The preparation: image reactors rebuilt, class list recounted (or rebuilt) and the output's
+    // text encoding resolved.
     virtual void Write() {
+        _document.UpdateImageReactors();
         _document.UpdateDxfClasses(Configuration.ResetDxfClasses);
         _encoding = DxfOutputEncoding::ForHeader(*_document.Header, [this](const NotificationEventArgs& args) {
             triggerNotification(args.Message(), args.NotificationType(), args.Exception());

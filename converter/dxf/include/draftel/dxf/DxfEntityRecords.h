@@ -21,6 +21,8 @@ class TextEntity;
 class Tolerance;
 class Vertex;
 class XLine;
+class CadWipeoutBase;
+class PdfUnderlay;
 }  // namespace Draftel::Entities
 
 namespace Draftel::IO::DXF {
@@ -66,6 +68,9 @@ void WriteTextEntity(DxfSectionWriterBase& section, Entities::TextEntity& text);
 void WriteMText(DxfSectionWriterBase& section, Entities::MText& mtext, bool writeSubclassMarker);
 void WriteMText(DxfSectionWriterBase& section, Entities::MText& mtext);
 void WriteTolerance(DxfSectionWriterBase& section, Entities::Tolerance& tolerance);
+// IMAGE and WIPEOUT (queueing the definition and its reactor for OBJECTS) and PDFUNDERLAY.
+void WriteCadImage(DxfSectionWriterBase& section, Entities::CadWipeoutBase& image);
+void WritePdfUnderlay(DxfSectionWriterBase& section, Entities::PdfUnderlay& underlay);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF

@@ -14,6 +14,11 @@ class Scale;
 class SortEntitiesTable;
 class SpatialFilter;
 class XRecord;
+class ImageDefinition;
+class ImageDefinitionReactor;
+class PdfUnderlayDefinition;
+class RasterVariables;
+class WipeoutVariables;
 }  // namespace Draftel::Objects
 
 namespace Draftel::IO::DXF {
@@ -48,6 +53,12 @@ void WritePlotSettings(DxfObjectsSectionWriter& section, Objects::PlotSettings& 
 // MLINESTYLE and MLEADERSTYLE.
 void WriteMLineStyle(DxfObjectsSectionWriter& section, Objects::MLineStyle& style);
 void WriteMultiLeaderStyle(DxfObjectsSectionWriter& section, Objects::MultiLeaderStyle& style);
+// IMAGEDEF, IMAGEDEF_REACTOR, PDFDEFINITION, RASTERVARIABLES and WIPEOUTVARIABLES.
+void WriteImageDefinition(DxfObjectsSectionWriter& section, Objects::ImageDefinition& definition);
+void WriteImageDefinitionReactor(DxfObjectsSectionWriter& section, Objects::ImageDefinitionReactor& reactor);
+void WritePdfUnderlayDefinition(DxfObjectsSectionWriter& section, Objects::PdfUnderlayDefinition& definition);
+void WriteRasterVariables(DxfObjectsSectionWriter& section, Objects::RasterVariables& variables);
+void WriteWipeoutVariables(DxfObjectsSectionWriter& section, Objects::WipeoutVariables& variables);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF
