@@ -197,6 +197,7 @@ void CadDocument::UpdateImageReactors() {
     std::vector<std::shared_ptr<CadObject>> staleReactors;
     std::vector<std::shared_ptr<Objects::ImageDefinition>> definitions;
     std::vector<std::shared_ptr<Entities::RasterImage>> images;
+    std::vector<std::shared_ptr<Entities::CadWipeoutBase>> wipeouts;
     objects_.ForEach([&](std::uint64_t, const MapEntry& entry) {
         if (!entry.Object) return;
         switch (entry.Object->TypeInfo().Kind) {
@@ -208,6 +209,10 @@ void CadDocument::UpdateImageReactors() {
                 break;
             case ObjectKind::RasterImage:
                 images.push_back(std::static_pointer_cast<Entities::RasterImage>(entry.Object));
+                wipeouts.push_back(std::static_pointer_cast<Entities::CadWipeoutBase>(entry.Object));
+                break;
+            case ObjectKind::Wipeout:
+                wipeouts.push_back(std::static_pointer_cast<Entities::CadWipeoutBase>(entry.Object));
                 break;
             default:
                 break;
@@ -223,6 +228,11 @@ void CadDocument::UpdateImageReactors() {
             }
         }
         RemoveCadObject(reactor);
+    }
+    // Nothing keeps pointing at a reactor that has left the drawing (a wipeout read with one gets no
+    // new one).
+    for (const auto& wipeout : wipeouts) {
+        if (wipeout->DefinitionReactor && wipeout->DefinitionReactor->Document() != this) wipeout->DefinitionReactor = nullptr;
     }
     for (const auto& image : images) {
         const std::shared_ptr<Objects::ImageDefinition> definition = image->Definition();

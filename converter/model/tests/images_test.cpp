@@ -197,6 +197,17 @@ TEST(ImageDocumentTest, UpdateImageReactorsReplacesStaleReactorsEverywhere) {
     EXPECT_EQ(def->Reactors().size(), 1u);
 }
 
+TEST(ImageDocumentTest, AWipeoutReadWithAReactorKeepsNone) {
+    CadDocument document;
+    auto wipeout = std::make_shared<Wipeout>();
+    document.ModelSpace()->Entities().Add(wipeout);
+    auto stale = std::make_shared<ImageDefinitionReactor>();
+    document.AddCadObject(stale);
+    wipeout->DefinitionReactor = stale;
+    document.UpdateImageReactors();
+    EXPECT_EQ(wipeout->DefinitionReactor, nullptr);
+}
+
 TEST(ImageDocumentTest, UpdateImageReactorsWithoutImagesOnlyDropsReactors) {
     CadDocument document;
     auto stale = std::make_shared<ImageDefinitionReactor>();
