@@ -140,11 +140,11 @@ TEST(DxfImageObjectRecords, DefinitionReactorAndSettingsRecords) {
     EXPECT_EQ(record(probe, *image->DefinitionReactor),
               (Groups{{100, "AcDbRasterImageDefReactor"}, {90, "2"}, {330, hex(image->Handle())}}));
 
-    PdfUnderlayDefinition pdf("sheets-1");
-    pdf.File = "sheets.pdf";
-    pdf.SetPage("1");
-    probe.Document.AddCadObject(std::shared_ptr<PdfUnderlayDefinition>(&pdf, [](auto*) {}));
-    EXPECT_EQ(record(probe, pdf), (Groups{{100, "AcDbUnderlayDefinition"}, {1, "sheets.pdf"}, {2, "1"}}));
+    auto pdf = std::make_shared<PdfUnderlayDefinition>("sheets-1");
+    pdf->File = "sheets.pdf";
+    pdf->SetPage("1");
+    probe.Document.AddCadObject(pdf);
+    EXPECT_EQ(record(probe, *pdf), (Groups{{100, "AcDbUnderlayDefinition"}, {1, "sheets.pdf"}, {2, "1"}}));
 
     RasterVariables raster;
     raster.IsDisplayFrameShown = true;
