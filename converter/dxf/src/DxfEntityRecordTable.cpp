@@ -25,6 +25,8 @@
 #include "draftel/dxf/DxfSectionWriterBase.h"
 #include "draftel/Entities/Leader.h"
 #include "draftel/Entities/MultiLeader.h"
+#include "draftel/Entities/CadWipeoutBase.h"
+#include "draftel/Entities/PdfUnderlay.h"
 
 namespace Draftel::IO::DXF {
 
@@ -58,6 +60,8 @@ const std::vector<Table::Row>& table() {
         Table::row<Entities::MultiLeader, &Records::WriteMultiLeader>(Match::Exact),
         Table::row<Entities::Hatch, &Records::WriteHatch>(Match::Exact),
         Table::row<Entities::Dimension, &Records::WriteDimension>(Match::KindOf),
+        Table::row<Entities::CadWipeoutBase, &Records::WriteCadImage>(Match::KindOf),
+        Table::row<Entities::PdfUnderlay, &Records::WritePdfUnderlay>(Match::Exact),
     };
     return rows;
 }

@@ -15,6 +15,9 @@
 #include "draftel/dxf/DxfObjectRecords.h"
 #include "draftel/dxf/DxfObjectsSectionWriter.h"
 #include "draftel/Objects/ObjectContextData.h"
+#include "draftel/Objects/ImageDefinition.h"
+#include "draftel/Objects/RasterVariables.h"
+#include "draftel/Objects/UnderlayDefinition.h"
 
 namespace Draftel::IO::DXF {
 
@@ -42,6 +45,11 @@ const std::vector<Table::Row>& table() {
             Match::Exact),
         Table::row<Objects::MTextAttributeObjectContextData, &Records::WriteMTextAttributeObjectContextData>(
             Match::Exact),
+        Table::row<Objects::ImageDefinition, &Records::WriteImageDefinition>(Match::Exact),
+        Table::row<Objects::ImageDefinitionReactor, &Records::WriteImageDefinitionReactor>(Match::Exact),
+        Table::row<Objects::PdfUnderlayDefinition, &Records::WritePdfUnderlayDefinition>(Match::Exact),
+        Table::row<Objects::RasterVariables, &Records::WriteRasterVariables>(Match::Exact),
+        Table::row<Objects::WipeoutVariables, &Records::WriteWipeoutVariables>(Match::Exact),
     };
     return rows;
 }

@@ -1,5 +1,7 @@
 #include "draftel/CadDocument.h"
 
+#include <algorithm>
+
 #include "draftel/Exceptions.h"
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/Objects/Collections/DictionaryVariableCollection.h"
@@ -8,6 +10,9 @@
 #include "draftel/Objects/Collections/ScaleCollection.h"
 #include "draftel/Objects/Collections/MLeaderStyleCollection.h"
 #include "draftel/Objects/Collections/MLineStyleCollection.h"
+#include "draftel/Entities/CadWipeoutBase.h"
+#include "draftel/Objects/Collections/ImageDefinitionCollection.h"
+#include "draftel/Objects/Collections/PdfDefinitionCollection.h"
 #include "draftel/SeqendCollection.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/AppIdsTable.h"
@@ -174,11 +179,71 @@ void CadDocument::UpdateCollections(bool createDictionaries, bool createDefaults
                              CadDictionary::AcadPdfDefinitions, CadDictionary::AcadColor}) {
         bind(name);
     }
+    // The loop above has found or made these dictionaries (or warned that the name is taken).
+    if (std::shared_ptr<CadDictionary> images; rootDictionary_->TryGetEntry(CadDictionary::AcadImageDict, images)) {
+        imageDefinitions_ = std::make_shared<Objects::Collections::ImageDefinitionCollection>(images);
+    }
+    if (std::shared_ptr<CadDictionary> pdfs; rootDictionary_->TryGetEntry(CadDictionary::AcadPdfDefinitions, pdfs)) {
+        pdfDefinitions_ = std::make_shared<Objects::Collections::PdfDefinitionCollection>(pdfs);
+    }
     if (auto variables = bind(CadDictionary::VariableDictionary)) {
         dictionaryVariables_ = std::make_shared<Objects::Collections::DictionaryVariableCollection>(variables);
         if (createDefaults) dictionaryVariables_->CreateDefaults();
     }
     bind(CadDictionary::AcadMaterial);
+}
+
+void CadDocument::UpdateImageReactors() {
+    std::vector<std::shared_ptr<CadObject>> staleReactors;
+    std::vector<std::shared_ptr<Objects::ImageDefinition>> definitions;
+    std::vector<std::shared_ptr<Entities::RasterImage>> images;
+    std::vector<std::shared_ptr<Entities::CadWipeoutBase>> wipeouts;
+    objects_.ForEach([&](std::uint64_t, const MapEntry& entry) {
+        if (!entry.Object) return;
+        switch (entry.Object->TypeInfo().Kind) {
+            case ObjectKind::ImageDefinitionReactor:
+                staleReactors.push_back(entry.Object);
+                break;
+            case ObjectKind::ImageDefinition:
+                definitions.push_back(std::static_pointer_cast<Objects::ImageDefinition>(entry.Object));
+                break;
+            case ObjectKind::RasterImage:
+                images.push_back(std::static_pointer_cast<Entities::RasterImage>(entry.Object));
+                wipeouts.push_back(std::static_pointer_cast<Entities::CadWipeoutBase>(entry.Object));
+                break;
+            case ObjectKind::Wipeout:
+                wipeouts.push_back(std::static_pointer_cast<Entities::CadWipeoutBase>(entry.Object));
+                break;
+            default:
+                break;
+        }
+    });
+    // A definition that still listed an old reactor would make the output name a handle it never writes.
+    for (const auto& reactor : staleReactors) {
+        for (const auto& definition : definitions) {
+            while (true) {
+                const auto listed = definition->Reactors();
+                if (std::find(listed.begin(), listed.end(), reactor) == listed.end()) break;
+                definition->RemoveReactor(reactor.get());
+            }
+        }
+        RemoveCadObject(reactor);
+    }
+    // Nothing keeps pointing at a reactor that has left the drawing (a wipeout read with one gets no
+    // new one).
+    for (const auto& wipeout : wipeouts) {
+        if (wipeout->DefinitionReactor && wipeout->DefinitionReactor->Document() != this) wipeout->DefinitionReactor = nullptr;
+    }
+    for (const auto& image : images) {
+        const std::shared_ptr<Objects::ImageDefinition> definition = image->Definition();
+        if (!definition) continue;
+        auto reactor = std::make_shared<Objects::ImageDefinitionReactor>(image);
+        reactor->ClassVersion = 2;
+        reactor->SetOwner(image.get());
+        image->DefinitionReactor = reactor;
+        AddCadObject(reactor);
+        definition->AddReactor(reactor);
+    }
 }
 
 void CadDocument::SetRootDictionary(std::shared_ptr<Objects::CadDictionary> root) { rootDictionary_ = std::move(root); }

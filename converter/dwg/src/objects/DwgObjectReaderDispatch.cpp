@@ -1,3 +1,4 @@
+#include "draftel/Entities/CadWipeoutBase.h"
 #include "draftel/Entities/Vertex.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/readers/ListedClassNames.h"
@@ -335,6 +336,24 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readDimArc();
     } else if (name == "DIMASSOC") {
         cadTemplate = readDimensionAssociation();
+    } else if (name == "IMAGE") {
+        cadTemplate = readCadImage(std::make_shared<Entities::RasterImage>());
+    } else if (name == "WIPEOUT") {
+        auto wipeout = std::make_shared<Entities::Wipeout>();
+        wipeout->Flags = static_cast<Entities::ImageDisplayFlags>(7);
+        cadTemplate = readCadImage(wipeout);
+    } else if (name == "IMAGEDEF") {
+        cadTemplate = readImageDefinition();
+    } else if (name == "IMAGEDEF_REACTOR") {
+        cadTemplate = readImageDefinitionReactor();
+    } else if (name == "PDFUNDERLAY" || name == "PDFREFERENCE") {
+        cadTemplate = readPdfUnderlay();
+    } else if (name == "PDFDEFINITION") {
+        cadTemplate = readPdfDefinition();
+    } else if (name == "RASTERVARIABLES") {
+        cadTemplate = readRasterVariables();
+    } else if (name == "WIPEOUTVARIABLES") {
+        cadTemplate = readWipeoutVariables();
     } else if (isListedClassName(name)) {
         // A class the reader knows but has no reader for yet. Its entities are kept as unknown entities,
         // so that their proxy graphics can still stand in for them.

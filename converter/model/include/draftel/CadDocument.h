@@ -39,6 +39,8 @@ class LayoutCollection;
 class ScaleCollection;
 class MLeaderStyleCollection;
 class MLineStyleCollection;
+class ImageDefinitionCollection;
+class PdfDefinitionCollection;
 }  // namespace Objects::Collections
 
 // The in-memory drawing: it owns the tables and the root dictionary and keeps the handle map through
@@ -96,6 +98,17 @@ public:
     const std::shared_ptr<Objects::Collections::MLeaderStyleCollection>& MLeaderStyles() const {
         return mleaderStyles_;
     }
+    // Typed views over "ACAD_IMAGE_DICT" and "ACAD_PDFDEFINITIONS"; null while unbound.
+    const std::shared_ptr<Objects::Collections::ImageDefinitionCollection>& ImageDefinitions() const {
+        return imageDefinitions_;
+    }
+    const std::shared_ptr<Objects::Collections::PdfDefinitionCollection>& PdfDefinitions() const {
+        return pdfDefinitions_;
+    }
+
+    // Replaces every image definition reactor by a new one for each raster image that has a
+    // definition; the old reactors leave the map and their definitions' reactor lists.
+    void UpdateImageReactors();
 
     // Recoverable problems of the document's own operations.
     Vexutil::Event<const NotificationEventArgs> OnNotification;
@@ -165,6 +178,8 @@ private:
     std::shared_ptr<Objects::Collections::ScaleCollection> scales_;
     std::shared_ptr<Objects::Collections::MLineStyleCollection> mlineStyles_;
     std::shared_ptr<Objects::Collections::MLeaderStyleCollection> mleaderStyles_;
+    std::shared_ptr<Objects::Collections::ImageDefinitionCollection> imageDefinitions_;
+    std::shared_ptr<Objects::Collections::PdfDefinitionCollection> pdfDefinitions_;
 };
 
 }  // namespace Draftel

@@ -109,6 +109,14 @@ enum class ObjectKind : std::uint16_t {
     DimensionRadius,
     DimensionOrdinate,
     DimensionAssociation,
+    RasterImage,
+    Wipeout,
+    ImageDefinition,
+    ImageDefinitionReactor,
+    PdfUnderlay,
+    PdfUnderlayDefinition,
+    RasterVariables,
+    WipeoutVariables,
 };
 
 struct PropertyInfo;

@@ -60,6 +60,11 @@
 #include "draftel/Tables/Collections/VPortsTable.h"
 #include "draftel/Tables/Collections/ViewsTable.h"
 #include "draftel/Tables/ViewportEntityHeader.h"
+#include "draftel/Entities/CadWipeoutBase.h"
+#include "draftel/Entities/PdfUnderlay.h"
+#include "draftel/Objects/ImageDefinition.h"
+#include "draftel/Objects/RasterVariables.h"
+#include "draftel/Objects/UnderlayDefinition.h"
 
 namespace Draftel {
 
@@ -159,6 +164,17 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Objects::SortEntitiesTable::StaticTypeInfo(),
         &Objects::Filter::StaticTypeInfo(),
         &Objects::SpatialFilter::StaticTypeInfo(),
+        &Entities::CadWipeoutBase::StaticTypeInfo(),
+        &Entities::RasterImage::StaticTypeInfo(),
+        &Entities::Wipeout::StaticTypeInfo(),
+        &Entities::UnderlayEntity<Objects::PdfUnderlayDefinition>::StaticTypeInfo(),
+        &Entities::PdfUnderlay::StaticTypeInfo(),
+        &Objects::ImageDefinition::StaticTypeInfo(),
+        &Objects::ImageDefinitionReactor::StaticTypeInfo(),
+        &Objects::UnderlayDefinition::StaticTypeInfo(),
+        &Objects::PdfUnderlayDefinition::StaticTypeInfo(),
+        &Objects::RasterVariables::StaticTypeInfo(),
+        &Objects::WipeoutVariables::StaticTypeInfo(),
         &TableEntry::StaticTypeInfo(),
         &AppId::StaticTypeInfo(),
         &BlockRecord::StaticTypeInfo(),

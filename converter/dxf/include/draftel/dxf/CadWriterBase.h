@@ -34,9 +34,10 @@ public:
     // Releases what the concrete writer holds (closing the output); never fails.
     virtual void Dispose() = 0;
 
-    // The preparation: class list recounted (or rebuilt), dimension blocks rebuilt when the options
-    // ask for it, and the output's text encoding resolved.
+    // The preparation: image reactors rebuilt, class list recounted (or rebuilt), dimension blocks
+    // rebuilt when the options ask for it, and the output's text encoding resolved.
     virtual void Write() {
+        _document.UpdateImageReactors();
         _document.UpdateDxfClasses(Configuration.ResetDxfClasses);
         if (Configuration.UpdateDimensionsInModel) updateDimensions(*_document.ModelSpace());
         if (Configuration.UpdateDimensionsInBlocks) {

@@ -27,6 +27,8 @@ class Vertex;
 class XLine;
 class Leader;
 class MultiLeader;
+class CadWipeoutBase;
+class PdfUnderlay;
 }  // namespace Draftel::Entities
 
 namespace Draftel::IO::DXF {
@@ -86,6 +88,9 @@ std::string EntityRecordName(const DxfSectionWriterBase& section, const Entities
 bool IsWritableDimension(const DxfSectionWriterBase& section, const Entities::Entity& entity);
 // Writes the insert groups and answers true when the dimension goes as an insert.
 bool WriteArcDimensionAsInsert(DxfSectionWriterBase& section, Entities::Dimension& dimension);
+// IMAGE and WIPEOUT (queueing the definition and its reactor for OBJECTS) and PDFUNDERLAY.
+void WriteCadImage(DxfSectionWriterBase& section, Entities::CadWipeoutBase& image);
+void WritePdfUnderlay(DxfSectionWriterBase& section, Entities::PdfUnderlay& underlay);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF

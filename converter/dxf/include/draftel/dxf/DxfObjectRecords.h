@@ -17,6 +17,11 @@ class XRecord;
 class AnnotScaleObjectContextData;
 class BlockReferenceObjectContextData;
 class MTextAttributeObjectContextData;
+class ImageDefinition;
+class ImageDefinitionReactor;
+class PdfUnderlayDefinition;
+class RasterVariables;
+class WipeoutVariables;
 }  // namespace Draftel::Objects
 
 namespace Draftel::IO::DXF {
@@ -58,6 +63,12 @@ void WriteBlockReferenceObjectContextData(DxfObjectsSectionWriter& section,
                                           Objects::BlockReferenceObjectContextData& context);
 void WriteMTextAttributeObjectContextData(DxfObjectsSectionWriter& section,
                                           Objects::MTextAttributeObjectContextData& context);
+// IMAGEDEF, IMAGEDEF_REACTOR, PDFDEFINITION, RASTERVARIABLES and WIPEOUTVARIABLES.
+void WriteImageDefinition(DxfObjectsSectionWriter& section, Objects::ImageDefinition& definition);
+void WriteImageDefinitionReactor(DxfObjectsSectionWriter& section, Objects::ImageDefinitionReactor& reactor);
+void WritePdfUnderlayDefinition(DxfObjectsSectionWriter& section, Objects::PdfUnderlayDefinition& definition);
+void WriteRasterVariables(DxfObjectsSectionWriter& section, Objects::RasterVariables& variables);
+void WriteWipeoutVariables(DxfObjectsSectionWriter& section, Objects::WipeoutVariables& variables);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF

@@ -24,6 +24,10 @@
 #include "draftel/dwg/templates/CadTemplate.h"
 
 namespace Draftel::Entities {
+class CadWipeoutBase;
+}
+
+namespace Draftel::Entities {
 class Vertex;
 }
 namespace Draftel::IO::Templates {
@@ -208,6 +212,14 @@ private:
     TemplatePtr readDimArc();
     TemplatePtr readDimensionAssociation();
     Templates::OsnapPointRefTemplate readOsnapPointRef();
+    // Raster images, wipeouts, PDF underlays and their definition, reactor and settings objects.
+    TemplatePtr readCadImage(std::shared_ptr<Entities::CadWipeoutBase> image);
+    TemplatePtr readImageDefinition();
+    TemplatePtr readImageDefinitionReactor();
+    TemplatePtr readPdfDefinition();
+    TemplatePtr readPdfUnderlay();
+    TemplatePtr readRasterVariables();
+    TemplatePtr readWipeoutVariables();
 
     // Proxies and objects without a reader of their own.
     TemplatePtr readProxyEntity();
