@@ -20,6 +20,11 @@
 #include "draftel/Entities/Tolerance.h"
 #include "draftel/Entities/Vertex.h"
 #include "draftel/Entities/XLine.h"
+#include "draftel/Entities/MLine.h"
+#include "draftel/Entities/Mesh.h"
+#include "draftel/Entities/ModelerGeometry.h"
+#include "draftel/Entities/Ole2Frame.h"
+#include "draftel/Entities/Spline.h"
 #include "draftel/dxf/DxfSectionWriterBase.h"
 
 namespace Draftel::IO::DXF {
@@ -50,6 +55,13 @@ const std::vector<Table::Row>& table() {
         Table::row<Entities::Tolerance, &Records::WriteTolerance>(Match::Exact),
         Table::row<Entities::Vertex, &Records::WriteVertex>(Match::KindOf),
         Table::row<Entities::XLine, &Records::WriteXLine>(Match::Exact),
+        Table::row<Entities::Spline, &Records::WriteSpline>(Match::Exact),
+        Table::row<Entities::Mesh, &Records::WriteMesh>(Match::Exact),
+        Table::row<Entities::MLine, &Records::WriteMLine>(Match::Exact),
+        Table::row<Entities::Solid3D, &Records::WriteSolid3D>(Match::Exact),
+        Table::row<Entities::Region, &Records::WriteRegion>(Match::Exact),
+        Table::row<Entities::CadBody, &Records::WriteBody>(Match::Exact),
+        Table::row<Entities::Ole2Frame, &Records::WriteOle2Frame>(Match::Exact),
     };
     return rows;
 }

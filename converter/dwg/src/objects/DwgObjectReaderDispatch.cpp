@@ -178,6 +178,24 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readObject(ObjectType type) {
         case ObjectType::DICTIONARY:
             cadTemplate = readDictionary();
             break;
+        case ObjectType::SPLINE:
+            cadTemplate = readSpline();
+            break;
+        case ObjectType::MLINE:
+            cadTemplate = readMLine();
+            break;
+        case ObjectType::SOLID3D:
+            cadTemplate = readSolid3D();
+            break;
+        case ObjectType::REGION:
+            cadTemplate = readRegion();
+            break;
+        case ObjectType::BODY:
+            cadTemplate = readBody();
+            break;
+        case ObjectType::OLE2FRAME:
+            cadTemplate = readOle2Frame();
+            break;
         case ObjectType::OLEFRAME:
         case ObjectType::DUMMY:
             cadTemplate = readUnknownEntity(nullptr);
@@ -294,6 +312,8 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readProxyEntity();
     } else if (name == "ACAD_PROXY_OBJECT") {
         cadTemplate = readProxyObject();
+    } else if (name == "MESH") {
+        cadTemplate = readMesh();
     } else if (isListedClassName(name)) {
         // A class the reader knows but has no reader for yet. Its entities are kept as unknown entities,
         // so that their proxy graphics can still stand in for them.

@@ -21,6 +21,14 @@ class TextEntity;
 class Tolerance;
 class Vertex;
 class XLine;
+class Spline;
+class Mesh;
+class MLine;
+class ModelerGeometry;
+class Solid3D;
+class Region;
+class CadBody;
+class Ole2Frame;
 }  // namespace Draftel::Entities
 
 namespace Draftel::IO::DXF {
@@ -66,6 +74,16 @@ void WriteTextEntity(DxfSectionWriterBase& section, Entities::TextEntity& text);
 void WriteMText(DxfSectionWriterBase& section, Entities::MText& mtext, bool writeSubclassMarker);
 void WriteMText(DxfSectionWriterBase& section, Entities::MText& mtext);
 void WriteTolerance(DxfSectionWriterBase& section, Entities::Tolerance& tolerance);
+// SPLINE, MESH and MLINE.
+void WriteSpline(DxfSectionWriterBase& section, Entities::Spline& spline);
+void WriteMesh(DxfSectionWriterBase& section, Entities::Mesh& mesh);
+void WriteMLine(DxfSectionWriterBase& section, Entities::MLine& mline);
+// REGION and BODY (and the first part of 3DSOLID), 3DSOLID and OLE2FRAME.
+void WriteModelerGeometry(DxfSectionWriterBase& section, Entities::ModelerGeometry& geometry);
+void WriteRegion(DxfSectionWriterBase& section, Entities::Region& region);
+void WriteBody(DxfSectionWriterBase& section, Entities::CadBody& body);
+void WriteSolid3D(DxfSectionWriterBase& section, Entities::Solid3D& solid);
+void WriteOle2Frame(DxfSectionWriterBase& section, Entities::Ole2Frame& frame);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF

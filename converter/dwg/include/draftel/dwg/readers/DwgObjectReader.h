@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "draftel/Classes/DxfClass.h"
+#include "draftel/Entities/ModelerGeometry.h"
 #include "draftel/IProxy.h"
 #include "draftel/Objects/PlotSettings.h"
 #include "draftel/Tables/TableEntry.h"
@@ -171,6 +172,23 @@ private:
     TemplatePtr readPlotSettings();
     TemplatePtr readLayout();
     void readPlotSettings(Objects::PlotSettings& settings);
+
+    // Splines, multilines and subdivision meshes.
+    TemplatePtr readSpline();
+    TemplatePtr readMLine();
+    TemplatePtr readMesh();
+
+    // Solids, regions and bodies of modeler data, their wires, and OLE frames.
+    TemplatePtr readSolid3D();
+    TemplatePtr readRegion();
+    TemplatePtr readBody();
+    template <typename T>
+    TemplatePtr readModelerGeometryOf();
+    void readModelerGeometry(Templates::CadEntityTemplate& cadTemplate, Entities::ModelerGeometry& geometry,
+                             std::vector<std::uint64_t>& materialHandles);
+    void readModelerGeometryData(Entities::ModelerGeometry& geometry);
+    void readWire(const Entities::ModelerGeometry& geometry, Entities::ModelerGeometry::Wire& wire);
+    TemplatePtr readOle2Frame();
 
     // Proxies and objects without a reader of their own.
     TemplatePtr readProxyEntity();
