@@ -1,5 +1,6 @@
-"""Reads a DXF file with an independent reader and prints, by handle, what the spline and solid tests
-compare: the control points, knots and fit points of every SPLINE, and the audit's error messages.
+"""Reads a DXF file with an independent reader and prints, by handle, what the spline and viewport
+tests compare: the control points, knots and fit points of every SPLINE; the centre, width and height of
+every paper-space VIEWPORT and whether it lies in the active paper space; the audit's error messages.
 
 Usage: check_cvtypes.py FILE. Prints one JSON object; a file the reader refuses ends with exit status 2.
 """
@@ -25,7 +26,20 @@ def main() -> int:
             "knots": list(entity.knots),
             "fit_points": [list(point) for point in entity.fit_points],
         }
-    print(json.dumps({"errors": [str(error.message) for error in auditor.errors], "splines": splines}))
+    viewports = {}
+    active = doc.layouts.active_layout().layout_key
+    for layout in doc.layouts:
+        if layout.is_modelspace:
+            continue
+        for viewport in layout.query("VIEWPORT"):
+            viewports[viewport.dxf.handle.upper()] = {
+                "center": list(viewport.dxf.center),
+                "width": viewport.dxf.width,
+                "height": viewport.dxf.height,
+                "active": layout.layout_key == active,
+            }
+    print(json.dumps({"errors": [str(error.message) for error in auditor.errors], "splines": splines,
+                      "viewports": viewports}))
     return 0
 
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <unistd.h>
@@ -13,8 +14,9 @@
 #include "PlintorProcess.h"
 
 // The corpus drawings that hold splines, multilines, meshes, solids, regions and OLE frames, converted
-// by the real plintor: the spline geometry is the reference DXF's by handle, and the independent
-// reader's audit finds nothing. (Their model-space counts are checked with every other drawing's.)
+// by the real plintor: the spline geometry and the paper-space viewports are the reference DXF's by
+// handle, and the independent reader's audit finds nothing. (Their model-space counts are checked with
+// every other drawing's.)
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,7 +60,31 @@ void expectSamePoints(const nlohmann::json& ours, const nlohmann::json& theirs, 
 
 }  // namespace
 
-TEST(PlintorCvtypesCorpus, SplinesMatchTheReferenceByHandle) {
+// The paper-space viewports by handle: which are there, and their centres and sizes.
+void expectSameViewports(const nlohmann::json& ours, const nlohmann::json& theirs, bool allLayouts) {
+    std::set<std::string> oursActive, theirsActive, oursAll, theirsAll;
+    for (const auto& [handle, viewport] : ours.items()) {
+        oursAll.insert(handle);
+        if (viewport["active"].get<bool>()) oursActive.insert(handle);
+    }
+    for (const auto& [handle, viewport] : theirs.items()) {
+        theirsAll.insert(handle);
+        if (viewport["active"].get<bool>()) theirsActive.insert(handle);
+    }
+    EXPECT_EQ(oursActive, theirsActive);
+    if (allLayouts) {
+        EXPECT_EQ(oursAll, theirsAll);
+    }
+    for (const auto& [handle, viewport] : theirs.items()) {
+        if (!ours.contains(handle)) continue;
+        expectSamePoints(nlohmann::json::array({ours[handle]["center"]}), nlohmann::json::array({viewport["center"]}),
+                         handle + " centre");
+        EXPECT_TRUE(closeRelative(ours[handle]["width"].get<double>(), viewport["width"].get<double>())) << handle;
+        EXPECT_TRUE(closeRelative(ours[handle]["height"].get<double>(), viewport["height"].get<double>())) << handle;
+    }
+}
+
+TEST(PlintorCvtypesCorpus, SplinesAndViewportsMatchTheReferenceByHandle) {
     const fs::path folder = cvtypesCorpus();
     if (!fs::exists(folder / "MANIFEST.tsv")) GTEST_SKIP() << "no drawing corpus at " << folder;
     if (!PlintorTesting::dxfCheckerAvailable()) GTEST_SKIP() << "the independent DXF reader (python3-ezdxf) is not installed";
@@ -90,6 +116,11 @@ TEST(PlintorCvtypesCorpus, SplinesMatchTheReferenceByHandle) {
             expectSamePoints(spline["fit_points"], reference["fit_points"], handle + " fit");
             ++compared;
         }
+        // An R13 or R14 DXF file has a single paper space: the reference keeps only the active
+        // layout's viewports, while this output also keeps the other layouts' blocks.
+        const bool singlePaperSpace = drawing.rfind("AC1012", 0) == 0 || drawing.rfind("AC1014", 0) == 0;
+        expectSameViewports(ours["viewports"], theirs["viewports"], !singlePaperSpace);
+        compared += static_cast<int>(theirs["viewports"].size());
     }
     fs::remove(output);
     EXPECT_GT(compared, 0);

@@ -13,6 +13,8 @@
 #include "draftel/Entities/ModelerGeometry.h"
 #include "draftel/Entities/Ole2Frame.h"
 #include "draftel/Entities/Spline.h"
+#include "draftel/Entities/Viewport.h"
+#include "draftel/dwg/templates/CadViewportTemplate.h"
 #include "draftel/dwg/templates/CadModelerTemplates.h"
 
 // Splines, multilines, meshes, modeler geometry and OLE frames on hand-made R2000 records, and what a
@@ -448,5 +450,77 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedRecord{"WirePoints", 38, hugeWirePoints},
                       DamagedRecord{"OleData", 74, hugeOleData}),
     [](const ::testing::TestParamInfo<DamagedRecord>& info) { return std::string(info.param.name); });
+
+// An R2000 viewport whose handle stream names `frozen` layers, the boundary and the two UCSs.
+records::Bytes viewportRecord(std::uint64_t handle, const std::vector<std::uint64_t>& frozen, std::uint64_t boundary,
+                              std::uint64_t namedUcs) {
+    return entityRecord(34, handle, [&](Bits& main, Bits& handles) {
+        main.point({10, 20, 0});
+        main.bd(40.0);
+        main.bd(30.0);
+        main.point({1, 2, 3});  // view target
+        main.point({0, 0, 1});
+        main.bd(0.5);   // twist
+        main.bd(12.0);  // view height
+        main.bd(50.0);
+        main.bd(0.0);
+        main.bd(0.0);
+        main.bd(0.25);  // snap angle
+        for (const double value : {5.0, 6.0, 0.0, 0.0, 1.0, 1.0, 2.0, 2.0}) main.rd(value);
+        main.bs(100);
+        main.bl(static_cast<std::int32_t>(frozen.size()));
+        main.bl(0x8000);
+        main.tv("plot.ctb");
+        main.rc(0);
+        main.bit(true);
+        main.bit(false);
+        main.point({});
+        main.point({1, 0, 0});
+        main.point({0, 1, 0});
+        main.bd(0.0);
+        main.bs(0);
+        for (const auto layer : frozen) handles.h(5, layer);
+        handles.h(5, boundary);
+        handles.h(5, 0x55);  // viewport entity header, read after the boundary in R2000 only
+        handles.h(5, namedUcs);
+        handles.h(5, 0);
+    });
+}
+
+TEST_F(ModelerRecords, AViewportReadsItsViewAndResolvesItsLayersAndBoundary) {
+    stream.add(0x30, viewportRecord(0x30, {0x31, 0x31, 0x40}, 0x33, 0));
+    stream.add(0x33, lineRecord(0x33));
+    read({0x30});
+    const auto viewport = object<Entities::Viewport>(0x30);
+    ASSERT_TRUE(viewport);
+    EXPECT_EQ(viewport->Center, (XYZ{10, 20, 0}));
+    EXPECT_EQ(viewport->Width, 40.0);
+    EXPECT_EQ(viewport->Height, 30.0);
+    EXPECT_EQ(viewport->ViewTarget, (XYZ{1, 2, 3}));
+    EXPECT_EQ(viewport->ViewHeight, 12.0);
+    EXPECT_EQ(viewport->SnapAngle, 0.25);
+    EXPECT_EQ(viewport->ViewCenter, (Vexmath::XY{5, 6}));
+    EXPECT_EQ(viewport->GridSpacing, (Vexmath::XY{2, 2}));
+    EXPECT_EQ(viewport->CircleZoomPercent, 100);
+    EXPECT_EQ(viewport->Status, Entities::ViewportStatusFlags::CurrentlyAlwaysEnabled);
+    EXPECT_EQ(viewport->StyleSheetName, std::optional<std::string>("plot.ctb"));
+    EXPECT_TRUE(viewport->DisplayUcsIcon);
+    std::shared_ptr<IO::Templates::CadTemplate> found;
+    ASSERT_TRUE(builder->TryGetObjectTemplate(0x30, found));
+    const auto cadTemplate = std::dynamic_pointer_cast<IO::Templates::CadViewportTemplate>(found);
+    ASSERT_TRUE(cadTemplate);
+    EXPECT_EQ(cadTemplate->FrozenLayerHandles.Values(), (std::vector<std::uint64_t>{0x31, 0x40}));
+    EXPECT_EQ(cadTemplate->BoundaryHandle, 0x33u);
+    EXPECT_EQ(cadTemplate->ViewportHeaderHandle, 0x55u);
+    EXPECT_EQ(cadTemplate->NamedUcsHandle, 0u);
+
+    builder->BuildDocument();
+    EXPECT_EQ(viewport->Boundary, object<Entities::Line>(0x33));
+    EXPECT_TRUE(viewport->FrozenLayers.empty());
+    for (const char* message : {"Frozen layer 49 not found for viewport 48", "Frozen layer 64 not found for viewport 48"}) {
+        EXPECT_NE(std::find(notices.begin(), notices.end(), Notice{NotificationType::Warning, message}), notices.end())
+            << message;
+    }
+}
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "draftel/Entities/ModelerGeometry.h"
 #include "draftel/Entities/Ole2Frame.h"
 #include "draftel/Entities/Spline.h"
+#include "draftel/Entities/Viewport.h"
 #include "draftel/dxf/DxfSectionWriterBase.h"
 
 namespace Draftel::IO::DXF {
@@ -62,6 +63,7 @@ const std::vector<Table::Row>& table() {
         Table::row<Entities::Region, &Records::WriteRegion>(Match::Exact),
         Table::row<Entities::CadBody, &Records::WriteBody>(Match::Exact),
         Table::row<Entities::Ole2Frame, &Records::WriteOle2Frame>(Match::Exact),
+        Table::row<Entities::Viewport, &Records::WriteViewport>(Match::Exact),
     };
     return rows;
 }

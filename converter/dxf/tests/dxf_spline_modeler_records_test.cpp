@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "draftel/Entities/ModelerGeometry.h"
 #include "draftel/Entities/Ole2Frame.h"
 #include "draftel/Entities/Spline.h"
+#include "draftel/Entities/Viewport.h"
+#include "draftel/Tables/Layer.h"
 #include "draftel/io/AcisTextCodec.h"
 
 using namespace Draftel;
@@ -177,4 +181,24 @@ TEST(DxfOleFrameRecords, DataIsCountedAndAnEmptyFrameWritesNoChunk) {
     EXPECT_EQ(DxfRecordProbe::Slice(empty, 73, "3"), (Groups{{73, "3"}, {90, "0"}, {1, "OLE"}}));
     frame.BinaryData = std::vector<std::uint8_t>{0xDE, 0xAD};
     EXPECT_EQ(DxfRecordProbe::Slice(probe.WriteRecord(frame), 90, "2"), (Groups{{90, "2"}, {310, "DEAD"}, {1, "OLE"}}));
+}
+
+TEST(DxfViewportRecords, AnglesAreDegreesAndEachFrozenLayerHasAGroup) {
+    Probe probe;
+    Viewport viewport;
+    viewport.Center = XYZ(10, 20, 0);
+    viewport.Width = 40;
+    viewport.SnapAngle = std::numbers::pi / 4;
+    auto first = std::make_shared<Tables::Layer>("A");
+    first->SetHandle(0x21);
+    auto second = std::make_shared<Tables::Layer>("B");
+    second->SetHandle(0x22);
+    viewport.FrozenLayers = {first, second};
+    const Groups groups = probe.WriteRecord(viewport);
+    EXPECT_EQ(DxfRecordProbe::Slice(groups, 100, "AcDbViewport", 41),
+              (Groups{{100, "AcDbViewport"}, {10, "10"}, {20, "20"}, {30, "0"}, {40, "40"}}));
+    EXPECT_EQ(DxfRecordProbe::CountOf(groups, 50, "45"), 1);
+    EXPECT_EQ(DxfRecordProbe::CountOf(groups, 69, "0"), 1);  // outside a block record
+    EXPECT_EQ(DxfRecordProbe::Slice(groups, 331, "21", 90), (Groups{{331, "21"}, {331, "22"}}));
+    EXPECT_FALSE(HasCode(groups, 340));
 }

@@ -196,6 +196,9 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readObject(ObjectType type) {
         case ObjectType::OLE2FRAME:
             cadTemplate = readOle2Frame();
             break;
+        case ObjectType::VIEWPORT:
+            cadTemplate = readViewport();
+            break;
         case ObjectType::OLEFRAME:
         case ObjectType::DUMMY:
             cadTemplate = readUnknownEntity(nullptr);

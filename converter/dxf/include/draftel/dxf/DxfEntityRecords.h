@@ -29,6 +29,7 @@ class Solid3D;
 class Region;
 class CadBody;
 class Ole2Frame;
+class Viewport;
 }  // namespace Draftel::Entities
 
 namespace Draftel::IO::DXF {
@@ -84,6 +85,8 @@ void WriteRegion(DxfSectionWriterBase& section, Entities::Region& region);
 void WriteBody(DxfSectionWriterBase& section, Entities::CadBody& body);
 void WriteSolid3D(DxfSectionWriterBase& section, Entities::Solid3D& solid);
 void WriteOle2Frame(DxfSectionWriterBase& section, Entities::Ole2Frame& frame);
+// VIEWPORT.
+void WriteViewport(DxfSectionWriterBase& section, Entities::Viewport& viewport);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF

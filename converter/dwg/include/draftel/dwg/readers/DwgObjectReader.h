@@ -190,6 +190,9 @@ private:
     void readWire(const Entities::ModelerGeometry& geometry, Entities::ModelerGeometry::Wire& wire);
     TemplatePtr readOle2Frame();
 
+    // Paper-space viewports.
+    TemplatePtr readViewport();
+
     // Proxies and objects without a reader of their own.
     TemplatePtr readProxyEntity();
     TemplatePtr readProxyObject();
