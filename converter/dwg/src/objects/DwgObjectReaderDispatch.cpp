@@ -317,6 +317,14 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readProxyObject();
     } else if (name == "MESH") {
         cadTemplate = readMesh();
+    } else if (name == "SCALE") {
+        cadTemplate = readScale();
+    } else if (name == "VISUALSTYLE") {
+        cadTemplate = readVisualStyle();
+    } else if (name == "BINRECORD") {
+        cadTemplate = readBinRecord();
+    } else if (name == "MLEADERSTYLE") {
+        cadTemplate = readMultiLeaderStyle();
     } else if (isListedClassName(name)) {
         // A class the reader knows but has no reader for yet. Its entities are kept as unknown entities,
         // so that their proxy graphics can still stand in for them.

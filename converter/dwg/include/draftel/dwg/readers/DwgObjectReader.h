@@ -193,6 +193,12 @@ private:
     // Paper-space viewports.
     TemplatePtr readViewport();
 
+    // Scales, visual styles and binary records.
+    TemplatePtr readScale();
+    TemplatePtr readVisualStyle();
+    TemplatePtr readBinRecord();
+    TemplatePtr readMultiLeaderStyle();
+
     // Proxies and objects without a reader of their own.
     TemplatePtr readProxyEntity();
     TemplatePtr readProxyObject();
