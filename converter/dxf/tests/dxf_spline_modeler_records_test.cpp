@@ -118,11 +118,18 @@ TEST(DxfModelerRecords, FromR2013OnOnlyTheIdentifierIsWritten) {
                                                 {2, "{00000000-0000-0000-0000-000000000000}"},
                                                 {100, "AcDb3dSolid"},
                                                 {350, "0"}}));
+    EXPECT_TRUE(probe.Notifications.empty());
     Region region;
+    region.SetHandle(0x2B);
     region.Guid.Bytes[0] = 0xAB;
     EXPECT_EQ(probe.WriteRecord(region), (Groups{{100, "AcDbModelerGeometry"},
                                                  {290, "1"},
                                                  {2, "{000000ab-0000-0000-0000-000000000000}"}}));
+    using Notice = std::pair<NotificationType, std::string>;
+    EXPECT_EQ(probe.Notifications,
+              (std::vector<Notice>{{NotificationType::NotImplemented,
+                                    "REGION 43 is written without its modeler data: the drawing keeps it in its data "
+                                    "storage, which is not read"}}));
 }
 
 TEST(DxfModelerRecords, TextDataIsWrittenEncodedLineByLine) {
