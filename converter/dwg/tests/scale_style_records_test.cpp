@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "draftel/Objects/AEC/AecBinRecord.h"
 #include "draftel/Objects/MultiLeaderStyle.h"
 #include "draftel/Objects/Scale.h"
+#include "draftel/Objects/SpatialFilter.h"
 #include "draftel/Objects/VisualStyle.h"
 #include "draftel/dwg/templates/CadMLeaderStyleTemplate.h"
 
@@ -29,6 +31,7 @@ protected:
         addClass(501, "VISUALSTYLE", false);
         addClass(502, "BINRECORD", false);
         addClass(503, "MLEADERSTYLE", false);
+        addClass(504, "SPATIAL_FILTER", false);
     }
 
     records::Bytes objectRecord(std::int16_t classNumber, std::uint64_t handle,
@@ -171,6 +174,44 @@ TEST_F(StyleObjectRecords, ARecordThatEndsEarlyFailsAlone) {
     EXPECT_TRUE(object<Objects::Scale>(0x31));
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].type, NotificationType::Error);
+}
+
+void spatialFilterFields(Bits& main, std::int16_t points) {
+    main.bs(points);
+    for (int i = 0; i < std::min<int>(points, 2); ++i) {
+        main.rd(i);
+        main.rd(2.0 * i);
+    }
+    main.point({0, 0, 1});
+    main.point({5, 5, 0});
+    main.bs(1);  // display the boundary
+    main.bs(0);  // no front clip: no front distance follows
+    main.bs(1);
+    main.bd(7.5);
+    for (int value = 1; value <= 24; ++value) main.bd(value);
+}
+
+TEST_F(StyleObjectRecords, ASpatialFilterReadsItsClipsAndTwoFourByThreeMatrices) {
+    stream.add(0x30, objectRecord(504, 0x30, [](Bits& main, Bits&) { spatialFilterFields(main, 2); }));
+    // A boundary that claims more points than the record holds fails alone.
+    stream.add(0x31, objectRecord(504, 0x31, [](Bits& main, Bits&) { spatialFilterFields(main, 30000); }));
+    read({0x30, 0x31});
+    const auto filter = object<Objects::SpatialFilter>(0x30);
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->BoundaryPoints, (std::vector<Vexmath::XY>{{0, 0}, {1, 2}}));
+    EXPECT_EQ(filter->Origin, (Vexmath::XYZ{5, 5, 0}));
+    EXPECT_TRUE(filter->DisplayBoundary);
+    EXPECT_FALSE(filter->ClipFrontPlane);
+    EXPECT_EQ(filter->FrontDistance, 0.0);
+    EXPECT_TRUE(filter->ClipBackPlane);
+    EXPECT_EQ(filter->BackDistance, 7.5);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(filter->InverseInsertTransform[i], i + 1) << i;
+        EXPECT_EQ(filter->InsertTransform[i], i + 13) << i;
+    }
+    for (int i = 12; i < 16; ++i) EXPECT_EQ(filter->InsertTransform[i], i == 15 ? 1.0 : 0.0) << i;
+    EXPECT_FALSE(object<Objects::SpatialFilter>(0x31));
+    EXPECT_EQ(notices, (std::vector<Notice>{{NotificationType::Error, "Could not read SPATIAL_FILTER number 504 with handle: 49"}}));
 }
 
 }  // namespace

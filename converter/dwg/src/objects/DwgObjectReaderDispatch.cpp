@@ -325,6 +325,8 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readBinRecord();
     } else if (name == "MLEADERSTYLE") {
         cadTemplate = readMultiLeaderStyle();
+    } else if (name == "SPATIAL_FILTER") {
+        cadTemplate = readSpatialFilter();
     } else if (isListedClassName(name)) {
         // A class the reader knows but has no reader for yet. Its entities are kept as unknown entities,
         // so that their proxy graphics can still stand in for them.

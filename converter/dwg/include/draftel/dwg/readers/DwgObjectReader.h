@@ -9,6 +9,7 @@
 
 #include "draftel/Classes/DxfClass.h"
 #include "draftel/Entities/ModelerGeometry.h"
+#include "draftel/math/Matrix4.h"
 #include "draftel/IProxy.h"
 #include "draftel/Objects/PlotSettings.h"
 #include "draftel/Tables/TableEntry.h"
@@ -198,6 +199,13 @@ private:
     TemplatePtr readVisualStyle();
     TemplatePtr readBinRecord();
     TemplatePtr readMultiLeaderStyle();
+
+    // Clip filters, and the matrices they and materials store.
+    TemplatePtr readSpatialFilter();
+    // Sixteen values in the matrix's index order.
+    Vexmath::Matrix4 readMatrix4();
+    // Twelve values at indexes 0 to 11; the rest stays the identity's.
+    Vexmath::Matrix4 read4x3Matrix();
 
     // Proxies and objects without a reader of their own.
     TemplatePtr readProxyEntity();
