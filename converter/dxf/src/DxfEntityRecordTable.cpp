@@ -24,6 +24,7 @@
 #include "draftel/Entities/Mesh.h"
 #include "draftel/Entities/ModelerGeometry.h"
 #include "draftel/Entities/Ole2Frame.h"
+#include "draftel/Entities/ProxyEntity.h"
 #include "draftel/Entities/Spline.h"
 #include "draftel/Entities/Viewport.h"
 #include "draftel/dxf/DxfSectionWriterBase.h"
@@ -64,6 +65,7 @@ const std::vector<Table::Row>& table() {
         Table::row<Entities::CadBody, &Records::WriteBody>(Match::Exact),
         Table::row<Entities::Ole2Frame, &Records::WriteOle2Frame>(Match::Exact),
         Table::row<Entities::Viewport, &Records::WriteViewport>(Match::Exact),
+        Table::row<Entities::ProxyEntity, &Records::WriteProxyEntity>(Match::Exact),
     };
     return rows;
 }

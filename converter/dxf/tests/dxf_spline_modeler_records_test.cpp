@@ -10,6 +10,7 @@
 #include "draftel/Entities/Mesh.h"
 #include "draftel/Entities/ModelerGeometry.h"
 #include "draftel/Entities/Ole2Frame.h"
+#include "draftel/Entities/ProxyEntity.h"
 #include "draftel/Entities/Spline.h"
 #include "draftel/Entities/Viewport.h"
 #include "draftel/Tables/Layer.h"
@@ -208,4 +209,20 @@ TEST(DxfViewportRecords, AnglesAreDegreesAndEachFrozenLayerHasAGroup) {
     EXPECT_EQ(DxfRecordProbe::CountOf(groups, 69, "0"), 1);  // outside a block record
     EXPECT_EQ(DxfRecordProbe::Slice(groups, 331, "21", 90), (Groups{{331, "21"}, {331, "22"}}));
     EXPECT_FALSE(HasCode(groups, 340));
+}
+
+TEST(DxfProxyEntityRecords, StreamsAreCountedAndAbsentOnesWriteZero) {
+    Probe probe;
+    ProxyEntity proxy;
+    proxy.MaintenanceVersion = 7;
+    EXPECT_EQ(probe.WriteRecord(proxy), (Groups{{100, "AcDbProxyEntity"},
+                                                {90, "498"},
+                                                {91, "0"},
+                                                {71, "0"},
+                                                {97, "7"},
+                                                {70, "0"},
+                                                {162, "0"},
+                                                {161, "0"}}));
+    proxy.BinaryData = std::vector<std::uint8_t>{0x01, 0x02, 0x03};
+    EXPECT_EQ(DxfRecordProbe::Slice(probe.WriteRecord(proxy), 161, "3"), (Groups{{161, "3"}, {310, "010203"}}));
 }

@@ -30,6 +30,7 @@ class Region;
 class CadBody;
 class Ole2Frame;
 class Viewport;
+class ProxyEntity;
 }  // namespace Draftel::Entities
 
 namespace Draftel::IO::DXF {
@@ -87,6 +88,8 @@ void WriteSolid3D(DxfSectionWriterBase& section, Entities::Solid3D& solid);
 void WriteOle2Frame(DxfSectionWriterBase& section, Entities::Ole2Frame& frame);
 // VIEWPORT.
 void WriteViewport(DxfSectionWriterBase& section, Entities::Viewport& viewport);
+// ACAD_PROXY_ENTITY; one with proxy graphics is baked into plain geometry instead, by the converter.
+void WriteProxyEntity(DxfSectionWriterBase& section, Entities::ProxyEntity& proxy);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF
