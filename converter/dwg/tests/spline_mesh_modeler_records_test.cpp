@@ -258,6 +258,31 @@ TEST_F(ModelerRecords, ASolidReadsItsTextDataDecodedFromItsBlocks) {
     EXPECT_FALSE(region->AcisData);
 }
 
+TEST_F(ModelerRecords, BinaryDataEndsAtItsMarkerAndAnUnknownVersionOnlyWarns) {
+    const std::string binary = std::string("ACIS BinaryFile") + '\x07' + "End-of-ACIS-data";
+    stream.add(0x30, entityRecord(38, 0x30, [&](Bits& main, Bits&) {
+        main.bit(false);
+        main.bit(false);
+        main.bs(2);  // binary data, running to the end of the record
+        for (const char c : binary) main.rc(static_cast<std::uint8_t>(c));
+        for (int i = 0; i < 5; ++i) main.rc(0x5A);
+    }));
+    stream.add(0x31, entityRecord(37, 0x31, [](Bits& main, Bits&) {
+        main.bit(false);
+        main.bit(false);
+        main.bs(3);
+    }));
+    read({0x30, 0x31});
+    const auto solid = object<Entities::Solid3D>(0x30);
+    ASSERT_TRUE(solid);
+    EXPECT_TRUE(solid->IsBinaryAcisData());
+    EXPECT_EQ(solid->AcisData, std::vector<std::uint8_t>(binary.begin(), binary.end()));
+    const auto region = object<Entities::Region>(0x31);
+    ASSERT_TRUE(region);
+    EXPECT_FALSE(region->AcisData);
+    EXPECT_EQ(notices, (std::vector<Notice>{{NotificationType::Warning, "Modeler geometry data version 3 not recognized for REGION"}}));
+}
+
 TEST_F(ModelerRecords, WiresKeepTheirPointsAndTransformAndANegativeColourOnlyWarns) {
     stream.add(0x30, entityRecord(37, 0x30, [](Bits& main, Bits&) {
         main.bit(true);  // wireframe data first
