@@ -321,7 +321,9 @@ const std::set<std::string> readSinceTheTable{
     "TEXT", "ATTRIB", "ATTDEF", "MTEXT", "INSERT", "MINSERT", "POLYLINE_2D", "POLYLINE_3D", "POLYLINE_PFACE",
     "POLYLINE_MESH", "VERTEX_2D", "VERTEX_3D", "VERTEX_MESH", "VERTEX_PFACE", "VERTEX_PFACE_FACE", "SEQEND",
     "LWPOLYLINE", "DIMSTYLE", "VIEW", "VPORT", "UCS", "VP_ENT_HDR", "XRECORD", "GROUP", "MLINESTYLE", "SORTENTSTABLE",
-    "LAYOUT", "PLOTSETTINGS"};
+    "LAYOUT", "PLOTSETTINGS",
+    "SPLINE", "MLINE", "MESH", "REGION", "SOLID3D", "BODY", "OLE2FRAME", "VIEWPORT", "SCALE", "VISUALSTYLE",
+    "BINRECORD", "MLEADERSTYLE", "SPATIAL_FILTER"};
 
 std::map<std::string, int> parseCounts(const std::string& text) {
     std::map<std::string, int> counts;
