@@ -11,6 +11,8 @@
 #include "draftel/Entities/ModelerGeometry.h"
 #include "draftel/Entities/Ole2Frame.h"
 #include "draftel/Entities/ProxyEntity.h"
+#include "draftel/dxf/ProxyGraphics/ProxyGeometryPrimitives.h"
+#include "draftel/dxf/ProxyGraphics/ProxyGeometryWriter.h"
 #include "draftel/Entities/Spline.h"
 #include "draftel/Entities/Viewport.h"
 #include "draftel/Tables/Layer.h"
@@ -226,3 +228,19 @@ TEST(DxfProxyEntityRecords, StreamsAreCountedAndAbsentOnesWriteZero) {
     proxy.BinaryData = std::vector<std::uint8_t>{0x01, 0x02, 0x03};
     EXPECT_EQ(DxfRecordProbe::Slice(probe.WriteRecord(proxy), 161, "3"), (Groups{{161, "3"}, {310, "010203"}}));
 }
+
+TEST(DxfProxyEntityRecords, GraphicsAreReEncodedFromThePrimitivesAndCounted) {
+    Probe probe;
+    ProxyEntity proxy;
+    auto circle = std::make_unique<Entities::ProxyGraphics::ProxyCircle>();
+    circle->Radius = 2;
+    proxy.ProxyGeometries().push_back(std::move(circle));
+    const std::vector<std::uint8_t> expected =
+        IO::ProxyGraphics::ProxyGeometryWriter::WriteGeometries(ACadVersion::AC1015, nullptr, proxy.ProxyGeometries());
+    const Groups groups = probe.WriteRecord(proxy);
+    const Groups graphics = DxfRecordProbe::Slice(groups, 160, std::to_string(expected.size()), 162);
+    ASSERT_EQ(graphics.size(), 2u);
+    EXPECT_EQ(graphics[1].first, 310);
+    EXPECT_EQ(graphics[1].second.size(), 2 * expected.size());
+}
+
