@@ -179,7 +179,19 @@ void checkLayout(const refdxf::Record& record, const std::shared_ptr<CadObject>&
 // file splits binary data into lines of 127 bytes, so a run of binary chunks counts as one entry; its
 // bytes are not compared, since the program that saved a reference re-renders the layout
 // thumbnails some records hold.
+void compareXRecordCodes(const refdxf::Record& record, const std::shared_ptr<CadObject>& object, bool referenceMayBeCut);
+
 void checkXRecord(const refdxf::Record& record, const std::shared_ptr<CadObject>& object) {
+    compareXRecordCodes(record, object, false);
+}
+
+// An R13 or R14 reference keeps only the start of the round-trip records that later versions attach
+// to viewports (the program that saved it cut them to what those versions hold).
+void checkXRecordOfAnOldReference(const refdxf::Record& record, const std::shared_ptr<CadObject>& object) {
+    compareXRecordCodes(record, object, true);
+}
+
+void compareXRecordCodes(const refdxf::Record& record, const std::shared_ptr<CadObject>& object, bool referenceMayBeCut) {
     const auto xrecord = as<Objects::XRecord>(object);
     if (!xrecord) return;
     const auto add = [](std::vector<int>& list, int code) {
@@ -202,6 +214,7 @@ void checkXRecord(const refdxf::Record& record, const std::shared_ptr<CadObject>
     }
     std::vector<int> read;
     for (const auto& entry : xrecord->Entries()) add(read, entry->Code());
+    if (referenceMayBeCut && read.size() > codes.size()) read.resize(codes.size());
     EXPECT_EQ(read, codes);
 }
 
@@ -246,7 +259,10 @@ TEST(TableReadersOfTheCorpus, StylesViewsGroupsLayoutsAndExtendedRecordsMatchThe
         for (const auto& record : refdxf::recordsOf(dxf::section(groups, "OBJECTS"))) {
             if (objectsRenumbered) break;
             const auto check = objectChecks.find(record.type);
-            if (check != objectChecks.end()) compare(record, check->second, 5, false);
+            if (check == objectChecks.end()) continue;
+            const bool oldReference = path.parent_path().filename() == "AC1012" || path.parent_path().filename() == "AC1014";
+            compare(record, oldReference && record.type == "XRECORD" ? Check(checkXRecordOfAnOldReference) : check->second,
+                    5, false);
         }
     }
     if (compared.empty()) GTEST_SKIP() << "no drawing with a reference DXF under " << corpus::root();

@@ -153,7 +153,7 @@ TEST_F(ObjectReader, TypesAndClassesWithoutAReader) {
 }
 
 TEST_F(ObjectReader, AnEntityWithoutAReaderStillLinksItsChain) {
-    stream.add(0x2A, records::record(static_cast<std::int16_t>(ObjectType::SPLINE), 0x2A, [](Bits& main, Bits& handles) {
+    stream.add(0x2A, records::record(static_cast<std::int16_t>(ObjectType::LEADER), 0x2A, [](Bits& main, Bits& handles) {
                    records::entityCommon(main, handles, 0x10, false, 0, 0x50);
                }));
     stream.add(0x50, line(0x50, 1.0, 2.0));
@@ -162,7 +162,7 @@ TEST_F(ObjectReader, AnEntityWithoutAReaderStillLinksItsChain) {
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(*link, 0x50u);
     EXPECT_TRUE(object<Entities::Line>(0x50));
-    EXPECT_EQ(notices, (std::vector<Notice>{{NotificationType::NotImplemented, "Object type not implemented: SPLINE"}}));
+    EXPECT_EQ(notices, (std::vector<Notice>{{NotificationType::NotImplemented, "Object type not implemented: LEADER"}}));
 }
 
 TEST_F(ObjectReader, ADictionaryThatRepeatsANameKeepsItsFirstEntry) {

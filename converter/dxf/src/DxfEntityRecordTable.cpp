@@ -22,6 +22,13 @@
 #include "draftel/Entities/Tolerance.h"
 #include "draftel/Entities/Vertex.h"
 #include "draftel/Entities/XLine.h"
+#include "draftel/Entities/MLine.h"
+#include "draftel/Entities/Mesh.h"
+#include "draftel/Entities/ModelerGeometry.h"
+#include "draftel/Entities/Ole2Frame.h"
+#include "draftel/Entities/ProxyEntity.h"
+#include "draftel/Entities/Spline.h"
+#include "draftel/Entities/Viewport.h"
 #include "draftel/dxf/DxfSectionWriterBase.h"
 #include "draftel/Entities/Leader.h"
 #include "draftel/Entities/MultiLeader.h"
@@ -62,6 +69,15 @@ const std::vector<Table::Row>& table() {
         Table::row<Entities::Dimension, &Records::WriteDimension>(Match::KindOf),
         Table::row<Entities::CadWipeoutBase, &Records::WriteCadImage>(Match::KindOf),
         Table::row<Entities::PdfUnderlay, &Records::WritePdfUnderlay>(Match::Exact),
+        Table::row<Entities::Spline, &Records::WriteSpline>(Match::Exact),
+        Table::row<Entities::Mesh, &Records::WriteMesh>(Match::Exact),
+        Table::row<Entities::MLine, &Records::WriteMLine>(Match::Exact),
+        Table::row<Entities::Solid3D, &Records::WriteSolid3D>(Match::Exact),
+        Table::row<Entities::Region, &Records::WriteRegion>(Match::Exact),
+        Table::row<Entities::CadBody, &Records::WriteBody>(Match::Exact),
+        Table::row<Entities::Ole2Frame, &Records::WriteOle2Frame>(Match::Exact),
+        Table::row<Entities::Viewport, &Records::WriteViewport>(Match::Exact),
+        Table::row<Entities::ProxyEntity, &Records::WriteProxyEntity>(Match::Exact),
     };
     return rows;
 }

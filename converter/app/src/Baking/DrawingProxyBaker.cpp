@@ -2,6 +2,7 @@
 
 #include <stack>
 
+#include "draftel/Entities/ProxyEntity.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
 #include "draftel/Tables/Collections/LayersTable.h"
@@ -108,6 +109,8 @@ int DrawingProxyBaker::Bake(CadDocument& document) {
 
 bool DrawingProxyBaker::IsBakedFromItsGraphics(Entities::Entity& entity) {
     if (dynamic_cast<Entities::UnknownEntity*>(&entity)) return true;
+    // A proxy stands for a class this converter does not know: its graphics are what can be shown.
+    if (dynamic_cast<Entities::ProxyEntity*>(&entity)) return entity.HasProxyGeometries();
     // What the writer has no record for would vanish from the output; its proxy graphics keep it visible.
     return entity.HasProxyGeometries() && IO::DXF::FindEntityRecordWriter(entity) == nullptr;
 }

@@ -200,6 +200,27 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readObject(ObjectType type) {
         case ObjectType::DICTIONARY:
             cadTemplate = readDictionary();
             break;
+        case ObjectType::SPLINE:
+            cadTemplate = readSpline();
+            break;
+        case ObjectType::MLINE:
+            cadTemplate = readMLine();
+            break;
+        case ObjectType::SOLID3D:
+            cadTemplate = readSolid3D();
+            break;
+        case ObjectType::REGION:
+            cadTemplate = readRegion();
+            break;
+        case ObjectType::BODY:
+            cadTemplate = readBody();
+            break;
+        case ObjectType::OLE2FRAME:
+            cadTemplate = readOle2Frame();
+            break;
+        case ObjectType::VIEWPORT:
+            cadTemplate = readViewport();
+            break;
         case ObjectType::OLEFRAME:
         case ObjectType::DUMMY:
             cadTemplate = readUnknownEntity(nullptr);
@@ -354,6 +375,18 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readRasterVariables();
     } else if (name == "WIPEOUTVARIABLES") {
         cadTemplate = readWipeoutVariables();
+    } else if (name == "MESH") {
+        cadTemplate = readMesh();
+    } else if (name == "SCALE") {
+        cadTemplate = readScale();
+    } else if (name == "VISUALSTYLE") {
+        cadTemplate = readVisualStyle();
+    } else if (name == "BINRECORD") {
+        cadTemplate = readBinRecord();
+    } else if (name == "MLEADERSTYLE") {
+        cadTemplate = readMultiLeaderStyle();
+    } else if (name == "SPATIAL_FILTER") {
+        cadTemplate = readSpatialFilter();
     } else if (isListedClassName(name)) {
         // A class the reader knows but has no reader for yet. Its entities are kept as unknown entities,
         // so that their proxy graphics can still stand in for them.

@@ -29,6 +29,16 @@ class Leader;
 class MultiLeader;
 class CadWipeoutBase;
 class PdfUnderlay;
+class Spline;
+class Mesh;
+class MLine;
+class ModelerGeometry;
+class Solid3D;
+class Region;
+class CadBody;
+class Ole2Frame;
+class Viewport;
+class ProxyEntity;
 }  // namespace Draftel::Entities
 
 namespace Draftel::IO::DXF {
@@ -91,6 +101,20 @@ bool WriteArcDimensionAsInsert(DxfSectionWriterBase& section, Entities::Dimensio
 // IMAGE and WIPEOUT (queueing the definition and its reactor for OBJECTS) and PDFUNDERLAY.
 void WriteCadImage(DxfSectionWriterBase& section, Entities::CadWipeoutBase& image);
 void WritePdfUnderlay(DxfSectionWriterBase& section, Entities::PdfUnderlay& underlay);
+// SPLINE, MESH and MLINE.
+void WriteSpline(DxfSectionWriterBase& section, Entities::Spline& spline);
+void WriteMesh(DxfSectionWriterBase& section, Entities::Mesh& mesh);
+void WriteMLine(DxfSectionWriterBase& section, Entities::MLine& mline);
+// REGION and BODY (and the first part of 3DSOLID), 3DSOLID and OLE2FRAME.
+void WriteModelerGeometry(DxfSectionWriterBase& section, Entities::ModelerGeometry& geometry);
+void WriteRegion(DxfSectionWriterBase& section, Entities::Region& region);
+void WriteBody(DxfSectionWriterBase& section, Entities::CadBody& body);
+void WriteSolid3D(DxfSectionWriterBase& section, Entities::Solid3D& solid);
+void WriteOle2Frame(DxfSectionWriterBase& section, Entities::Ole2Frame& frame);
+// VIEWPORT.
+void WriteViewport(DxfSectionWriterBase& section, Entities::Viewport& viewport);
+// ACAD_PROXY_ENTITY; one with proxy graphics is baked into plain geometry instead, by the converter.
+void WriteProxyEntity(DxfSectionWriterBase& section, Entities::ProxyEntity& proxy);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF

@@ -9,6 +9,7 @@
 #include "draftel/DxfMap.h"
 #include "draftel/Entities/AttributeBase.h"
 #include "draftel/Entities/Entity.h"
+#include "draftel/Entities/ModelerGeometry.h"
 #include "draftel/XData/ExtendedData.h"
 #include "draftel/io/NotificationEvent.h"
 #include "draftel/dxf/CadObjectHolder.h"
@@ -76,6 +77,9 @@ public:
     void writeCadValue(const CadValue& value);
     // The tail of ATTRIB and ATTDEF after their subclass marker (and prompt).
     void writeAttributeBase(const Entities::AttributeBase& attribute);
+    // The text (SAT) data of a solid, region or body in the encoded line form: "1" per line, "3" for
+    // each further piece of a line longer than 255 characters. Missing text is a Warning.
+    void writeEncryptedSAT(const Entities::ModelerGeometry& geometry);
 
 protected:
     virtual void writeSection() = 0;

@@ -8,6 +8,8 @@
 #include <unordered_map>
 
 #include "draftel/Classes/DxfClass.h"
+#include "draftel/Entities/ModelerGeometry.h"
+#include "draftel/math/Matrix4.h"
 #include "draftel/IProxy.h"
 #include "draftel/Objects/MultiLeaderObjectContextData.h"
 #include "draftel/Objects/PlotSettings.h"
@@ -220,6 +222,38 @@ private:
     TemplatePtr readPdfUnderlay();
     TemplatePtr readRasterVariables();
     TemplatePtr readWipeoutVariables();
+    // Splines, multilines and subdivision meshes.
+    TemplatePtr readSpline();
+    TemplatePtr readMLine();
+    TemplatePtr readMesh();
+
+    // Solids, regions and bodies of modeler data, their wires, and OLE frames.
+    TemplatePtr readSolid3D();
+    TemplatePtr readRegion();
+    TemplatePtr readBody();
+    template <typename T>
+    TemplatePtr readModelerGeometryOf();
+    void readModelerGeometry(Templates::CadEntityTemplate& cadTemplate, Entities::ModelerGeometry& geometry,
+                             std::vector<std::uint64_t>& materialHandles);
+    void readModelerGeometryData(Entities::ModelerGeometry& geometry);
+    void readWire(const Entities::ModelerGeometry& geometry, Entities::ModelerGeometry::Wire& wire);
+    TemplatePtr readOle2Frame();
+
+    // Paper-space viewports.
+    TemplatePtr readViewport();
+
+    // Scales, visual styles and binary records.
+    TemplatePtr readScale();
+    TemplatePtr readVisualStyle();
+    TemplatePtr readBinRecord();
+    TemplatePtr readMultiLeaderStyle();
+
+    // Clip filters, and the matrices they and materials store.
+    TemplatePtr readSpatialFilter();
+    // Sixteen values in the matrix's index order.
+    Vexmath::Matrix4 readMatrix4();
+    // Twelve values at indexes 0 to 11; the rest stays the identity's.
+    Vexmath::Matrix4 read4x3Matrix();
 
     // Proxies and objects without a reader of their own.
     TemplatePtr readProxyEntity();
