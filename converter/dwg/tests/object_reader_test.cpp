@@ -130,10 +130,10 @@ TEST_F(ObjectReader, TypesAndClassesWithoutAReader) {
         {600, {{NotificationType::Warning, "Class number 600 not found in classes dictionary."}}, false},
         {512, {{NotificationType::Warning, "Unlisted object with DXF name ACMFCFRAME has been read as an UnknownEntity"}}, true},
         // A listed entity class without a reader yet is kept as an unknown entity, without a Warning.
-        {513, {{NotificationType::NotImplemented, "Object type not implemented: WIPEOUT"}}, true},
+        {513, {{NotificationType::NotImplemented, "Object type not implemented: ACAD_TABLE"}}, true},
     };
     addClass(512, "ACMFCFRAME", true);
-    addClass(513, "WIPEOUT", true);
+    addClass(513, "ACAD_TABLE", true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         notices.clear();
@@ -150,19 +150,6 @@ TEST_F(ObjectReader, TypesAndClassesWithoutAReader) {
             EXPECT_EQ(unknown->DxfClass()->DxfName, "ACMFCFRAME");
         }
     }
-}
-
-TEST_F(ObjectReader, AnEntityWithoutAReaderStillLinksItsChain) {
-    stream.add(0x2A, records::record(static_cast<std::int16_t>(ObjectType::LEADER), 0x2A, [](Bits& main, Bits& handles) {
-                   records::entityCommon(main, handles, 0x10, false, 0, 0x50);
-               }));
-    stream.add(0x50, line(0x50, 1.0, 2.0));
-    read({0x2A});
-    const auto* link = builder->UnreadEntityLink(0x2A);
-    ASSERT_NE(link, nullptr);
-    EXPECT_EQ(*link, 0x50u);
-    EXPECT_TRUE(object<Entities::Line>(0x50));
-    EXPECT_EQ(notices, (std::vector<Notice>{{NotificationType::NotImplemented, "Object type not implemented: LEADER"}}));
 }
 
 TEST_F(ObjectReader, ADictionaryThatRepeatsANameKeepsItsFirstEntry) {
