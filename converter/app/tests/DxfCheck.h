@@ -1,20 +1,32 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace PlintorTesting {
 
-// Runs the independent reader over a DXF file and returns its findings (see check_dxf.py); a
-// "read_error" member when it refused the file, "missing" when the reader cannot be started.
-inline nlohmann::json checkDxf(const std::string& path) {
-    const std::string command =
-        std::string(TARNVALE_PYTHON) + " " + TARNVALE_DXF_CHECK_SCRIPT + " '" + path + "' 2>&1";
+// The drawing corpus: TARNVALE_CORPUS, else the folder beside the repository.
+inline std::filesystem::path corpusFolder() {
+    const char* configured = std::getenv("TARNVALE_CORPUS");
+    return configured && *configured ? std::filesystem::path(configured) : std::filesystem::path("../shared/corpus");
+}
+
+// Runs one of the independent reader's scripts (beside check_dxf.py) over the given files and returns
+// the JSON it prints; a "missing" member holds what it printed instead, or why it could not start.
+// Without `withErrors` what the script writes to its error stream is dropped rather than kept.
+inline nlohmann::json runCheckScript(const std::string& script, const std::vector<std::string>& files, bool withErrors = true) {
+    std::string command = std::string(TARNVALE_PYTHON) + " '" +
+                          (std::filesystem::path(TARNVALE_DXF_CHECK_SCRIPT).parent_path() / script).string() + "'";
+    for (const std::string& file : files) command += " '" + file + "'";
+    command += withErrors ? " 2>&1" : " 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) return {{"missing", "cannot start " + command}};
     std::string out;
@@ -26,6 +38,10 @@ inline nlohmann::json checkDxf(const std::string& path) {
         return {{"missing", out}};
     }
 }
+
+// The general findings over a DXF file (see check_dxf.py); a "read_error" member when the reader
+// refused the file, "missing" when it cannot be started.
+inline nlohmann::json checkDxf(const std::string& path) { return runCheckScript("check_dxf.py", {path}); }
 
 inline bool dxfCheckerAvailable() {
     std::ifstream python(TARNVALE_PYTHON);

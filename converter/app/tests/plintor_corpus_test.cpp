@@ -21,11 +21,6 @@ namespace {
 
 const std::string Token = "fedcba9876543210fedcba9876543210";
 
-fs::path corpusFolder() {
-    const char* configured = std::getenv("TARNVALE_CORPUS");
-    return configured && *configured ? fs::path(configured) : fs::path("../shared/corpus");
-}
-
 struct ManifestRow {
     std::string file;
     std::string version;
@@ -118,7 +113,7 @@ nlohmann::json knownBakes(const ManifestRow& row) {
 }  // namespace
 
 TEST(PlintorCorpus, EveryDrawingConvertsAndReadsBack) {
-    const fs::path folder = corpusFolder();
+    const fs::path folder = PlintorTesting::corpusFolder();
     if (!fs::exists(folder / "MANIFEST.tsv")) GTEST_SKIP() << "no drawing corpus at " << folder;
     if (!PlintorTesting::dxfCheckerAvailable()) GTEST_SKIP() << "the independent DXF reader (python3-ezdxf) is not installed";
 
@@ -200,7 +195,7 @@ TEST(PlintorCorpus, EveryDrawingConvertsAndReadsBack) {
 // the long name in its version, so the record is left out together with the extended data that
 // names it.
 TEST(PlintorCorpus, EllipseDrawingsKeepTablesAndExtendedDataConsistent) {
-    const fs::path folder = corpusFolder();
+    const fs::path folder = PlintorTesting::corpusFolder();
     if (!fs::exists(folder / "MANIFEST.tsv")) GTEST_SKIP() << "no drawing corpus at " << folder;
     if (!PlintorTesting::dxfCheckerAvailable()) GTEST_SKIP() << "the independent DXF reader (python3-ezdxf) is not installed";
 

@@ -23,25 +23,7 @@ namespace fs = std::filesystem;
 
 const std::string cvtypesToken = "0123456789abcdef0123456789abcdef";
 
-fs::path cvtypesCorpus() {
-    const char* configured = std::getenv("TARNVALE_CORPUS");
-    return configured && *configured ? fs::path(configured) : fs::path("../shared/corpus");
-}
 
-nlohmann::json checkSplines(const fs::path& path) {
-    const fs::path script = fs::path(TARNVALE_DXF_CHECK_SCRIPT).parent_path() / "check_cvtypes.py";
-    const std::string command = std::string(TARNVALE_PYTHON) + " '" + script.string() + "' '" + path.string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return {{"read_error", "cannot start " + command}};
-    std::string out;
-    char buffer[4096];
-    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
-    try {
-        return nlohmann::json::parse(out);
-    } catch (const std::exception&) {
-        return {{"read_error", out}};
-    }
-}
 
 bool closeRelative(double ours, double theirs) {
     return std::fabs(ours - theirs) <= 1e-9 * std::max({1.0, std::fabs(ours), std::fabs(theirs)});
@@ -85,7 +67,7 @@ void expectSameViewports(const nlohmann::json& ours, const nlohmann::json& their
 }
 
 TEST(PlintorCvtypesCorpus, SplinesAndViewportsMatchTheReferenceByHandle) {
-    const fs::path folder = cvtypesCorpus();
+    const fs::path folder = PlintorTesting::corpusFolder();
     if (!fs::exists(folder / "MANIFEST.tsv")) GTEST_SKIP() << "no drawing corpus at " << folder;
     if (!PlintorTesting::dxfCheckerAvailable()) GTEST_SKIP() << "the independent DXF reader (python3-ezdxf) is not installed";
 
@@ -99,10 +81,10 @@ TEST(PlintorCvtypesCorpus, SplinesAndViewportsMatchTheReferenceByHandle) {
         const auto result = PlintorTesting::runPlintor({(folder / (drawing + ".dwg")).string(), output.string(), cvtypesToken},
                                                        {{"TARNVALE_CONVERT_TOKEN", cvtypesToken}});
         ASSERT_EQ(result.exitCode, 0) << result.standardError;
-        const auto ours = checkSplines(output);
-        const auto theirs = checkSplines(folder / (drawing + ".ref.dxf"));
-        ASSERT_FALSE(ours.contains("read_error")) << ours.dump();
-        ASSERT_FALSE(theirs.contains("read_error")) << theirs.dump();
+        const auto ours = PlintorTesting::runCheckScript("check_cvtypes.py", {output.string()});
+        const auto theirs = PlintorTesting::runCheckScript("check_cvtypes.py", {(folder / (drawing + ".ref.dxf")).string()});
+        ASSERT_FALSE(ours.contains("missing")) << ours.dump();
+        ASSERT_FALSE(theirs.contains("missing")) << theirs.dump();
         EXPECT_EQ(ours["errors"], nlohmann::json::array());
         EXPECT_EQ(ours["splines"].size(), theirs["splines"].size());
         for (const auto& [handle, spline] : ours["splines"].items()) {

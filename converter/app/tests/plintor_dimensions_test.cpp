@@ -23,10 +23,6 @@ namespace {
 
 const std::string DimensionsToken = "0123456789abcdef0123456789abcdef";
 
-fs::path dimensionsCorpus() {
-    const char* configured = std::getenv("TARNVALE_CORPUS");
-    return configured && *configured ? fs::path(configured) : fs::path("../shared/corpus");
-}
 
 struct DimensionDrawing {
     std::string file;
@@ -51,25 +47,11 @@ std::vector<DimensionDrawing> drawingsWithDimensions(const fs::path& folder) {
     return rows;
 }
 
-nlohmann::json compareDimensions(const std::string& ours, const std::string& reference) {
-    const std::string script = (fs::path(TARNVALE_DXF_CHECK_SCRIPT).parent_path() / "check_dims.py").string();
-    const std::string command = std::string(TARNVALE_PYTHON) + " " + script + " '" + ours + "' '" + reference + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return {{"missing", command}};
-    std::string out;
-    char buffer[4096];
-    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
-    try {
-        return nlohmann::json::parse(out);
-    } catch (const std::exception&) {
-        return {{"missing", out}};
-    }
-}
 
 }  // namespace
 
 TEST(PlintorDimensions, DimensionsMatchTheReferencesByHandle) {
-    const fs::path folder = dimensionsCorpus();
+    const fs::path folder = PlintorTesting::corpusFolder();
     if (!fs::exists(folder / "MANIFEST.tsv")) GTEST_SKIP() << "no drawing corpus at " << folder;
     if (!PlintorTesting::dxfCheckerAvailable()) GTEST_SKIP() << "the independent DXF reader (python3-ezdxf) is not installed";
 
@@ -82,7 +64,7 @@ TEST(PlintorDimensions, DimensionsMatchTheReferencesByHandle) {
         const auto result = PlintorTesting::runPlintor({(folder / row.file).string(), output.string(), DimensionsToken},
                                                        {{"TARNVALE_CONVERT_TOKEN", DimensionsToken}});
         ASSERT_EQ(result.exitCode, 0) << result.standardError;
-        const nlohmann::json found = compareDimensions(output.string(), (folder / row.reference).string());
+        const nlohmann::json found = PlintorTesting::runCheckScript("check_dims.py", {output.string(), (folder / row.reference).string()}, false);
         ASSERT_TRUE(found.contains("errors")) << found.dump();
         EXPECT_EQ(found["errors"], nlohmann::json::array());
         EXPECT_GT(found["compared"].get<int>(), 0);

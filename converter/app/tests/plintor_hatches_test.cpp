@@ -20,31 +20,13 @@ namespace fs = std::filesystem;
 
 const std::string HatchToken = "0123456789abcdef0123456789abcdef";
 
-fs::path hatchCorpusFolder() {
-    const char* configured = std::getenv("TARNVALE_CORPUS");
-    return configured && *configured ? fs::path(configured) : fs::path("../shared/corpus");
-}
 
 // The hatches of a DXF file as check_hatches.py reads them, beside the general check script.
-nlohmann::json checkHatches(const fs::path& dxf) {
-    const fs::path script = fs::path(TARNVALE_DXF_CHECK_SCRIPT).parent_path() / "check_hatches.py";
-    const std::string command = std::string(TARNVALE_PYTHON) + " '" + script.string() + "' '" + dxf.string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return {{"missing", "cannot start " + command}};
-    std::string out;
-    char buffer[4096];
-    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
-    try {
-        return nlohmann::json::parse(out);
-    } catch (const std::exception&) {
-        return {{"missing", out}};
-    }
-}
 
 class HatchCorpus : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(hatchCorpusFolder() / "MANIFEST.tsv")) GTEST_SKIP() << "no drawing corpus at " << hatchCorpusFolder();
+        if (!fs::exists(PlintorTesting::corpusFolder() / "MANIFEST.tsv")) GTEST_SKIP() << "no drawing corpus at " << PlintorTesting::corpusFolder();
         if (!PlintorTesting::dxfCheckerAvailable()) GTEST_SKIP() << "the independent DXF reader (python3-ezdxf) is not installed";
     }
     void TearDown() override { fs::remove(output); }
@@ -53,9 +35,9 @@ protected:
     nlohmann::json convert(const std::string& drawing) {
         fs::remove(output);
         const auto result = PlintorTesting::runPlintor(
-            {(hatchCorpusFolder() / drawing).string(), output.string(), HatchToken}, {{"TARNVALE_CONVERT_TOKEN", HatchToken}});
+            {(PlintorTesting::corpusFolder() / drawing).string(), output.string(), HatchToken}, {{"TARNVALE_CONVERT_TOKEN", HatchToken}});
         EXPECT_EQ(result.exitCode, 0) << result.standardError;
-        const nlohmann::json found = checkHatches(output);
+        const nlohmann::json found = PlintorTesting::runCheckScript("check_hatches.py", {output.string()});
         EXPECT_FALSE(found.contains("read_error") || found.contains("missing")) << found.dump();
         EXPECT_EQ(found.value("errors", nlohmann::json::array()), nlohmann::json::array()) << found.dump();
         return found;
@@ -71,7 +53,7 @@ TEST_F(HatchCorpus, HatchesMatchTheReferenceByHandle) {
     for (const std::string drawing : drawings) {
         SCOPED_TRACE(drawing);
         const nlohmann::json ours = convert(drawing + ".dwg");
-        const nlohmann::json reference = checkHatches(hatchCorpusFolder() / (drawing + ".ref.dxf"));
+        const nlohmann::json reference = PlintorTesting::runCheckScript("check_hatches.py", {(PlintorTesting::corpusFolder() / (drawing + ".ref.dxf")).string()});
         ASSERT_TRUE(reference.contains("hatches")) << reference.dump();
         ASSERT_TRUE(ours.contains("hatches")) << ours.dump();
         ASSERT_FALSE(reference["hatches"].empty());

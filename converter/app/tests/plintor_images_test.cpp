@@ -16,26 +16,8 @@ namespace {
 
 const std::string ImagesToken = "0a1b2c3d4e5f60718293a4b5c6d7e8f9";
 
-fs::path imagesCorpusFolder() {
-    const char* configured = std::getenv("TARNVALE_CORPUS");
-    return configured && *configured ? fs::path(configured) : fs::path("../shared/corpus");
-}
 
 // The image findings of the independent reader (check_images.py beside check_dxf.py).
-nlohmann::json checkImages(const fs::path& path) {
-    const fs::path script = fs::path(TARNVALE_DXF_CHECK_SCRIPT).parent_path() / "check_images.py";
-    const std::string command = std::string(TARNVALE_PYTHON) + " '" + script.string() + "' '" + path.string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return {{"missing", "cannot start " + command}};
-    std::string out;
-    char buffer[4096];
-    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
-    try {
-        return nlohmann::json::parse(out);
-    } catch (const std::exception&) {
-        return {{"missing", out}};
-    }
-}
 
 bool ezdxfAvailable() {
     const std::string command = std::string(TARNVALE_PYTHON) + " -c 'import ezdxf' 2>/dev/null";
@@ -46,7 +28,7 @@ bool ezdxfAvailable() {
 // mode bit), images of R2000, R2007 and R2018 with polygonal clips sharing one definition, and PDF
 // underlays that are scaled and turned.
 TEST(PlintorImages, ImagesWipeoutsAndUnderlaysEqualTheReferenceByHandle) {
-    const fs::path folder = imagesCorpusFolder();
+    const fs::path folder = PlintorTesting::corpusFolder();
     if (!fs::exists(folder / "MANIFEST.tsv")) GTEST_SKIP() << "no drawing corpus at " << folder;
     if (!ezdxfAvailable()) GTEST_SKIP() << "the independent DXF reader (python3-ezdxf) is not installed";
 
@@ -65,8 +47,8 @@ TEST(PlintorImages, ImagesWipeoutsAndUnderlaysEqualTheReferenceByHandle) {
         const auto result = PlintorTesting::runPlintor({source.string(), output.string(), ImagesToken},
                                                        {{"TARNVALE_CONVERT_TOKEN", ImagesToken}});
         ASSERT_EQ(result.exitCode, 0) << result.standardError;
-        const nlohmann::json found = checkImages(output);
-        const nlohmann::json expected = checkImages(reference);
+        const nlohmann::json found = PlintorTesting::runCheckScript("check_images.py", {output.string()});
+        const nlohmann::json expected = PlintorTesting::runCheckScript("check_images.py", {reference.string()});
         ASSERT_TRUE(found.contains("entities")) << found.dump();
         ASSERT_TRUE(expected.contains("entities")) << expected.dump();
         EXPECT_EQ(found["audit"], nlohmann::json::array());

@@ -23,26 +23,7 @@ namespace {
 
 const std::string LeadersToken = "0a1b2c3d4e5f60718293a4b5c6d7e8f9";
 
-fs::path leadersCorpusFolder() {
-    const char* configured = std::getenv("TARNVALE_CORPUS");
-    return configured && *configured ? fs::path(configured) : fs::path("../shared/corpus");
-}
 
-nlohmann::json compareLeaders(const fs::path& ours, const fs::path& reference) {
-    const fs::path script = fs::path(TARNVALE_DXF_CHECK_SCRIPT).parent_path() / "check_leaders.py";
-    const std::string command =
-        std::string(TARNVALE_PYTHON) + " '" + script.string() + "' '" + ours.string() + "' '" + reference.string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return {{"missing", "cannot start " + command}};
-    std::string out;
-    char buffer[4096];
-    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
-    try {
-        return nlohmann::json::parse(out);
-    } catch (const std::exception&) {
-        return {{"missing", out}};
-    }
-}
 
 struct LeaderDrawing {
     const char* file;
@@ -51,7 +32,7 @@ struct LeaderDrawing {
 };
 
 TEST(PlintorLeadersCorpus, LeadersAndMultiLeadersMatchTheReferenceByHandle) {
-    const fs::path folder = leadersCorpusFolder();
+    const fs::path folder = PlintorTesting::corpusFolder();
     if (!fs::exists(folder / "MANIFEST.tsv")) GTEST_SKIP() << "no drawing corpus at " << folder;
     if (!PlintorTesting::dxfCheckerAvailable()) GTEST_SKIP() << "the independent DXF reader (python3-ezdxf) is not installed";
 
@@ -80,7 +61,7 @@ TEST(PlintorLeadersCorpus, LeadersAndMultiLeadersMatchTheReferenceByHandle) {
         const auto result = PlintorTesting::runPlintor({input.string(), output.string(), LeadersToken},
                                                        {{"TARNVALE_CONVERT_TOKEN", LeadersToken}});
         ASSERT_EQ(result.exitCode, 0) << result.standardError;
-        const nlohmann::json found = compareLeaders(output, reference);
+        const nlohmann::json found = PlintorTesting::runCheckScript("check_leaders.py", {output.string(), reference.string()});
         ASSERT_TRUE(found.contains("differences")) << found.dump();
         EXPECT_EQ(found["audit_errors"], nlohmann::json::array());
         EXPECT_EQ(found["ours"], found["reference"]);

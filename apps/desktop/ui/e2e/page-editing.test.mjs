@@ -227,6 +227,18 @@ describe('editing on the page', () => {
     assert.ok(Math.abs(box.left - page.x) < 2 && Math.abs(box.top - page.y) < 2, JSON.stringify({ box, page }))
   })
 
+  test('a right click on empty paper opens the page context menu there; a press outside closes it', async () => {
+    const at = await onPage(60, 200)
+    await click(at, '3')
+    await waitFor(driver, 'return document.querySelector(".ce-menu")')
+    const labels = await js(driver, 'return [...document.querySelectorAll(".ce-menu .ce-menu__item")].map((e) => e.textContent.trim())')
+    assert.ok(labels.includes('在此新增段落'), labels.join())
+    const menu = await rectOf('.ce-menu')
+    assert.ok(Math.abs(menu.left - at.x) < 4 && Math.abs(menu.top - at.y) < 4, JSON.stringify({ menu, at }))
+    await click(await onPage(150, 230))
+    await waitFor(driver, 'return !document.querySelector(".ce-menu")')
+  })
+
   test('saved and reopened, the typed text and the chip are kept', async () => {
     const tab = await js(driver, 'const r = document.querySelector(".doc-tab").getBoundingClientRect(); return { x: Math.round(r.left + 30), y: Math.round(r.top + r.height / 2) }')
     const before = fs.statSync(fixturePath).mtimeMs
