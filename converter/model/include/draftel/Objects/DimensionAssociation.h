@@ -52,6 +52,21 @@ struct Vexutil::EnableFlags<Draftel::Objects::AssociativityFlags> : std::true_ty
 
 namespace Draftel::Objects {
 
+// One snap of a dimension's definition point onto an object.
+struct DimensionAssociationPointRef {
+    double GeometryParameter = 0.0;
+    Objects::ObjectOsnapType ObjectOsnapType = Objects::ObjectOsnapType::None;
+    Vexmath::XYZ OsnapPoint = Vexmath::XYZ::Zero;
+    Objects::SubentType SubentType = Objects::SubentType::Unknown;
+    std::int32_t GsMarker = 0;
+    Objects::SubentType IntersectionSubType = Objects::SubentType::Unknown;
+    std::int32_t IntersectionGsMarker = 0;
+    bool HasLastPointRef = false;
+    // The snapped object, not owned: the association may itself belong to that object's
+    // extension dictionary.
+    std::weak_ptr<CadObject> Geometry;
+};
+
 // Ties a dimension to the geometry its definition points snap to.
 class DimensionAssociation : public NonGraphicalObject, public Classes::IDxfClassDefined {
     DRAFTEL_DECLARE_CLASS()
@@ -60,20 +75,10 @@ class DimensionAssociation : public NonGraphicalObject, public Classes::IDxfClas
 public:
     static constexpr const char* OsnapPointRefClassName = "AcDbOsnapPointRef";
 
-    // One snap of a definition point onto an object.
-    struct OsnapPointRef {
-        double GeometryParameter = 0.0;
-        Objects::ObjectOsnapType ObjectOsnapType = Objects::ObjectOsnapType::None;
-        Vexmath::XYZ OsnapPoint = Vexmath::XYZ::Zero;
-        Objects::SubentType SubentType = Objects::SubentType::Unknown;
-        std::int32_t GsMarker = 0;
-        Objects::SubentType IntersectionSubType = Objects::SubentType::Unknown;
-        std::int32_t IntersectionGsMarker = 0;
-        bool HasLastPointRef = false;
-        // The snapped object, not owned: the association may itself belong to that object's
-        // extension dictionary.
-        std::weak_ptr<CadObject> Geometry;
-    };
+    // One snap of a definition point onto an object. Declared outside the class: a nested type with default member initializers is not yet
+    // default-constructible inside its enclosing class, which some compilers then remember for the
+    // std::optional members below.
+    using OsnapPointRef = DimensionAssociationPointRef;
 
     DimensionAssociation() = default;
 
