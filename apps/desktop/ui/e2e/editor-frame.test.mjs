@@ -172,7 +172,9 @@ describe('tarnvale editor frame', () => {
     await waitFor(driver, 'return document.querySelector(".ce-ribbon__panel[data-panel=file] [data-command=save]")')
     const disabled = await js(driver, 'return ["archive", "applySign"].map((c) => document.querySelector(`[data-command=${c}]`)?.getAttribute("aria-disabled"))')
     assert.deepEqual(disabled, ['true', 'true'])
-    const button = async (command) => (await driver.findElement(By.css(`.ce-ribbon__panel [data-command=${command}]`))).click()
+    // Clicked through the page: a message toast from the command before may lie over the ribbon.
+    const button = async (command) =>
+      driver.executeScript('arguments[0].click()', await driver.findElement(By.css(`.ce-ribbon__panel [data-command=${command}]`)))
 
     await button('saveAs')
     await waitMessage(driver, '当前环境不支持另存为。')

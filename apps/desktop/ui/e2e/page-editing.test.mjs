@@ -228,14 +228,15 @@ describe('editing on the page', () => {
   })
 
   test('a right click on empty paper opens the page context menu there; a press outside closes it', async () => {
-    const at = await onPage(60, 200)
+    const at = await onPage(150, 110)
     await click(at, '3')
     await waitFor(driver, 'return document.querySelector(".ce-menu")')
     const labels = await js(driver, 'return [...document.querySelectorAll(".ce-menu .ce-menu__item")].map((e) => e.textContent.trim())')
     assert.ok(labels.includes('在此新增段落'), labels.join())
     const menu = await rectOf('.ce-menu')
-    assert.ok(Math.abs(menu.left - at.x) < 4 && Math.abs(menu.top - at.y) < 4, JSON.stringify({ menu, at }))
-    await click(await onPage(150, 230))
+    // At the pointer, moved up where it would leave the window.
+    assert.ok(Math.abs(menu.left - at.x) < 4 && at.y >= menu.top - 4 && at.y <= menu.top + menu.height + 4, JSON.stringify({ menu, at }))
+    await click(await onPage(220, 120))
     await waitFor(driver, 'return !document.querySelector(".ce-menu")')
   })
 
