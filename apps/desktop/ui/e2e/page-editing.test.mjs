@@ -255,7 +255,7 @@ describe('editing on the page', () => {
     const stored = await inEditor(driver, `return ${blockOf(boldId)}`)
     assert.deepEqual(await js(driver, BOLD_PARTS, stored.text), { bold: '规程', plain: '工艺' }, stored.text)
     assert.notEqual(stored.bold, true, 'the block itself is not bold')
-    // The selection stays, so the command can be undone by pressing the key again.
+    // The selection stays on the formatted part, so the next command (or Ctrl+B again) acts on it too.
     assert.equal(await js(driver, 'return String(document.getSelection())'), '规程')
     await typing.sendKeys(Key.ESCAPE)
     await waitFor(driver, 'return !document.querySelector(".quon-edit-layer")')
