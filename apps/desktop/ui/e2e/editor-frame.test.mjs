@@ -172,9 +172,19 @@ describe('tarnvale editor frame', () => {
     await waitFor(driver, 'return document.querySelector(".ce-ribbon__panel[data-panel=file] [data-command=save]")')
     const disabled = await js(driver, 'return ["archive", "applySign"].map((c) => document.querySelector(`[data-command=${c}]`)?.getAttribute("aria-disabled"))')
     assert.deepEqual(disabled, ['true', 'true'])
-    // Clicked through the page: a message toast from the command before may lie over the ribbon.
-    const button = async (command) =>
-      driver.executeScript('arguments[0].click()', await driver.findElement(By.css(`.ce-ribbon__panel [data-command=${command}]`)))
+    // A message of the previous command may still lie over the ribbon: the click waits until it has moved away.
+    const button = async (command) => {
+      const target = await driver.findElement(By.css(`.ce-ribbon__panel [data-command=${command}]`))
+      await driver.wait(async () => {
+        try {
+          await target.click()
+          return true
+        } catch (error) {
+          if (error.name === 'ElementClickInterceptedError') return false
+          throw error
+        }
+      }, 10000, `the ${command} button can be clicked`)
+    }
 
     await button('saveAs')
     await waitMessage(driver, '当前环境不支持另存为。')

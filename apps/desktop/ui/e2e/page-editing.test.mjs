@@ -3,7 +3,9 @@
 // selects with handles, a marquee selects several, a drag moves them with a guide and one undo
 // step restores them; a double-click on empty paper starts typing, and Chinese text typed there
 // (key strokes and an input-method composition) is kept after saving and reopening; the chip
-// survives editing whole; the drawing block shows its live viewer. One app start.
+// survives editing whole; bold typed over part of a text (Ctrl+B) stays on that part only, also after
+// saving and reopening; the frame's zoom commands drive the canvas; the drawing block shows its live
+// viewer. One app start.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
@@ -46,6 +48,24 @@ const walk = (v) => {
 const editor = walk(document.querySelector("#app")._vnode)
 `
 const blockOf = (id) => `(editor.doc.value.pages.flatMap((s) => s.blocks).find((b) => b.id === ${JSON.stringify(id)}) ?? null)`
+
+// The characters of a stored rich text, split by whether they are bold.
+const BOLD_PARTS = `
+const holder = document.createElement('div')
+holder.innerHTML = arguments[0]
+const parts = { bold: '', plain: '' }
+const walker = document.createTreeWalker(holder, NodeFilter.SHOW_TEXT)
+for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+  let bold = false
+  for (let el = node.parentElement; el && el !== holder; el = el.parentElement) {
+    const weight = el.style.fontWeight
+    if (weight) { bold = weight === 'bold' || weight === 'bolder' || Number(weight) >= 600; break }
+    if (el.localName === 'b' || el.localName === 'strong') { bold = true; break }
+  }
+  parts[bold ? 'bold' : 'plain'] += node.textContent
+}
+return parts
+`
 
 const js = (driver, body, ...args) => driver.executeScript(body, ...args)
 const waitFor = (driver, script, timeout = 15000, ...args) => driver.wait(async () => Boolean(await js(driver, script, ...args)), timeout, script)
@@ -220,6 +240,48 @@ describe('editing on the page', () => {
     assert.ok(!text.includes('contenteditable'), text)
   })
 
+  let boldId = null
+  test('Ctrl+B over part of a text typed in place makes only that part bold', async () => {
+    await doubleClick(await onPage(150, 150))
+    await waitFor(driver, 'return document.activeElement && document.activeElement.matches(".quon-edit-layer [contenteditable=true]")')
+    const typing = await driver.switchTo().activeElement()
+    await typing.sendKeys('工艺规程')
+    boldId = await inEditor(driver, 'return editor.selectedIds.value[0]')
+    await waitFor(driver, `${EDITOR}; return ${blockOf(boldId)}.text === '工艺规程'`)
+    await typing.sendKeys(Key.chord(Key.SHIFT, Key.ARROW_LEFT, Key.ARROW_LEFT))
+    await waitFor(driver, 'return String(document.getSelection()) === "规程"')
+    await typing.sendKeys(Key.chord(Key.CONTROL, 'b'))
+    await waitFor(driver, `${EDITOR}; return ${blockOf(boldId)}.text !== '工艺规程'`)
+    const stored = await inEditor(driver, `return ${blockOf(boldId)}`)
+    assert.deepEqual(await js(driver, BOLD_PARTS, stored.text), { bold: '规程', plain: '工艺' }, stored.text)
+    assert.notEqual(stored.bold, true, 'the block itself is not bold')
+    // The selection stays on the formatted part, so the next command (or Ctrl+B again) acts on it too.
+    assert.equal(await js(driver, 'return String(document.getSelection())'), '规程')
+    await typing.sendKeys(Key.ESCAPE)
+    await waitFor(driver, 'return !document.querySelector(".quon-edit-layer")')
+  })
+
+  test("the frame's zoom commands and the status bar share the canvas's zoom", async () => {
+    const width = () => js(driver, 'return document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').getBoundingClientRect().width', contentPage)
+    const shown = () => js(driver, 'return document.querySelector(".zoom-value").textContent.trim()')
+    const at100 = await width()
+    await inEditor(driver, 'editor.zoomIn()')
+    await waitFor(driver, 'return document.querySelector(".zoom-value").textContent.trim() === "110%"')
+    assert.ok(Math.abs((await width()) / at100 - 1.1) < 0.01, 'the page is drawn 10% larger')
+    // The status bar's minus button writes the same state the frame reads.
+    await js(driver, 'document.querySelector(".zoom-button[title=\'缩小\']").click()')
+    await waitFor(driver, `${EDITOR}; return editor.scale.value === 1`)
+    assert.equal(await shown(), '100%')
+    await inEditor(driver, 'editor.zoomFit()')
+    await waitFor(driver, `${EDITOR}; return editor.scale.value !== 1`)
+    assert.ok(Math.abs((await width()) / at100 - (await inEditor(driver, 'return editor.scale.value'))) < 0.01)
+    await inEditor(driver, 'editor.scale.value = 1')
+    await waitFor(driver, 'return document.querySelector(".zoom-value").textContent.trim() === "100%"')
+    // Back where the other tests expect the page.
+    await js(driver, 'document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').scrollIntoView({ block: "start" })', contentPage)
+    await sleep(300)
+  })
+
   test('the drawing block shows its live viewer', async () => {
     await waitFor(driver, 'return document.querySelector(".live-drawing .quon-drawing-viewer svg line, .live-drawing .quon-drawing-viewer svg path")', 20000)
     const box = await rectOf('.live-drawing .quon-drawing-view')
@@ -228,15 +290,15 @@ describe('editing on the page', () => {
   })
 
   test('a right click on empty paper opens the page context menu there; a press outside closes it', async () => {
-    const at = await onPage(150, 110)
+    // Within the page's body, and high enough that the menu need not move up to fit the window.
+    const at = await onPage(60, 80)
     await click(at, '3')
     await waitFor(driver, 'return document.querySelector(".ce-menu")')
     const labels = await js(driver, 'return [...document.querySelectorAll(".ce-menu .ce-menu__item")].map((e) => e.textContent.trim())')
     assert.ok(labels.includes('在此新增段落'), labels.join())
     const menu = await rectOf('.ce-menu')
-    // At the pointer, moved up where it would leave the window.
-    assert.ok(Math.abs(menu.left - at.x) < 4 && at.y >= menu.top - 4 && at.y <= menu.top + menu.height + 4, JSON.stringify({ menu, at }))
-    await click(await onPage(220, 120))
+    assert.ok(Math.abs(menu.left - at.x) < 4 && Math.abs(menu.top - at.y) < 4, JSON.stringify({ menu, at }))
+    await click(await onPage(200, 85))
     await waitFor(driver, 'return !document.querySelector(".ce-menu")')
   })
 
@@ -255,5 +317,8 @@ describe('editing on the page', () => {
     const texts = await inEditor(driver, 'return editor.doc.value.pages.flatMap((p) => p.blocks).filter((b) => b.kind === "text").map((b) => b.text)')
     assert.ok(texts.some((t) => t.includes('工艺说明')), JSON.stringify(texts))
     assert.ok(texts.some((t) => t.includes('<span class="quon-data" data-src="零件号">A-1</span>') && t.includes('合格')), JSON.stringify(texts))
+    const reopened = await inEditor(driver, `return ${blockOf(boldId)}`)
+    assert.ok(reopened, 'the partly bold block is kept')
+    assert.deepEqual(await js(driver, BOLD_PARTS, reopened.text), { bold: '规程', plain: '工艺' }, reopened.text)
   })
 })

@@ -41,6 +41,8 @@ function run(editor: QuonEditorInstance, hooks: KeyHooks, action: KeyAction): vo
       return action.dw !== 0 ? editor.gestures.stepResize('width', action.dw) : editor.gestures.stepResize('height', action.dh)
     case 'layer':
       return ctx.layerBlock(action.dir)
+    case 'toggle':
+      return ctx.toggleTextStyle(action.key)
   }
 }
 

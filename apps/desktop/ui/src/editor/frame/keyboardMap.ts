@@ -13,6 +13,8 @@ export interface KeyContext {
   editing: boolean
   /** The focus is in the click-to-type field. */
   typeHere: boolean
+  /** The focus is in text edited in place (a content-editable element), not in a form input. */
+  inPlaceText: boolean
   /** The focus is in an overlay or a message box. */
   inDialog: boolean
   /** The page has a non-empty text selection. */
@@ -40,6 +42,10 @@ export type KeyAction =
   | { type: 'nudge'; dx: number; dy: number }
   | { type: 'resize'; dw: number; dh: number }
   | { type: 'layer'; dir: 'up' | 'down' | 'front' | 'back' }
+  | { type: 'toggle'; key: 'bold' | 'italic' | 'underline' }
+
+/** Character switches typed over text edited in place: they go to the formatting commands. */
+const SWITCH_KEYS: Record<string, 'bold' | 'italic' | 'underline'> = { b: 'bold', i: 'italic', u: 'underline' }
 
 const ARROWS: Record<string, [number, number]> = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] }
 
@@ -71,7 +77,12 @@ export function keyAction(e: KeyPress, c: KeyContext): KeyAction | null {
   if (mod) {
     const k = e.key.toLowerCase()
     if (k === 's') return { type: 'save' }
-    if (c.editing) return c.typeHere && k === 'v' ? { type: 'paste' } : null
+    if (c.editing) {
+      if (c.typeHere) return k === 'v' ? { type: 'paste' } : null
+      const toggle = SWITCH_KEYS[k]
+      if (toggle && c.inPlaceText && c.hasPrimary && !e.shiftKey && !e.altKey) return { type: 'toggle', key: toggle }
+      return null
+    }
     if (c.inDialog) return null
     if (k === 'z') return { type: e.shiftKey ? 'redo' : 'undo' }
     if (k === 'y') return { type: 'redo' }
@@ -94,6 +105,7 @@ export function pageKeyContext(doc: Document, extra: Pick<KeyContext, 'hasPrimar
     ...extra,
     editing,
     typeHere: !!el?.closest?.('.quon-type-here'),
+    inPlaceText: !!el?.isContentEditable,
     inDialog: !!el?.closest?.('.el-overlay, .el-message-box'),
     textSelected: !!selection && !selection.isCollapsed && selection.toString() !== '',
   }
