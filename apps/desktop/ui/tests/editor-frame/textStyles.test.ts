@@ -142,6 +142,27 @@ describe('formatting a whole block', () => {
     ctx.undo()
     expect(block('a').color).not.toBe('#00f')
   })
+  it('a port that writes the formatted text back through the block patch still makes one undo step', async () => {
+    const { editor, ctx, block } = await openEditor(docOf([section([text('a', '工艺规程')])]), { template: true })
+    ctx.selectBlockById(0, 'a')
+    let selected = false
+    editor.gestures.registerTextEditing({
+      blockId: 'a',
+      hasSelection: () => selected,
+      toggleOnSelection: () => (editor.gestures.patch(0, 'a', { text: '<p>工艺<span style="font-weight:bold">规程</span></p>' }), true),
+    })
+    const colour = block('a').color
+    ctx.patchTextStyle({ color: '#00f' })
+    selected = true
+    const before = block('a').text
+    ctx.toggleTextStyle('bold')
+    expect(block('a').text).toContain('font-weight:bold')
+    ctx.undo()
+    expect([block('a').text, block('a').color]).toEqual([before, '#00f'])
+    // The next undo takes back the step before, not a copy of the bold one.
+    ctx.undo()
+    expect(block('a').color).toBe(colour)
+  })
 })
 
 describe('formatting table cells', () => {

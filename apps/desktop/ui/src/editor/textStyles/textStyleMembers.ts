@@ -65,8 +65,9 @@ export function createTextStyles(
   const onSelection = (run: (p: TextEditingPort) => boolean | undefined): boolean => {
     const p = editing()
     if (!p || p.hasSelection?.() !== true) return false
-    core.history.record()
-    run(p)
+    // The port writes the formatted text back through the block's own patch, which would record a
+    // second step of its own.
+    core.history.step(() => run(p))
     core.dirty.value = true
     return true
   }

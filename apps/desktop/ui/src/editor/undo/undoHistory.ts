@@ -9,6 +9,8 @@ export interface UndoHistory {
   record(): void
   /** Pushes an already serialised state (taken before a change that turned out to change something). */
   push(serialised: string): void
+  /** Runs `change` as one undo step: recorded once before it, whatever it records itself meanwhile. */
+  step(change: () => void): void
   undo(): boolean
   redo(): boolean
   readonly canUndo: ComputedRef<boolean>
@@ -25,11 +27,15 @@ export const serialiseDocument = (doc: DocumentRecord): string => JSON.stringify
 export function createUndoHistory(doc: Ref<DocumentRecord | null>, onRestore: () => void): UndoHistory {
   const undoStack = ref<string[]>([])
   const redoStack = ref<string[]>([])
+  // Inside `step` the step is already recorded: what the change records itself would be a second,
+  // identical entry that an undo then spends on nothing.
+  let inStep = 0
 
   const capUndo = () => {
     if (undoStack.value.length > UNDO_LIMIT) undoStack.value.splice(0, undoStack.value.length - UNDO_LIMIT)
   }
   const push = (serialised: string) => {
+    if (inStep > 0) return
     undoStack.value.push(serialised)
     capUndo()
     redoStack.value = []
@@ -49,6 +55,15 @@ export function createUndoHistory(doc: Ref<DocumentRecord | null>, onRestore: ()
       if (doc.value) push(serialiseDocument(doc.value))
     },
     push,
+    step(change) {
+      if (doc.value) push(serialiseDocument(doc.value))
+      inStep++
+      try {
+        change()
+      } finally {
+        inStep--
+      }
+    },
     undo: () => swap(undoStack, redoStack),
     redo: () => swap(redoStack, undoStack),
     canUndo: computed(() => undoStack.value.length > 0),
