@@ -146,8 +146,18 @@ export function createDocumentTabs(deps: DocumentTabsDeps) {
     }
   }
 
+  // A second 新建 while its question is still open (a double click) asks nothing more: questions
+  // would otherwise stack and each make a document.
+  let askingNew = false
   async function newDocument() {
-    const choice = await deps.prompts.newDocument()
+    if (askingNew) return
+    askingNew = true
+    let choice: Choice
+    try {
+      choice = await deps.prompts.newDocument()
+    } finally {
+      askingNew = false
+    }
     if (choice === 'close') return
     if (choice === 'cancel') return newBlankTab('doc')
     const path = await deps.files.openFileDialog('template')

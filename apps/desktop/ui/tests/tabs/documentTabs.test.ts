@@ -38,7 +38,7 @@ function road(options: { codes?: (string | null)[]; unsaved?: Choice; accept?: s
     recentStore: { read: () => stored, write: (t) => void (stored = t) },
     now: () => clock++,
   }
-  return { tabs: createDocumentTabs(deps), messages, prompts, reads, saved, stored: () => stored }
+  return { tabs: createDocumentTabs(deps), deps, messages, prompts, reads, saved, stored: () => stored }
 }
 
 describe('document tabs', () => {
@@ -60,6 +60,23 @@ describe('document tabs', () => {
     expect(r.tabs.state.tabs[0].key).toMatch(/^new-\d+$/)
     r.tabs.newBlankTab('template')
     expect(r.tabs.state.tabs[1]).toMatchObject({ title: '未命名模板', templatePath: '未命名模板.tvx' })
+  })
+
+  it('a second 新建 while its question is open asks nothing more and makes one document', async () => {
+    const r = road()
+    let answer: (choice: 'cancel') => void = () => {}
+    let asked = 0
+    r.deps.prompts.newDocument = () => (asked++, new Promise((resolve) => (answer = resolve)))
+    const first = r.tabs.newDocument()
+    await r.tabs.newDocument()
+    answer('cancel')
+    await first
+    expect([asked, r.tabs.state.tabs.length]).toEqual([1, 1])
+    // Once answered, 新建 asks again.
+    const third = r.tabs.newDocument()
+    answer('cancel')
+    await third
+    expect([asked, r.tabs.state.tabs.length]).toEqual([2, 2])
   })
 
   it('shows the first reason at the first prompt and after three wrong codes', async () => {
