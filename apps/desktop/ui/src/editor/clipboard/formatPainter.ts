@@ -1,27 +1,12 @@
 import type { BlockRecord } from '../../model/types'
+import { STYLE_KEYS } from '../../model/styles'
 import { deepCopy } from '../deepCopy'
 
-/** The block keys the format painter carries: character and paragraph format, never content or place. */
-export const PAINTER_KEYS = [
-  'fontFamily',
-  'fontSize',
-  'bold',
-  'italic',
-  'underline',
-  'strikethrough',
-  'color',
-  'bgColor',
-  'align',
-  'valign',
-  'lineHeight',
-  'letterSpacing',
-  'fontScaleX',
-  'fontScaleY',
-  'indent',
-  'spaceBefore',
-  'spaceAfter',
-  'outlineLevel',
-] as const
+/**
+ * The block keys the format painter carries: character and paragraph format, never content or place —
+ * what a named style sets, and the highlight.
+ */
+export const PAINTER_KEYS = [...STYLE_KEYS, 'bgColor'] as const
 
 /** A taken format: each key's value, or undefined where the source block had none. */
 export type PainterRecord = Partial<Record<(typeof PAINTER_KEYS)[number], unknown>>
