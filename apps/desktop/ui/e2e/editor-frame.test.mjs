@@ -8,7 +8,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { By, Key } from 'selenium-webdriver'
-import { decodePng, hex, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp } from './helper.mjs'
+import { decodePng, hex, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, clickText } from './helper.mjs'
 
 const xdg = makeXdgFolders()
 const docPath = path.join(xdg.root, '工艺', '框架工艺.tv')
@@ -58,17 +58,6 @@ async function chord(driver, key, shift = false) {
   a = a.sendKeys(key)
   if (shift) a = a.keyUp(Key.SHIFT)
   await a.keyUp(Key.CONTROL).perform()
-}
-
-async function clickText(driver, selector, text) {
-  let target = null
-  await driver.wait(async () => {
-    for (const el of await driver.findElements(By.css(selector))) {
-      if ((await el.isDisplayed().catch(() => false)) && (await el.getText().catch(() => '')).trim() === text) return (target = el)
-    }
-    return false
-  }, 8000, `no ${selector} showing ${text}`)
-  await target.click()
 }
 
 describe('tarnvale editor frame', () => {

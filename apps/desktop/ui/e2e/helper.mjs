@@ -8,7 +8,7 @@ import path from 'node:path'
 import { promisify } from 'node:util'
 import zlib from 'node:zlib'
 import { fileURLToPath } from 'node:url'
-import { Builder } from 'selenium-webdriver'
+import { Builder, By } from 'selenium-webdriver'
 
 const here = path.dirname(fileURLToPath(import.meta.url))
 export const buildDir = path.resolve(process.env.TARNVALE_BUILD ?? path.join(here, '../../../../build'))
@@ -399,5 +399,18 @@ export function decodePng(buffer) {
 }
 
 export const hex = ([r, g, b]) => '#' + [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('')
+
+/** Clicks the first shown element of `selector` whose text is `text`, waiting up to 8 s for one. */
+export async function clickText(driver, selector, text) {
+  let target = null
+  await driver.wait(async () => {
+    for (const el of await driver.findElements(By.css(selector))) {
+      const shown = await el.isDisplayed().catch(() => false)
+      if (shown && (await el.getText().catch(() => '')).trim() === text) return (target = el)
+    }
+    return false
+  }, 8000, `no ${selector} showing ${text}`)
+  await target.click()
+}
 
 export { sleep }

@@ -8,7 +8,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { By } from 'selenium-webdriver'
-import { decodePng, exec, hex, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp } from './helper.mjs'
+import { decodePng, exec, hex, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, clickText } from './helper.mjs'
 
 const xdg = makeXdgFolders()
 const savedPath = path.join(xdg.root, '工艺', '底座工艺.tv')
@@ -33,18 +33,6 @@ async function screenshot(driver, name) {
 const NO_BOX = 'return ![...document.querySelectorAll(".el-message-box")].some((b) => b.offsetParent !== null)'
 
 const rgbText = (text) => hex(text.match(/\d+/g).slice(0, 3).map(Number))
-
-async function clickText(driver, selector, text) {
-  let target = null
-  await driver.wait(async () => {
-    for (const el of await driver.findElements(By.css(selector))) {
-      const shown = await el.isDisplayed().catch(() => false)
-      if (shown && (await el.getText().catch(() => '')).trim() === text) return (target = el)
-    }
-    return false
-  }, 8000, `no ${selector} showing ${text}`)
-  await target.click()
-}
 
 describe('tarnvale app shell', () => {
   let app

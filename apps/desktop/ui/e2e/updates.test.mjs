@@ -9,7 +9,7 @@ import https from 'node:https'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { By } from 'selenium-webdriver'
-import { hostCall, makeXdgFolders, startApp } from './helper.mjs'
+import { hostCall, makeXdgFolders, startApp, clickText } from './helper.mjs'
 
 const xdg = makeXdgFolders()
 const certFile = path.join(xdg.root, 'cert.pem')
@@ -20,18 +20,6 @@ execFileSync('openssl', ['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramg
 
 const js = (driver, body, ...args) => driver.executeScript(body, ...args)
 const waitFor = (driver, script, timeout = 15000) => driver.wait(async () => Boolean(await js(driver, script)), timeout)
-
-async function clickText(driver, selector, text) {
-  let target = null
-  await driver.wait(async () => {
-    for (const el of await driver.findElements(By.css(selector))) {
-      const shown = await el.isDisplayed().catch(() => false)
-      if (shown && (await el.getText().catch(() => '')).trim() === text) return (target = el)
-    }
-    return false
-  }, 8000, `no ${selector} showing ${text}`)
-  await target.click()
-}
 
 const shownMessages = (driver) =>
   js(driver, 'return [...document.querySelectorAll(".el-message")].map((m) => m.className.match(/el-message--(\\w+)/)?.[1] + " " + m.textContent.trim())')
