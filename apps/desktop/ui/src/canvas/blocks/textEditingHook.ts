@@ -7,12 +7,14 @@ export interface TextEditingHook {
   register(port: TextEditingPort): void
   /** Withdraws the port, unless another view has registered its own since. */
   unregister(port: TextEditingPort): void
+  /** The caret or selection inside the registered view moved. */
+  caretMoved(port: TextEditingPort): void
 }
 
 export const TEXT_EDITING_HOOK: InjectionKey<TextEditingHook> = Symbol('text-editing-hook')
 
 /** A hook over one registration slot that only the latest registrant can clear. */
-export function textEditingHook(set: (port: TextEditingPort | null) => void): TextEditingHook {
+export function textEditingHook(set: (port: TextEditingPort | null) => void, moved: () => void = () => {}): TextEditingHook {
   let current: TextEditingPort | null = null
   return {
     register(port) {
@@ -23,6 +25,9 @@ export function textEditingHook(set: (port: TextEditingPort | null) => void): Te
       if (current !== port) return
       current = null
       set(null)
+    },
+    caretMoved(port) {
+      if (current === port) moved()
     },
   }
 }

@@ -52,21 +52,27 @@ export function plainLines(text: string | null | undefined): Line[] {
   return lines
 }
 
-/** Lines back to text: plain text when no line holds a chip or field, else rich text with line breaks. */
+/**
+ * Lines back to text: plain text when no line holds a chip or field and the characters would not
+ * read as markup, else rich text with line breaks and the characters escaped (a typed "<b>" stays
+ * text instead of turning bold).
+ */
 export function writeLines(lines: readonly Line[]): string {
-  const rich = lines.some((line) => line.some((p) => 'atom' in p))
-  if (!rich) return lines.map((line) => line.map((p) => ('text' in p ? p.text : '')).join('')).join('\n')
+  const plain = lines.map((line) => line.map((p) => ('text' in p ? p.text : '')).join('')).join('\n')
+  const rich = lines.some((line) => line.some((p) => 'atom' in p)) || isRichText(plain) || /&[#a-z0-9]+;/i.test(plain)
+  if (!rich) return plain
   const html = lines.map((line) => line.map((p) => ('atom' in p ? p.atom : escapeHtml(p.text))).join('')).join('<br>')
   return sanitiseRichHtml(html)
 }
 
 /** The text of a line before its first chip or field. */
-function leading(line: Line): string {
+export function leading(line: Line): string {
   const first = line[0]
   return first && 'text' in first ? first.text : ''
 }
 
-function withLeading(line: Line, text: string): Line {
+/** The line with the text before its first chip or field replaced. */
+export function withLeading(line: Line, text: string): Line {
   const rest = line[0] && 'text' in line[0] ? line.slice(1) : line
   return text ? [{ text }, ...rest] : rest
 }

@@ -42,6 +42,8 @@ export interface TextStyleMembers {
 /** How the in-place editors reach the formatting commands (see `TextEditingPort`). */
 export interface TextEditingRegistration {
   registerTextEditing(port: TextEditingPort | null): void
+  /** The caret or text selection of the registered view moved: the shown format is read again. */
+  textCaretMoved(): void
 }
 
 const scaleOf = (v: unknown) => (typeof v === 'number' && v > 0 ? v : 1)
@@ -52,6 +54,9 @@ export function createTextStyles(
   hooks: { patchSelected(patch: Partial<BlockRecord>): void },
 ): { members: TextStyleMembers; registration: TextEditingRegistration } {
   const port = ref<TextEditingPort | null>(null)
+  // The caret lives in the web view, not in reactive state: each move bumps this so that the
+  // format shown in the ribbon follows it.
+  const caretMoves = ref(0)
   const primary = () => {
     const id = core.primary.value?.id
     return id ? findBlock(core.doc.value, id)?.block ?? null : null
@@ -106,6 +111,7 @@ export function createTextStyles(
   }
 
   const activeTextStyle = computed<TextFormat>(() => {
+    void caretMoves.value
     const b = primary()
     if (!b) return {}
     const atCaret = editing()?.formatAtCaret?.()
@@ -355,6 +361,10 @@ export function createTextStyles(
     registration: {
       registerTextEditing(next) {
         port.value = next
+        caretMoves.value++
+      },
+      textCaretMoved() {
+        caretMoves.value++
       },
     },
   }
