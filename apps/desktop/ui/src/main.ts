@@ -4,6 +4,7 @@ import ElementPlus from 'element-plus'
 import zhCn from 'element-plus/es/locale/lang/zh-cn'
 import 'element-plus/dist/index.css'
 import 'element-plus/theme-chalk/dark/css-vars.css'
+import './theme/ripple.css'
 // Loading the file service registers this window's desktop service adapter with the editor.
 import './files'
 import App from './App.vue'
