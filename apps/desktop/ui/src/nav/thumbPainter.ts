@@ -85,9 +85,13 @@ export function createThumbPainter(view: ThumbView, scheduler: ThumbScheduler = 
     }, REPAINT_DELAY)
   }
 
-  function repaintAll(): Promise<void> {
+  // The scene graph takes its canvas with it when destroyed: the view first lets the old
+  // surfaces go, then makes fresh ones for the tiles in view.
+  async function repaintAll(): Promise<void> {
     painter.destroyAll()
     shown.clear()
+    const cleared = view.show?.(new Set())
+    if (cleared) await cleared
     return check()
   }
 
