@@ -3,14 +3,21 @@ import ElementPlus from 'element-plus'
 import { provideQuonEditor } from '../../src/editor/context'
 import { openEditor, type OpenOptions } from '../editor-core/fixtures'
 import type { DocumentRecord } from '../../src/model/types'
+import type { QuonEditorContext } from '../../src/editor/quonEditorContext'
 
 /** Mounts a ribbon tab or pane on a real editor (happy-dom); `cmd` finds a control by its data-command. */
-export async function mountOn(component: Component, doc: DocumentRecord, options: OpenOptions = {}, props: Record<string, unknown> = {}) {
+/** Props may be read from the editor on every render (for panes that take the paginated pages). */
+export async function mountOn(
+  component: Component,
+  doc: DocumentRecord,
+  options: OpenOptions = {},
+  props: Record<string, unknown> | ((ctx: QuonEditorContext) => Record<string, unknown>) = {},
+) {
   const opened = await openEditor(doc, options)
   const Root = defineComponent({
     setup() {
       provideQuonEditor(opened.ctx)
-      return () => h('div', [h(component, typeof props === 'function' ? (props as () => Record<string, unknown>)() : props)])
+      return () => h('div', [h(component, typeof props === 'function' ? props(opened.ctx) : props)])
     },
   })
   const el = document.createElement('div')
