@@ -1,7 +1,7 @@
 // The painting surfaces of the thumbnail pane. Scroll checks run once per animation frame; a
 // change of the pages or of the tile width repaints everything 150 ms after the last change.
 import type { PageRecord } from '../layout/pagination/pageRecord'
-import { createPagePainter } from '../canvas/pagePainter'
+import type { createPagePainter } from '../canvas/pagePainter'
 import type { PaintContext } from '../painter'
 import { tilesToPaint, type TileRect } from './thumbWindow'
 
@@ -37,7 +37,7 @@ const browserScheduler: ThumbScheduler = {
   cancelLater: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
 }
 
-export function createThumbPainter(view: ThumbView, scheduler: ThumbScheduler = browserScheduler, painter: ThumbSurfaces = createPagePainter()) {
+export function createThumbPainter(view: ThumbView, painter: ThumbSurfaces, scheduler: ThumbScheduler = browserScheduler) {
   const shown = new Set<number>()
   let framePending = false
   let repaint: unknown = null
