@@ -42,7 +42,7 @@ describe('style gallery reading', () => {
   })
 
   it('fills the form from a patch and saves only the lengths above 0', () => {
-    const form = fillStyleForm({ name: '甲', patch: { outlineLevel: 9, fontSize: 0, align: 'justify', bold: 'yes', lineHeight: 0, indent: 2 } })
+    const form = fillStyleForm({ name: '甲', patch: { outlineLevel: 9, fontSize: 0, align: 'justify', bold: 'yes', lineHeight: 0, indent: 2 } as never })
     expect(form).toMatchObject({ outlineLevel: 4, fontSize: 10.5, align: 'left', bold: false, fontFamily: 'SimSun' })
     const patch = styleFormPatch(form)
     expect(patch).toMatchObject({ fontFamily: 'SimSun', fontSize: 10.5, indent: 2, outlineLevel: 4, color: '' })
