@@ -115,8 +115,8 @@ export interface HeadInput {
 
 export function layerHeadLine(h: HeadInput): string {
   const parts: string[] = []
-  const single = h.doc.pages.length === 1
-  if (!single && !(h.template && single && h.sectionPages === 1)) parts.push(h.label)
+  // A one-section document (a single-page template among them) needs no section name.
+  if (h.doc.pages.length > 1) parts.push(h.label)
   if (h.area) parts.push(h.area === 'header' ? '页眉' : '页脚')
   else if (h.sectionPages > 1 && h.page) parts.push(pageName(h.doc.pages[h.section], h.page.seq))
   parts.push(`${h.rows.filter((r) => r.type === 'block').length} 个图元`)

@@ -78,11 +78,3 @@ export function outlineRows(input: OutlineInput): OutlineRow[] {
   })
   return rows
 }
-
-export interface MenuEntry {
-  key: string
-  label: string
-  disabled?: boolean
-  danger?: boolean
-  separator?: boolean
-}

@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it } from 'vitest'
 import { nextTick } from 'vue'
 import QuonNavLayers from '../../src/nav/QuonNavLayers.vue'
 import type { BlockRecord, SectionRecord } from '../../src/model/types'
-import { allLocked, blockName, layerDropPlace, layerMoves, layerRows } from '../../src/nav/layerRows'
+import { allLocked, blockName, emptyLayersText, layerDropPlace, layerHeadLine, layerMoves, layerRows } from '../../src/nav/layerRows'
 import { answer, box, docOf, questions, resetEnvironment, section } from '../editor-core/fixtures'
 import { mountOn } from '../ribbon/mountTab'
 
@@ -52,6 +52,18 @@ describe('layer rows', () => {
     expect(layerMoves(s, s.blocks[2], false).up).toBeNull()
     expect(layerMoves(s, s.blocks[0], false).bottom).toBeNull()
     expect(Object.values(layerMoves(s, s.blocks[1], true))).toEqual([null, null, null, null])
+  })
+
+  it('heads the list with the section, the edited area or the page name, and the count', () => {
+    const two = { pages: [{ pageNames: [] }, { pageNames: ['', ' 装配 '] }] } as never
+    const rows = layerRows(sectionOf([b('a'), b('t', { kind: 'table', cellNames: { '0:0': '甲' } })]), new Set(['a', 't']), new Set())
+    const head = (extra: object) => layerHeadLine({ doc: two, template: false, section: 1, label: '第2节', area: null, page: { seq: 1 } as never, sectionPages: 2, rows, ...extra })
+    // Cell rows are not counted.
+    expect(head({})).toBe('第2节 · 装配 · 2 个图元')
+    expect(head({ area: 'footer' })).toBe('第2节 · 页脚 · 2 个图元')
+    expect(head({ sectionPages: 1 })).toBe('第2节 · 2 个图元')
+    expect(head({ doc: { pages: [{ pageNames: [] }] }, section: 0, sectionPages: 1 })).toBe('2 个图元')
+    expect([emptyLayersText(null), emptyLayersText('header')]).toEqual(['当前页没有图元', '当前页眉没有图元'])
   })
 
   it('drops into a group in the middle half of its row only', () => {
