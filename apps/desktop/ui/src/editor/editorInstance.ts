@@ -21,6 +21,7 @@ import { createTableAction, type TableEditorRegistration } from './blocks/tableA
 import { createAreaGestures, type AreaGestures } from './blocks/areaGestures'
 import { createSectionMembers } from './sections/sectionMembers'
 import { createLoadSave, type PrintRenderer } from './io/loadSaveMembers'
+import type { EditorLibrary } from './library/libraryMembers'
 import { serviceErrorMessage } from './missingService'
 import { createFrame, type FrameControl } from './frame/frameMembers'
 import type { MenuRequest } from './frame/contextMenu'
@@ -67,6 +68,8 @@ export interface QuonEditorInstance {
   readonly active: Ref<boolean>
   /** A print is running. */
   readonly printing: Ref<boolean>
+  /** The dialog states of save as, shared data and archive. */
+  readonly library: EditorLibrary
   readonly gestures: EditorGestures
   /** The editing state the editor's modules share (selection, undo history, current page, edited area). */
   readonly core: EditorCore
@@ -182,6 +185,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     loading,
     active,
     printing: loadSave.printing,
+    library: loadSave.library,
     gestures,
     core,
     frame,
