@@ -22,6 +22,7 @@ import { createAreaGestures, type AreaGestures } from './blocks/areaGestures'
 import { createSectionMembers } from './sections/sectionMembers'
 import { createLoadSave, type PrintRenderer } from './io/loadSaveMembers'
 import type { EditorLibrary } from './library/libraryMembers'
+import { followTabTip } from './library/tabTip'
 import { serviceErrorMessage } from './missingService'
 import { createFrame, type FrameControl } from './frame/frameMembers'
 import type { MenuRequest } from './frame/contextMenu'
@@ -177,6 +178,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     if (doc.value && title && doc.value.title !== title) doc.value.title = title
   }
   const stopTitle = watch(() => props.docTitle, applyTitle)
+  const stopTabTip = followTabTip(doc, { isTemplate, embedded: props.embedded === true, templateName })
 
   return {
     context,
@@ -229,6 +231,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     dispose() {
       stopDirty()
       stopTitle()
+      stopTabTip()
       stopWarnings()
       frame.dispose()
       if (active.value) hooks.setEmptyFunctionText?.('')

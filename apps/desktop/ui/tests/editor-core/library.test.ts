@@ -265,3 +265,31 @@ describe('folder tree', () => {
     expect(folderTree(twice)[0].children).toHaveLength(1)
   })
 })
+
+describe('tab tip', () => {
+  const recorder = (path: string | undefined) => {
+    const tips: [string, string][] = []
+    const services: EditorServiceAdapter = { setTabTip: (p, t) => void tips.push([p, t]), currentPath: () => path as string }
+    return { tips, services }
+  }
+
+  it('describes a typed template by its first section\'s paper and follows edits', async () => {
+    const { tips, services } = recorder('/tpl/1')
+    const doc = docOf([section([], { paper: 'A3P' })], { paper: 'A4L', title: '', description: '焊接卡片' })
+    const { ctx } = await openEditor(doc, { template: true, services })
+    expect(tips).toEqual([['/tpl/1', '名称：卡片\n类型：工序\n纸张：A3 纵向\n描述：焊接卡片']])
+    ctx.doc.value!.title = '卡片甲'
+    await settle()
+    expect(tips[1]).toEqual(['/tpl/1', '名称：卡片甲\n类型：工序\n纸张：A3 纵向\n描述：焊接卡片'])
+    expect(tips).toHaveLength(2)
+  })
+
+  it('is cleared once in document mode and left alone without a current path', async () => {
+    const doc = recorder('/doc/1')
+    await openEditor(docOf([section([])]), { services: doc.services })
+    expect(doc.tips).toEqual([['/doc/1', '']])
+    const none = recorder('')
+    await openEditor(docOf([section([])]), { template: true, services: none.services })
+    expect(none.tips).toEqual([])
+  })
+})
