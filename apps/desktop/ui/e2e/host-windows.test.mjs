@@ -55,7 +55,8 @@ describe('document windows, hand-off and single instance', () => {
     await hostCall(driver, 'window:toggle_maximize')
     await driver.wait(async () => (await hostCall(driver, 'window:is_maximized')).value === false, 5000)
     const caller = (await hostCall(driver, 'window:outer_position')).value
-    const answer = await hostCall(driver, 'open_doc_window', { token: 'tokA', title: '工艺规程 甲', payload: '{"title":"甲"}' })
+    const payload = JSON.stringify({ title: '甲', kind: 'doc', doc: { title: '甲' } })
+    const answer = await hostCall(driver, 'open_doc_window', { token: 'tokA', title: '工艺规程 甲', payload })
     assert.deepEqual(answer, { ok: true, value: null })
 
     const id = await driver.wait(() => xWindowOfLabel(app.env, 'doc-tokA'), 5000)
@@ -68,9 +69,10 @@ describe('document windows, hand-off and single instance', () => {
 
     await switchToLabel(driver, 'doc-tokA')
     assert.equal(await driver.getCurrentUrl(), 'tarnvale://localhost/index.html')
-    // Same permissions as main, and its payload is waiting for it, once.
+    // Same permissions as main, and its payload was waiting for it: the window's own page took it
+    // as it booted, and the host hands it out only once.
     assert.deepEqual(await hostCall(driver, 'window:is_maximized'), { ok: true, value: false })
-    assert.deepEqual(await hostCall(driver, 'take_handoff', { token: 'tokA' }), { ok: true, value: '{"title":"甲"}' })
+    await driver.wait(async () => (await driver.executeScript('return document.querySelector(".doc-tab-title")?.textContent')) === '甲', 15000)
     assert.deepEqual(await hostCall(driver, 'take_handoff', { token: 'tokA' }), { ok: true, value: null })
     await driver.switchTo().window(mainHandle)
     // The window under the real cursor: the caller wins where both are, edges count, off both is null.
@@ -100,7 +102,7 @@ describe('document windows, hand-off and single instance', () => {
     const docId = await xWindowOfLabel(app.env, 'doc-tokA')
     await driver.wait(async () => (await activeXWindow(app.env)) === docId, 5000)
     await collect(driver, ['merge-tab', 'open-file'])
-    const answer = await hostCall(driver, 'merge_tab_into_window', { label: 'main', token: 'm-1', payload: 'P1' })
+    const answer = await hostCall(driver, 'merge_tab_into_window', { label: 'main', token: 'm-1', payload: JSON.stringify({ title: '乙', doc: { title: '乙' } }) })
     assert.deepEqual(answer, { ok: true, value: null })
     assert.deepEqual(await hostCall(driver, 'merge_tab_into_window', { label: 'doc-closed', token: 'm-2', payload: 'P' }), {
       ok: false,
@@ -112,7 +114,8 @@ describe('document windows, hand-off and single instance', () => {
     await driver.wait(async () => (await activeXWindow(app.env)) === mainId, 5000)
     await driver.switchTo().window(mainHandle)
     assert.deepEqual(await received(driver), [{ event: 'merge-tab', payload: { target: 'main', token: 'm-1' } }])
-    assert.deepEqual(await hostCall(driver, 'take_handoff', { token: 'm-1' }), { ok: true, value: 'P1' })
+    // Main's page answered the event by taking the payload; it is handed out once.
+    await driver.wait(async () => (await driver.executeScript('return [...document.querySelectorAll(".doc-tab-title")].map((t) => t.textContent)')).includes('乙'), 15000)
     assert.deepEqual(await hostCall(driver, 'take_handoff', { token: 'm-1' }), { ok: true, value: null })
   })
 

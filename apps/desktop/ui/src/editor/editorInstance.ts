@@ -21,6 +21,8 @@ import { createTableAction, type TableEditorRegistration } from './blocks/tableA
 import { createAreaGestures, type AreaGestures } from './blocks/areaGestures'
 import { createSectionMembers } from './sections/sectionMembers'
 import { createLoadSave, type PrintRenderer } from './io/loadSaveMembers'
+import type { EditorLibrary } from './library/libraryMembers'
+import { followTabTip } from './library/tabTip'
 import { serviceErrorMessage } from './missingService'
 import { createFrame, type FrameControl } from './frame/frameMembers'
 import type { MenuRequest } from './frame/contextMenu'
@@ -67,6 +69,8 @@ export interface QuonEditorInstance {
   readonly active: Ref<boolean>
   /** A print is running. */
   readonly printing: Ref<boolean>
+  /** The dialog states of save as, shared data and archive. */
+  readonly library: EditorLibrary
   readonly gestures: EditorGestures
   /** The editing state the editor's modules share (selection, undo history, current page, edited area). */
   readonly core: EditorCore
@@ -174,6 +178,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     if (doc.value && title && doc.value.title !== title) doc.value.title = title
   }
   const stopTitle = watch(() => props.docTitle, applyTitle)
+  const stopTabTip = followTabTip(doc, { isTemplate, embedded: props.embedded === true, templateName })
 
   return {
     context,
@@ -182,6 +187,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     loading,
     active,
     printing: loadSave.printing,
+    library: loadSave.library,
     gestures,
     core,
     frame,
@@ -225,6 +231,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     dispose() {
       stopDirty()
       stopTitle()
+      stopTabTip()
       stopWarnings()
       frame.dispose()
       if (active.value) hooks.setEmptyFunctionText?.('')

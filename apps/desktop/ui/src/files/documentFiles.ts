@@ -93,7 +93,7 @@ export function createDocumentFiles(deps: DocumentFileDeps) {
 
     const assets: { md5: string; data: Uint8Array }[] = []
     const missingAssets: string[] = []
-    for (const md5 of documentAssetKeys(doc)) {
+    for (const md5 of documentAssetKeys(doc, snapshot)) {
       try {
         const data = await invoke('asset_read', { md5 })
         if (data == null) missingAssets.push(md5)

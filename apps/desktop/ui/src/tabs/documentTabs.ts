@@ -341,6 +341,10 @@ export function createDocumentTabs(deps: DocumentTabsDeps) {
   return {
     state, activate, showStartPage, newBlankTab, newDocument, open, openPath, closeTab, command, move,
     askUnsaved, retarget, takeBack, setDirty, reloadRecent, removeRecent: dropFromRecent,
+    /** A tab that arrived from another window; it becomes the active one. */
+    adopt: push,
+    /** A tab that left for another window: removed without a question. */
+    release: remove,
     dirtyTabs: () => state.tabs.filter((t) => t.dirty),
   }
 }

@@ -103,6 +103,31 @@ describe('writing and reading a document file', () => {
   })
 })
 
+describe('reference drawings of the snapshot', () => {
+  it('are packed, so a document saved, reopened and saved again still carries them', async () => {
+    const road = fileRoad()
+    const doc = sampleDocument(road.host)
+    const referenced = road.host.putAsset(new TextEncoder().encode('AC1027 referenced drawing'))
+    const shared = doc.pages[0].blocks[0].drawing!.md5
+    const snapshot = {
+      refs: { vars: {}, refs: { r1: { resolved: true, md5: referenced, name: '外购件.dwg' }, r2: { resolved: true, md5: shared }, r3: { resolved: false } } },
+    }
+    await road.service.writeDocumentFile('/w/a.tv', doc, 'doc', snapshot)
+
+    road.host.assets.clear()
+    const opened = await road.service.readDocumentFile('/w/a.tv')
+    expect(road.host.assets.has(referenced)).toBe(true)
+    road.host.calls.length = 0
+    await road.service.writeDocumentFile('/w/b.tv', opened.doc, 'doc', opened.snapshot)
+    const zipped = (road.host.calls.find((c) => c.name === 'zip_package')!.args.assets as { md5: string }[]).map((a) => a.md5)
+    // Each key once: the drawing the document itself shows is not packed a second time.
+    expect(zipped).toEqual([shared, doc.pages[0].blocks[0].drawing!.imageMd5, doc.pages[1].blocks[1].image!.md5, referenced])
+    road.host.assets.clear()
+    await road.service.readDocumentFile('/w/b.tv')
+    expect(road.host.assets.has(referenced)).toBe(true)
+  })
+})
+
 describe('opening files', () => {
   it.each([
     ['a ".TVX" name, whatever the package says', '/w/A.TVX', 'doc', {}, 'template'],

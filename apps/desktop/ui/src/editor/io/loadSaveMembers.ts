@@ -11,8 +11,9 @@ import { confirmAction } from './confirm'
 import { prepareLoadedDocument } from './loadPipeline'
 import { buildPrintHtml, type PrintedPage } from './printDocument'
 import { saveThroughAdapter } from './saveDocument'
+import { createLibrary, type EditorLibrary, type LibraryMembers } from '../library/libraryMembers'
 
-export interface LoadSaveMembers {
+export interface LoadSaveMembers extends LibraryMembers {
   readonly saving: Ref<boolean>
   readonly refs: Ref<ReferenceValues>
   readonly refsCount: ComputedRef<number>
@@ -41,6 +42,8 @@ export interface LoadSave {
   adopt(record: DocumentRecord): void
   /** Whether a print is running (the editor's root carries the class "printing" then). */
   readonly printing: Ref<boolean>
+  /** Save as, shared data, archive and links: the members' dialog states. */
+  readonly library: EditorLibrary
 }
 
 const NO_PRINTER = '当前环境未提供打印能力'
@@ -83,7 +86,18 @@ export function createLoadSave(core: EditorCore, settings: LoadSaveSettings): Lo
     }
   }
 
+  const library = createLibrary(core, {
+    templatePath: settings.templatePath,
+    templateName: settings.templateName,
+    docId: settings.docId,
+    jumpBack,
+    saving,
+    save,
+    reloadRefs: loadRefs,
+  })
+
   const members: LoadSaveMembers = {
+    ...library.members,
     saving,
     refs,
     refsCount: computed(() => Object.keys(refs.value.vars ?? {}).length),
@@ -134,6 +148,7 @@ export function createLoadSave(core: EditorCore, settings: LoadSaveSettings): Lo
   return {
     members,
     printing,
+    library,
     adopt(record) {
       const prepared = prepareLoadedDocument(record, { isTemplate: core.isTemplate, templateName: settings.templateName, layout: settings.layout })
       core.doc.value = prepared.doc
