@@ -100,7 +100,7 @@ describe('document values of a definition', () => {
     ['no value', [], def({}), 'P'],
     ['a fixed definition', [value('零件号', 'A-1')], def({ editable: false }), 'P'],
   ] as const)('reads %s', (_what, props, d, expected) => {
-    expect(docAttrValue(props as AttributeValue[], d)).toBe(expected)
+    expect(docAttrValue(props as readonly AttributeValue[], d)).toBe(expected)
   })
 
   it('leaves the list alone for an empty value of an absent attribute', () => {
