@@ -1,0 +1,3 @@
+export * from './fieldNode'
+export * from './contentFields'
+export * from './buildFieldTree'
