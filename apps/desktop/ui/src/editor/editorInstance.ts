@@ -26,6 +26,7 @@ import { createFrame, type FrameControl } from './frame/frameMembers'
 import type { MenuRequest } from './frame/contextMenu'
 import { createClipboard, type ClipboardGestures } from './clipboard/clipboardMembers'
 import { createTextStyles, type TextEditingRegistration } from './textStyles/textStyleMembers'
+import { createDataFields, type DataFieldControl } from './data/dataFieldMembers'
 
 /** The properties the shell gives an editor. */
 export interface QuonEditorProps {
@@ -72,6 +73,8 @@ export interface QuonEditorInstance {
   readonly core: EditorCore
   /** The frame's view state and what the canvas reports to it. */
   readonly frame: FrameControl
+  /** The data fields, with the picker the editor shows. */
+  readonly dataFields: DataFieldControl
   /** Loads the document once; later calls do nothing. */
   load(): Promise<void>
   activate(): void
@@ -122,6 +125,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const frame = createFrame(core)
   const clipboard = createClipboard(core, blockMembers)
   const textStyles = createTextStyles(core, blockMembers)
+  const dataFields = createDataFields(core, { editingPort: textStyles.editingPort })
   const context: QuonEditorContext = {
     isTemplate,
     doc,
@@ -140,6 +144,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...frame.members,
     ...clipboard.members,
     ...textStyles.members,
+    ...dataFields.members,
   }
   const gestures: EditorGestures = {
     ...groups.gestures,
@@ -185,6 +190,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     gestures,
     core,
     frame,
+    dataFields,
     async load() {
       if (loadStarted) return
       loadStarted = true
@@ -218,11 +224,14 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     activate() {
       active.value = true
       placeholder()
+      dataFields.activate()
     },
     deactivate() {
       active.value = false
+      dataFields.deactivate()
     },
     dispose() {
+      dataFields.dispose()
       stopDirty()
       stopTitle()
       stopWarnings()

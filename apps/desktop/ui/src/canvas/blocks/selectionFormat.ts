@@ -262,6 +262,30 @@ export function createSelectionPort(view: SelectionView): TextEditingPort {
 
   return {
     blockId: view.blockId,
+    insertHtml(html) {
+      const host = view.element()
+      if (!host || !editable()) return false
+      host.focus({ preventScroll: true })
+      let range = view.range()
+      if (!range || !host.contains(range.commonAncestorContainer)) {
+        range = host.ownerDocument.createRange()
+        range.selectNodeContents(host)
+        range.collapse(false)
+      }
+      range.deleteContents()
+      const holder = host.ownerDocument.createElement('span')
+      holder.innerHTML = html
+      const nodes = Array.from(holder.childNodes)
+      const fragment = host.ownerDocument.createDocumentFragment()
+      for (const node of nodes) fragment.appendChild(node)
+      range.insertNode(fragment)
+      const last = nodes[nodes.length - 1]
+      if (last) range.setStartAfter(last)
+      range.collapse(true)
+      for (const node of nodes) if (node instanceof Element && node.classList.contains(DATA_CHIP_CLASS)) node.setAttribute('contenteditable', 'false')
+      finish(range)
+      return true
+    },
     hasSelection() {
       const host = view.element()
       const range = view.range()

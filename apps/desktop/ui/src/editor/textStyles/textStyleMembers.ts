@@ -50,7 +50,7 @@ const halfPoint = (v: number) => Math.round(v * 2) / 2
 export function createTextStyles(
   core: EditorCore,
   hooks: { patchSelected(patch: Partial<BlockRecord>): void },
-): { members: TextStyleMembers; registration: TextEditingRegistration } {
+): { members: TextStyleMembers; registration: TextEditingRegistration; editingPort: () => TextEditingPort | null } {
   const port = ref<TextEditingPort | null>(null)
   const primary = () => {
     const id = core.primary.value?.id
@@ -357,5 +357,6 @@ export function createTextStyles(
         port.value = next
       },
     },
+    editingPort: editing,
   }
 }

@@ -16,6 +16,9 @@ import type { BlockRecord } from '../../model/types'
  *   clear-format.
  * - `formatAtCaret()`: the format at the caret, or null without a caret.
  * - `cellRange()`: the selected cell range of the table being edited, or null.
+ * - `insertHtml(html)`: puts trusted mark-up (a data chip) at the caret, or at
+ *   the end of the text when the caret is gone, and writes the block back;
+ *   false when the block is locked.
  */
 export interface TextEditingPort {
   blockId: string
@@ -26,6 +29,7 @@ export interface TextEditingPort {
   clearSelection?(): boolean
   formatAtCaret?(): TextFormat | null
   cellRange?(): CellRange | null
+  insertHtml?(html: string): boolean
 }
 
 export type ToggleKey = 'bold' | 'italic' | 'underline' | 'strikethrough'
