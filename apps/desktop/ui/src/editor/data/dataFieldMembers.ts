@@ -11,6 +11,7 @@ import type { DataField } from '../../fields/dataField'
 import { setFieldMap } from '../../fields/fieldIndex'
 import { ownFieldServices, type DataFieldPickScope } from '../../fields/fieldServices'
 import { hasOptions, optionBoxText } from '../../fields/optionBoxes'
+import { closeFormPopup } from '../../fields/entry/popupState'
 import { fieldValue } from '../../fields/valueFunctions'
 import type { AttributeValue, DocumentRecord } from '../../model/types'
 import { notify } from '../notify'
@@ -203,6 +204,7 @@ export function createDataFields(core: EditorCore, deps: { editingPort(): TextEd
     deactivate() {
       active = false
       picker.value?.resolve(null)
+      closeFormPopup()
     },
     dispose() {
       stopWatch()
