@@ -27,6 +27,7 @@ import type { MenuRequest } from './frame/contextMenu'
 import { createClipboard, type ClipboardGestures } from './clipboard/clipboardMembers'
 import { createTextStyles, type TextEditingRegistration } from './textStyles/textStyleMembers'
 import { createDataFields, type DataFieldControl } from './data/dataFieldMembers'
+import { createFillMarks } from './data/fillMarkMembers'
 
 /** The properties the shell gives an editor. */
 export interface QuonEditorProps {
@@ -145,6 +146,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...clipboard.members,
     ...textStyles.members,
     ...dataFields.members,
+    ...createFillMarks(core, { editingPort: textStyles.editingPort }),
   }
   const gestures: EditorGestures = {
     ...groups.gestures,

@@ -15,6 +15,7 @@ import type { FrameMembers } from './frame/frameMembers'
 import type { ClipboardMembers } from './clipboard/clipboardMembers'
 import type { TextStyleMembers } from './textStyles/textStyleMembers'
 import type { DataFieldMembers } from './data/dataFieldMembers'
+import type { FillMarkMembers } from './data/fillMarkMembers'
 
 /**
  * The editor context: one object per editor instance, created once and never
@@ -36,7 +37,8 @@ export interface QuonEditorContext
     FrameMembers,
     ClipboardMembers,
     TextStyleMembers,
-    DataFieldMembers {}
+    DataFieldMembers,
+    FillMarkMembers {}
 
 /** Members of the full table that no module contributes yet. */
 export type MissingContextMembers = Exclude<ContextMemberName, keyof QuonEditorContext>
