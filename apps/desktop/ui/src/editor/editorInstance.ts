@@ -28,6 +28,7 @@ import { createClipboard, type ClipboardGestures } from './clipboard/clipboardMe
 import { createTextStyles, type TextEditingRegistration } from './textStyles/textStyleMembers'
 import { createDataFields, type DataFieldControl } from './data/dataFieldMembers'
 import { createFillMarks } from './data/fillMarkMembers'
+import { createFormFieldInsertion } from './data/formFieldInsertion'
 
 /** The properties the shell gives an editor. */
 export interface QuonEditorProps {
@@ -147,6 +148,9 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...textStyles.members,
     ...dataFields.members,
     ...createFillMarks(core, { editingPort: textStyles.editingPort }),
+    // The place point is still kept by the canvas; until it reports one here, new fields go below the
+    // selection or to the next free place.
+    ...createFormFieldInsertion(core, { editingPort: textStyles.editingPort, placePoint: () => null, clearPlacePoint: () => {} }),
   }
   const gestures: EditorGestures = {
     ...groups.gestures,

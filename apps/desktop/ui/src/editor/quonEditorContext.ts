@@ -16,6 +16,7 @@ import type { ClipboardMembers } from './clipboard/clipboardMembers'
 import type { TextStyleMembers } from './textStyles/textStyleMembers'
 import type { DataFieldMembers } from './data/dataFieldMembers'
 import type { FillMarkMembers } from './data/fillMarkMembers'
+import type { FormFieldInsertionMembers } from './data/formFieldInsertion'
 
 /**
  * The editor context: one object per editor instance, created once and never
@@ -38,7 +39,8 @@ export interface QuonEditorContext
     ClipboardMembers,
     TextStyleMembers,
     DataFieldMembers,
-    FillMarkMembers {}
+    FillMarkMembers,
+    FormFieldInsertionMembers {}
 
 /** Members of the full table that no module contributes yet. */
 export type MissingContextMembers = Exclude<ContextMemberName, keyof QuonEditorContext>

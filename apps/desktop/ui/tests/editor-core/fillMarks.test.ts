@@ -2,6 +2,8 @@
 import { afterEach, describe, expect, it } from 'vitest'
 import { missingRequiredFills } from '../../src/editor/io/requiredFills'
 import { docOf, openEditor, resetEnvironment, section } from './fixtures'
+import { newFormField } from '../../src/fields'
+import { effectiveSize, round1 } from '../../src/editor/blocks/sectionGeometry'
 
 afterEach(resetEnvironment)
 
@@ -65,5 +67,31 @@ describe('fill marks', () => {
     expect(ctx.canDeleteSelected.value).toBe(false)
     ctx.selectMany([{ section: 0, block: 'tx' }, { section: 0, block: 's' }])
     expect(ctx.canDeleteSelected.value).toBe(true)
+  })
+})
+
+describe('inserting a form field', () => {
+  it('goes to the caret of a table cell and makes that cell a form fill cell', async () => {
+    const { ctx, block, editor } = await openEditor(docOf([section([table()])]), { template: true })
+    ctx.selectBlockById(0, 'tb')
+    const inserted: string[] = []
+    editor.gestures.registerTextEditing({ blockId: 'tb', cellRange: () => ({ r1: 0, c1: 1, r2: 0, c2: 1 }), insertHtml: (html) => (inserted.push(html), true) })
+    ctx.insertFormField(newFormField('date'))
+    expect(inserted[0]).toContain('data-form="date"')
+    expect(block('tb')).toMatchObject({ fill: false, fillCells: ['0:1'], fillCellTypes: { '0:1': { type: 'form' } } })
+  })
+
+  it('becomes a text block of its own below the selected block when the host already holds a field', async () => {
+    const { ctx, blockIds, block, editor } = await openEditor(docOf([section([text({ text: `<p>${FORM}</p>`, h: 10 })])]), { template: true })
+    ctx.selectBlockById(0, 'tx')
+    editor.gestures.registerTextEditing({ blockId: 'tx', insertHtml: () => true })
+    expect(ctx.canInsertFormField.value).toBe(true)
+    ctx.insertFormField(newFormField('number'))
+    const id = blockIds(0).find((b) => b !== 'tx')!
+    // 3 mm below the selected block's laid-out bottom.
+    expect(block(id)).toMatchObject({ x: 10, y: round1(60 + effectiveSize(block('tx')).h + 3), w: 0, h: 8, fill: true, fillType: 'form', fontSize: 10.5 })
+    expect(ctx.selectedIds.value).toEqual([id])
+    ctx.undo()
+    expect(blockIds(0)).toEqual(['tx'])
   })
 })
