@@ -1,5 +1,6 @@
 // The card that tells what a data chip shows when the pointer rests on it:
 // the field's name, type, current value and source, or that the source is gone.
+import '../fields/entry/formPopups.css'
 import { DATA_CHIP_CLASS } from '../fields/chips'
 import { resolveField } from '../fields/fieldIndex'
 import { escapeHtml } from '../richtext/entities'

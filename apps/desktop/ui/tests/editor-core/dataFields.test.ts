@@ -78,14 +78,17 @@ describe('the editor data fields', () => {
     const { ctx, editor, editor: { gestures } } = await activeEditor()
     await ctx.insertDataField()
     expect(warnings()).toEqual([NO_CARET_WARNING])
-    const inserted: string[] = []
+    const inserted: [string, unknown][] = []
     ctx.selectBlockById(0, 't1')
-    gestures.registerTextEditing({ blockId: 't1', insertHtml: (html) => (inserted.push(html), true) })
+    // The caret is kept before the picker opens: closing a dialog may move the live one.
+    let caret = 'before the picker'
+    gestures.registerTextEditing({ blockId: 't1', keepCaret: () => caret, insertHtml: (html, at) => (inserted.push([html, at]), true) })
     const done = ctx.insertDataField()
     expect(editor.dataFields.picker.value).not.toBeNull()
+    caret = 'after the picker'
     editor.dataFields.picker.value!.resolve({ ref: 'self::doc / 零件号', name: '零件号', value: 'A<1' })
     await done
-    expect(inserted).toEqual(['<span class="quon-data" data-src="self::doc / 零件号">A&lt;1</span>'])
+    expect(inserted).toEqual([['<span class="quon-data" data-src="self::doc / 零件号">A&lt;1</span>', 'before the picker']])
     // The picker of the active editor is the one the field services reach; closing it picks nothing.
     const pick = pickDataField()
     editor.dataFields.picker.value!.resolve(null)

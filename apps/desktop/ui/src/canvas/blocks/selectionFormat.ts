@@ -262,11 +262,15 @@ export function createSelectionPort(view: SelectionView): TextEditingPort {
 
   return {
     blockId: view.blockId,
-    insertHtml(html) {
+    keepCaret() {
+      return view.range()?.cloneRange() ?? null
+    },
+    insertHtml(html, caret) {
       const host = view.element()
       if (!host || !editable()) return false
+      // Taken before focusing: focusing the element may move the live caret to its start.
+      let range = caret instanceof Range ? caret : (view.range()?.cloneRange() ?? null)
       host.focus({ preventScroll: true })
-      let range = view.range()
       if (!range || !host.contains(range.commonAncestorContainer)) {
         range = host.ownerDocument.createRange()
         range.selectNodeContents(host)

@@ -165,13 +165,14 @@ export function createDataFields(core: EditorCore, deps: { editingPort(): TextEd
         notify('warning', NO_CARET_WARNING)
         return
       }
+      const caret = port.keepCaret?.()
       const page = core.currentPage.value
       const field = await pickDataField(page ? { sectionIndex: page.section, pageIndex: page.seq } : {})
       if (!field) return
       const key = field.ref || field.label || ''
       const fn = typeof field.fn === 'string' ? field.fn : ''
       const shown = hasOptions(field) ? optionBoxText(field) : fieldValue(field, fn)
-      if (port.insertHtml(dataChipHtml(key, shown, '', fn))) core.dirty.value = true
+      if (port.insertHtml(dataChipHtml(key, shown, '', fn), caret)) core.dirty.value = true
     },
   }
 

@@ -1,4 +1,5 @@
 // The calendar a date field opens: day, month and year views, "清除" and "今天".
+import './formPopups.css'
 import { monthDays, stepMonth, yearPage } from './calendarGrid'
 import { openPopup } from './popupElement'
 import { formatDateValue, parseDateValue } from './typedValues'
