@@ -29,6 +29,7 @@ import { createTextStyles, type TextEditingRegistration } from './textStyles/tex
 import { createDataFields, type DataFieldControl } from './data/dataFieldMembers'
 import { createFillMarks } from './data/fillMarkMembers'
 import { createFormFieldInsertion } from './data/formFieldInsertion'
+import { createFormFieldSelection } from './data/formFieldSelection'
 
 /** The properties the shell gives an editor. */
 export interface QuonEditorProps {
@@ -128,6 +129,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const clipboard = createClipboard(core, blockMembers)
   const textStyles = createTextStyles(core, blockMembers)
   const dataFields = createDataFields(core, { editingPort: textStyles.editingPort })
+  const formFields = createFormFieldSelection(core, { setAttributeValue: dataFields.setAttributeValue })
   const context: QuonEditorContext = {
     isTemplate,
     doc,
@@ -150,6 +152,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...createFillMarks(core, { editingPort: textStyles.editingPort }),
     // The place point is still kept by the canvas; until it reports one here, new fields go below the
     // selection or to the next free place.
+    ...formFields.members,
     ...createFormFieldInsertion(core, { editingPort: textStyles.editingPort, placePoint: () => null, clearPlacePoint: () => {} }),
   }
   const gestures: EditorGestures = {
@@ -238,6 +241,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     },
     dispose() {
       dataFields.dispose()
+      formFields.dispose()
       stopDirty()
       stopTitle()
       stopWarnings()

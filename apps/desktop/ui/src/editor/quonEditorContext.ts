@@ -17,6 +17,7 @@ import type { TextStyleMembers } from './textStyles/textStyleMembers'
 import type { DataFieldMembers } from './data/dataFieldMembers'
 import type { FillMarkMembers } from './data/fillMarkMembers'
 import type { FormFieldInsertionMembers } from './data/formFieldInsertion'
+import type { FormFieldSelectionMembers } from './data/formFieldSelection'
 
 /**
  * The editor context: one object per editor instance, created once and never
@@ -40,7 +41,8 @@ export interface QuonEditorContext
     TextStyleMembers,
     DataFieldMembers,
     FillMarkMembers,
-    FormFieldInsertionMembers {}
+    FormFieldInsertionMembers,
+    FormFieldSelectionMembers {}
 
 /** Members of the full table that no module contributes yet. */
 export type MissingContextMembers = Exclude<ContextMemberName, keyof QuonEditorContext>

@@ -2,7 +2,7 @@
 import { afterEach, describe, expect, it } from 'vitest'
 import { nextTick } from 'vue'
 import { bindPath } from '../../src/binding'
-import { fieldMapVersion, pickDataField, renderDataChips, resolveField, setAttributeValue } from '../../src/fields'
+import { fieldMapVersion, newFormField, pickDataField, readFormField, renderDataChips, resolveField, setAttributeValue, writeFormField } from '../../src/fields'
 import { docAttrDefs } from '../../src/docattrs'
 import { NO_CARET_WARNING } from '../../src/editor/data/dataFieldMembers'
 import { docOf, openEditor, resetEnvironment, section, warnings } from './fixtures'
@@ -93,5 +93,28 @@ describe('the editor data fields', () => {
     const pick = pickDataField()
     editor.dataFields.picker.value!.resolve(null)
     expect(await pick).toBeNull()
+  })
+})
+
+describe('the edited form field', () => {
+  it('writes a patch into its element, commits, stores a bound value, and is dropped with its block', async () => {
+    const { ctx } = await activeEditor()
+    const el = document.createElement('span')
+    writeFormField(el, { ...newFormField('text'), bind: 'self::doc / 零件号', width: 30 })
+    document.body.appendChild(el)
+    let commits = 0
+    ctx.selectBlockById(0, 't1')
+    ctx.selectFormField('t1', el, 1, 1, () => commits++, true)
+    ctx.patchFormField({ value: 'C-3', width: 50 })
+    expect(readFormField(el)).toMatchObject({ value: 'C-3', width: 30 })
+    expect(commits).toBe(1)
+    expect(ctx.doc.value!.props.find((p) => p.name === '零件号')?.value).toBe('C-3')
+    el.setAttribute('data-value', 'D-4')
+    ctx.syncFormFieldSelection()
+    expect(ctx.formFieldSelection.value?.options.value).toBe('D-4')
+    ctx.selectMany([])
+    await nextTick()
+    expect(ctx.formFieldSelection.value).toBeNull()
+    el.remove()
   })
 })
