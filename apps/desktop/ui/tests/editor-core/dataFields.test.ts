@@ -118,3 +118,33 @@ describe('the edited form field', () => {
     el.remove()
   })
 })
+
+describe('references and addable data', () => {
+  it('puts a picked reference into a text block of its own without a caret, as one undo step', async () => {
+    const { ctx, editor, blockIds, block } = await activeEditor()
+    const section = ctx.activeSection.value
+    const before = blockIds(section)
+    const done = ctx.insertReference()
+    editor.dataFields.picker.value!.resolve({ ref: 'self::doc / 零件号', name: '零件号', value: 'A-1' })
+    await done
+    const id = blockIds(section).find((b) => !before.includes(b))!
+    expect(block(id)).toMatchObject({ kind: 'text', w: 0, h: 8, fontSize: 10.5, layout: 'float', text: '<p><span class="quon-data" data-src="self::doc / 零件号">A-1</span></p>' })
+    expect(ctx.selectedIds.value).toEqual([id])
+    ctx.undo()
+    expect(blockIds(section)).toEqual(before)
+  })
+
+  it('marks a page as open to added data under its page id, completing the ids first', async () => {
+    const { ctx } = await activeEditor()
+    const section = ctx.doc.value!.pages[0]
+    section.pageIds = []
+    ctx.setObjectDataAddable({ type: 'page', section: 0, seq: 0 }, true)
+    expect(section.pageIds?.[0]).toBeTruthy()
+    expect(section.pageDataAddable).toEqual({ [section.pageIds![0]]: true })
+    ctx.setObjectDataAddable({ type: 'doc' }, true)
+    expect(ctx.doc.value!.dataAddable).toBe(true)
+    ctx.setObjectDataAddable({ type: 'section', index: 9 }, true)
+    ctx.undo()
+    expect(ctx.doc.value!.dataAddable).not.toBe(true)
+  })
+})

@@ -18,6 +18,10 @@ import { notify } from '../notify'
 import { editorServices } from '../serviceAdapter'
 import { change, type EditorCore } from '../selection/editorCore'
 import { findBlock } from '../blocks/blockTree'
+import { areaY, nextFreeY, sectionFrame } from '../blocks/sectionGeometry'
+import { completePageIdentities } from '../sections/pageIdentity'
+import { selectBlocks } from '../selection/selectBlocks'
+import { createBlock } from '../../model/createBlock'
 import type { TextEditingPort } from '../textStyles/textTargets'
 import { planAttributeValue } from './attributeOwner'
 import { bindablesSignature, fieldsSignature } from './fieldSignature'
@@ -29,7 +33,9 @@ export interface DataFieldMembers {
   readonly dataFields: Readonly<ShallowRef<ReadonlyMap<string, DataField>>>
   readonly otherDocs: Readonly<Ref<DocumentRecord[]>>
   setObjectData(target: ObjectDataTarget, props: AttributeValue[]): void
+  setObjectDataAddable(target: ObjectDataTarget, flag: boolean): void
   insertDataField(): Promise<void>
+  insertReference(): Promise<void>
 }
 
 /** An open picker: where it was asked from, and how it answers. */
@@ -52,6 +58,14 @@ export interface DataFieldControl {
 }
 
 export const NO_CARET_WARNING = '请先把光标放进文字块或表格单元格再插入数据'
+
+/** A chip for a picked field: its reference, the option boxes' text or its value under its function. */
+function chipOf(field: DataField): string {
+  const key = field.ref || field.label || ''
+  const fn = typeof field.fn === 'string' ? field.fn : ''
+  const shown = hasOptions(field) ? optionBoxText(field) : fieldValue(field, fn)
+  return dataChipHtml(key, shown, '', fn)
+}
 
 export function createDataFields(core: EditorCore, deps: { editingPort(): TextEditingPort | null }): DataFieldControl {
   const dataFields = shallowRef<ReadonlyMap<string, DataField>>(new Map())
@@ -159,6 +173,51 @@ export function createDataFields(core: EditorCore, deps: { editingPort(): TextEd
       const found = findBlock(doc, core.primary.value?.id ?? '')
       if (found) change(core, () => ((found.block as { props?: AttributeValue[] }).props = list))
     },
+    setObjectDataAddable(target, flag) {
+      const doc = core.doc.value
+      if (!doc) return
+      if (target.type === 'doc') return change(core, () => (doc.dataAddable = flag))
+      if (target.type === 'section' || target.type === 'page') {
+        const index = target.type === 'section' ? target.index : target.section
+        const section = doc.pages[index]
+        if (!section) return
+        if (target.type === 'section') return change(core, () => (section.dataAddable = flag))
+        change(core, () => {
+          completePageIdentities(doc, core.pages.value)
+          const id = section.pageIds?.[target.seq]
+          if (id) section.pageDataAddable = { ...(section.pageDataAddable ?? {}), [id]: flag }
+        })
+        return
+      }
+      const found = findBlock(doc, core.primary.value?.id ?? '')
+      if (found) change(core, () => ((found.block as { dataAddable?: boolean }).dataAddable = flag))
+    },
+    async insertReference() {
+      const port = deps.editingPort()
+      const caret = port?.keepCaret?.()
+      const page = core.currentPage.value
+      const field = await pickDataField(page ? { sectionIndex: page.section, pageIndex: page.seq } : {})
+      if (!field) return
+      const html = chipOf(field)
+      if (port?.insertHtml && deps.editingPort() === port && port.insertHtml(html, caret)) {
+        core.dirty.value = true
+        return
+      }
+      const doc = core.doc.value
+      const sectionIndex = core.activeSection.value
+      const section = doc?.pages[sectionIndex]
+      if (!doc || !section) return
+      const frame = sectionFrame(doc, section)
+      const area = core.areaEditing.value?.area ?? null
+      const block = createBlock('text', {
+        x: area ? 0 : frame.margins.left,
+        y: area ? areaY(area, frame.margins, 8) : nextFreeY(doc, section),
+        w: 0, h: 8, text: `<p>${html}</p>`, fontSize: 10.5, align: 'left', valign: 'top', layout: 'float', locked: false,
+        ...(area ? { headerFooterArea: area } : {}),
+      })
+      change(core, () => section.blocks.push(block))
+      selectBlocks(core, { section: sectionIndex, id: block.id }, [])
+    },
     async insertDataField() {
       const port = deps.editingPort()
       if (!port?.insertHtml) {
@@ -169,10 +228,7 @@ export function createDataFields(core: EditorCore, deps: { editingPort(): TextEd
       const page = core.currentPage.value
       const field = await pickDataField(page ? { sectionIndex: page.section, pageIndex: page.seq } : {})
       if (!field) return
-      const key = field.ref || field.label || ''
-      const fn = typeof field.fn === 'string' ? field.fn : ''
-      const shown = hasOptions(field) ? optionBoxText(field) : fieldValue(field, fn)
-      if (port.insertHtml(dataChipHtml(key, shown, '', fn), caret)) core.dirty.value = true
+      if (port.insertHtml(chipOf(field), caret)) core.dirty.value = true
     },
   }
 
