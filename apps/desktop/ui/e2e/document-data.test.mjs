@@ -97,10 +97,16 @@ describe('document data', () => {
   const messageShown = (text) => `return [...document.querySelectorAll('.el-message')].some((m) => m.textContent.includes(${JSON.stringify(text)}))`
 
   /** Opens 更多 → 全局文档属性 and waits for its rows. */
+  // A press that lands while the menu is still opening is lost; the menu is asked again then.
   const openAttrDialog = async () => {
-    await js(driver, 'document.querySelector(\'.more-menu button[title="更多"]\').click()')
-    await clickText(driver, '.el-dropdown-menu__item', '全局文档属性')
-    await waitFor(driver, 'return document.querySelectorAll(".doc-attrs-dialog .doc-attrs-row").length > 1')
+    const rowsShown = 'return document.querySelectorAll(".doc-attrs-dialog .doc-attrs-row").length > 1'
+    for (let attempt = 0; attempt < 3; attempt++) {
+      await js(driver, 'document.querySelector(\'.more-menu button[title="更多"]\').click()')
+      await clickText(driver, '.el-dropdown-menu__item', '全局文档属性')
+      const opened = await waitFor(driver, rowsShown, 6000).then(() => true, () => false)
+      if (opened) return
+    }
+    await waitFor(driver, rowsShown)
   }
   const rowOf = (name) => `[...document.querySelectorAll('.doc-attrs-dialog .doc-attrs-row')].find((r) => r.querySelector('.doc-attr-name input').value === ${JSON.stringify(name)})`
   // What typing leaves behind in the kit's inputs: the value and an input event.
