@@ -59,14 +59,14 @@ describe('updates and About', () => {
     xdg.remove()
   })
 
-  test('the "更多" menu holds the update check and About, and the check reports no update', async () => {
+  test('the "更多" menu holds the attribute list, the update check and About, and the check reports no update', async () => {
     answer = { status: 200, body: JSON.stringify({ version, url: 'https://127.0.0.1/none.zip', signature: 'x' }) }
     requests = []
     await (await driver.findElement(By.css('.title-bar button[title="更多"]'))).click()
     await waitFor(driver, 'return [...document.querySelectorAll(".el-dropdown-menu__item")].some((e) => e.offsetParent && e.textContent.trim() === "检查更新")')
     const entries = await js(driver,
       'return [...document.querySelectorAll(".el-dropdown-menu__item")].filter((e) => e.offsetParent).map((e) => e.textContent.trim())')
-    assert.deepEqual(entries, ['检查更新', '关于软件'])
+    assert.deepEqual(entries, ['全局文档属性', '检查更新', '关于软件'])
     await clickText(driver, '.el-dropdown-menu__item', '检查更新')
     await driver.wait(async () => (await shownMessages(driver)).includes('success 已是最新版本'), 15000)
     assert.deepEqual(requests, ['/tarnvale/latest.json'])

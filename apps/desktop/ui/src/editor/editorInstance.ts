@@ -28,6 +28,10 @@ import { createFrame, type FrameControl } from './frame/frameMembers'
 import type { MenuRequest } from './frame/contextMenu'
 import { createClipboard, type ClipboardGestures } from './clipboard/clipboardMembers'
 import { createTextStyles, type TextEditingRegistration } from './textStyles/textStyleMembers'
+import { createDataFields, type DataFieldControl } from './data/dataFieldMembers'
+import { createFillMarks } from './data/fillMarkMembers'
+import { createFormFieldInsertion } from './data/formFieldInsertion'
+import { createFormFieldSelection } from './data/formFieldSelection'
 
 /** The properties the shell gives an editor. */
 export interface QuonEditorProps {
@@ -76,6 +80,8 @@ export interface QuonEditorInstance {
   readonly core: EditorCore
   /** The frame's view state and what the canvas reports to it. */
   readonly frame: FrameControl
+  /** The data fields, with the picker the editor shows. */
+  readonly dataFields: DataFieldControl
   /** Loads the document once; later calls do nothing. */
   load(): Promise<void>
   activate(): void
@@ -126,6 +132,8 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const frame = createFrame(core)
   const clipboard = createClipboard(core, blockMembers)
   const textStyles = createTextStyles(core, blockMembers)
+  const dataFields = createDataFields(core, { editingPort: textStyles.editingPort })
+  const formFields = createFormFieldSelection(core, { setAttributeValue: dataFields.setAttributeValue })
   const context: QuonEditorContext = {
     isTemplate,
     doc,
@@ -144,6 +152,12 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...frame.members,
     ...clipboard.members,
     ...textStyles.members,
+    ...dataFields.members,
+    ...createFillMarks(core, { editingPort: textStyles.editingPort }),
+    // The place point is still kept by the canvas; until it reports one here, new fields go below the
+    // selection or to the next free place.
+    ...formFields.members,
+    ...createFormFieldInsertion(core, { editingPort: textStyles.editingPort, placePoint: () => null, clearPlacePoint: () => {} }),
   }
   const gestures: EditorGestures = {
     ...groups.gestures,
@@ -191,6 +205,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     gestures,
     core,
     frame,
+    dataFields,
     async load() {
       if (loadStarted) return
       loadStarted = true
@@ -224,11 +239,15 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     activate() {
       active.value = true
       placeholder()
+      dataFields.activate()
     },
     deactivate() {
       active.value = false
+      dataFields.deactivate()
     },
     dispose() {
+      dataFields.dispose()
+      formFields.dispose()
       stopDirty()
       stopTitle()
       stopTabTip()

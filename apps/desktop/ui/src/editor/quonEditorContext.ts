@@ -14,6 +14,10 @@ import type { LoadSaveMembers } from './io/loadSaveMembers'
 import type { FrameMembers } from './frame/frameMembers'
 import type { ClipboardMembers } from './clipboard/clipboardMembers'
 import type { TextStyleMembers } from './textStyles/textStyleMembers'
+import type { DataFieldMembers } from './data/dataFieldMembers'
+import type { FillMarkMembers } from './data/fillMarkMembers'
+import type { FormFieldInsertionMembers } from './data/formFieldInsertion'
+import type { FormFieldSelectionMembers } from './data/formFieldSelection'
 
 /**
  * The editor context: one object per editor instance, created once and never
@@ -34,7 +38,11 @@ export interface QuonEditorContext
     LoadSaveMembers,
     FrameMembers,
     ClipboardMembers,
-    TextStyleMembers {}
+    TextStyleMembers,
+    DataFieldMembers,
+    FillMarkMembers,
+    FormFieldInsertionMembers,
+    FormFieldSelectionMembers {}
 
 /** Members of the full table that no module contributes yet. */
 export type MissingContextMembers = Exclude<ContextMemberName, keyof QuonEditorContext>

@@ -3,6 +3,7 @@ import type { EditorServiceAdapter, ReferenceValues, SharedDataSet } from '../ed
 import type { DocumentRecord } from '../model/types'
 import type { DesktopFileService } from './desktopFileService'
 import { asBytes, type HostInvoke } from './hostInvoke'
+import { UnreadableDocAttrsError } from '../docattrs/unreadableSetting'
 
 const OFFLINE_ONLY = '离线模式请从「打开 .tv」进入'
 
@@ -49,18 +50,22 @@ export function createDesktopAdapter({ invoke, service, builtInDocAttrs }: Deskt
     },
 
     async loadDocAttrs() {
-      let text = ''
+      let text: string
       try {
         text = String((await invoke<string>('read_app_data', { name: 'doc-attrs' })) ?? '')
-      } catch {
-        text = ''
+      } catch (error) {
+        // A setting that exists but cannot be read is not an absent one: saving over it must be asked.
+        throw new UnreadableDocAttrsError(error instanceof Error ? error.message : String(error))
       }
+      if (text.trim() === '') return builtInDocAttrs().map((entry) => (isRecord(entry) ? structuredClone(entry) : entry))
+      let list: unknown
       try {
-        const list: unknown = JSON.parse(text)
-        if (Array.isArray(list) && list.length > 0) return list
+        list = JSON.parse(text)
       } catch {
-        // Not JSON: the built-in definitions apply.
+        throw new UnreadableDocAttrsError('文件内容不是合法的 JSON')
       }
+      if (!Array.isArray(list)) throw new UnreadableDocAttrsError('文件内容不是文档属性清单')
+      if (list.length > 0) return list
       return builtInDocAttrs().map((entry) => (isRecord(entry) ? structuredClone(entry) : entry))
     },
     async saveDocAttrs(list) {

@@ -6,6 +6,7 @@ import { notify } from '../editor/notify'
 import { setEditorServices } from '../editor/serviceAdapter'
 import { invoke } from '../host'
 import { createDesktopAdapter } from './desktopAdapter'
+import { builtInDocAttrDefs } from '../docattrs/builtInAttrs'
 import { createDesktopFileService } from './desktopFileService'
 
 export const desktopFiles = createDesktopFileService({
@@ -35,9 +36,7 @@ export const {
 export const desktopAdapter = createDesktopAdapter({
   invoke,
   service: desktopFiles,
-  // The installation's built-in attribute list belongs to the document-attribute store, which falls
-  // back to it whenever the adapter answers an empty list.
-  builtInDocAttrs: () => [],
+  builtInDocAttrs: builtInDocAttrDefs,
 })
 
 setEditorServices(desktopAdapter)

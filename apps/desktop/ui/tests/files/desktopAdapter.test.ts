@@ -155,8 +155,7 @@ describe('desktop adapter: assets, references and attributes', () => {
 
   it.each([
     ['nothing stored', ''],
-    ['text that is no JSON', '[{'],
-    ['an object', '{"name":"x"}'],
+    ['blank text', '  \n'],
     ['an empty list', '[]'],
   ])('gives fresh built-in attribute definitions for %s', async (_what, stored) => {
     const { adapter, host } = adapterRoad()
@@ -167,10 +166,22 @@ describe('desktop adapter: assets, references and attributes', () => {
     expect(await adapter.loadDocAttrs!()).toEqual(BUILT_IN)
   })
 
-  it('gives the built-in definitions when the settings cannot be read, the stored list otherwise', async () => {
+  // A stored setting that cannot be read is reported, never taken for an absent one.
+  it.each([
+    ['text that is no JSON', '[{', '文件内容不是合法的 JSON'],
+    ['an object', '{"name":"x"}', '文件内容不是文档属性清单'],
+  ])('refuses %s as unreadable and writes nothing', async (_what, stored, cause) => {
+    const { adapter, host } = adapterRoad()
+    host.appData.set('doc-attrs', stored)
+    await expect(adapter.loadDocAttrs!()).rejects.toMatchObject({ name: 'UnreadableDocAttrsError', message: `文档属性设置无法读取：${cause}` })
+    expect(host.appData.get('doc-attrs')).toBe(stored)
+    expect(host.calls.some((c) => c.name === 'write_app_data')).toBe(false)
+  })
+
+  it('reports a failed read as unreadable and gives the stored list otherwise', async () => {
     const { adapter, host } = adapterRoad()
     host.failures.set('read_app_data', '读取设置失败：Invalid UTF-8')
-    expect(await adapter.loadDocAttrs!()).toEqual(BUILT_IN)
+    await expect(adapter.loadDocAttrs!()).rejects.toMatchObject({ name: 'UnreadableDocAttrsError' })
     host.failures.clear()
     host.appData.set('doc-attrs', '[{"name":"自定义"}]')
     expect(await adapter.loadDocAttrs!()).toEqual([{ name: '自定义' }])

@@ -262,6 +262,34 @@ export function createSelectionPort(view: SelectionView): TextEditingPort {
 
   return {
     blockId: view.blockId,
+    keepCaret() {
+      return view.range()?.cloneRange() ?? null
+    },
+    insertHtml(html, caret) {
+      const host = view.element()
+      if (!host || !editable()) return false
+      // Taken before focusing: focusing the element may move the live caret to its start.
+      let range = caret instanceof Range ? caret : (view.range()?.cloneRange() ?? null)
+      host.focus({ preventScroll: true })
+      if (!range || !host.contains(range.commonAncestorContainer)) {
+        range = host.ownerDocument.createRange()
+        range.selectNodeContents(host)
+        range.collapse(false)
+      }
+      range.deleteContents()
+      const holder = host.ownerDocument.createElement('span')
+      holder.innerHTML = html
+      const nodes = Array.from(holder.childNodes)
+      const fragment = host.ownerDocument.createDocumentFragment()
+      for (const node of nodes) fragment.appendChild(node)
+      range.insertNode(fragment)
+      const last = nodes[nodes.length - 1]
+      if (last) range.setStartAfter(last)
+      range.collapse(true)
+      for (const node of nodes) if (node instanceof Element && node.classList.contains(DATA_CHIP_CLASS)) node.setAttribute('contenteditable', 'false')
+      finish(range)
+      return true
+    },
     hasSelection() {
       const host = view.element()
       const range = view.range()

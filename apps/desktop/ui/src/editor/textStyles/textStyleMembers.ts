@@ -52,7 +52,7 @@ const halfPoint = (v: number) => Math.round(v * 2) / 2
 export function createTextStyles(
   core: EditorCore,
   hooks: { patchSelected(patch: Partial<BlockRecord>): void },
-): { members: TextStyleMembers; registration: TextEditingRegistration } {
+): { members: TextStyleMembers; registration: TextEditingRegistration; editingPort: () => TextEditingPort | null } {
   const port = ref<TextEditingPort | null>(null)
   // The caret lives in the web view, not in reactive state: each move bumps this so that the
   // format shown in the ribbon follows it.
@@ -367,5 +367,6 @@ export function createTextStyles(
         caretMoves.value++
       },
     },
+    editingPort: editing,
   }
 }

@@ -16,6 +16,11 @@ import type { BlockRecord } from '../../model/types'
  *   clear-format.
  * - `formatAtCaret()`: the format at the caret, or null without a caret.
  * - `cellRange()`: the selected cell range of the table being edited, or null.
+ * - `insertHtml(html, caret)`: puts trusted mark-up (a data chip) at the caret
+ *   kept by `keepCaret()` (or the current one), at the end of the text when
+ *   that is gone, and writes the block back; false when the block is locked.
+ *   A command that asks the user first keeps the caret before asking, because
+ *   a dialog that hands the focus back may move the live caret.
  */
 export interface TextEditingPort {
   blockId: string
@@ -26,6 +31,8 @@ export interface TextEditingPort {
   clearSelection?(): boolean
   formatAtCaret?(): TextFormat | null
   cellRange?(): CellRange | null
+  keepCaret?(): unknown
+  insertHtml?(html: string, caret?: unknown): boolean
 }
 
 export type ToggleKey = 'bold' | 'italic' | 'underline' | 'strikethrough'

@@ -1,0 +1,7 @@
+export * from './attrDefinitions'
+export * from './builtInAttrs'
+export * from './docAttrStore'
+export * from './attrFile'
+export * from './attrRows'
+export * from './unreadableSetting'
+export * from './attrDialogActions'

@@ -1,0 +1,275 @@
+// The editor's data fields: the trees of its own and the other documents,
+// published to the field index and the bind registry while the editor is
+// active; the attribute value setter and the picker that the editor owns;
+// inserting chips at the caret; replacing attribute lists.
+import { shallowRef, watch, type Ref, type ShallowRef } from 'vue'
+import { register as registerBindables } from '../../binding/bindRegistry'
+import { docAttrDefs, loadDocAttrDefs } from '../../docattrs/docAttrStore'
+import { bindableBlocks, buildFieldTree, flattenFields, type FieldNode, type TreeField } from '../../fieldtree'
+import { dataChipHtml } from '../../fields/chips'
+import type { DataField } from '../../fields/dataField'
+import { setFieldMap } from '../../fields/fieldIndex'
+import { ownFieldServices, type DataFieldPickScope } from '../../fields/fieldServices'
+import { hasOptions, optionBoxText } from '../../fields/optionBoxes'
+import { closeFormPopup } from '../../fields/entry/popupState'
+import { fieldValue } from '../../fields/valueFunctions'
+import type { AttributeValue, DocumentRecord } from '../../model/types'
+import { notify } from '../notify'
+import { editorServices } from '../serviceAdapter'
+import { change, type EditorCore } from '../selection/editorCore'
+import { findBlock } from '../blocks/blockTree'
+import { areaY, nextFreeY, sectionFrame } from '../blocks/sectionGeometry'
+import { completePageIdentities } from '../sections/pageIdentity'
+import { selectBlocks } from '../selection/selectBlocks'
+import { createBlock } from '../../model/createBlock'
+import type { TextEditingPort } from '../textStyles/textTargets'
+import { planAttributeValue } from './attributeOwner'
+import { bindablesSignature, fieldsSignature } from './fieldSignature'
+
+export type ObjectDataTarget = { type: 'doc' } | { type: 'section'; index: number } | { type: 'page'; section: number; seq: number } | { type: 'block' }
+
+export interface DataFieldMembers {
+  /** The fields of this document and the other documents, by reference and by label. */
+  readonly dataFields: Readonly<ShallowRef<ReadonlyMap<string, DataField>>>
+  readonly otherDocs: Readonly<Ref<DocumentRecord[]>>
+  setObjectData(target: ObjectDataTarget, props: AttributeValue[]): void
+  setObjectDataAddable(target: ObjectDataTarget, flag: boolean): void
+  insertDataField(): Promise<void>
+  insertReference(): Promise<void>
+}
+
+/** An open picker: where it was asked from, and how it answers. */
+export interface PickerRequest {
+  scope: DataFieldPickScope
+  resolve(field: DataField | null): void
+}
+
+export interface DataFieldControl {
+  members: DataFieldMembers
+  /** The open picker, which the editor shows; null while none is open. */
+  picker: Readonly<ShallowRef<PickerRequest | null>>
+  /** Mount work: the other documents and the global attribute definitions. */
+  mount(): Promise<void>
+  activate(): void
+  deactivate(): void
+  dispose(): void
+  /** Stores a value for a "self::" field; tells whether it could be set. */
+  setAttributeValue(ref: string, value: string): boolean
+}
+
+export const NO_CARET_WARNING = '请先把光标放进文字块或表格单元格再插入数据'
+
+/** A chip for a picked field: its reference, the option boxes' text or its value under its function. */
+function chipOf(field: DataField): string {
+  const key = field.ref || field.label || ''
+  const fn = typeof field.fn === 'string' ? field.fn : ''
+  const shown = hasOptions(field) ? optionBoxText(field) : fieldValue(field, fn)
+  return dataChipHtml(key, shown, '', fn)
+}
+
+export function createDataFields(core: EditorCore, deps: { editingPort(): TextEditingPort | null }): DataFieldControl {
+  const dataFields = shallowRef<ReadonlyMap<string, DataField>>(new Map())
+  const otherDocs = shallowRef<DocumentRecord[]>([])
+  const picker = shallowRef<PickerRequest | null>(null)
+  const otherTrees = new WeakMap<DocumentRecord, FieldNode>()
+  let active = false
+  let published = ''
+  let publishedBindables = ''
+  let releaseServices: (() => void) | null = null
+
+  const treeOfOther = (doc: DocumentRecord): FieldNode => {
+    let tree = otherTrees.get(doc)
+    if (!tree) {
+      const key = String(doc.id ?? '')
+      tree = buildFieldTree(doc, key, (doc.title || '').trim() || key, { defs: docAttrDefs.value })
+      otherTrees.set(doc, tree)
+    }
+    return tree
+  }
+
+  /** Builds the trees and publishes them; the same fields are not published twice in a row. */
+  const rebuild = () => {
+    if (!active) return
+    const doc = core.doc.value
+    const roots: FieldNode[] = []
+    if (doc) {
+      roots.push(buildFieldTree(doc, 'self', '本文档', { defs: docAttrDefs.value, pages: core.pages.value }))
+      for (const other of otherDocs.value) if (other && other.id) roots.push(treeOfOther(other))
+    }
+    const fields: TreeField[] = doc ? flattenFields(roots) : []
+    const bindables = doc ? bindableBlocks(roots) : []
+    const map = new Map<string, DataField>()
+    for (const field of fields) {
+      map.set(field.ref, field)
+      if (field.label) map.set(field.label, field)
+    }
+    dataFields.value = map
+    const signature = fieldsSignature(fields)
+    if (signature !== published) {
+      published = signature
+      setFieldMap(fields)
+    }
+    const bindSignature = bindablesSignature(bindables)
+    if (bindSignature !== publishedBindables) {
+      publishedBindables = bindSignature
+      registerBindables(bindables)
+    }
+  }
+  // Attribute values are not read by the layout, so the document itself is watched beside its pages.
+  const stopWatch = watch([() => core.pages.value, otherDocs, docAttrDefs], rebuild)
+  const stopDocWatch = watch(core.doc, rebuild, { deep: true })
+
+  const setAttributeValue = (ref: string, value: string): boolean => {
+    const doc = core.doc.value
+    if (!doc) return false
+    const plan = planAttributeValue(doc, ref, dataFields.value.get(ref), value)
+    if (plan.kind === 'refused') return false
+    if (plan.kind === 'change') change(core, () => plan.apply(doc))
+    return true
+  }
+
+  const pickDataField = (scope: DataFieldPickScope = {}): Promise<DataField | null> => {
+    picker.value?.resolve(null)
+    return new Promise((resolve) => {
+      const request: PickerRequest = {
+        scope,
+        resolve(field) {
+          if (picker.value === request) picker.value = null
+          resolve(field)
+        },
+      }
+      picker.value = request
+    })
+  }
+
+  const own = () => {
+    releaseServices?.()
+    releaseServices = ownFieldServices({ pickDataField, setAttributeValue })
+  }
+
+  const members: DataFieldMembers = {
+    dataFields,
+    otherDocs,
+    setObjectData(target, props) {
+      const doc = core.doc.value
+      if (!doc) return
+      const list = (props ?? []).map((p) => ({ ...p }))
+      if (target.type === 'doc') return change(core, () => (doc.props = list))
+      if (target.type === 'section') {
+        const section = doc.pages[target.index]
+        if (section) change(core, () => (section.props = list))
+        return
+      }
+      if (target.type === 'page') {
+        const section = doc.pages[target.section]
+        if (!section || target.seq < 0) return
+        change(core, () => {
+          if (!Array.isArray(section.pageProps)) section.pageProps = []
+          while (section.pageProps.length <= target.seq) section.pageProps.push([])
+          section.pageProps[target.seq] = list
+        })
+        return
+      }
+      const found = findBlock(doc, core.primary.value?.id ?? '')
+      if (found) change(core, () => ((found.block as { props?: AttributeValue[] }).props = list))
+    },
+    setObjectDataAddable(target, flag) {
+      const doc = core.doc.value
+      if (!doc) return
+      if (target.type === 'doc') return change(core, () => (doc.dataAddable = flag))
+      if (target.type === 'section' || target.type === 'page') {
+        const index = target.type === 'section' ? target.index : target.section
+        const section = doc.pages[index]
+        if (!section) return
+        if (target.type === 'section') return change(core, () => (section.dataAddable = flag))
+        change(core, () => {
+          completePageIdentities(doc, core.pages.value)
+          const id = section.pageIds?.[target.seq]
+          if (id) section.pageDataAddable = { ...(section.pageDataAddable ?? {}), [id]: flag }
+        })
+        return
+      }
+      const found = findBlock(doc, core.primary.value?.id ?? '')
+      if (found) change(core, () => ((found.block as { dataAddable?: boolean }).dataAddable = flag))
+    },
+    async insertReference() {
+      const port = deps.editingPort()
+      const caret = port?.keepCaret?.()
+      const page = core.currentPage.value
+      const field = await pickDataField(page ? { sectionIndex: page.section, pageIndex: page.seq } : {})
+      if (!field) return
+      const html = chipOf(field)
+      if (port?.insertHtml && deps.editingPort() === port && port.insertHtml(html, caret)) {
+        core.dirty.value = true
+        return
+      }
+      const doc = core.doc.value
+      const sectionIndex = core.activeSection.value
+      const section = doc?.pages[sectionIndex]
+      if (!doc || !section) return
+      const frame = sectionFrame(doc, section)
+      const area = core.areaEditing.value?.area ?? null
+      const block = createBlock('text', {
+        x: area ? 0 : frame.margins.left,
+        y: area ? areaY(area, frame.margins, 8) : nextFreeY(doc, section),
+        w: 0, h: 8, text: `<p>${html}</p>`, fontSize: 10.5, align: 'left', valign: 'top', layout: 'float', locked: false,
+        ...(area ? { headerFooterArea: area } : {}),
+      })
+      change(core, () => section.blocks.push(block))
+      selectBlocks(core, { section: sectionIndex, id: block.id }, [])
+    },
+    async insertDataField() {
+      const port = deps.editingPort()
+      if (!port?.insertHtml) {
+        notify('warning', NO_CARET_WARNING)
+        return
+      }
+      const caret = port.keepCaret?.()
+      const page = core.currentPage.value
+      const field = await pickDataField(page ? { sectionIndex: page.section, pageIndex: page.seq } : {})
+      if (!field) return
+      if (port.insertHtml(chipOf(field), caret)) core.dirty.value = true
+    },
+  }
+
+  return {
+    members,
+    picker,
+    setAttributeValue,
+    async mount() {
+      const list = editorServices().listDocs
+      const loads: Promise<unknown>[] = [loadDocAttrDefs()]
+      if (list) {
+        loads.push(
+          Promise.resolve()
+            .then(() => list())
+            .then(
+              (docs) => (otherDocs.value = Array.isArray(docs) ? docs : []),
+              () => (otherDocs.value = []),
+            ),
+        )
+      }
+      await Promise.all(loads)
+    },
+    activate() {
+      active = true
+      published = ''
+      publishedBindables = ''
+      rebuild()
+      own()
+    },
+    deactivate() {
+      active = false
+      picker.value?.resolve(null)
+      closeFormPopup()
+    },
+    dispose() {
+      stopWatch()
+      stopDocWatch()
+      active = false
+      picker.value?.resolve(null)
+      releaseServices?.()
+      releaseServices = null
+    },
+  }
+}

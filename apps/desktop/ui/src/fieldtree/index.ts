@@ -1,0 +1,5 @@
+export * from './fieldNode'
+export * from './contentFields'
+export * from './buildFieldTree'
+export * from './chipHoverCard'
+export * from './pickerTree'
