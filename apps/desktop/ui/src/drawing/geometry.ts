@@ -83,12 +83,22 @@ export interface BulgeVertex {
 
 /** Appends the arc of a bulge from `a` to `b` to `out`: the start point excluded, the end point included. */
 export function appendBulgeArc(out: Point[], a: Point, b: Point, bulge: number, includeEnd = true): void {
-  const dx = b.x - a.x
-  const dy = b.y - a.y
-  // Most vertices are straight; and a plain root is much cheaper than Math.hypot on this hot path.
-  const chord = bulge === 0 ? 0 : Math.sqrt(dx * dx + dy * dy)
-  if (chord < 1e-9 || bulge === 0 || !Number.isFinite(bulge)) {
-    if (includeEnd) out.push({ x: b.x, y: b.y })
+  appendBulgeArcAt(out, a.x, a.y, b.x, b.y, bulge, includeEnd)
+}
+
+/** The same from coordinates, so that readers streaming vertices need no vertex objects. */
+export function appendBulgeArcAt(out: Point[], ax: number, ay: number, bx: number, by: number, bulge: number, includeEnd: boolean): void {
+  // Most vertices are straight: they cost one point and nothing else.
+  if (bulge === 0) {
+    if (includeEnd) out.push({ x: bx, y: by })
+    return
+  }
+  const dx = bx - ax
+  const dy = by - ay
+  // A plain root is much cheaper than Math.hypot on this hot path.
+  const chord = Math.sqrt(dx * dx + dy * dy)
+  if (chord < 1e-9 || !Number.isFinite(bulge)) {
+    if (includeEnd) out.push({ x: bx, y: by })
     return
   }
   const included = 4 * Math.atan(bulge)
@@ -96,23 +106,56 @@ export function appendBulgeArc(out: Point[], a: Point, b: Point, bulge: number, 
   const offset = Math.sqrt(Math.max(0, radius * radius - (chord / 2) ** 2))
   // The centre lies left of the chord for a counter-clockwise arc under a half turn, right beyond it.
   const side = (bulge > 0 ? 1 : -1) * (Math.abs(included) < Math.PI ? 1 : -1)
-  const cx = (a.x + b.x) / 2 - (dy / chord) * offset * side
-  const cy = (a.y + b.y) / 2 + (dx / chord) * offset * side
-  const start = Math.atan2(a.y - cy, a.x - cx)
+  const cx = (ax + bx) / 2 - (dy / chord) * offset * side
+  const cy = (ay + by) / 2 + (dx / chord) * offset * side
+  const start = Math.atan2(ay - cy, ax - cx)
   const n = arcSegments(included, radius)
   if (n > 1) appendArcSteps(out, cx, cy, radius, start, included / n, 1, n - 1)
-  if (includeEnd) out.push({ x: b.x, y: b.y })
+  if (includeEnd) out.push({ x: bx, y: by })
 }
 
 /** A vertex list with bulges expanded; a closed one also joins its last vertex to the first. */
 export function expandBulges(vertices: BulgeVertex[], closed: boolean): Point[] {
-  if (vertices.length === 0) return []
-  const out: Point[] = [{ x: vertices[0].x, y: vertices[0].y }]
-  for (let i = 0; i + 1 < vertices.length; i++) appendBulgeArc(out, vertices[i], vertices[i + 1], vertices[i].bulge)
-  // The closing arc; the closing straight side is drawn by the closed flag itself.
-  const last = vertices[vertices.length - 1]
-  if (closed && vertices.length > 1 && last.bulge !== 0) appendBulgeArc(out, last, vertices[0], last.bulge, false)
-  return out
+  const path = new BulgePath()
+  for (const v of vertices) path.add(v.x, v.y, v.bulge)
+  return path.finish(closed)
+}
+
+/**
+ * Expands bulges vertex by vertex as they are read, so that long polylines need no list of vertex
+ * objects besides their points.
+ */
+export class BulgePath {
+  readonly points: Point[] = []
+  private count = 0
+  private firstX = 0
+  private firstY = 0
+  private lastX = 0
+  private lastY = 0
+  private lastBulge = 0
+
+  /** The next vertex; its bulge shapes the side to the vertex after it. */
+  add(x: number, y: number, bulge: number): void {
+    if (this.count === 0) {
+      this.points.push({ x, y })
+      this.firstX = x
+      this.firstY = y
+    } else {
+      appendBulgeArcAt(this.points, this.lastX, this.lastY, x, y, this.lastBulge, true)
+    }
+    this.count++
+    this.lastX = x
+    this.lastY = y
+    this.lastBulge = bulge
+  }
+
+  /** The points; a closed path gets its closing arc (the closing straight side is drawn by the closed flag itself). */
+  finish(closed: boolean): Point[] {
+    if (closed && this.count > 1 && this.lastBulge !== 0) {
+      appendBulgeArcAt(this.points, this.lastX, this.lastY, this.firstX, this.firstY, this.lastBulge, false)
+    }
+    return this.points
+  }
 }
 
 export interface SplineData {
