@@ -118,6 +118,29 @@ export function readPairs(text: string, sections?: ReadonlySet<string>): PairLis
   let searchEnd = false
   let markers: SectionMarkers | undefined
   while (position < size || (!isCodeLine && position === size)) {
+    if (isCodeLine && !loneCr) {
+      // Nearly every code line is blanks and a few digits ended by CR LF or LF: read it without a
+      // search. Anything else (a sign, a tab, a lone CR, too many digits) takes the general way below.
+      let i = position
+      let c = text.charCodeAt(i)
+      while (c === SPACE) c = text.charCodeAt(++i)
+      const digitsFrom = i
+      let value = 0
+      while (c >= 48 && c <= 57 && i - digitsFrom < 9) {
+        value = value * 10 + (c - 48)
+        c = text.charCodeAt(++i)
+      }
+      if (i > digitsFrom) {
+        while (c === SPACE) c = text.charCodeAt(++i)
+        const next = c === 10 ? i + 1 : c === 13 && text.charCodeAt(i + 1) === 10 ? i + 2 : -1
+        if (next !== -1) {
+          code = value
+          isCodeLine = false
+          position = next
+          continue
+        }
+      }
+    }
     if (nextCr !== -1 && nextCr < position) nextCr = text.indexOf('\r', position)
     if (nextLf !== -1 && nextLf < position) nextLf = text.indexOf('\n', position)
     let end = nextLf === -1 ? size : nextLf
@@ -207,14 +230,28 @@ function sectionEndAt(markers: SectionMarkers, from: number): number {
 /**
  * Finds a word at or after a position that only grows, remembering the last find: a word that is
  * absent (the small spelling, mostly) is then searched for once per file, not once per section.
+ * The search looks for the word's tail and then checks its head: drawings are full of capitals and of
+ * small e and s, whose many false starts make a search for the whole word several times slower.
  */
 class WordFinder {
   private foundAt = -2
-  constructor(private readonly text: string, readonly word: string) {}
+  private readonly tail: string
+
+  constructor(
+    private readonly text: string,
+    readonly word: string,
+    /** How many leading letters are checked rather than searched for. */
+    private readonly head: number,
+  ) {
+    this.tail = word.slice(head)
+  }
 
   next(from: number): number {
     if (this.foundAt === -1 || this.foundAt >= from) return this.foundAt
-    this.foundAt = this.text.indexOf(this.word, from)
+    const { text, word, head, tail } = this
+    let k = text.indexOf(tail, from + head)
+    while (k !== -1 && !text.startsWith(word, k - head)) k = text.indexOf(tail, k + 1)
+    this.foundAt = k === -1 ? -1 : k - head
     return this.foundAt
   }
 }
@@ -227,8 +264,8 @@ interface SectionMarkers {
 
 const sectionMarkers = (text: string): SectionMarkers => ({
   text,
-  ends: [new WordFinder(text, 'ENDSEC'), new WordFinder(text, 'endsec')],
-  starts: [new WordFinder(text, 'SECTION'), new WordFinder(text, 'section')],
+  ends: [new WordFinder(text, 'ENDSEC', 1), new WordFinder(text, 'endsec', 2)],
+  starts: [new WordFinder(text, 'SECTION', 3), new WordFinder(text, 'section', 1)],
 })
 
 /** The start of the code line of the first "0 / word" pair at or after `from`, the word in either spelling; -1 when none. */
