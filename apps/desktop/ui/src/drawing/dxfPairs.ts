@@ -78,6 +78,15 @@ class LoneCrWatch {
   }
 }
 
+/**
+ * Whether a line [start, lf) that follows a CR LF holds a CR other than the one before its LF. The
+ * backward search cannot run past the CR before `start`, so it costs no more than the line's length.
+ */
+function hasCrBefore(text: string, start: number, lf: number): boolean {
+  const contentEnd = lf > start && text.charCodeAt(lf - 1) === 13 ? lf - 1 : lf
+  return text.lastIndexOf('\r', contentEnd - 1) >= start
+}
+
 /** Whether text[start, end), blanks around it ignored, is `word` (upper case) in any case. */
 function isWordAt(text: string, start: number, end: number, word: string): boolean {
   while (start < end && text.charCodeAt(start) <= SPACE) start++
@@ -145,7 +154,7 @@ export function readPairs(text: string, sections?: ReadonlySet<string>): PairLis
     if (nextLf !== -1 && nextLf < position) nextLf = text.indexOf('\n', position)
     let end = nextLf === -1 ? size : nextLf
     let after = end + 1
-    if (!loneCr && watch.within(position, end)) {
+    if (!loneCr && (isCodeLine || nextLf === -1 || text.charCodeAt(position - 2) !== 13 ? watch.within(position, end) : hasCrBefore(text, position, end))) {
       loneCr = true
       nextCr = text.indexOf('\r', position)
     }

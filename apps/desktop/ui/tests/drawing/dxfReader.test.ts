@@ -171,6 +171,23 @@ describe('reader errors', () => {
     }
   })
 
+  // Value lines after a CR LF are checked for lone CRs one by one; each must split the text as LF line ends would.
+  it.each([
+    ['inside a value', '  1\r\nab\rcd\r\n  2\r\nx\r\n'],
+    ['starting a value', '  1\r\n\rab\r\n  2\r\nx\r\n'],
+    ['just before the CR LF', '  1\r\nab\r\r\n  2\r\nx\r\n'],
+    ['as a whole value line', '  1\r\n\r  2\r\nx\r\n'],
+    ['in a value ended by LF alone', '  1\r\na\rb\n  2\r\nx\n'],
+    ['nowhere, a value ended by LF alone', '  1\r\nab\n  2\r\nx\r\n'],
+    ['at the very end', '  1\r\nab\r\n  2\r\nx\r'],
+  ])('reads a lone CR %s as a line end', (_, text) => {
+    const read = (t: string) => {
+      const pairs = readPairs(t)
+      return Array.from({ length: pairs.length }, (_, i) => [pairs.codes[i], pairValue(pairs, i)])
+    }
+    expect(read(text)).toEqual(read(text.replace(/\r\n?/g, '\n')))
+  })
+
   it('skips pairs whose code is no integer and numbers that do not parse', () => {
     const text = lines([0, 'SECTION', 2, 'ENTITIES', 0, 'LINE', 'x1', 'junk', 10, 'abc', 20, 1, 11, 5, 21, 1, 0, 'ENDSEC'])
     expect(polylines(parseDxf(text).entities)[0].points).toEqual([{ x: 0, y: 1 }, { x: 5, y: 1 }])
