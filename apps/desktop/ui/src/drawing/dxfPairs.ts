@@ -80,11 +80,13 @@ class LoneCrWatch {
 
 /**
  * Whether a line [start, lf) that follows a CR LF holds a CR other than the one before its LF. The
- * backward search cannot run past the CR before `start`, so it costs no more than the line's length.
+ * search stops at the first CR; searches from such lines never overlap (each line starts after a CR),
+ * so together they read the text at most once.
  */
 function hasCrBefore(text: string, start: number, lf: number): boolean {
   const contentEnd = lf > start && text.charCodeAt(lf - 1) === 13 ? lf - 1 : lf
-  return text.lastIndexOf('\r', contentEnd - 1) >= start
+  const cr = text.indexOf('\r', start)
+  return cr !== -1 && cr < contentEnd
 }
 
 /** Whether text[start, end), blanks around it ignored, is `word` (upper case) in any case. */
