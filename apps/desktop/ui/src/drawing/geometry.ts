@@ -38,39 +38,46 @@ export function arcSegments(sweep: number, radius: number): number {
   return Math.min(256, Math.max(8, Number.isFinite(wanted) ? wanted : 256))
 }
 
+// Point lists are made at their final length and filled in place: growing them point by point costs
+// several times more, most of it in the garbage collector, and they hold most of a drawing's memory.
+
 /** Points of a circular arc from `start` sweeping `sweep` radians (negative: clockwise), both ends included. */
 export function arcPoints(cx: number, cy: number, radius: number, start: number, sweep: number): Point[] {
   const n = arcSegments(sweep, radius)
-  const out: Point[] = []
-  appendArcSteps(out, cx, cy, radius, start, sweep / n, 0, n)
+  const out = new Array<Point>(n + 1)
+  writeArcSteps(out, 0, cx, cy, radius, start, sweep / n, 0, n)
   return out
 }
 
-/** Appends the arc points of steps `from` to `to` (inclusive), stepping by `step` radians from `start`. */
-function appendArcSteps(out: Point[], cx: number, cy: number, radius: number, start: number, step: number, from: number, to: number): void {
+/**
+ * Writes the arc points of steps `from` to `to` (inclusive), stepping by `step` radians from `start`,
+ * from `out[at]` on; gives the index after them.
+ */
+function writeArcSteps(out: Point[], at: number, cx: number, cy: number, radius: number, start: number, step: number, from: number, to: number): number {
   // Turning a vector by a fixed step is much cheaper than a sine and cosine per point.
   const c = Math.cos(step)
   const s = Math.sin(step)
   let vx = radius * Math.cos(start + step * from)
   let vy = radius * Math.sin(start + step * from)
   for (let k = from; k <= to; k++) {
-    out.push({ x: cx + vx, y: cy + vy })
+    out[at++] = { x: cx + vx, y: cy + vy }
     const nx = vx * c - vy * s
     vy = vx * s + vy * c
     vx = nx
   }
+  return at
 }
 
 /** Points of an elliptic arc over parameters [start, start + span], both ends included. */
 export function ellipsePoints(cx: number, cy: number, mx: number, my: number, ratio: number, start: number, span: number): Point[] {
   const major = Math.hypot(mx, my)
   const n = arcSegments(span, Math.max(major, major * Math.abs(ratio)))
-  const out: Point[] = []
+  const out = new Array<Point>(n + 1)
   for (let k = 0; k <= n; k++) {
     const t = start + (span * k) / n
     const c = Math.cos(t)
     const s = Math.sin(t) * ratio
-    out.push({ x: cx + c * mx - s * my, y: cy + c * my + s * mx })
+    out[k] = { x: cx + c * mx - s * my, y: cy + c * my + s * mx }
   }
   return out
 }
@@ -81,26 +88,25 @@ export interface BulgeVertex {
   bulge: number
 }
 
-/** Appends the arc of a bulge from `a` to `b` to `out`: the start point excluded, the end point included. */
-export function appendBulgeArc(out: Point[], a: Point, b: Point, bulge: number, includeEnd = true): void {
-  appendBulgeArcAt(out, a.x, a.y, b.x, b.y, bulge, includeEnd)
+/** The circle a bulged side follows, stepped in `n` segments from its start point. */
+interface BulgeArc {
+  cx: number
+  cy: number
+  radius: number
+  start: number
+  step: number
+  n: number
 }
 
-/** The same from coordinates, so that readers streaming vertices need no vertex objects. */
-export function appendBulgeArcAt(out: Point[], ax: number, ay: number, bx: number, by: number, bulge: number, includeEnd: boolean): void {
-  // Most vertices are straight: they cost one point and nothing else.
-  if (bulge === 0) {
-    if (includeEnd) out.push({ x: bx, y: by })
-    return
-  }
+/** The arc of a bulge from (ax, ay) to (bx, by), or null when the side is drawn straight. */
+function bulgeArc(ax: number, ay: number, bx: number, by: number, bulge: number): BulgeArc | null {
+  // Most vertices are straight: they cost a comparison and nothing else.
+  if (bulge === 0) return null
   const dx = bx - ax
   const dy = by - ay
   // A plain root is much cheaper than Math.hypot on this hot path.
   const chord = Math.sqrt(dx * dx + dy * dy)
-  if (chord < 1e-9 || !Number.isFinite(bulge)) {
-    if (includeEnd) out.push({ x: bx, y: by })
-    return
-  }
+  if (chord < 1e-9 || !Number.isFinite(bulge)) return null
   const included = 4 * Math.atan(bulge)
   const radius = Math.abs(chord / (2 * Math.sin(included / 2)))
   const offset = Math.sqrt(Math.max(0, radius * radius - (chord / 2) ** 2))
@@ -108,10 +114,18 @@ export function appendBulgeArcAt(out: Point[], ax: number, ay: number, bx: numbe
   const side = (bulge > 0 ? 1 : -1) * (Math.abs(included) < Math.PI ? 1 : -1)
   const cx = (ax + bx) / 2 - (dy / chord) * offset * side
   const cy = (ay + by) / 2 + (dx / chord) * offset * side
-  const start = Math.atan2(ay - cy, ax - cx)
   const n = arcSegments(included, radius)
-  if (n > 1) appendArcSteps(out, cx, cy, radius, start, included / n, 1, n - 1)
-  if (includeEnd) out.push({ x: bx, y: by })
+  return { cx, cy, radius, start: Math.atan2(ay - cy, ax - cx), step: included / n, n }
+}
+
+/** How many points a side adds: its arc's inner points, and its end point when included. */
+const sidePointCount = (arc: BulgeArc | null, includeEnd: boolean) => (arc !== null && arc.n > 1 ? arc.n - 1 : 0) + (includeEnd ? 1 : 0)
+
+/** Writes a side from `out[at]` on (the start point excluded); gives the index after it. */
+function writeSide(out: Point[], at: number, arc: BulgeArc | null, bx: number, by: number, includeEnd: boolean): number {
+  if (arc !== null && arc.n > 1) at = writeArcSteps(out, at, arc.cx, arc.cy, arc.radius, arc.start, arc.step, 1, arc.n - 1)
+  if (includeEnd) out[at++] = { x: bx, y: by }
+  return at
 }
 
 /** A vertex list with bulges expanded; a closed one also joins its last vertex to the first. */
@@ -122,39 +136,49 @@ export function expandBulges(vertices: BulgeVertex[], closed: boolean): Point[] 
 }
 
 /**
- * Expands bulges vertex by vertex as they are read, so that long polylines need no list of vertex
- * objects besides their points.
+ * Collects vertices as they are read (no vertex objects), then expands their bulges into a point list
+ * made at its final length.
  */
 export class BulgePath {
-  readonly points: Point[] = []
+  /** x, y and bulge of each vertex in turn. */
+  private values = new Float64Array(48)
   private count = 0
-  private firstX = 0
-  private firstY = 0
-  private lastX = 0
-  private lastY = 0
-  private lastBulge = 0
 
-  /** The next vertex; its bulge shapes the side to the vertex after it. */
   add(x: number, y: number, bulge: number): void {
-    if (this.count === 0) {
-      this.points.push({ x, y })
-      this.firstX = x
-      this.firstY = y
-    } else {
-      appendBulgeArcAt(this.points, this.lastX, this.lastY, x, y, this.lastBulge, true)
+    let k = 3 * this.count
+    if (k + 3 > this.values.length) {
+      const grown = new Float64Array(2 * this.values.length)
+      grown.set(this.values)
+      this.values = grown
     }
+    const values = this.values
+    values[k++] = x
+    values[k++] = y
+    values[k] = bulge
     this.count++
-    this.lastX = x
-    this.lastY = y
-    this.lastBulge = bulge
   }
 
   /** The points; a closed path gets its closing arc (the closing straight side is drawn by the closed flag itself). */
   finish(closed: boolean): Point[] {
-    if (closed && this.count > 1 && this.lastBulge !== 0) {
-      appendBulgeArcAt(this.points, this.lastX, this.lastY, this.firstX, this.firstY, this.lastBulge, false)
-    }
-    return this.points
+    const { values, count } = this
+    if (count === 0) return []
+    const closing = closed && count > 1 && values[3 * count - 1] !== 0
+    // The arcs are found twice, to count the points and to write them, which spares keeping them.
+    let total = 1
+    for (let i = 0; i + 1 < count; i++) total += sidePointCount(this.side(i, i + 1), true)
+    if (closing) total += sidePointCount(this.side(count - 1, 0), false)
+    const out = new Array<Point>(total)
+    out[0] = { x: values[0], y: values[1] }
+    let at = 1
+    for (let i = 0; i + 1 < count; i++) at = writeSide(out, at, this.side(i, i + 1), values[3 * i + 3], values[3 * i + 4], true)
+    if (closing) writeSide(out, at, this.side(count - 1, 0), values[0], values[1], false)
+    return out
+  }
+
+  /** The arc from vertex `from` to vertex `to`, shaped by the bulge of `from`. */
+  private side(from: number, to: number): BulgeArc | null {
+    const v = this.values
+    return bulgeArc(v[3 * from], v[3 * from + 1], v[3 * to], v[3 * to + 1], v[3 * from + 2])
   }
 }
 
@@ -176,7 +200,7 @@ export function sampleSpline(spline: SplineData, steps: number): Point[] {
   const knots = spline.knots.slice(0, controls.length + p + 1)
   const t0 = knots[p]
   const t1 = knots[knots.length - p - 1]
-  const out: Point[] = []
+  const out = new Array<Point>(steps + 1)
   const lastSpan = controls.length - 1
   const xs = new Float64Array(p + 1)
   const ys = new Float64Array(p + 1)
@@ -204,7 +228,7 @@ export function sampleSpline(spline: SplineData, steps: number): Point[] {
       }
     }
     const w = ws[p] || 1
-    out.push({ x: xs[p] / w, y: ys[p] / w })
+    out[s] = { x: xs[p] / w, y: ys[p] / w }
   }
   return out
 }
@@ -214,7 +238,7 @@ export function catmullRom(points: Point[], closed: boolean): Point[] {
   const n = points.length
   const at = (i: number) => (closed ? points[((i % n) + n) % n] : points[Math.min(n - 1, Math.max(0, i))])
   const spans = closed ? n : n - 1
-  const out: Point[] = []
+  const out = new Array<Point>(spans * 12 + 1)
   for (let i = 0; i < spans; i++) {
     const p0 = at(i - 1)
     const p1 = at(i)
@@ -226,10 +250,10 @@ export function catmullRom(points: Point[], closed: boolean): Point[] {
       const t3 = t2 * t
       const blend = (a: number, b: number, c: number, d: number) =>
         0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3)
-      out.push({ x: blend(p0.x, p1.x, p2.x, p3.x), y: blend(p0.y, p1.y, p2.y, p3.y) })
+      out[12 * i + s] = { x: blend(p0.x, p1.x, p2.x, p3.x), y: blend(p0.y, p1.y, p2.y, p3.y) }
     }
   }
   const end = closed ? points[0] : points[n - 1]
-  out.push({ x: end.x, y: end.y })
+  out[12 * spans] = { x: end.x, y: end.y }
   return out
 }
