@@ -232,6 +232,7 @@ const isBlank = (c: number) => c === SPACE || c === TAB
  * them too loses nothing.
  */
 function sectionEndAt(markers: SectionMarkers, from: number): number {
+  for (const scan of markers.scans) scan.skipTo(from)
   const end = firstMarkerPair(markers.text, from, markers.ends)
   if (end === -1) return from
   const next = firstMarkerPair(markers.text, from, markers.starts)
@@ -239,45 +240,77 @@ function sectionEndAt(markers: SectionMarkers, from: number): number {
 }
 
 /**
- * Finds a word at or after a position that only grows, remembering the last find: a word that is
- * absent (the small spelling, mostly) is then searched for once per file, not once per section.
- * The search looks for the word's tail and then checks its head: drawings are full of capitals and of
- * small e and s, whose many false starts make a search for the whole word several times slower.
+ * The places of a syllable in the text, searched for only as far as asked and kept. "SEC" is in both
+ * "ENDSEC" and "SECTION", so one search serves the finders of both words: each search reads the
+ * skipped text once, and what it reads is most of a file.
  */
-class WordFinder {
-  private foundAt = -2
-  private readonly tail: string
+class SyllableScan {
+  readonly places: number[] = []
+  private searchFrom = 0
+  private done = false
 
   constructor(
-    private readonly text: string,
-    readonly word: string,
-    /** How many leading letters are checked rather than searched for. */
-    private readonly head: number,
-  ) {
-    this.tail = word.slice(head)
+    readonly text: string,
+    private readonly syllable: string,
+  ) {}
+
+  /** Nothing before `from` is asked for any more: the search need not read it. */
+  skipTo(from: number): void {
+    if (this.searchFrom < from) this.searchFrom = from
   }
 
+  /** The `index`-th place found, searching on as needed; -1 when there are no more. */
+  place(index: number): number {
+    while (index >= this.places.length && !this.done) {
+      const k = this.text.indexOf(this.syllable, this.searchFrom)
+      if (k === -1) this.done = true
+      else {
+        this.places.push(k)
+        this.searchFrom = k + 1
+      }
+    }
+    return index < this.places.length ? this.places[index] : -1
+  }
+}
+
+/** Finds a word holding a syllable at or after a position that only grows. */
+class WordFinder {
+  private index = 0
+
+  constructor(
+    private readonly scan: SyllableScan,
+    readonly word: string,
+    /** Where the syllable stands in the word. */
+    private readonly offset: number,
+  ) {}
+
   next(from: number): number {
-    if (this.foundAt === -1 || this.foundAt >= from) return this.foundAt
-    const { text, word, head, tail } = this
-    let k = text.indexOf(tail, from + head)
-    while (k !== -1 && !text.startsWith(word, k - head)) k = text.indexOf(tail, k + 1)
-    this.foundAt = k === -1 ? -1 : k - head
-    return this.foundAt
+    for (; ; this.index++) {
+      const k = this.scan.place(this.index)
+      if (k === -1) return -1
+      const at = k - this.offset
+      if (at >= from && this.scan.text.startsWith(this.word, at)) return at
+    }
   }
 }
 
 interface SectionMarkers {
   text: string
+  scans: SyllableScan[]
   ends: WordFinder[]
   starts: WordFinder[]
 }
 
-const sectionMarkers = (text: string): SectionMarkers => ({
-  text,
-  ends: [new WordFinder(text, 'ENDSEC', 1), new WordFinder(text, 'endsec', 2)],
-  starts: [new WordFinder(text, 'SECTION', 3), new WordFinder(text, 'section', 1)],
-})
+function sectionMarkers(text: string): SectionMarkers {
+  const upper = new SyllableScan(text, 'SEC')
+  const lower = new SyllableScan(text, 'sec')
+  return {
+    text,
+    scans: [upper, lower],
+    ends: [new WordFinder(upper, 'ENDSEC', 3), new WordFinder(lower, 'endsec', 3)],
+    starts: [new WordFinder(upper, 'SECTION', 0), new WordFinder(lower, 'section', 0)],
+  }
+}
 
 /** The start of the code line of the first "0 / word" pair at or after `from`, the word in either spelling; -1 when none. */
 function firstMarkerPair(text: string, from: number, finders: WordFinder[]): number {
