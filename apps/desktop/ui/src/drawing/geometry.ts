@@ -88,25 +88,21 @@ export interface BulgeVertex {
   bulge: number
 }
 
-/** The circle a bulged side follows, stepped in `n` segments from its start point. */
-interface BulgeArc {
-  cx: number
-  cy: number
-  radius: number
-  start: number
-  step: number
-  n: number
-}
+/** Numbers kept per side of a path: the centre, radius, start angle and step of its arc, and its segment count. */
+const SIDE_SIZE = 6
 
-/** The arc of a bulge from (ax, ay) to (bx, by), or null when the side is drawn straight. */
-function bulgeArc(ax: number, ay: number, bx: number, by: number, bulge: number): BulgeArc | null {
+/**
+ * Finds the arc of a bulge from (ax, ay) to (bx, by) and keeps it in `sides` from `at` on. Gives its
+ * segment count, or 0 when the side is drawn straight.
+ */
+function findBulgeArc(sides: Float64Array, at: number, ax: number, ay: number, bx: number, by: number, bulge: number): number {
   // Most vertices are straight: they cost a comparison and nothing else.
-  if (bulge === 0) return null
+  if (bulge === 0) return 0
   const dx = bx - ax
   const dy = by - ay
   // A plain root is much cheaper than Math.hypot on this hot path.
   const chord = Math.sqrt(dx * dx + dy * dy)
-  if (chord < 1e-9 || !Number.isFinite(bulge)) return null
+  if (chord < 1e-9 || !Number.isFinite(bulge)) return 0
   const included = 4 * Math.atan(bulge)
   const radius = Math.abs(chord / (2 * Math.sin(included / 2)))
   const offset = Math.sqrt(Math.max(0, radius * radius - (chord / 2) ** 2))
@@ -115,15 +111,19 @@ function bulgeArc(ax: number, ay: number, bx: number, by: number, bulge: number)
   const cx = (ax + bx) / 2 - (dy / chord) * offset * side
   const cy = (ay + by) / 2 + (dx / chord) * offset * side
   const n = arcSegments(included, radius)
-  return { cx, cy, radius, start: Math.atan2(ay - cy, ax - cx), step: included / n, n }
+  sides[at] = cx
+  sides[at + 1] = cy
+  sides[at + 2] = radius
+  sides[at + 3] = Math.atan2(ay - cy, ax - cx)
+  sides[at + 4] = included / n
+  sides[at + 5] = n
+  return n
 }
 
-/** How many points a side adds: its arc's inner points, and its end point when included. */
-const sidePointCount = (arc: BulgeArc | null, includeEnd: boolean) => (arc !== null && arc.n > 1 ? arc.n - 1 : 0) + (includeEnd ? 1 : 0)
-
-/** Writes a side from `out[at]` on (the start point excluded); gives the index after it. */
-function writeSide(out: Point[], at: number, arc: BulgeArc | null, bx: number, by: number, includeEnd: boolean): number {
-  if (arc !== null && arc.n > 1) at = writeArcSteps(out, at, arc.cx, arc.cy, arc.radius, arc.start, arc.step, 1, arc.n - 1)
+/** Writes a side kept at `sides[k]` from `out[at]` on (its start point excluded); gives the index after it. */
+function writeSide(out: Point[], at: number, sides: Float64Array, k: number, bx: number, by: number, includeEnd: boolean): number {
+  const n = sides[k + 5]
+  if (n > 1) at = writeArcSteps(out, at, sides[k], sides[k + 1], sides[k + 2], sides[k + 3], sides[k + 4], 1, n - 1)
   if (includeEnd) out[at++] = { x: bx, y: by }
   return at
 }
@@ -163,22 +163,24 @@ export class BulgePath {
     const { values, count } = this
     if (count === 0) return []
     const closing = closed && count > 1 && values[3 * count - 1] !== 0
-    // The arcs are found twice, to count the points and to write them, which spares keeping them.
+    // Side i runs from vertex i to the next (the closing side back to the first); its arc is found
+    // once, to count the points, and kept for writing them.
+    const sideCount = closing ? count : count - 1
+    const sides = new Float64Array(SIDE_SIZE * sideCount)
     let total = 1
-    for (let i = 0; i + 1 < count; i++) total += sidePointCount(this.side(i, i + 1), true)
-    if (closing) total += sidePointCount(this.side(count - 1, 0), false)
+    for (let i = 0; i < sideCount; i++) {
+      const to = i + 1 < count ? i + 1 : 0
+      const n = findBulgeArc(sides, SIDE_SIZE * i, values[3 * i], values[3 * i + 1], values[3 * to], values[3 * to + 1], values[3 * i + 2])
+      total += (n > 1 ? n - 1 : 0) + (to !== 0 ? 1 : 0)
+    }
     const out = new Array<Point>(total)
     out[0] = { x: values[0], y: values[1] }
     let at = 1
-    for (let i = 0; i + 1 < count; i++) at = writeSide(out, at, this.side(i, i + 1), values[3 * i + 3], values[3 * i + 4], true)
-    if (closing) writeSide(out, at, this.side(count - 1, 0), values[0], values[1], false)
+    for (let i = 0; i < sideCount; i++) {
+      const to = i + 1 < count ? i + 1 : 0
+      at = writeSide(out, at, sides, SIDE_SIZE * i, values[3 * to], values[3 * to + 1], to !== 0)
+    }
     return out
-  }
-
-  /** The arc from vertex `from` to vertex `to`, shaped by the bulge of `from`. */
-  private side(from: number, to: number): BulgeArc | null {
-    const v = this.values
-    return bulgeArc(v[3 * from], v[3 * from + 1], v[3 * to], v[3 * to + 1], v[3 * from + 2])
   }
 }
 
