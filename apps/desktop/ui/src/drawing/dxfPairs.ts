@@ -156,7 +156,9 @@ export function readPairs(text: string, sections?: ReadonlySet<string>): PairLis
     if (nextLf !== -1 && nextLf < position) nextLf = text.indexOf('\n', position)
     let end = nextLf === -1 ? size : nextLf
     let after = end + 1
-    if (!loneCr && (isCodeLine || nextLf === -1 || text.charCodeAt(position - 2) !== 13 ? watch.within(position, end) : hasCrBefore(text, position, end))) {
+    // A value line after a CR LF is checked on its own, more cheaply than by the watch's pattern.
+    const afterCrLf = !isCodeLine && nextLf !== -1 && text.charCodeAt(position - 2) === 13
+    if (!loneCr && (afterCrLf ? hasCrBefore(text, position, end) : watch.within(position, end))) {
       loneCr = true
       nextCr = text.indexOf('\r', position)
     }
