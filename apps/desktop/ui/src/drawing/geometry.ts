@@ -128,6 +128,14 @@ function writeSide(out: Point[], at: number, sides: Float64Array, k: number, bx:
   return at
 }
 
+/** Room for the sides of one path at a time, reused: only `finish` uses it, and never across a call out. */
+let sideNumbers = new Float64Array(SIDE_SIZE * 64)
+
+function sideScratch(size: number): Float64Array {
+  if (sideNumbers.length < size) sideNumbers = new Float64Array(Math.max(size, 2 * sideNumbers.length))
+  return sideNumbers
+}
+
 /** A vertex list with bulges expanded; a closed one also joins its last vertex to the first. */
 export function expandBulges(vertices: BulgeVertex[], closed: boolean): Point[] {
   const path = new BulgePath()
@@ -140,21 +148,12 @@ export function expandBulges(vertices: BulgeVertex[], closed: boolean): Point[] 
  * made at its final length.
  */
 export class BulgePath {
-  /** x, y and bulge of each vertex in turn. */
-  private values = new Float64Array(48)
+  /** x, y and bulge of each vertex in turn (a plain number list: a typed array per path costs a buffer outside the heap). */
+  private readonly values: number[] = []
   private count = 0
 
   add(x: number, y: number, bulge: number): void {
-    let k = 3 * this.count
-    if (k + 3 > this.values.length) {
-      const grown = new Float64Array(2 * this.values.length)
-      grown.set(this.values)
-      this.values = grown
-    }
-    const values = this.values
-    values[k++] = x
-    values[k++] = y
-    values[k] = bulge
+    this.values.push(x, y, bulge)
     this.count++
   }
 
@@ -166,11 +165,13 @@ export class BulgePath {
     // Side i runs from vertex i to the next (the closing side back to the first); its arc is found
     // once, to count the points, and kept for writing them.
     const sideCount = closing ? count : count - 1
-    const sides = new Float64Array(SIDE_SIZE * sideCount)
+    const sides = sideScratch(SIDE_SIZE * sideCount)
     let total = 1
     for (let i = 0; i < sideCount; i++) {
       const to = i + 1 < count ? i + 1 : 0
       const n = findBulgeArc(sides, SIDE_SIZE * i, values[3 * i], values[3 * i + 1], values[3 * to], values[3 * to + 1], values[3 * i + 2])
+      // A straight side leaves the rest of its slot as an earlier path left it.
+      sides[SIDE_SIZE * i + 5] = n
       total += (n > 1 ? n - 1 : 0) + (to !== 0 ? 1 : 0)
     }
     const out = new Array<Point>(total)
