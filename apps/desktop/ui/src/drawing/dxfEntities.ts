@@ -5,8 +5,8 @@ import type { DxfEntity } from './dxfPairs'
 import { clamp } from './dxfTables'
 import { decodeControlCodes, stripMtextFormatting } from './dxfText'
 import {
-  apply, applyVector, arcPoints, canEvaluate, catmullRom, ellipsePoints, expandBulges, matrixScale, multiply, rotate,
-  sampleSpline, scale, translate, type BulgeVertex,
+  apply, applyVector, arcPoints, BulgePath, canEvaluate, catmullRom, ellipsePoints, matrixScale, multiply, rotate,
+  sampleSpline, scale, translate,
 } from './geometry'
 import { convertHatch } from './dxfHatch'
 import type { HorizontalAlign, Point, TextPrimitive, VerticalAlign } from './types'
@@ -126,23 +126,35 @@ function convertOne(entity: DxfEntity, context: Context, reader: Reader): void {
 
 function lightPolyline(entity: DxfEntity, context: Context, reader: Reader): void {
   const style = styleOf(entity, context, reader)
-  const vertices: BulgeVertex[] = []
+  const path = new BulgePath()
+  // A vertex is complete at the next x group or the end: its y and bulge may follow its x in any order.
+  let started = false
+  let x = 0
+  let y = 0
+  let bulge = 0
   for (let i = entity.start; i < entity.end; i++) {
     const code = entity.codeAt(i)
-    if (code === 10) vertices.push({ x: entity.numberAt(i, 0), y: 0, bulge: 0 })
-    else if (vertices.length === 0) continue
-    else if (code === 20) vertices[vertices.length - 1].y = entity.numberAt(i, 0)
-    else if (code === 42) vertices[vertices.length - 1].bulge = entity.numberAt(i, 0)
+    if (code === 10) {
+      if (started) path.add(x, y, bulge)
+      started = true
+      x = entity.numberAt(i, 0)
+      y = 0
+      bulge = 0
+    } else if (!started) continue
+    else if (code === 20) y = entity.numberAt(i, 0)
+    else if (code === 42) bulge = entity.numberAt(i, 0)
   }
+  if (started) path.add(x, y, bulge)
   const closed = (Math.round(entity.num(70)) & 1) === 1
-  addPolyline(expandBulges(vertices, closed), closed, style, context, reader)
+  addPolyline(path.finish(closed), closed, style, context, reader)
 }
 
 function heavyPolyline(entity: DxfEntity, vertexEntities: DxfEntity[], context: Context, reader: Reader): void {
   const style = styleOf(entity, context, reader)
-  const vertices = vertexEntities.map((v) => ({ x: v.num(10), y: v.num(20), bulge: v.num(42) }))
+  const path = new BulgePath()
+  for (const v of vertexEntities) path.add(v.num(10), v.num(20), v.num(42))
   const closed = (Math.round(entity.num(70)) & 1) === 1
-  addPolyline(expandBulges(vertices, closed), closed, style, context, reader)
+  addPolyline(path.finish(closed), closed, style, context, reader)
 }
 
 function ellipse(entity: DxfEntity, context: Context, reader: Reader): void {

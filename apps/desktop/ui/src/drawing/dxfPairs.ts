@@ -78,6 +78,17 @@ class LoneCrWatch {
   }
 }
 
+/**
+ * Whether a line [start, lf) that follows a CR LF holds a CR other than the one before its LF. The
+ * search stops at the first CR; searches from such lines never overlap (each line starts after a CR),
+ * so together they read the text at most once.
+ */
+function hasCrBefore(text: string, start: number, lf: number): boolean {
+  const contentEnd = lf > start && text.charCodeAt(lf - 1) === 13 ? lf - 1 : lf
+  const cr = text.indexOf('\r', start)
+  return cr !== -1 && cr < contentEnd
+}
+
 /** Whether text[start, end), blanks around it ignored, is `word` (upper case) in any case. */
 function isWordAt(text: string, start: number, end: number, word: string): boolean {
   while (start < end && text.charCodeAt(start) <= SPACE) start++
@@ -118,11 +129,36 @@ export function readPairs(text: string, sections?: ReadonlySet<string>): PairLis
   let searchEnd = false
   let markers: SectionMarkers | undefined
   while (position < size || (!isCodeLine && position === size)) {
+    if (isCodeLine && !loneCr) {
+      // Nearly every code line is blanks and a few digits ended by CR LF or LF: read it without a
+      // search. Anything else (a sign, a tab, a lone CR, too many digits) takes the general way below.
+      let i = position
+      let c = text.charCodeAt(i)
+      while (c === SPACE) c = text.charCodeAt(++i)
+      const digitsFrom = i
+      let value = 0
+      while (c >= 48 && c <= 57 && i - digitsFrom < 9) {
+        value = value * 10 + (c - 48)
+        c = text.charCodeAt(++i)
+      }
+      if (i > digitsFrom) {
+        while (c === SPACE) c = text.charCodeAt(++i)
+        const next = c === 10 ? i + 1 : c === 13 && text.charCodeAt(i + 1) === 10 ? i + 2 : -1
+        if (next !== -1) {
+          code = value
+          isCodeLine = false
+          position = next
+          continue
+        }
+      }
+    }
     if (nextCr !== -1 && nextCr < position) nextCr = text.indexOf('\r', position)
     if (nextLf !== -1 && nextLf < position) nextLf = text.indexOf('\n', position)
     let end = nextLf === -1 ? size : nextLf
     let after = end + 1
-    if (!loneCr && watch.within(position, end)) {
+    // A value line after a CR LF is checked on its own, more cheaply than by the watch's pattern.
+    const afterCrLf = !isCodeLine && nextLf !== -1 && text.charCodeAt(position - 2) === 13
+    if (!loneCr && (afterCrLf ? hasCrBefore(text, position, end) : watch.within(position, end))) {
       loneCr = true
       nextCr = text.indexOf('\r', position)
     }
@@ -198,6 +234,7 @@ const isBlank = (c: number) => c === SPACE || c === TAB
  * them too loses nothing.
  */
 function sectionEndAt(markers: SectionMarkers, from: number): number {
+  for (const scan of markers.scans) scan.skipTo(from)
   const end = firstMarkerPair(markers.text, from, markers.ends)
   if (end === -1) return from
   const next = firstMarkerPair(markers.text, from, markers.starts)
@@ -205,31 +242,77 @@ function sectionEndAt(markers: SectionMarkers, from: number): number {
 }
 
 /**
- * Finds a word at or after a position that only grows, remembering the last find: a word that is
- * absent (the small spelling, mostly) is then searched for once per file, not once per section.
+ * The places of a syllable in the text, searched for only as far as asked and kept. "SEC" is in both
+ * "ENDSEC" and "SECTION", so one search serves the finders of both words: each search reads the
+ * skipped text once, and what it reads is most of a file.
  */
+class SyllableScan {
+  readonly places: number[] = []
+  private searchFrom = 0
+  private done = false
+
+  constructor(
+    readonly text: string,
+    private readonly syllable: string,
+  ) {}
+
+  /** Nothing before `from` is asked for any more: the search need not read it. */
+  skipTo(from: number): void {
+    if (this.searchFrom < from) this.searchFrom = from
+  }
+
+  /** The `index`-th place found, searching on as needed; -1 when there are no more. */
+  place(index: number): number {
+    while (index >= this.places.length && !this.done) {
+      const k = this.text.indexOf(this.syllable, this.searchFrom)
+      if (k === -1) this.done = true
+      else {
+        this.places.push(k)
+        this.searchFrom = k + 1
+      }
+    }
+    return index < this.places.length ? this.places[index] : -1
+  }
+}
+
+/** Finds a word holding a syllable at or after a position that only grows. */
 class WordFinder {
-  private foundAt = -2
-  constructor(private readonly text: string, readonly word: string) {}
+  private index = 0
+
+  constructor(
+    private readonly scan: SyllableScan,
+    readonly word: string,
+    /** Where the syllable stands in the word. */
+    private readonly offset: number,
+  ) {}
 
   next(from: number): number {
-    if (this.foundAt === -1 || this.foundAt >= from) return this.foundAt
-    this.foundAt = this.text.indexOf(this.word, from)
-    return this.foundAt
+    for (; ; this.index++) {
+      const k = this.scan.place(this.index)
+      if (k === -1) return -1
+      const at = k - this.offset
+      if (at >= from && this.scan.text.startsWith(this.word, at)) return at
+    }
   }
 }
 
 interface SectionMarkers {
   text: string
+  scans: SyllableScan[]
   ends: WordFinder[]
   starts: WordFinder[]
 }
 
-const sectionMarkers = (text: string): SectionMarkers => ({
-  text,
-  ends: [new WordFinder(text, 'ENDSEC'), new WordFinder(text, 'endsec')],
-  starts: [new WordFinder(text, 'SECTION'), new WordFinder(text, 'section')],
-})
+function sectionMarkers(text: string): SectionMarkers {
+  const upper = new SyllableScan(text, 'SEC')
+  const lower = new SyllableScan(text, 'sec')
+  return {
+    text,
+    scans: [upper, lower],
+    ends: [new WordFinder(upper, 'ENDSEC', 3), new WordFinder(lower, 'endsec', 3)],
+    starts: [new WordFinder(upper, 'SECTION', 0), new WordFinder(lower, 'section', 0)],
+  }
+}
 
 /** The start of the code line of the first "0 / word" pair at or after `from`, the word in either spelling; -1 when none. */
 function firstMarkerPair(text: string, from: number, finders: WordFinder[]): number {

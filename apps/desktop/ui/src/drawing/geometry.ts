@@ -38,39 +38,46 @@ export function arcSegments(sweep: number, radius: number): number {
   return Math.min(256, Math.max(8, Number.isFinite(wanted) ? wanted : 256))
 }
 
+// Point lists are made at their final length and filled in place: growing them point by point costs
+// several times more, most of it in the garbage collector, and they hold most of a drawing's memory.
+
 /** Points of a circular arc from `start` sweeping `sweep` radians (negative: clockwise), both ends included. */
 export function arcPoints(cx: number, cy: number, radius: number, start: number, sweep: number): Point[] {
   const n = arcSegments(sweep, radius)
-  const out: Point[] = []
-  appendArcSteps(out, cx, cy, radius, start, sweep / n, 0, n)
+  const out = new Array<Point>(n + 1)
+  writeArcSteps(out, 0, cx, cy, radius, start, sweep / n, 0, n)
   return out
 }
 
-/** Appends the arc points of steps `from` to `to` (inclusive), stepping by `step` radians from `start`. */
-function appendArcSteps(out: Point[], cx: number, cy: number, radius: number, start: number, step: number, from: number, to: number): void {
+/**
+ * Writes the arc points of steps `from` to `to` (inclusive), stepping by `step` radians from `start`,
+ * from `out[at]` on; gives the index after them.
+ */
+function writeArcSteps(out: Point[], at: number, cx: number, cy: number, radius: number, start: number, step: number, from: number, to: number): number {
   // Turning a vector by a fixed step is much cheaper than a sine and cosine per point.
   const c = Math.cos(step)
   const s = Math.sin(step)
   let vx = radius * Math.cos(start + step * from)
   let vy = radius * Math.sin(start + step * from)
   for (let k = from; k <= to; k++) {
-    out.push({ x: cx + vx, y: cy + vy })
+    out[at++] = { x: cx + vx, y: cy + vy }
     const nx = vx * c - vy * s
     vy = vx * s + vy * c
     vx = nx
   }
+  return at
 }
 
 /** Points of an elliptic arc over parameters [start, start + span], both ends included. */
 export function ellipsePoints(cx: number, cy: number, mx: number, my: number, ratio: number, start: number, span: number): Point[] {
   const major = Math.hypot(mx, my)
   const n = arcSegments(span, Math.max(major, major * Math.abs(ratio)))
-  const out: Point[] = []
+  const out = new Array<Point>(n + 1)
   for (let k = 0; k <= n; k++) {
     const t = start + (span * k) / n
     const c = Math.cos(t)
     const s = Math.sin(t) * ratio
-    out.push({ x: cx + c * mx - s * my, y: cy + c * my + s * mx })
+    out[k] = { x: cx + c * mx - s * my, y: cy + c * my + s * mx }
   }
   return out
 }
@@ -81,38 +88,101 @@ export interface BulgeVertex {
   bulge: number
 }
 
-/** Appends the arc of a bulge from `a` to `b` to `out`: the start point excluded, the end point included. */
-export function appendBulgeArc(out: Point[], a: Point, b: Point, bulge: number, includeEnd = true): void {
-  const dx = b.x - a.x
-  const dy = b.y - a.y
-  // Most vertices are straight; and a plain root is much cheaper than Math.hypot on this hot path.
-  const chord = bulge === 0 ? 0 : Math.sqrt(dx * dx + dy * dy)
-  if (chord < 1e-9 || bulge === 0 || !Number.isFinite(bulge)) {
-    if (includeEnd) out.push({ x: b.x, y: b.y })
-    return
-  }
+/** Numbers kept per side of a path: the centre, radius, start angle and step of its arc, and its segment count. */
+const SIDE_SIZE = 6
+
+/**
+ * Finds the arc of a bulge from (ax, ay) to (bx, by) and keeps it in `sides` from `at` on. Gives its
+ * segment count, or 0 when the side is drawn straight.
+ */
+function findBulgeArc(sides: Float64Array, at: number, ax: number, ay: number, bx: number, by: number, bulge: number): number {
+  // Most vertices are straight: they cost a comparison and nothing else.
+  if (bulge === 0) return 0
+  const dx = bx - ax
+  const dy = by - ay
+  // A plain root is much cheaper than Math.hypot on this hot path.
+  const chord = Math.sqrt(dx * dx + dy * dy)
+  if (chord < 1e-9 || !Number.isFinite(bulge)) return 0
   const included = 4 * Math.atan(bulge)
   const radius = Math.abs(chord / (2 * Math.sin(included / 2)))
   const offset = Math.sqrt(Math.max(0, radius * radius - (chord / 2) ** 2))
   // The centre lies left of the chord for a counter-clockwise arc under a half turn, right beyond it.
   const side = (bulge > 0 ? 1 : -1) * (Math.abs(included) < Math.PI ? 1 : -1)
-  const cx = (a.x + b.x) / 2 - (dy / chord) * offset * side
-  const cy = (a.y + b.y) / 2 + (dx / chord) * offset * side
-  const start = Math.atan2(a.y - cy, a.x - cx)
+  const cx = (ax + bx) / 2 - (dy / chord) * offset * side
+  const cy = (ay + by) / 2 + (dx / chord) * offset * side
   const n = arcSegments(included, radius)
-  if (n > 1) appendArcSteps(out, cx, cy, radius, start, included / n, 1, n - 1)
-  if (includeEnd) out.push({ x: b.x, y: b.y })
+  sides[at] = cx
+  sides[at + 1] = cy
+  sides[at + 2] = radius
+  sides[at + 3] = Math.atan2(ay - cy, ax - cx)
+  sides[at + 4] = included / n
+  sides[at + 5] = n
+  return n
+}
+
+/** Writes a side kept at `sides[k]` from `out[at]` on (its start point excluded); gives the index after it. */
+function writeSide(out: Point[], at: number, sides: Float64Array, k: number, bx: number, by: number, includeEnd: boolean): number {
+  const n = sides[k + 5]
+  if (n > 1) at = writeArcSteps(out, at, sides[k], sides[k + 1], sides[k + 2], sides[k + 3], sides[k + 4], 1, n - 1)
+  if (includeEnd) out[at++] = { x: bx, y: by }
+  return at
+}
+
+/** Room for the sides of one path at a time, reused: only `finish` uses it, and never across a call out. */
+let sideNumbers = new Float64Array(SIDE_SIZE * 64)
+
+function sideScratch(size: number): Float64Array {
+  if (sideNumbers.length < size) sideNumbers = new Float64Array(Math.max(size, 2 * sideNumbers.length))
+  return sideNumbers
 }
 
 /** A vertex list with bulges expanded; a closed one also joins its last vertex to the first. */
 export function expandBulges(vertices: BulgeVertex[], closed: boolean): Point[] {
-  if (vertices.length === 0) return []
-  const out: Point[] = [{ x: vertices[0].x, y: vertices[0].y }]
-  for (let i = 0; i + 1 < vertices.length; i++) appendBulgeArc(out, vertices[i], vertices[i + 1], vertices[i].bulge)
-  // The closing arc; the closing straight side is drawn by the closed flag itself.
-  const last = vertices[vertices.length - 1]
-  if (closed && vertices.length > 1 && last.bulge !== 0) appendBulgeArc(out, last, vertices[0], last.bulge, false)
-  return out
+  const path = new BulgePath()
+  for (const v of vertices) path.add(v.x, v.y, v.bulge)
+  return path.finish(closed)
+}
+
+/**
+ * Collects vertices as they are read (no vertex objects), then expands their bulges into a point list
+ * made at its final length.
+ */
+export class BulgePath {
+  /** x, y and bulge of each vertex in turn (a plain number list: a typed array per path costs a buffer outside the heap). */
+  private readonly values: number[] = []
+  private count = 0
+
+  add(x: number, y: number, bulge: number): void {
+    this.values.push(x, y, bulge)
+    this.count++
+  }
+
+  /** The points; a closed path gets its closing arc (the closing straight side is drawn by the closed flag itself). */
+  finish(closed: boolean): Point[] {
+    const { values, count } = this
+    if (count === 0) return []
+    const closing = closed && count > 1 && values[3 * count - 1] !== 0
+    // Side i runs from vertex i to the next (the closing side back to the first); its arc is found
+    // once, to count the points, and kept for writing them.
+    const sideCount = closing ? count : count - 1
+    const sides = sideScratch(SIDE_SIZE * sideCount)
+    let total = 1
+    for (let i = 0; i < sideCount; i++) {
+      const to = i + 1 < count ? i + 1 : 0
+      const n = findBulgeArc(sides, SIDE_SIZE * i, values[3 * i], values[3 * i + 1], values[3 * to], values[3 * to + 1], values[3 * i + 2])
+      // A straight side leaves the rest of its slot as an earlier path left it.
+      sides[SIDE_SIZE * i + 5] = n
+      total += (n > 1 ? n - 1 : 0) + (to !== 0 ? 1 : 0)
+    }
+    const out = new Array<Point>(total)
+    out[0] = { x: values[0], y: values[1] }
+    let at = 1
+    for (let i = 0; i < sideCount; i++) {
+      const to = i + 1 < count ? i + 1 : 0
+      at = writeSide(out, at, sides, SIDE_SIZE * i, values[3 * to], values[3 * to + 1], to !== 0)
+    }
+    return out
+  }
 }
 
 export interface SplineData {
@@ -133,7 +203,7 @@ export function sampleSpline(spline: SplineData, steps: number): Point[] {
   const knots = spline.knots.slice(0, controls.length + p + 1)
   const t0 = knots[p]
   const t1 = knots[knots.length - p - 1]
-  const out: Point[] = []
+  const out = new Array<Point>(steps + 1)
   const lastSpan = controls.length - 1
   const xs = new Float64Array(p + 1)
   const ys = new Float64Array(p + 1)
@@ -161,7 +231,7 @@ export function sampleSpline(spline: SplineData, steps: number): Point[] {
       }
     }
     const w = ws[p] || 1
-    out.push({ x: xs[p] / w, y: ys[p] / w })
+    out[s] = { x: xs[p] / w, y: ys[p] / w }
   }
   return out
 }
@@ -171,7 +241,7 @@ export function catmullRom(points: Point[], closed: boolean): Point[] {
   const n = points.length
   const at = (i: number) => (closed ? points[((i % n) + n) % n] : points[Math.min(n - 1, Math.max(0, i))])
   const spans = closed ? n : n - 1
-  const out: Point[] = []
+  const out = new Array<Point>(spans * 12 + 1)
   for (let i = 0; i < spans; i++) {
     const p0 = at(i - 1)
     const p1 = at(i)
@@ -183,10 +253,10 @@ export function catmullRom(points: Point[], closed: boolean): Point[] {
       const t3 = t2 * t
       const blend = (a: number, b: number, c: number, d: number) =>
         0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3)
-      out.push({ x: blend(p0.x, p1.x, p2.x, p3.x), y: blend(p0.y, p1.y, p2.y, p3.y) })
+      out[12 * i + s] = { x: blend(p0.x, p1.x, p2.x, p3.x), y: blend(p0.y, p1.y, p2.y, p3.y) }
     }
   }
   const end = closed ? points[0] : points[n - 1]
-  out.push({ x: end.x, y: end.y })
+  out[12 * spans] = { x: end.x, y: end.y }
   return out
 }

@@ -2,7 +2,7 @@
 import { describe, expect, it } from 'vitest'
 import { BUDGET_WARNING } from '../../src/drawing/conversion'
 import { decodeDrawingText, isDwgBytes, isDxfText } from '../../src/drawing/drawingText'
-import { pairNumber, readPairs, toNumber } from '../../src/drawing/dxfPairs'
+import { pairNumber, pairValue, readPairs, toNumber } from '../../src/drawing/dxfPairs'
 import { EMPTY_DXF, NO_SECTION, parseDxf } from '../../src/drawing/parseDxf'
 import type { PolylinePrimitive, Primitive, TextPrimitive } from '../../src/drawing/types'
 import { block, dxf, insert, layer, line, lines } from './dxfFixtures'
@@ -143,6 +143,49 @@ describe('reader errors', () => {
       const pairs = readPairs(`10\n${value}\n`)
       expect(Object.is(pairNumber(pairs, 0, -7), toNumber(value, -7)), value).toBe(true)
     }
+  })
+
+  // Plain code lines are read by a quick scan; every other spelling must read as the general way does.
+  it.each([
+    ['0', 0],
+    ['  0', 0],
+    ['  10  ', 10],
+    ['999', 999],
+    ['123456789', 123456789],
+    ['000000000010', 10],
+    ['+10', 10],
+    ['-1', -1],
+    ['\t8', 8],
+    ['8\t', 8],
+    ['1234567890', null],
+    ['1 0', null],
+    ['1.0', null],
+    ['x1', null],
+    ['', null],
+    ['   ', null],
+  ])('reads the code line %j as %s', (spelling, expected) => {
+    for (const eol of ['\n', '\r\n', '\r']) {
+      const pairs = readPairs(`${spelling}${eol}VALUE${eol}  1${eol}next${eol}`)
+      const read = Array.from({ length: pairs.length }, (_, i) => [pairs.codes[i], pairValue(pairs, i)])
+      expect(read, JSON.stringify(eol)).toEqual(expected === null ? [[1, 'next']] : [[expected, 'VALUE'], [1, 'next']])
+    }
+  })
+
+  // Value lines after a CR LF are checked for lone CRs one by one; each must split the text as LF line ends would.
+  it.each([
+    ['inside a value', '  1\r\nab\rcd\r\n  2\r\nx\r\n'],
+    ['starting a value', '  1\r\n\rab\r\n  2\r\nx\r\n'],
+    ['just before the CR LF', '  1\r\nab\r\r\n  2\r\nx\r\n'],
+    ['as a whole value line', '  1\r\n\r  2\r\nx\r\n'],
+    ['in a value ended by LF alone', '  1\r\na\rb\n  2\r\nx\n'],
+    ['nowhere, a value ended by LF alone', '  1\r\nab\n  2\r\nx\r\n'],
+    ['at the very end', '  1\r\nab\r\n  2\r\nx\r'],
+  ])('reads a lone CR %s as a line end', (_, text) => {
+    const read = (t: string) => {
+      const pairs = readPairs(t)
+      return Array.from({ length: pairs.length }, (_, i) => [pairs.codes[i], pairValue(pairs, i)])
+    }
+    expect(read(text)).toEqual(read(text.replace(/\r\n?/g, '\n')))
   })
 
   it('skips pairs whose code is no integer and numbers that do not parse', () => {
