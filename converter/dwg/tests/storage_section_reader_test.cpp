@@ -282,6 +282,18 @@ TEST_F(DataStorageReading, AnUnknownSegmentEndsTheWalkButNotTheRecords) {
     EXPECT_EQ(storage->IndexPointers.SchemaIndex.SchemaNames.size(), 2u);
 }
 
+TEST_F(DataStorageReading, TheWalkTakesASegmentNamedTwiceInTheDirectoryOnce) {
+    Bytes bytes = section.Build();
+    const std::size_t directory = section.At["directory"];
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(directory + 12 * 5), 12,
+                bytes.begin() + static_cast<std::ptrdiff_t>(directory + 12 * 8));
+    acdsPut32(bytes, section.At["segmentCount"], 9);
+    const auto storage = walk(bytes);
+    EXPECT_TRUE(walkNotices.empty());
+    EXPECT_EQ(storage->IndexPointers.SegmentIndex.Pointers.size(), 9u);
+    EXPECT_EQ(storage->DataFields.size(), 1u);
+}
+
 TEST_F(DataStorageReading, AValueThatNeitherFitsNorIsPagedHasNoBytesInTheWalk) {
     Bytes bytes = section.Build();
     acdsPut32(bytes, section.At["inlineSize"], 0xFFFFFFFE);

@@ -1,6 +1,7 @@
 #include "draftel/dwg/datastorage/DwgPrototype1bReader_obsolete.h"
 
 #include <algorithm>
+#include <set>
 
 #include "draftel/DataStorage/FileSegments.h"
 #include "draftel/Exceptions.h"
@@ -55,8 +56,11 @@ void DwgPrototype1bReader_obsolete::readAll() {
 
     // Copied: reading a segment does not change the directory, but the loop must not depend on it.
     const auto directory = _storage->IndexPointers.SegmentIndex.Pointers;
+    // A segment is walked once however often a damaged directory names its place: every walk of a
+    // data or schema segment goes over all of its pointers.
+    std::set<std::uint64_t> walked;
     for (const auto& [number, entry] : directory) {
-        if (entry.Size == 0) continue;
+        if (entry.Size == 0 || !walked.insert(entry.Offset).second) continue;
         if (entry.Offset > static_cast<std::uint64_t>(_reader.Length())) {
             throw EndOfStreamException("Data storage segment " + std::to_string(number) + " lies beyond the section");
         }
