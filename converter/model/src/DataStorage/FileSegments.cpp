@@ -35,11 +35,11 @@ std::vector<DataIndexSegment::Entry> DataIndexSegment::GetEntriesBySchemaIndex(s
     return entries;
 }
 
-std::string DataField::DataHeader::ToString() const {
+std::string DataHeader::ToString() const {
     return "Handle " + std::to_string(Handle) + " | LocalOffset " + std::to_string(LocalOffset);
 }
 
-std::optional<std::vector<std::uint8_t>> DataField::DataEntry::GetData() const {
+std::optional<std::vector<std::uint8_t>> DataEntry::GetData() const {
     if (Data) return Data;
     if (!BlobReference) return std::nullopt;
     std::vector<std::uint8_t> bytes;

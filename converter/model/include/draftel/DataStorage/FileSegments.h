@@ -110,33 +110,41 @@ struct Blob01 : FileSegment {
     std::vector<std::uint8_t> Data;
 };
 
-struct DataField : FileSegment {
-    struct DataHeader {
-        std::uint32_t Size = 0;
-        std::uint64_t Handle = 0;
-        std::uint32_t LocalOffset = 0;
-        std::string ToString() const;
-    };
-    struct DataBlobReference {
-        std::vector<Blob01> Blobs;
-        std::uint64_t TotalDataSize = 0;
-        std::uint32_t PageCount = 0;
-        std::uint32_t RecordSize = 0;
-        std::uint32_t PageSize = 0;
-        std::uint32_t LastPageSize = 0;
-        std::uint32_t Unknown1 = 0;
-        std::uint32_t Unknown2 = 0;
-    };
-    // At most one of Data and BlobReference is present.
-    struct DataEntry {
-        DataHeader Header;
-        std::uint32_t DataSize = 0;
-        std::optional<std::vector<std::uint8_t>> Data;
-        std::optional<DataBlobReference> BlobReference;
+// The parts of a data segment. They stand outside it so that optional members of them are
+// complete types wherever the segment is.
+struct DataHeader {
+    std::uint32_t Size = 0;
+    std::uint64_t Handle = 0;
+    std::uint32_t LocalOffset = 0;
+    std::string ToString() const;
+};
 
-        // Data when present, else the blob pages' bytes in order (a new array each call), else none.
-        std::optional<std::vector<std::uint8_t>> GetData() const;
-    };
+struct DataBlobReference {
+    std::vector<Blob01> Blobs;
+    std::uint64_t TotalDataSize = 0;
+    std::uint32_t PageCount = 0;
+    std::uint32_t RecordSize = 0;
+    std::uint32_t PageSize = 0;
+    std::uint32_t LastPageSize = 0;
+    std::uint32_t Unknown1 = 0;
+    std::uint32_t Unknown2 = 0;
+};
+
+// At most one of Data and BlobReference is present.
+struct DataEntry {
+    DataHeader Header;
+    std::uint32_t DataSize = 0;
+    std::optional<std::vector<std::uint8_t>> Data;
+    std::optional<DataBlobReference> BlobReference;
+
+    // Data when present, else the blob pages' bytes in order (a new array each call), else none.
+    std::optional<std::vector<std::uint8_t>> GetData() const;
+};
+
+struct DataField : FileSegment {
+    using DataHeader = DataStorage::DataHeader;
+    using DataBlobReference = DataStorage::DataBlobReference;
+    using DataEntry = DataStorage::DataEntry;
     std::vector<DataEntry> DataEntries;
 
     // The size word that marks a value stored in blob pages.
