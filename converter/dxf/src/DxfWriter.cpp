@@ -1,6 +1,8 @@
 #include "draftel/dxf/DxfWriter.h"
 
 #include "draftel/Objects/CadDictionary.h"
+#include "draftel/DataStorage/CadFileDataStorage.h"
+#include "draftel/dxf/DxfAcdsDataSectionWriter.h"
 #include "draftel/dxf/DxfAsciiWriter.h"
 #include "draftel/dxf/DxfBinaryWriter.h"
 #include "draftel/dxf/DxfBlocksSectionWriter.h"
@@ -74,7 +76,13 @@ void DxfWriter::Write() {
     writeSection(entities);
     DXF::DxfObjectsSectionWriter objects(*_writer, _document, _objectHolder, Configuration);
     writeSection(objects);
-    // ACDSDATA follows OBJECTS for AC1027 and later once modeler geometry carries its data storage.
+    // From AC1027 on the modeler data of solids, regions and bodies lives in its own section.
+    if (_document.Header->Version > ACadVersion::AC1024 && Configuration.WriteACISData) {
+        if (const auto storage = _document.CreateDataStorage()) {
+            DXF::DxfAcdsDataSectionWriter acdsData(*_writer, _document, _objectHolder, Configuration, *storage);
+            writeSection(acdsData);
+        }
+    }
 
     _writer->Write(0, "EOF");
     _writer->Flush();

@@ -130,9 +130,7 @@ TEST(DxfModelerRecords, FromR2013OnOnlyTheIdentifierIsWritten) {
                                                  {2, "{000000ab-0000-0000-0000-000000000000}"}}));
     using Notice = std::pair<NotificationType, std::string>;
     EXPECT_EQ(probe.Notifications,
-              (std::vector<Notice>{{NotificationType::NotImplemented,
-                                    "REGION 43 is written without its modeler data: the drawing keeps it in its data "
-                                    "storage, which is not read"}}));
+              (std::vector<Notice>{{NotificationType::Warning, "REGION 43 has no modeler data; it is written without its body"}}));
 }
 
 TEST(DxfModelerRecords, TextDataIsWrittenEncodedLineByLine) {

@@ -4,6 +4,8 @@
 
 #include "draftel/CadUtils.h"
 #include "draftel/Exceptions/DwgException.h"
+#include "draftel/dwg/datastorage/DwgPrototype1bReader.h"
+#include "draftel/dwg/datastorage/DwgPrototype1bReader_obsolete.h"
 #include "draftel/dwg/readers/DwgAuxHeaderReader.h"
 #include "draftel/dwg/readers/DwgClassesReader.h"
 #include "draftel/dwg/readers/DwgFileHeaderReader.h"
@@ -69,8 +71,10 @@ std::shared_ptr<CadDocument> DwgReader::Read() {
         onNotificationEvent(sender, args);
     });
     if (_headerHandles) builder.HeaderHandles = *_headerHandles;
+    readDsPrototype_1b(builder);
     readObjects(builder, std::move(map));
     builder.BuildDocument();
+    builder.BuildDataStorage();
     return _document;
 }
 
@@ -168,6 +172,21 @@ void DwgReader::readAuxHeader() {
         onNotificationEvent(this, NotificationEventArgs("The auxiliary header is shorter than its version's fields; it is skipped",
                                                         NotificationType::Warning));
     }
+}
+
+void DwgReader::readDsPrototype_1b(DwgDocumentBuilder& builder) {
+    std::optional<HugeMemoryStream> section =
+        GetSectionBuffer(*_fileHeader, _file, DwgSectionDefinition::AcDsPrototype_1b, _budget);
+    if (!section) return;
+    const std::span<const std::uint8_t> bytes = section->Buffer();
+    const auto forward = [this](const void* sender, const NotificationEventArgs& args) { onNotificationEvent(sender, args); };
+    DwgStreamReaders::DwgPrototype1bReader reader(_fileHeader->AcadVersion, bytes, _encoding, builder);
+    reader.OnNotification.Subscribe(this, forward);
+    reader.Read();
+    DwgStreamReaders::DwgPrototype1bReader_obsolete walk(_fileHeader->AcadVersion, bytes, builder.Failsafe(),
+                                                          std::make_shared<Prototype1b::DataStorage>());
+    walk.OnNotification.Subscribe(this, forward);
+    _document->DataStorage = walk.Read();
 }
 
 std::unique_ptr<IDwgStreamReader> DwgReader::getSectionStream(std::string_view sectionName) {

@@ -21,13 +21,11 @@ void WriteModelerGeometry(DxfSectionWriterBase& section, Entities::ModelerGeomet
         std::string braced(1, '{');
         braced.append(geometry.Guid.ToString()).push_back('}');
         writer.Write(2, braced, &map);
-        // The body itself belongs in the data-storage section, which is not read yet: the record
-        // stands without it.
-        if (!geometry.AcisData) {
+        // The body itself goes into the ACDSDATA section; without one the record stands alone.
+        if (!geometry.AcisData || geometry.AcisData->empty()) {
             section.notify(geometry.ObjectName() + " " + std::to_string(geometry.Handle()) +
-                               " is written without its modeler data: the drawing keeps it in its data storage, "
-                               "which is not read",
-                           NotificationType::NotImplemented);
+                               " has no modeler data; it is written without its body",
+                           NotificationType::Warning);
         }
         return;
     }

@@ -32,6 +32,12 @@ class VPortsTable;
 namespace Objects {
 class CadDictionary;
 }
+namespace DataStorage {
+class CadFileDataStorage;
+}
+namespace Prototype1b {
+class DataStorage;
+}
 namespace Objects::Collections {
 class DictionaryVariableCollection;
 class GroupCollection;
@@ -58,6 +64,9 @@ public:
     // Must be set before anything is added.
     std::shared_ptr<CadHeader> Header;
     std::shared_ptr<CadSummaryInfo> SummaryInfo;
+    // The drawing's data-storage section as the DWG reader's segment parser read it, or null; nothing
+    // in the model reads it.
+    std::shared_ptr<Prototype1b::DataStorage> DataStorage;
 
     // The nine tables; set only by RegisterCollection.
     // The drawing's class records; never replaced.
@@ -147,6 +156,10 @@ public:
     void UnregisterCollection(IObservableCadCollection& collection);
 
     std::string ToString() const { return ""; }
+
+    // A new storage of the solids, regions and bodies of the map whose modeler data holds at least one
+    // byte, in map order; null when there is none. The document is not changed.
+    std::shared_ptr<DataStorage::CadFileDataStorage> CreateDataStorage() const;
 
 private:
     void onAdd(CollectionChangedEventArgs& args);

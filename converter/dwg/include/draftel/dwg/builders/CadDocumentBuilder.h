@@ -14,6 +14,7 @@
 
 #include "draftel/ACadVersion.h"
 #include "draftel/CadDocument.h"
+#include "draftel/DataStorage/CadFileDataStorage.h"
 #include "draftel/Entities/Entity.h"
 #include "draftel/Entities/UnknownEntity.h"
 #include "draftel/Exceptions.h"
@@ -122,6 +123,12 @@ public:
     bool TryGetTableEntry(const std::string& name, std::shared_ptr<T>& value) const;
 
     bool HasTemplate(std::uint64_t handle) const { return templatesMap_.Contains(handle); }
+
+    // The data storage read from the drawing, or null; set by the data-storage section reader.
+    std::shared_ptr<DataStorage::CadFileDataStorage> DataStorage;
+    // Gives every solid, region and body named by a stored record that record's modeler data, in
+    // place of what its object record held; a record naming no such object is a Warning.
+    void BuildDataStorage();
 
     // The chain links of entity records whose kind has no reader yet, so that the R13 to R2000 entity
     // chains walk over them; such entities are not part of the document.

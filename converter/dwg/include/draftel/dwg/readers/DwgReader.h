@@ -45,6 +45,8 @@ private:
     void readClasses();
     std::map<std::uint64_t, std::int64_t> readHandles();
     void readAuxHeader();
+    // The data storage: its records go to the builder, the segment walk to the document.
+    void readDsPrototype_1b(DWG::DwgDocumentBuilder& builder);
     void readObjects(DWG::DwgDocumentBuilder& builder, std::map<std::uint64_t, std::int64_t> map);
     // A reader at the first byte of the named section, or none when the file has no such section.
     std::unique_ptr<DWG::IDwgStreamReader> getSectionStream(std::string_view sectionName);
