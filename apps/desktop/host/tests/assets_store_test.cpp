@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+using testing::bytes_of;
 std::string key_of(const std::string& text) { return md5_hex(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()); }
 
 class AssetStoreTest : public ::testing::Test {

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+using testing::bytes_of;
 
 // What every fake does first, like the real converter: three arguments and the token in the environment.
 const char* kCallerCheck = R"(#!/bin/sh

@@ -11,7 +11,7 @@ namespace {
 
 using testing::TempFolder;
 
-Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+using testing::bytes_of;
 
 TEST(DocumentFiles, WriteThenReadGivesTheSameBytesIncludingEmpty) {
   TempFolder folder;

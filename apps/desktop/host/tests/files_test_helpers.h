@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command.h"
 #include "support/temp_folder.h"
 
 namespace tarnvale::testing {
@@ -19,6 +20,8 @@ inline void write_text(const std::filesystem::path& path, const std::string& tex
   std::ofstream out(path, std::ios::binary);
   out << text;
 }
+
+inline Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 inline std::string read_text(const std::filesystem::path& path) { return TempFolder::read(path); }
 

@@ -14,7 +14,7 @@ using testing::TempFolder;
 
 constexpr const char* kNotAPackage = "不是有效的 .tv 包：";
 
-Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+using testing::bytes_of;
 
 Bytes sample_package() {
   return zip_package(bytes_of("document payload"), "doc", bytes_of("{}"),

@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+using testing::bytes_of;
 
 void write_bytes(const fs::path& path, const Bytes& bytes) {
   testing::write_text(path, std::string(bytes.begin(), bytes.end()));

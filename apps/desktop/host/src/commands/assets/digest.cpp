@@ -6,13 +6,10 @@
 
 namespace tarnvale {
 
-namespace {
-
-struct MdContextFree {
+// Named (not file-local): the context type below holds it, and that type has external linkage.
+struct EvpMdContextFree {
   void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
 };
-
-}  // namespace
 
 std::string hex_text(const std::uint8_t* data, std::size_t size) {
   static const char* digits = "0123456789abcdef";
@@ -33,7 +30,7 @@ std::string md5_hex(const std::uint8_t* data, std::size_t size) {
 }
 
 struct Sha256::Context {
-  std::unique_ptr<EVP_MD_CTX, MdContextFree> md{EVP_MD_CTX_new()};
+  std::unique_ptr<EVP_MD_CTX, EvpMdContextFree> md{EVP_MD_CTX_new()};
 };
 
 Sha256::Sha256() : context_(std::make_unique<Context>()) {
