@@ -26,6 +26,7 @@ import { createFrame, type FrameControl } from './frame/frameMembers'
 import type { MenuRequest } from './frame/contextMenu'
 import { createClipboard, type ClipboardGestures } from './clipboard/clipboardMembers'
 import { createTextStyles, type TextEditingRegistration } from './textStyles/textStyleMembers'
+import { createInsertion, type InsertionDialogs, type InsertionGestures } from './insertion/insertionMembers'
 
 /** The properties the shell gives an editor. */
 export interface QuonEditorProps {
@@ -45,7 +46,8 @@ export type EditorGestures = GroupGestures &
   TableEditorRegistration &
   ClipboardGestures &
   TextEditingRegistration &
-  AreaGestures & {
+  AreaGestures &
+  InsertionGestures & {
     /** The canvas's menu event: opens the page context menu. */
     openContextMenu(request: MenuRequest): void
   }
@@ -72,6 +74,8 @@ export interface QuonEditorInstance {
   readonly core: EditorCore
   /** The frame's view state and what the canvas reports to it. */
   readonly frame: FrameControl
+  /** The insertion dialogs the editor shows and what they report. */
+  readonly insertion: InsertionDialogs
   /** Loads the document once; later calls do nothing. */
   load(): Promise<void>
   activate(): void
@@ -120,7 +124,8 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   })
   const blockMembers = createBlockMembers(core)
   const frame = createFrame(core)
-  const clipboard = createClipboard(core, blockMembers)
+  const insertion = createInsertion(core)
+  const clipboard = createClipboard(core, { ...blockMembers, pasteImage: insertion.gestures.pasteImage })
   const textStyles = createTextStyles(core, blockMembers)
   const context: QuonEditorContext = {
     isTemplate,
@@ -140,6 +145,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...frame.members,
     ...clipboard.members,
     ...textStyles.members,
+    ...insertion.members,
   }
   const gestures: EditorGestures = {
     ...groups.gestures,
@@ -150,6 +156,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...clipboard.gestures,
     ...textStyles.registration,
     ...createAreaGestures(core),
+    ...insertion.gestures,
     openContextMenu: (request) => frame.openContextMenu(request),
   }
 
@@ -185,6 +192,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     gestures,
     core,
     frame,
+    insertion: insertion.dialogs,
     async load() {
       if (loadStarted) return
       loadStarted = true

@@ -14,6 +14,7 @@ import type { LoadSaveMembers } from './io/loadSaveMembers'
 import type { FrameMembers } from './frame/frameMembers'
 import type { ClipboardMembers } from './clipboard/clipboardMembers'
 import type { TextStyleMembers } from './textStyles/textStyleMembers'
+import type { InsertionMembers } from './insertion/insertionMembers'
 
 /**
  * The editor context: one object per editor instance, created once and never
@@ -34,7 +35,8 @@ export interface QuonEditorContext
     LoadSaveMembers,
     FrameMembers,
     ClipboardMembers,
-    TextStyleMembers {}
+    TextStyleMembers,
+    InsertionMembers {}
 
 /** Members of the full table that no module contributes yet. */
 export type MissingContextMembers = Exclude<ContextMemberName, keyof QuonEditorContext>

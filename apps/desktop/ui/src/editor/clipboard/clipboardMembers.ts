@@ -15,7 +15,7 @@ import { paintFormat, takeFormat, type PainterRecord } from './formatPainter'
 import { parsePastedBlocks, placePastedBlocks, readPastedBlocks } from './pastedBlocks'
 import { BLOCKS_TYPE, itemStamp, systemClipboard, windowBlockClipboard, type ClipItem } from './systemClipboard'
 
-export const NO_IMAGE_PASTE = '当前环境不支持粘贴图片：图片插入功能尚未提供，请先把图片另存为文件。'
+export const NO_IMAGE_PASTE = '图片粘贴失败'
 export const NO_PASTE_TEXT = '剪贴板里没有可粘贴的文字。'
 
 export interface ClipboardMembers {
@@ -48,7 +48,7 @@ function textOf(item: ClipItem, type: string): string {
 
 export function createClipboard(
   core: EditorCore,
-  hooks: { removeSelected(): void; removeBlockAt(section: number, id: string): void },
+  hooks: { removeSelected(): void; removeBlockAt(section: number, id: string): void; pasteImage?(blob: Blob): Promise<void> },
 ): { members: ClipboardMembers; gestures: ClipboardGestures } {
   const painter = ref<PainterRecord | null>(null)
   const sticky = ref(false)
@@ -229,8 +229,11 @@ export function createClipboard(
         if (!list && windowBlockClipboard.blocks && windowBlockClipboard.stamp !== null && itemStamp(items) === windowBlockClipboard.stamp)
           list = readPastedBlocks(windowBlockClipboard.blocks)
         if (!list) {
-          if (items.some((item) => 'image/png' in item)) {
-            notify('warning', NO_IMAGE_PASTE)
+          const pictureItem = items.find((item) => 'image/png' in item)
+          if (pictureItem) {
+            const bytes = pictureItem['image/png']
+            if (hooks.pasteImage && bytes instanceof Uint8Array) await hooks.pasteImage(new Blob([bytes as Uint8Array<ArrayBuffer>], { type: 'image/png' }))
+            else notify('warning', NO_IMAGE_PASTE)
             return
           }
           const htmlItem = items.find((i) => 'text/html' in i)
