@@ -115,7 +115,7 @@ export function createInsertion(
   // Any change of the primary block ends cropping.
   watch(() => core.primary.value?.id ?? null, (id) => {
     if (cropImageId.value && id !== cropImageId.value) cropImageId.value = null
-  })
+  }, { flush: 'sync' })
 
   /** The section and page a new block goes to: the current page, or the edited header or footer. */
   function target(doc: DocumentRecord): { section: number; pageIndex: number } {
