@@ -309,14 +309,29 @@ describe('inserting drawings and pictures in the real app', { skip: missing }, (
     assert.deepEqual(reopened.pages.flatMap((s) => s.blocks), saved.pages.flatMap((s) => s.blocks))
     for (const k of keys) assert.deepEqual(fs.readFileSync(path.join(store, k)), bytes[k], `asset ${k} comes back from the file`)
 
-    // Every block's region on the page holds drawn pixels (the page is white).
-    await js(driver, 'document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').scrollIntoView({ block: "start" })', contentPage)
-    let shot = null
-    const regions = []
-    for (const b of mine) {
-      const laid = await inEditor(driver, `for (const p of editor.pages.value) { const l = p.blocks.find((e) => e.block.id === arguments[0]); if (l) return { page: p.pageNo, x: l.x, y: l.y, w: l.w, h: l.h } } return null`, b.id)
-      regions.push({ id: b.id, kind: b.kind, laid })
+    // Every block's region on the page holds drawn pixels (the page is white). The three came in
+    // centred over each other: they are laid apart first, each with a region no other one covers.
+    const d = mine.find((b) => b.kind === 'drawing')
+    const jpeg = mine.find((b) => b.id === ids.jpeg)
+    const places = {
+      [ids.drawing]: { x: 5, y: 5, w: 100, h: Math.round(100 * (d.h / d.w) * 10) / 10 },
+      [ids.png]: { x: 180, y: 5 },
+      // Turned 270° about its corner, its centre lies at (x + h / 2, y - w / 2): put it at (150, 140).
+      [ids.jpeg]: { x: 150 - jpeg.h / 2, y: 140 + jpeg.w / 2 },
     }
+    for (const [id, patch] of Object.entries(places)) {
+      await inEditor(driver, 'const f = editor.doc.value.pages.findIndex((s) => s.blocks.some((b) => b.id === arguments[0])); editor.selectBlockById(f, arguments[0]); editor.patchSelected(arguments[1])', id, patch)
+    }
+    await inEditor(driver, 'editor.selectMany([])')
+    const drawingH = places[ids.drawing].h
+    const regions = [
+      // The drawing's left part (the turned picture reaches x = 98 mm): lines on white, so a small share.
+      { kind: 'drawing', x: 6, y: 6, w: 88, h: drawingH - 2, least: 0.002 },
+      { kind: 'png', x: 220, y: 40, w: 12, h: 12, least: 0.5 },
+      { kind: 'jpeg', x: 144, y: 134, w: 12, h: 12, least: 0.5 },
+    ]
+    await js(driver, 'document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').scrollIntoView({ block: "start", inline: "start" })', contentPage)
+    await sleep(600)
     const inked = (png, r) => {
       let n = 0
       let all = 0
@@ -332,19 +347,14 @@ describe('inserting drawings and pictures in the real app', { skip: missing }, (
     for (let attempt = 0; attempt < 10; attempt++) {
       if (attempt > 0) await sleep(500)
       const base64 = await driver.takeScreenshot()
-      shot = decodePng(Buffer.from(base64, 'base64'))
-      shares = []
-      for (const r of regions) {
-        const corner = await js(driver, `const e = document.querySelector('.paper[data-page="' + arguments[0] + '"]').getBoundingClientRect(); return { left: e.left, top: e.top }`, r.laid.page)
-        // The middle half of the block's box (the rotated block still covers its centre).
-        const box = { left: corner.left + (r.laid.x + r.laid.w / 4) * mmPx, top: corner.top + (r.laid.y + r.laid.h / 4) * mmPx, width: (r.laid.w / 2) * mmPx, height: (r.laid.h / 2) * mmPx }
-        shares.push([r.kind, inked(shot, box)])
-      }
-      if (shares.every(([, s]) => s > 0.02)) {
+      const shot = decodePng(Buffer.from(base64, 'base64'))
+      const corner = await onPage(0, 0)
+      shares = regions.map((r) => [r.kind, inked(shot, { left: corner.x + r.x * mmPx, top: corner.y + r.y * mmPx, width: r.w * mmPx, height: r.h * mmPx }), r.least])
+      if (shares.every(([, share, least]) => share > least)) {
         saveScreenshot('insertion-page.png', base64)
         break
       }
     }
-    assert.ok(shares.every(([, s]) => s > 0.02), `each block's region is drawn: ${JSON.stringify(shares)}`)
+    assert.ok(shares.every(([, share, least]) => share > least), `each block's region is drawn: ${JSON.stringify(shares)}`)
   })
 })
