@@ -294,6 +294,33 @@ describe('inserting drawings and pictures in the real app', { skip: missing }, (
     assert.ok(Math.abs((await block(id)).rotation - 270) < 3)
   })
 
+  test('copied blocks reach the system clipboard as a PNG; a picture copied elsewhere pastes as an image block', { timeout: 60_000 }, async () => {
+    await selectOnly(ids.png)
+    await inEditor(driver, 'return editor.copyBlock()')
+    const copied = await hostCall(driver, 'clipboard:read_image')
+    assert.equal(copied.ok, true)
+    const picture = decodePng(Buffer.from(copied.value.$bytes, 'base64'))
+    const png = await block(ids.png)
+    // About 300 dpi of the block and 2 mm around it.
+    const expectedWidth = ((png.w + 4) / 25.4) * 300
+    assert.ok(Math.abs(picture.width - expectedWidth) / expectedWidth < 0.05, `picture ${picture.width} px wide for ${png.w} mm`)
+    const [r, g, b] = picture.pixel(Math.round(picture.width * 0.1), Math.round(picture.height / 2))
+    assert.ok(r + g + b < 300, 'the picture shows the dark bar of the block')
+
+    const known = await allIds()
+    const written = await hostCall(driver, 'clipboard:write_image', { data: { $bytes: fs.readFileSync(pngPath).toString('base64') } })
+    assert.equal(written.ok, true, JSON.stringify(written))
+    await inEditor(driver, 'return editor.pasteBlock()')
+    ids.pasted = await newBlockId(known, 'image', 10_000)
+    const pasted = await block(ids.pasted)
+    assert.equal(pasted.image.name, '剪贴板图片')
+    assert.ok(Math.abs(pasted.h / pasted.w - 200 / 320) < 0.01)
+    assert.equal(decodePng(await assetBytes(pasted.image.md5)).width, 320)
+    await undo()
+    assert.equal(await inEditor(driver, 'return byId(arguments[0])', ids.pasted), null)
+    delete ids.pasted
+  })
+
   test('saved and read back, the blocks and assets are equal; every block draws pixels in its region', { timeout: 120_000 }, async () => {
     await inEditor(driver, 'editor.selectMany([])')
     await js(driver, 'document.querySelector("[data-command=\\"quick-save\\"]").click()')

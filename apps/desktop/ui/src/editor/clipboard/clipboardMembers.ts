@@ -38,7 +38,7 @@ export interface ClipboardGestures {
   pasteCellsAsTable(section: number, x: number, y: number): void
   readonly hasCopiedBlocks: ComputedRef<boolean>
   /** The canvas's picture of blocks (a PNG data URL), offered to other programs with a copy; null removes it. */
-  setBlockPicture(render: ((ids: string[]) => string | null) | null): void
+  setBlockPicture(render: ((ids: string[]) => Promise<string | null> | string | null) | null): void
 }
 
 /** The bytes of a PNG data URL, or null. */
@@ -62,11 +62,11 @@ export function createClipboard(
   core: EditorCore,
   hooks: { removeSelected(): void; removeBlockAt(section: number, id: string): void; pasteImage?(blob: Blob): Promise<void> },
 ): { members: ClipboardMembers; gestures: ClipboardGestures } {
-  let blockPicture: ((ids: string[]) => string | null) | null = null
+  let blockPicture: ((ids: string[]) => Promise<string | null> | string | null) | null = null
   /** The copied blocks as a PNG, or null when no picture can be made (a failure leaves it out). */
-  const pictureOf = (blocks: BlockRecord[]): Uint8Array | null => {
+  const pictureOf = async (blocks: BlockRecord[]): Promise<Uint8Array | null> => {
     try {
-      return pngBytesOf(blockPicture?.(blocks.map((b) => b.id)) ?? null)
+      return pngBytesOf((await blockPicture?.(blocks.map((b) => b.id))) ?? null)
     } catch {
       return null
     }
@@ -93,7 +93,7 @@ export function createClipboard(
     if (!clipboard) return
     try {
       const item: ClipItem = { [BLOCKS_TYPE]: JSON.stringify(blocks) }
-      const png = pictureOf(blocks)
+      const png = await pictureOf(blocks)
       if (png) item['image/png'] = png
       await clipboard.write(item)
     } catch {
