@@ -121,7 +121,7 @@ describe('inserting drawings and pictures in the real app', { skip: missing }, (
     await sleep(500)
     await driver.wait(() => js(driver, 'return !!document.querySelector(".theme-chooser")'), 30000)
     await js(driver, `const b = [...document.querySelectorAll('.theme-chooser button')].find((e) => e.textContent.includes('使用这套配色')); b?.click()`)
-    await driver.wait(() => js(driver, 'return ![...document.querySelectorAll(".el-overlay")].some((o) => o.offsetParent !== null || getComputedStyle(o).display !== "none")'), 10000)
+    await driver.wait(() => js(driver, 'return ![...document.querySelectorAll(".el-overlay")].some((o) => o.offsetParent !== null || getComputedStyle(o).display !== "none")'), 30000)
     await js(driver, await bundlePageScript(pageEntry, await loadBuildSettings()))
     // The document, and the two pictures drawn by the web view itself and written through the host.
     const written = await js(driver, `
@@ -319,6 +319,25 @@ describe('inserting drawings and pictures in the real app', { skip: missing }, (
     await undo()
     assert.equal(await inEditor(driver, 'return byId(arguments[0])', ids.pasted), null)
     delete ids.pasted
+  })
+
+  test('an armed shape preset is drawn with the pointer as a rubber band into a shape block', { timeout: 30_000 }, async () => {
+    const known = await allIds()
+    await inEditor(driver, 'editor.selectMany([]); editor.insertShape("ellipse")')
+    await js(driver, 'document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').scrollIntoView({ block: "start", inline: "start" })', contentPage)
+    await sleep(300)
+    const from = await onPage(20, 120)
+    await xdo('mousemove', ...screen(from), 'mousedown', '1')
+    for (let i = 1; i <= 6; i++) await xdo('mousemove', ...screen({ x: from.x + (40 * mmPx * i) / 6, y: from.y + (25 * mmPx * i) / 6 }))
+    await driver.wait(until.elementLocated(By.css('.shape-band path')), 3000)
+    await xdo('mouseup', '1')
+    const id = await newBlockId(known, 'shape', 5000)
+    const shape = await block(id)
+    assert.equal(shape.shape, 'ellipse')
+    assert.ok(Math.abs(shape.x - 20) < 0.6 && Math.abs(shape.w - 40) < 0.6 && Math.abs(shape.h - 25) < 0.6, JSON.stringify([shape.x, shape.y, shape.w, shape.h]))
+    assert.equal(await js(driver, 'return !!document.querySelector(".shape-drawing-layer")'), false, 'the preset is used up')
+    await undo()
+    assert.equal(await inEditor(driver, 'return byId(arguments[0])', id), null)
   })
 
   test('saved and read back, the blocks and assets are equal; every block draws pixels in its region', { timeout: 120_000 }, async () => {

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest'
 import { cropDrag, fullPictureBox, type CropStart } from '../../src/canvas/interaction/cropDrag'
 import { groupFactor, groupResizePatches, type GroupMemberStart } from '../../src/canvas/interaction/groupResize'
 import { dragFlip, dragRotation } from '../../src/canvas/interaction/transformTools'
+import { drawnShape } from '../../src/canvas/interaction/shapeDrawing'
 import type { BlockRecord } from '../../src/model/types'
 
 // A 100 x 50 mm block at (50, 40) showing the whole picture (so the full picture is 100 x 50 mm).
@@ -100,5 +101,20 @@ describe('rotate and flip drags', () => {
     [90, -10, 200, 81],
   ])('flip from %d dragged %d px over %d px gives %d', (s, travel, span, expected) => {
     expect(dragFlip(s, travel, span)).toBe(expected)
+  })
+})
+
+describe('drawing a shape with the pointer', () => {
+  const at = (x: number, y: number) => ({ section: 1, x, y })
+  it.each([
+    ['a rectangle dragged up and left keeps its box', 'rect', at(50, 40), { x: 20, y: 10 }, { section: 1, x: 20, y: 10, w: 30, h: 30, flipX: 0, flipY: 0 }],
+    ['a click gives a 30 x 20 mm shape', 'ellipse', at(50, 40), { x: 50.4, y: 40.3 }, { section: 1, x: 50, y: 40, w: 30, h: 20, flipX: 0, flipY: 0 }],
+    ['a flat drag keeps at least 0.4 mm', 'rect', at(50, 40), { x: 80, y: 40 }, { section: 1, x: 50, y: 40, w: 30, h: 0.4, flipX: 0, flipY: 0 }],
+    ['a brace drawn leftwards and up is mirrored both ways', 'leftBrace', at(50, 40), { x: 40, y: 10 }, { section: 1, x: 40, y: 10, w: 10, h: 30, flipX: 180, flipY: 180 }],
+    ['a straight line dragged down runs at 90°, shifted half its thickness', 'line', at(50, 40), { x: 50, y: 80 }, { section: 1, x: 53, y: 40, w: 40, h: 6, rotation: 90, lineHorizontal: true }],
+    ['a straight line dragged left runs at 180°', 'lineArrowEnd', at(50, 40), { x: 20, y: 40 }, { section: 1, x: 50, y: 43, w: 30, h: 6, rotation: 180, lineHorizontal: true }],
+    ['a click with a line gives 30 mm at 0°', 'lineArrowBoth', at(50, 40), { x: 50.5, y: 40 }, { section: 1, x: 50, y: 37, w: 30, h: 6, rotation: 0, lineHorizontal: true }],
+  ] as const)('%s', (_n, preset, start, end, expected) => {
+    expect(drawnShape(preset, start, end)).toEqual(expected)
   })
 })
