@@ -35,7 +35,7 @@ TEST(Facilities, AreRefusedToAWindowOutsideThePermissionSetWithoutActing) {
   for (const char* name : {"window:minimize", "window:toggle_maximize", "window:close", "window:destroy",
                            "window:start_dragging", "window:is_maximized", "window:list", "event:listen",
                            "app:info", "dialog:open", "dialog:save", "clipboard:read_text", "clipboard:write_text",
-                           "process:exit"}) {
+                           "process:exit", "clipboard:read_image", "clipboard:write_image"}) {
     const Answer answer = facility(name, Json{{"event", "merge-tab"}, {"text", "t"}}, other, host);
     EXPECT_FALSE(answer.ok) << name;
     EXPECT_EQ(answer.error_text(), facility_refused_text(name, "other")) << name;
@@ -166,6 +166,20 @@ TEST(Facilities, FileDialogsRefuseMalformedOptionsWithoutShowingAnything) {
     EXPECT_NE(answer.error_text().find(c.key), std::string::npos) << c.what << ": " << answer.error_text();
   }
   EXPECT_TRUE(host.dialogs.empty());
+}
+
+TEST(Facilities, ClipboardPicturesTravelAsPngBytesAndOnlyPngIsTaken) {
+  MemoryHost host;
+  MemoryWindow& main = host.add_window("main");
+  EXPECT_EQ(facility("clipboard:read_image", {}, main, host).value, nullptr);
+  const Bytes png = {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13};
+  EXPECT_TRUE(facility("clipboard:write_image", {{"data", bytes_value(png)}}, main, host).ok);
+  EXPECT_EQ(facility("clipboard:read_image", {}, main, host).value, bytes_value(png));
+  // Bytes that are no picture are refused and leave the clipboard's picture as it was.
+  const Answer refused = facility("clipboard:write_image", {{"data", bytes_value({1, 2, 3})}}, main, host);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(host.clipboard_png, png);
+  EXPECT_FALSE(facility("clipboard:write_image", {}, main, host).ok);
 }
 
 TEST(Facilities, ClipboardTextAndProcessControl) {

@@ -10,18 +10,19 @@ import './files'
 import App from './App.vue'
 import DrawingRangeDialog from './drawing/DrawingRangeDialog.vue'
 import OfflineDrawingViewer from './drawing/OfflineDrawingViewer.vue'
+import LocalImageDialog from './images/LocalImageDialog.vue'
 import { setComponentRegistry, setDialogRegistry } from './editor/registries'
 import { hostTextClipboard, setSystemClipboard } from './editor/clipboard/systemClipboard'
-import { clipboardText, isDesktopHost } from './host'
+import { clipboardPicture, clipboardText, isDesktopHost } from './host'
 import AppDialog from './shell/AppDialog.vue'
 import { useBrandStore } from './theme/brandStore'
 import { useThemeStore } from './theme/themeStore'
 
-// The drawing dialog and viewer this environment supplies to the editor.
-setDialogRegistry({ range: DrawingRangeDialog })
+// The drawing dialog, the picture chooser and the viewer this environment supplies to the editor.
+setDialogRegistry({ range: DrawingRangeDialog, image: LocalImageDialog })
 setComponentRegistry({ DrawingViewer: OfflineDrawingViewer })
 // In the desktop host the editor reads the clipboard through the host, never through the web view's prompt.
-if (isDesktopHost()) setSystemClipboard(hostTextClipboard(clipboardText))
+if (isDesktopHost()) setSystemClipboard(hostTextClipboard(clipboardText, clipboardPicture))
 
 // The web view's own context menu never shows; the UI's menus still receive the event.
 window.addEventListener('contextmenu', (event) => event.preventDefault(), { capture: true })

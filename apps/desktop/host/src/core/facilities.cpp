@@ -135,6 +135,12 @@ const std::map<std::string, Facility, std::less<>>& facilities() {
          c.reply.resolve(text ? Json(*text) : Json(nullptr));
        }},
       {"clipboard:write_text", [](FacilityCall& c) { c.answer(c.app.write_clipboard_text(c.args.text("text"))); }},
+      {"clipboard:read_image",
+       [](FacilityCall& c) {
+         auto png = c.app.read_clipboard_png();
+         c.reply.resolve(png ? bytes_value(std::move(*png)) : Json(nullptr));
+       }},
+      {"clipboard:write_image", [](FacilityCall& c) { c.answer(c.app.write_clipboard_png(c.args.bytes("data"))); }},
       {"process:exit",
        [](FacilityCall& c) {
          const Json* code = optional_value(c, "code", &Json::is_number_integer, "an integer");

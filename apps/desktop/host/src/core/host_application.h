@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,6 +136,10 @@ class HostApplication {
   // Clipboard text; none when the clipboard holds no text.
   virtual std::optional<std::string> read_clipboard_text() = 0;
   virtual Failure write_clipboard_text(const std::string& text) = 0;
+  // A picture on the clipboard as PNG bytes; none when the clipboard holds no picture.
+  virtual std::optional<std::vector<std::uint8_t>> read_clipboard_png() = 0;
+  // Puts PNG bytes on the clipboard as a picture; refuses bytes that are no picture.
+  virtual Failure write_clipboard_png(const std::vector<std::uint8_t>& png) = 0;
 
   // Ends the process with `code` once the current call has been answered.
   virtual void exit_process(int code) = 0;

@@ -2,6 +2,7 @@
 // a record of every event sent and every request made, and failures that a test can switch on.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -140,6 +141,15 @@ class MemoryHost : public HostApplication {
     clipboard = text;
     return std::nullopt;
   }
+  std::optional<std::vector<std::uint8_t>> read_clipboard_png() override { return clipboard_png; }
+  Failure write_clipboard_png(const std::vector<std::uint8_t>& png) override {
+    // Like the desktop's clipboard: only what reads as a PNG becomes a picture.
+    static const std::vector<std::uint8_t> kSignature = {137, 80, 78, 71, 13, 10, 26, 10};
+    if (png.size() < kSignature.size() || !std::equal(kSignature.begin(), kSignature.end(), png.begin()))
+      return std::string("写入剪贴板失败：不是有效的 PNG 图片");
+    clipboard_png = png;
+    return std::nullopt;
+  }
   void exit_process(int code) override { exit_code = code; }
 
   // Runs what was posted to the main loop, including work posted while running.
@@ -160,6 +170,7 @@ class MemoryHost : public HostApplication {
   std::vector<std::pair<std::string, FileDialogOptions>> dialogs;  // parent label and options
   FileDialogResult dialog_answer;                                   // what every dialog answers
   std::optional<std::string> clipboard;
+  std::optional<std::vector<std::uint8_t>> clipboard_png;
   std::optional<int> exit_code;
 
  private:

@@ -32,6 +32,7 @@ import { createDataFields, type DataFieldControl } from './data/dataFieldMembers
 import { createFillMarks } from './data/fillMarkMembers'
 import { createFormFieldInsertion } from './data/formFieldInsertion'
 import { createFormFieldSelection } from './data/formFieldSelection'
+import { createInsertion, type InsertionDialogs, type InsertionGestures } from './insertion/insertionMembers'
 
 /** The properties the shell gives an editor. */
 export interface QuonEditorProps {
@@ -51,7 +52,8 @@ export type EditorGestures = GroupGestures &
   TableEditorRegistration &
   ClipboardGestures &
   TextEditingRegistration &
-  AreaGestures & {
+  AreaGestures &
+  InsertionGestures & {
     /** The canvas's menu event: opens the page context menu. */
     openContextMenu(request: MenuRequest): void
   }
@@ -82,6 +84,8 @@ export interface QuonEditorInstance {
   readonly frame: FrameControl
   /** The data fields, with the picker the editor shows. */
   readonly dataFields: DataFieldControl
+  /** The insertion dialogs the editor shows and what they report. */
+  readonly insertion: InsertionDialogs
   /** Loads the document once; later calls do nothing. */
   load(): Promise<void>
   activate(): void
@@ -130,7 +134,8 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   })
   const blockMembers = createBlockMembers(core)
   const frame = createFrame(core)
-  const clipboard = createClipboard(core, blockMembers)
+  const insertion = createInsertion(core)
+  const clipboard = createClipboard(core, { ...blockMembers, pasteImage: insertion.gestures.pasteImage })
   const textStyles = createTextStyles(core, blockMembers)
   const dataFields = createDataFields(core, { editingPort: textStyles.editingPort })
   const formFields = createFormFieldSelection(core, { setAttributeValue: dataFields.setAttributeValue })
@@ -158,6 +163,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     // selection or to the next free place.
     ...formFields.members,
     ...createFormFieldInsertion(core, { editingPort: textStyles.editingPort, placePoint: () => null, clearPlacePoint: () => {} }),
+    ...insertion.members,
   }
   const gestures: EditorGestures = {
     ...groups.gestures,
@@ -168,6 +174,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...clipboard.gestures,
     ...textStyles.registration,
     ...createAreaGestures(core),
+    ...insertion.gestures,
     openContextMenu: (request) => frame.openContextMenu(request),
   }
 
@@ -206,6 +213,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     core,
     frame,
     dataFields,
+    insertion: insertion.dialogs,
     async load() {
       if (loadStarted) return
       loadStarted = true

@@ -18,6 +18,7 @@ import type { DataFieldMembers } from './data/dataFieldMembers'
 import type { FillMarkMembers } from './data/fillMarkMembers'
 import type { FormFieldInsertionMembers } from './data/formFieldInsertion'
 import type { FormFieldSelectionMembers } from './data/formFieldSelection'
+import type { InsertionMembers } from './insertion/insertionMembers'
 
 /**
  * The editor context: one object per editor instance, created once and never
@@ -42,7 +43,8 @@ export interface QuonEditorContext
     DataFieldMembers,
     FillMarkMembers,
     FormFieldInsertionMembers,
-    FormFieldSelectionMembers {}
+    FormFieldSelectionMembers,
+    InsertionMembers {}
 
 /** Members of the full table that no module contributes yet. */
 export type MissingContextMembers = Exclude<ContextMemberName, keyof QuonEditorContext>

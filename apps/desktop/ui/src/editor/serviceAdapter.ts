@@ -35,6 +35,15 @@ export interface EditorQuery {
   fromBlock?: string
 }
 
+/** What a local file chooser is asked for. */
+export interface LocalFileRequest {
+  kind: 'drawing' | 'image'
+  /** The accept list of a file input (".dwg,.dxf" or "image/*"). */
+  accept: string
+  /** The extensions offered, lower case without the dot. */
+  extensions: string[]
+}
+
 /**
  * The named services an editor takes from its environment. Every key is
  * optional: a web system supplies many, the desktop host a few, and the editor
@@ -82,6 +91,8 @@ export interface EditorServiceAdapter {
   saveDocAttrs?: (defs: unknown) => unknown
   exportDocAttrs?: (defs: unknown) => unknown
   importDocAttrs?: () => unknown
+  /** Picks a file on this computer in the environment's own chooser; null when cancelled. */
+  chooseLocalFile?: (request: LocalFileRequest) => Promise<File | null>
 }
 
 /** Drawing file extensions accepted when the adapter names none. */

@@ -4,6 +4,7 @@ import type { DocumentRecord } from '../model/types'
 import type { DesktopFileService } from './desktopFileService'
 import { asBytes, type HostInvoke } from './hostInvoke'
 import { UnreadableDocAttrsError } from '../docattrs/unreadableSetting'
+import { chooseHostFile } from './localFiles'
 
 const OFFLINE_ONLY = '离线模式请从「打开 .tv」进入'
 
@@ -35,6 +36,7 @@ export function createDesktopAdapter({ invoke, service, builtInDocAttrs }: Deskt
       const data = new Uint8Array(await file.arrayBuffer())
       return invoke<string>('asset_write', { data })
     },
+    chooseLocalFile: (request) => chooseHostFile(invoke, request),
 
     loadRefs() {
       const refs = snapshot()?.refs

@@ -164,6 +164,16 @@ export const clipboardText = {
   write: (text: string) => invoke<null>('clipboard:write_text', { text }),
 }
 
+/** A picture on the system clipboard, as PNG bytes. */
+export const clipboardPicture = {
+  read: async (): Promise<Uint8Array | null> => {
+    const value = await invoke<unknown>('clipboard:read_image')
+    if (value == null) return null
+    return value instanceof Uint8Array ? value : Uint8Array.from(value as number[])
+  },
+  write: (png: Uint8Array) => invoke<null>('clipboard:write_image', { data: png }),
+}
+
 /** Ends the program with the given status. */
 export function exitProcess(code = 0) {
   return invoke<null>('process:exit', { code })

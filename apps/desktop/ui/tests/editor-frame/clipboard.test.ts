@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
-import { NO_IMAGE_PASTE, NO_PASTE_TEXT } from '../../src/editor/clipboard/clipboardMembers'
+import { NO_PASTE_TEXT } from '../../src/editor/clipboard/clipboardMembers'
+import { UNREADABLE_PICTURE } from '../../src/images/imageFile'
 import { PASTE_BLOCK_LIMIT, parsePastedBlocks, placePastedBlocks, readPastedBlocks } from '../../src/editor/clipboard/pastedBlocks'
 import {
   BLOCKS_TYPE,
@@ -134,7 +135,7 @@ describe('copy and paste in the editor', () => {
 
   it.each([
     ['blocks beside a picture paste the blocks', () => [{ [BLOCKS_TYPE]: JSON.stringify([box('q', 1, 1)]), 'image/png': new Uint8Array([137, 80]) }], 'blocks'],
-    ['a picture alone is refused with a clear message', () => [{ 'image/png': new Uint8Array([137, 80, 78, 71]) }], 'image'],
+    ['a picture that does not decode is refused with a clear message', () => [{ 'image/png': new Uint8Array([137, 80, 78, 71]) }], 'image'],
     ['spaces only are refused', () => [{ 'text/plain': '   ' }], 'nothing'],
     ['text becomes a text block', () => [{ 'text/plain': '工步一' }], 'text'],
     ['a malformed blocks item falls through to the text', () => [{ [BLOCKS_TYPE]: '[{', 'text/plain': '工步二' }], 'text'],
@@ -144,10 +145,9 @@ describe('copy and paste in the editor', () => {
     await ctx.pasteBlock()
     const blocks = ctx.doc.value!.pages[0].blocks
     if (outcome === 'blocks') expect(blocks.map((b) => b.kind)).toEqual(['shape'])
-    if (outcome === 'image') expect([blocks.length, notices.at(-1)]).toEqual([0, ['warning', NO_IMAGE_PASTE]])
+    if (outcome === 'image') expect([blocks.length, notices.at(-1)]).toEqual([0, ['warning', UNREADABLE_PICTURE]])
     if (outcome === 'nothing') expect([blocks.length, notices.at(-1)]).toEqual([0, ['warning', NO_PASTE_TEXT]])
     if (outcome === 'text') expect(blocks.map((b) => b.kind)).toEqual(['text'])
-    expect(NO_IMAGE_PASTE.startsWith('当前环境不支持')).toBe(true)
   })
 
   it('without custom clipboard types, copied blocks win while the clipboard is as the copy left it', async () => {

@@ -37,8 +37,8 @@ describe('context menu placement', () => {
 describe('context menu entries', () => {
   it('offers the blank-space entries, enabled by what the clipboards hold', () => {
     const entries = menuEntries(req({ blockId: null, blank: { x: 30, y: 40 } }), facts({ hasCopiedCells: true }))
-    expect(labels(entries)).toEqual(['在此新增段落', '粘贴为新表格', '粘贴'])
-    expect(entries.map((e) => !!e.disabled)).toEqual([false, false, true])
+    expect(labels(entries)).toEqual(['在此新增段落', '粘贴为新表格', '粘贴', '插入本地图纸…', '插入本地图片…'])
+    expect(entries.map((e) => !!e.disabled)).toEqual([false, false, true, false, false])
   })
 
   it('a locked document-mode fill table only copies and pastes cells', () => {

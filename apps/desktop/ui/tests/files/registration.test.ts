@@ -22,6 +22,7 @@ describe('desktop service adapter registration', () => {
         'saveDocChanges',
         'saveTemplate',
         'exportPackage',
+        'chooseLocalFile',
       ].sort(),
     )
   })

@@ -51,6 +51,8 @@ class GtkHostApplication : public HostApplication {
                         std::function<void(FileDialogResult)> done) override;
   std::optional<std::string> read_clipboard_text() override;
   Failure write_clipboard_text(const std::string& text) override;
+  std::optional<std::vector<std::uint8_t>> read_clipboard_png() override;
+  Failure write_clipboard_png(const std::vector<std::uint8_t>& png) override;
   void exit_process(int code) override;
   UpdateFacility* updates() override { return options_.updates; }
   Failure restart_process() override;

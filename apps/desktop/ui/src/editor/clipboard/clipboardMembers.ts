@@ -15,7 +15,7 @@ import { paintFormat, takeFormat, type PainterRecord } from './formatPainter'
 import { parsePastedBlocks, placePastedBlocks, readPastedBlocks } from './pastedBlocks'
 import { BLOCKS_TYPE, itemStamp, systemClipboard, windowBlockClipboard, type ClipItem } from './systemClipboard'
 
-export const NO_IMAGE_PASTE = '当前环境不支持粘贴图片：图片插入功能尚未提供，请先把图片另存为文件。'
+export const NO_IMAGE_PASTE = '图片粘贴失败'
 export const NO_PASTE_TEXT = '剪贴板里没有可粘贴的文字。'
 
 export interface ClipboardMembers {
@@ -37,6 +37,18 @@ export interface ClipboardGestures {
   /** A new table made from the copied cells at a point of a section (the menu's "粘贴为新表格"). */
   pasteCellsAsTable(section: number, x: number, y: number): void
   readonly hasCopiedBlocks: ComputedRef<boolean>
+  /** The canvas's picture of blocks (a PNG data URL), offered to other programs with a copy; null removes it. */
+  setBlockPicture(render: ((ids: string[]) => Promise<string | null> | string | null) | null): void
+}
+
+/** The bytes of a PNG data URL, or null. */
+function pngBytesOf(url: string | null): Uint8Array | null {
+  const match = url ? /^data:image\/png;base64,(.+)$/.exec(url) : null
+  if (!match) return null
+  const binary = atob(match[1])
+  const bytes = new Uint8Array(binary.length)
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i)
+  return bytes.length > 0 ? bytes : null
 }
 
 const tick = ref(0)
@@ -48,8 +60,17 @@ function textOf(item: ClipItem, type: string): string {
 
 export function createClipboard(
   core: EditorCore,
-  hooks: { removeSelected(): void; removeBlockAt(section: number, id: string): void },
+  hooks: { removeSelected(): void; removeBlockAt(section: number, id: string): void; pasteImage?(blob: Blob): Promise<void> },
 ): { members: ClipboardMembers; gestures: ClipboardGestures } {
+  let blockPicture: ((ids: string[]) => Promise<string | null> | string | null) | null = null
+  /** The copied blocks as a PNG, or null when no picture can be made (a failure leaves it out). */
+  const pictureOf = async (blocks: BlockRecord[]): Promise<Uint8Array | null> => {
+    try {
+      return pngBytesOf((await blockPicture?.(blocks.map((b) => b.id))) ?? null)
+    } catch {
+      return null
+    }
+  }
   const painter = ref<PainterRecord | null>(null)
   const sticky = ref(false)
 
@@ -71,7 +92,10 @@ export function createClipboard(
     const clipboard = systemClipboard()
     if (!clipboard) return
     try {
-      await clipboard.write({ [BLOCKS_TYPE]: JSON.stringify(blocks) })
+      const item: ClipItem = { [BLOCKS_TYPE]: JSON.stringify(blocks) }
+      const png = await pictureOf(blocks)
+      if (png) item['image/png'] = png
+      await clipboard.write(item)
     } catch {
       // Refused (custom types are not carried everywhere): the window's own store keeps the copy.
     }
@@ -229,8 +253,11 @@ export function createClipboard(
         if (!list && windowBlockClipboard.blocks && windowBlockClipboard.stamp !== null && itemStamp(items) === windowBlockClipboard.stamp)
           list = readPastedBlocks(windowBlockClipboard.blocks)
         if (!list) {
-          if (items.some((item) => 'image/png' in item)) {
-            notify('warning', NO_IMAGE_PASTE)
+          const pictureItem = items.find((item) => 'image/png' in item)
+          if (pictureItem) {
+            const bytes = pictureItem['image/png']
+            if (hooks.pasteImage && bytes instanceof Uint8Array) await hooks.pasteImage(new Blob([bytes as Uint8Array<ArrayBuffer>], { type: 'image/png' }))
+            else notify('warning', NO_IMAGE_PASTE)
             return
           }
           const htmlItem = items.find((i) => 'text/html' in i)
@@ -294,6 +321,9 @@ export function createClipboard(
       keep([deepCopy(found.block)])
       if (!isProtected(core.isTemplate, doc, found.block)) hooks.removeBlockAt(section, id)
       notify('success', '已剪切块')
+    },
+    setBlockPicture(render) {
+      blockPicture = render
     },
     hasCopiedBlocks: computed(() => {
       void tick.value

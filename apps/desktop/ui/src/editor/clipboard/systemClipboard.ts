@@ -76,19 +76,35 @@ export interface WindowBlockClipboard {
 /** Shared by the editors of this window (one script context per window). */
 export const windowBlockClipboard: WindowBlockClipboard = { blocks: null, stamp: null }
 
+/** Pictures on the host's clipboard as PNG bytes. */
+export interface HostPictureClipboard {
+  read(): Promise<Uint8Array | null>
+  write(png: Uint8Array): Promise<unknown>
+}
+
 /**
- * The desktop host's clipboard: plain text through the host, which reads it
- * without the web view's paste prompt. The host carries no custom types, so
- * copied blocks stay in the window store and the stamp recognises them.
+ * The desktop host's clipboard: plain text and pictures (PNG) through the host, which reads them
+ * without the web view's paste prompt. The host carries no custom types, so copied blocks stay in
+ * the window store and the stamp recognises them; their picture, when one was made, goes to the
+ * clipboard for other programs.
  */
-export function hostTextClipboard(host: { read(): Promise<string | null>; write(text: string): Promise<unknown> }): SystemClipboard {
+export function hostTextClipboard(
+  host: { read(): Promise<string | null>; write(text: string): Promise<unknown> },
+  pictures?: HostPictureClipboard,
+): SystemClipboard {
   return {
     async read() {
       const text = await host.read()
-      return typeof text === 'string' && text !== '' ? [{ 'text/plain': text }] : []
+      const item: ClipItem = {}
+      if (typeof text === 'string' && text !== '') item['text/plain'] = text
+      const png = pictures ? await pictures.read().catch(() => null) : null
+      if (png && png.length > 0) item['image/png'] = png
+      return Object.keys(item).length > 0 ? [item] : []
     },
-    async write() {
-      throw new Error('当前环境不支持在剪贴板中保存图块')
+    async write(item) {
+      const png = item['image/png']
+      if (!pictures || !(png instanceof Uint8Array)) throw new Error('当前环境不支持在剪贴板中保存图块')
+      await pictures.write(png)
     },
   }
 }

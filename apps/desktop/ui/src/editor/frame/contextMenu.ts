@@ -75,6 +75,8 @@ export function menuEntries(req: MenuRequest, f: MenuFacts): MenuEntry[] {
       { key: 'new-text', label: '在此新增段落' },
       { key: 'paste-table', label: '粘贴为新表格', tip: '把复制过的单元格粘成一张新表格', disabled: !f.hasCopiedCells },
       { key: 'paste', label: '粘贴', disabled: !f.hasCopiedBlocks },
+      { key: 'insert-drawing', label: '插入本地图纸…', divided: true },
+      { key: 'insert-image', label: '插入本地图片…' },
     ]
   }
   const out: MenuEntry[] = []

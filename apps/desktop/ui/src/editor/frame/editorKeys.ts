@@ -16,7 +16,7 @@ function run(editor: QuonEditorInstance, hooks: KeyHooks, action: KeyAction): vo
     case 'closeMenu':
       return hooks.closeMenu()
     case 'endCrop':
-      return
+      return ctx.endImageCrop()
     case 'disarmPainter':
       return editor.gestures.cancelFormat()
     case 'save':
@@ -60,8 +60,7 @@ export function installEditorKeys(editor: QuonEditorInstance, root: () => HTMLEl
         hasPrimary: editor.core.primary.value !== null,
         cellRange: hooks.cellRange(),
         menuOpen: hooks.menuOpen(),
-        // Cropping belongs to picture insertion; until it exists no crop is running.
-        cropping: false,
+        cropping: editor.context.cropImageId.value !== null,
         painterArmed: editor.context.hasFormatPainter.value,
       }),
     )

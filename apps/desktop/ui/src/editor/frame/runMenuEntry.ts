@@ -68,5 +68,11 @@ export function runMenuEntry(editor: QuonEditorInstance, key: string, req: MenuR
     }
     case 'delete':
       return id ? ctx.removeBlockAt(req.section, id) : undefined
+    case 'insert-drawing':
+      editor.core.activeSection.value = req.section
+      return ctx.openDrawingInsert('local')
+    case 'insert-image':
+      editor.core.activeSection.value = req.section
+      return ctx.openImageInsert('local')
   }
 }
