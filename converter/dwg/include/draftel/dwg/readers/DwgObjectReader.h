@@ -11,6 +11,7 @@
 #include "draftel/Entities/ModelerGeometry.h"
 #include "draftel/math/Matrix4.h"
 #include "draftel/IProxy.h"
+#include "draftel/Objects/Material.h"
 #include "draftel/Objects/MultiLeaderObjectContextData.h"
 #include "draftel/Objects/PlotSettings.h"
 #include "draftel/Tables/TableEntry.h"
@@ -268,6 +269,14 @@ private:
     Entities::HatchPattern::Line readHatchPatternLine();
     TemplatePtr readUnknownEntity(std::shared_ptr<Classes::DxfClass> dxfClass);
     TemplatePtr readUnknownNonGraphicalObject(std::shared_ptr<Classes::DxfClass> dxfClass);
+
+    // Materials (a procedural map source is refused), colour-book colours, geographic data and
+    // placeholders.
+    TemplatePtr readMaterial();
+    void readMaterialMap(Objects::Material::MapChannel& map);
+    TemplatePtr readGeoData();
+    TemplatePtr readDbColor();
+    TemplatePtr readPlaceHolder();
 
     DwgDocumentBuilder& _builder;
     std::unique_ptr<IDwgStreamReader> _reader;
