@@ -146,7 +146,8 @@ public:
     // The nine tables cannot be unregistered.
     void UnregisterCollection(IObservableCadCollection& collection);
 
-    std::string ToString() const { return ""; }
+    // The header's text (its version), "" without a header.
+    std::string ToString() const { return Header ? Header->ToString() : std::string(); }
 
 private:
     void onAdd(CollectionChangedEventArgs& args);
