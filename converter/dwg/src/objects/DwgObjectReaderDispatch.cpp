@@ -398,6 +398,18 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readDbColor();
     } else if (name == "ACDBPLACEHOLDER") {
         cadTemplate = readPlaceHolder();
+    } else if (name == "ACMBALLOON") {
+        cadTemplate = readAcmBalloon();
+    } else if (name == "ACMPARTLIST") {
+        cadTemplate = readAcmPartList();
+    } else if (name == "ACMPARTREF") {
+        cadTemplate = readAcmPartRef();
+    } else if (name == "AEC_WALL") {
+        cadTemplate = readAecWall();
+    } else if (name == "AEC_WALL_STYLE") {
+        cadTemplate = readAecWallStyle();
+    } else if (name == "AEC_CLEANUP_GROUP_DEF") {
+        cadTemplate = readAecCleanupGroup();
     } else if (isListedClassName(name)) {
         // A class the reader knows but has no reader for yet. Its entities are kept as unknown entities,
         // so that their proxy graphics can still stand in for them.

@@ -23,6 +23,7 @@
 #include "draftel/io/dwg/streams/IDwgStreamReader.h"
 #include "draftel/dwg/templates/CadEntityTemplate.h"
 #include "draftel/dwg/templates/CadHatchTemplate.h"
+#include "draftel/dwg/templates/CadMechanicalAecTemplates.h"
 #include "draftel/dwg/templates/CadTableTemplate.h"
 #include "draftel/dwg/templates/CadTemplate.h"
 
@@ -277,6 +278,17 @@ private:
     TemplatePtr readGeoData();
     TemplatePtr readDbColor();
     TemplatePtr readPlaceHolder();
+
+    // Mechanical annotations, walls, wall styles and cleanup groups: their common data, positions,
+    // descriptions and handles, and for walls and styles the rest of the record as bytes.
+    template <typename T>
+    void readMechanicalEntity(Templates::CadMechanicalEntityTemplate<T>& cadTemplate);
+    TemplatePtr readAcmBalloon();
+    TemplatePtr readAcmPartList();
+    TemplatePtr readAcmPartRef();
+    TemplatePtr readAecWall();
+    TemplatePtr readAecWallStyle();
+    TemplatePtr readAecCleanupGroup();
 
     DwgDocumentBuilder& _builder;
     std::unique_ptr<IDwgStreamReader> _reader;
