@@ -8,6 +8,8 @@
 #include "draftel/CadDocument.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Objects/BookColor.h"
+#include "draftel/Objects/Collections/ColorCollection.h"
+#include "draftel/Objects/Collections/MaterialCollection.h"
 #include "draftel/Objects/GeoData.h"
 #include "draftel/Objects/Material.h"
 #include "draftel/Tables/BlockRecord.h"
@@ -121,6 +123,25 @@ TEST(DocumentText, IsTheHeadersVersionText) {
     EXPECT_EQ(document.ToString(), "AC1018");
     CadDocument bare(false);
     EXPECT_EQ(bare.ToString(), "");
+}
+
+}  // namespace materialscolorsgeodata
+
+namespace materialscolorsgeodata {
+
+TEST(DocumentCollections, ColorsAndMaterialsViewTheirRootDictionaries) {
+    CadDocument document;
+    ASSERT_TRUE(document.Colors());
+    ASSERT_TRUE(document.Materials());
+    EXPECT_EQ(document.Colors()->Dictionary()->Name(), "ACAD_COLOR");
+    EXPECT_EQ(document.Materials()->Dictionary()->Name(), "ACAD_MATERIAL");
+
+    auto color = std::make_shared<BookColor>();
+    color->SetName("Shop$Red");
+    document.Colors()->Add(color);
+    // Filed under the name entities write for it, and part of the drawing.
+    EXPECT_EQ(document.Colors()->FindEntry("Shop$Red"), color);
+    EXPECT_NE(color->Handle(), 0u);
 }
 
 }  // namespace materialscolorsgeodata

@@ -41,6 +41,8 @@ class MLeaderStyleCollection;
 class MLineStyleCollection;
 class ImageDefinitionCollection;
 class PdfDefinitionCollection;
+class ColorCollection;
+class MaterialCollection;
 }  // namespace Objects::Collections
 
 // The in-memory drawing: it owns the tables and the root dictionary and keeps the handle map through
@@ -105,6 +107,10 @@ public:
     const std::shared_ptr<Objects::Collections::PdfDefinitionCollection>& PdfDefinitions() const {
         return pdfDefinitions_;
     }
+
+    // Typed views over "ACAD_COLOR" and "ACAD_MATERIAL"; null while unbound.
+    const std::shared_ptr<Objects::Collections::ColorCollection>& Colors() const { return colors_; }
+    const std::shared_ptr<Objects::Collections::MaterialCollection>& Materials() const { return materials_; }
 
     // Replaces every image definition reactor by a new one for each raster image that has a
     // definition; the old reactors leave the map and their definitions' reactor lists.
@@ -181,6 +187,8 @@ private:
     std::shared_ptr<Objects::Collections::MLeaderStyleCollection> mleaderStyles_;
     std::shared_ptr<Objects::Collections::ImageDefinitionCollection> imageDefinitions_;
     std::shared_ptr<Objects::Collections::PdfDefinitionCollection> pdfDefinitions_;
+    std::shared_ptr<Objects::Collections::ColorCollection> colors_;
+    std::shared_ptr<Objects::Collections::MaterialCollection> materials_;
 };
 
 }  // namespace Draftel
