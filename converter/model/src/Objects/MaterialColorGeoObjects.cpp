@@ -1,5 +1,4 @@
 #include "draftel/Exceptions.h"
-#include "draftel/NumberFormat.h"
 #include "draftel/Objects/AcdbPlaceHolder.h"
 #include "draftel/Objects/GeoData.h"
 #include "draftel/Objects/Material.h"
