@@ -329,7 +329,8 @@ const std::set<std::string> readSinceTheTable{
     "IMAGE", "WIPEOUT", "IMAGEDEF", "IMAGEDEF_REACTOR", "PDFUNDERLAY", "PDFDEFINITION", "RASTERVARIABLES",
     "WIPEOUTVARIABLES",
     "SPLINE", "MLINE", "MESH", "REGION", "SOLID3D", "BODY", "OLE2FRAME", "VIEWPORT", "SCALE", "VISUALSTYLE",
-    "BINRECORD", "MLEADERSTYLE", "SPATIAL_FILTER"};
+    "BINRECORD", "MLEADERSTYLE", "SPATIAL_FILTER",
+    "MATERIAL", "GEODATA", "DBCOLOR", "ACDBPLACEHOLDER"};
 
 std::map<std::string, int> parseCounts(const std::string& text) {
     std::map<std::string, int> counts;

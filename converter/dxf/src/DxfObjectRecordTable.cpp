@@ -18,6 +18,9 @@
 #include "draftel/Objects/ImageDefinition.h"
 #include "draftel/Objects/RasterVariables.h"
 #include "draftel/Objects/UnderlayDefinition.h"
+#include "draftel/Objects/AcdbPlaceHolder.h"
+#include "draftel/Objects/BookColor.h"
+#include "draftel/Objects/GeoData.h"
 
 namespace Draftel::IO::DXF {
 
@@ -50,6 +53,9 @@ const std::vector<Table::Row>& table() {
         Table::row<Objects::PdfUnderlayDefinition, &Records::WritePdfUnderlayDefinition>(Match::Exact),
         Table::row<Objects::RasterVariables, &Records::WriteRasterVariables>(Match::Exact),
         Table::row<Objects::WipeoutVariables, &Records::WriteWipeoutVariables>(Match::Exact),
+        Table::row<Objects::BookColor, &Records::WriteBookColor>(Match::Exact),
+        Table::row<Objects::GeoData, &Records::WriteGeoData>(Match::Exact),
+        Table::row<Objects::AcdbPlaceHolder, &Records::WritePlaceHolder>(Match::Exact),
     };
     return rows;
 }

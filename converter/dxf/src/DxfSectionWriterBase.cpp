@@ -5,6 +5,7 @@
 
 #include "DxfValueConversion.h"
 #include "draftel/Exceptions.h"
+#include "draftel/Objects/BookColor.h"
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/Objects/Layout.h"
 #include "draftel/Tables/BlockRecord.h"
@@ -82,7 +83,14 @@ void DxfSectionWriterBase::writeCommonEntityData(const Entities::Entity& entity)
     _writer.WriteIfNotDefault<std::string>(8, entity.Layer()->Name(), Tables::Layer::DefaultName, &map);
     _writer.WriteIfNotDefault<std::string>(6, entity.LineType()->Name(), Tables::LineType::ByLayerName, &map);
 
-    if (entity.Color.IsTrueColor()) {
+    if (entity.BookColor) {
+        // A book colour stands in for the entity's own colour: its index (or nearest index), its
+        // RGB value and the name it is filed by.
+        const Color& bookColor = entity.BookColor->Color;
+        _writer.Write(62, bookColor.NearestIndex(), &map);
+        _writer.WriteTrueColor(420, bookColor, &map);
+        _writer.Write(430, entity.BookColor->Name(), &map);
+    } else if (entity.Color.IsTrueColor()) {
         _writer.WriteTrueColor(420, entity.Color, &map);
     } else {
         _writer.Write(62, entity.Color.Index(), &map);

@@ -13,6 +13,8 @@
 #include "draftel/Entities/CadWipeoutBase.h"
 #include "draftel/Objects/Collections/ImageDefinitionCollection.h"
 #include "draftel/Objects/Collections/PdfDefinitionCollection.h"
+#include "draftel/Objects/Collections/ColorCollection.h"
+#include "draftel/Objects/Collections/MaterialCollection.h"
 #include "draftel/SeqendCollection.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/AppIdsTable.h"
@@ -190,7 +192,14 @@ void CadDocument::UpdateCollections(bool createDictionaries, bool createDefaults
         dictionaryVariables_ = std::make_shared<Objects::Collections::DictionaryVariableCollection>(variables);
         if (createDefaults) dictionaryVariables_->CreateDefaults();
     }
-    bind(CadDictionary::AcadMaterial);
+    if (std::shared_ptr<CadDictionary> colors; rootDictionary_->TryGetEntry(CadDictionary::AcadColor, colors)) {
+        colors_ = std::make_shared<Objects::Collections::ColorCollection>(colors);
+    }
+    // A new drawing's material dictionary stays empty: its handles and class list are fixed without
+    // default materials.
+    if (auto materials = bind(CadDictionary::AcadMaterial)) {
+        materials_ = std::make_shared<Objects::Collections::MaterialCollection>(materials);
+    }
 }
 
 void CadDocument::UpdateImageReactors() {

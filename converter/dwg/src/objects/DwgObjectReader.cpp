@@ -120,6 +120,7 @@ void DwgObjectReader::updateHandleReader() {
         throw DwgException("Object record places its handle data outside the record");
     }
     _handlesReader->SetPositionInBits(handleStart);
+    _handleSectionOffset = handleStart;
     if (_version == ACadVersion::AC1021) {
         _ownTextReader = recordReader();
         _ownTextReader->SetPositionByFlag(handleStart - 1);

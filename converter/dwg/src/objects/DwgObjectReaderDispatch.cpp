@@ -286,6 +286,9 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readObject(ObjectType type) {
         case ObjectType::HATCH:
             cadTemplate = readHatch();
             break;
+        case ObjectType::ACDBPLACEHOLDER:
+            cadTemplate = readPlaceHolder();
+            break;
         default: {
             const auto number = static_cast<std::int16_t>(type);
             if (number < 0 || (number > static_cast<std::int16_t>(ObjectType::LAYOUT) && number != 498 && number != 499)) {
@@ -387,6 +390,26 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readMultiLeaderStyle();
     } else if (name == "SPATIAL_FILTER") {
         cadTemplate = readSpatialFilter();
+    } else if (name == "MATERIAL") {
+        cadTemplate = readMaterial();
+    } else if (name == "GEODATA") {
+        cadTemplate = readGeoData();
+    } else if (name == "DBCOLOR") {
+        cadTemplate = readDbColor();
+    } else if (name == "ACDBPLACEHOLDER") {
+        cadTemplate = readPlaceHolder();
+    } else if (name == "ACMBALLOON") {
+        cadTemplate = readAcmBalloon();
+    } else if (name == "ACMPARTLIST") {
+        cadTemplate = readAcmPartList();
+    } else if (name == "ACMPARTREF") {
+        cadTemplate = readAcmPartRef();
+    } else if (name == "AEC_WALL") {
+        cadTemplate = readAecWall();
+    } else if (name == "AEC_WALL_STYLE") {
+        cadTemplate = readAecWallStyle();
+    } else if (name == "AEC_CLEANUP_GROUP_DEF") {
+        cadTemplate = readAecCleanupGroup();
     } else if (isListedClassName(name)) {
         // A class the reader knows but has no reader for yet. Its entities are kept as unknown entities,
         // so that their proxy graphics can still stand in for them.

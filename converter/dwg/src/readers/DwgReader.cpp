@@ -13,6 +13,7 @@
 #include "draftel/dwg/readers/DwgHeaderReader.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/readers/DwgSectionDefinition.h"
+#include "draftel/dwg/readers/DwgSummaryInfoReader.h"
 #include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 
 namespace Draftel::IO {
@@ -80,9 +81,16 @@ std::shared_ptr<CadDocument> DwgReader::Read() {
 
 std::shared_ptr<CadSummaryInfo> DwgReader::ReadSummaryInfo() {
     ensureFileHeader();
-    // The summary-information section exists from AC1018 on; its reader is not built, so every
-    // drawing reads with an empty summary.
-    return std::make_shared<CadSummaryInfo>();
+    if (static_cast<std::int16_t>(_fileHeader->AcadVersion) < static_cast<std::int16_t>(ACadVersion::AC1018) ||
+        !Configuration.ReadSummaryInfo) {
+        return std::make_shared<CadSummaryInfo>();
+    }
+    auto stream = getSectionStream(DwgSectionDefinition::SummaryInfo);
+    if (!stream) return std::make_shared<CadSummaryInfo>();
+    // Nothing listens to this reader: a damaged summary costs the drawing nothing and is not
+    // worth a message to the user.
+    DwgSummaryInfoReader reader(_fileHeader->AcadVersion, std::move(stream));
+    return std::make_shared<CadSummaryInfo>(reader.Read());
 }
 
 void DwgReader::readTemplate() {

@@ -1,5 +1,7 @@
 #include "draftel/dwg/templates/CadEntityTemplate.h"
 
+#include "draftel/Objects/BookColor.h"
+#include "draftel/Objects/Material.h"
 #include "draftel/Tables/Layer.h"
 #include "draftel/Tables/LineType.h"
 #include "draftel/dwg/builders/CadDocumentBuilder.h"
@@ -21,7 +23,10 @@ void CadEntityTemplate::build(CadDocumentBuilder& builder) {
     std::shared_ptr<Tables::LineType> lineType;
     if (getTableReference(builder, LineTypeHandle, LineTypeName.value_or(""), lineType)) entity->SetLineType(lineType);
 
-    // Book colours and materials have no model objects yet: their handles stay unresolved.
+    std::shared_ptr<Objects::BookColor> bookColor;
+    if (builder.TryGetCadObject(ColorHandle, bookColor)) entity->BookColor = bookColor;
+    std::shared_ptr<Objects::Material> material;
+    if (builder.TryGetCadObject(MaterialHandle, material)) entity->Material = material;
 
     if (ProxyGraphics && !builder.IgnoreProxyGraphics() && builder.DecodeProxyGraphics) {
         auto decoded = builder.DecodeProxyGraphics(*ProxyGraphics, entity->ToString());

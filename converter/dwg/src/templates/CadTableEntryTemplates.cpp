@@ -1,12 +1,14 @@
 #include "draftel/dwg/templates/CadTableEntryTemplates.h"
 
+#include "draftel/Objects/Material.h"
 #include "draftel/Tables/TextStyle.h"
 
 namespace Draftel::IO::Templates {
 
 void CadLayerTemplate::build(CadDocumentBuilder& builder) {
     CadTemplate::build(builder);
-    // Materials have no model object yet: MaterialHandle stays unresolved.
+    std::shared_ptr<Objects::Material> material;
+    if (builder.TryGetCadObject(std::optional<std::uint64_t>(MaterialHandle), material)) Object()->Material = material;
     std::shared_ptr<Tables::LineType> lineType;
     if (getTableReference(builder, LineTypeHandle, "", lineType)) {
         Object()->SetLineType(lineType);

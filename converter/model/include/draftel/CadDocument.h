@@ -47,6 +47,8 @@ class MLeaderStyleCollection;
 class MLineStyleCollection;
 class ImageDefinitionCollection;
 class PdfDefinitionCollection;
+class ColorCollection;
+class MaterialCollection;
 }  // namespace Objects::Collections
 
 // The in-memory drawing: it owns the tables and the root dictionary and keeps the handle map through
@@ -115,6 +117,10 @@ public:
         return pdfDefinitions_;
     }
 
+    // Typed views over "ACAD_COLOR" and "ACAD_MATERIAL"; null while unbound.
+    const std::shared_ptr<Objects::Collections::ColorCollection>& Colors() const { return colors_; }
+    const std::shared_ptr<Objects::Collections::MaterialCollection>& Materials() const { return materials_; }
+
     // Replaces every image definition reactor by a new one for each raster image that has a
     // definition; the old reactors leave the map and their definitions' reactor lists.
     void UpdateImageReactors();
@@ -155,7 +161,8 @@ public:
     // The nine tables cannot be unregistered.
     void UnregisterCollection(IObservableCadCollection& collection);
 
-    std::string ToString() const { return ""; }
+    // The header's text (its version), "" without a header.
+    std::string ToString() const { return Header ? Header->ToString() : std::string(); }
 
     // A new storage of the solids, regions and bodies of the map whose modeler data holds at least one
     // byte, in map order; null when there is none. The document is not changed.
@@ -193,6 +200,8 @@ private:
     std::shared_ptr<Objects::Collections::MLeaderStyleCollection> mleaderStyles_;
     std::shared_ptr<Objects::Collections::ImageDefinitionCollection> imageDefinitions_;
     std::shared_ptr<Objects::Collections::PdfDefinitionCollection> pdfDefinitions_;
+    std::shared_ptr<Objects::Collections::ColorCollection> colors_;
+    std::shared_ptr<Objects::Collections::MaterialCollection> materials_;
 };
 
 }  // namespace Draftel

@@ -117,6 +117,12 @@ enum class ObjectKind : std::uint16_t {
     PdfUnderlayDefinition,
     RasterVariables,
     WipeoutVariables,
+    BookColor,
+    Material,
+    GeoData,
+    AcdbPlaceHolder,
+    AecCleanupGroup,
+    AecWallStyle,
 };
 
 struct PropertyInfo;

@@ -65,6 +65,11 @@
 #include "draftel/Objects/ImageDefinition.h"
 #include "draftel/Objects/RasterVariables.h"
 #include "draftel/Objects/UnderlayDefinition.h"
+#include "draftel/Objects/AcdbPlaceHolder.h"
+#include "draftel/Objects/AecObjects.h"
+#include "draftel/Objects/BookColor.h"
+#include "draftel/Objects/GeoData.h"
+#include "draftel/Objects/Material.h"
 
 namespace Draftel {
 
@@ -196,6 +201,12 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &UCSTable::StaticTypeInfo(),
         &ViewsTable::StaticTypeInfo(),
         &VPortsTable::StaticTypeInfo(),
+        &Objects::BookColor::StaticTypeInfo(),
+        &Objects::Material::StaticTypeInfo(),
+        &Objects::GeoData::StaticTypeInfo(),
+        &Objects::AcdbPlaceHolder::StaticTypeInfo(),
+        &Objects::AecCleanupGroup::StaticTypeInfo(),
+        &Objects::AecWallStyle::StaticTypeInfo(),
     };
     return classes;
 }

@@ -22,6 +22,9 @@ class ImageDefinitionReactor;
 class PdfUnderlayDefinition;
 class RasterVariables;
 class WipeoutVariables;
+class BookColor;
+class GeoData;
+class AcdbPlaceHolder;
 }  // namespace Draftel::Objects
 
 namespace Draftel::IO::DXF {
@@ -69,6 +72,10 @@ void WriteImageDefinitionReactor(DxfObjectsSectionWriter& section, Objects::Imag
 void WritePdfUnderlayDefinition(DxfObjectsSectionWriter& section, Objects::PdfUnderlayDefinition& definition);
 void WriteRasterVariables(DxfObjectsSectionWriter& section, Objects::RasterVariables& variables);
 void WriteWipeoutVariables(DxfObjectsSectionWriter& section, Objects::WipeoutVariables& variables);
+// DBCOLOR, GEODATA and ACDBPLACEHOLDER (which has only the common groups).
+void WriteBookColor(DxfObjectsSectionWriter& section, Objects::BookColor& color);
+void WriteGeoData(DxfObjectsSectionWriter& section, Objects::GeoData& geoData);
+void WritePlaceHolder(DxfObjectsSectionWriter& section, Objects::AcdbPlaceHolder& placeHolder);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF

@@ -16,6 +16,11 @@
 #include "draftel/math/Transform.h"
 #include "draftel/math/XY.h"
 
+namespace Draftel::Objects {
+class BookColor;
+class Material;
+}  // namespace Draftel::Objects
+
 namespace Draftel::Entities {
 
 // Base of every graphical object: layer, line type and the display values every entity carries.
@@ -31,6 +36,9 @@ public:
     double LineTypeScale = 1.0;
     Draftel::Transparency Transparency = Draftel::Transparency::ByLayer;
     bool IsInvisible = false;
+    // Optional references to the document's own objects; a book colour replaces Color when written.
+    std::shared_ptr<Objects::BookColor> BookColor;
+    std::shared_ptr<Objects::Material> Material;
 
     // Never null.
     const std::shared_ptr<Tables::Layer>& Layer() const { return layer_.Get(); }

@@ -9,6 +9,10 @@
 #include "draftel/Tables/LineType.h"
 #include "draftel/Tables/TableEntry.h"
 
+namespace Draftel::Objects {
+class Material;
+}
+
 namespace Draftel::Tables {
 
 enum class LayerFlags : std::int16_t {
@@ -52,6 +56,8 @@ public:
     LineWeightType LineWeight = LineWeightType::Default;
     // Handle of the plot style object, kept as a number.
     std::uint64_t PlotStyleName = 0;
+    // The render material of the layer's entities; optional.
+    std::shared_ptr<Objects::Material> Material;
 
     // Always false for a layer named "defpoints" in any letter case.
     bool PlotFlag() const;

@@ -11,6 +11,7 @@
 #include "draftel/Entities/ModelerGeometry.h"
 #include "draftel/math/Matrix4.h"
 #include "draftel/IProxy.h"
+#include "draftel/Objects/Material.h"
 #include "draftel/Objects/MultiLeaderObjectContextData.h"
 #include "draftel/Objects/PlotSettings.h"
 #include "draftel/Tables/TableEntry.h"
@@ -22,6 +23,7 @@
 #include "draftel/io/dwg/streams/IDwgStreamReader.h"
 #include "draftel/dwg/templates/CadEntityTemplate.h"
 #include "draftel/dwg/templates/CadHatchTemplate.h"
+#include "draftel/dwg/templates/CadMechanicalAecTemplates.h"
 #include "draftel/dwg/templates/CadTableTemplate.h"
 #include "draftel/dwg/templates/CadTemplate.h"
 
@@ -268,6 +270,25 @@ private:
     Entities::HatchPattern::Line readHatchPatternLine();
     TemplatePtr readUnknownEntity(std::shared_ptr<Classes::DxfClass> dxfClass);
     TemplatePtr readUnknownNonGraphicalObject(std::shared_ptr<Classes::DxfClass> dxfClass);
+
+    // Materials (a procedural map source is refused), colour-book colours, geographic data and
+    // placeholders.
+    TemplatePtr readMaterial();
+    void readMaterialMap(Objects::Material::MapChannel& map);
+    TemplatePtr readGeoData();
+    TemplatePtr readDbColor();
+    TemplatePtr readPlaceHolder();
+
+    // Mechanical annotations, walls, wall styles and cleanup groups: their common data, positions,
+    // descriptions and handles, and for walls and styles the rest of the record as bytes.
+    template <typename T>
+    void readMechanicalEntity(Templates::CadMechanicalEntityTemplate<T>& cadTemplate);
+    TemplatePtr readAcmBalloon();
+    TemplatePtr readAcmPartList();
+    TemplatePtr readAcmPartRef();
+    TemplatePtr readAecWall();
+    TemplatePtr readAecWallStyle();
+    TemplatePtr readAecCleanupGroup();
 
     DwgDocumentBuilder& _builder;
     std::unique_ptr<IDwgStreamReader> _reader;

@@ -8,6 +8,7 @@
 #include "draftel/Entities/Entity.h"
 #include "draftel/IOrientable.h"
 #include "draftel/Objects/AEC/AecBinRecord.h"
+#include "draftel/Objects/AecObjects.h"
 #include "draftel/math/XYZ.h"
 
 namespace Draftel::Entities::AecEntities {
@@ -42,6 +43,8 @@ public:
     double Length = 0.0;
     WallJustification Justification = WallJustification::Left;
     std::shared_ptr<Objects::AEC::AecBinRecord> BinRecord;
+    std::shared_ptr<Objects::AecWallStyle> Style;
+    std::shared_ptr<Objects::AecCleanupGroup> CleanupGroup;
     std::uint64_t CleanupGroupHandle = 0;
     std::uint64_t BinRecordHandle = 0;
     std::optional<std::vector<std::uint8_t>> RawData;

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "TestSupport.h"
+#include "draftel/CadDocument.h"
+#include "draftel/Exceptions.h"
+#include "draftel/Objects/BookColor.h"
+#include "draftel/Objects/Collections/ColorCollection.h"
+#include "draftel/Objects/Collections/MaterialCollection.h"
+#include "draftel/Objects/GeoData.h"
+#include "draftel/Objects/Material.h"
+#include "draftel/Tables/BlockRecord.h"
+
+using namespace Draftel;
+using namespace Draftel::Objects;
+
+namespace materialscolorsgeodata {
+
+TEST(BookColorName, SplitsAtTheFirstAndLastDollarAndComposesBookAndColour) {
+    struct Case {
+        const char* set;
+        const char* book;
+        const char* colour;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"RAL CLASSIC$RAL 5010", "RAL CLASSIC", "RAL 5010", "RAL CLASSIC$RAL 5010"},
+        {"A$middle$C", "A", "C", "A$C"},
+        // Without "$" only the colour name changes; there is no book name yet.
+        {"Warm 10", "", "Warm 10", "$Warm 10"},
+        {"Book$", "Book", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        BookColor color;
+        color.SetName(c.set);
+        EXPECT_EQ(color.BookName, c.book);
+        EXPECT_EQ(color.ColorName, c.colour);
+        EXPECT_EQ(color.Name(), c.name);
+    }
+}
+
+TEST(BookColorName, ANameWithoutDollarKeepsTheBookAndRaisesNoNameChange) {
+    BookColor color;
+    color.SetName("Shop$Red");
+    int changes = 0;
+    color.OnNameChanged.Subscribe(&changes, [&changes](OnNameChangedArgs&) { ++changes; });
+    color.SetName("Blue");
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(color.Name(), "Shop$Blue");
+    color.SetName("Other$Green");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(color.Name(), "Other$Green");
+}
+
+TEST(MaterialFactors, AcceptZeroToOneAndRefuseTheRestKeepingTheOldValue) {
+    struct Setter {
+        const char* name;
+        void (Material::*set)(double);
+        double (Material::*get)() const;
+    };
+    const Setter setters[] = {
+        {"AmbientColorFactor", &Material::SetAmbientColorFactor, &Material::AmbientColorFactor},
+        {"DiffuseColorFactor", &Material::SetDiffuseColorFactor, &Material::DiffuseColorFactor},
+        {"SpecularColorFactor", &Material::SetSpecularColorFactor, &Material::SpecularColorFactor},
+    };
+    for (const Setter& s : setters) {
+        SCOPED_TRACE(s.name);
+        Material material;
+        for (const double accepted : {1.0, 0.0, -0.0, 0.5}) {
+            (material.*s.set)(accepted);
+            EXPECT_EQ((material.*s.get)(), accepted);
+        }
+        (material.*s.set)(0.25);
+        const std::string message = std::string(s.name) + " valid values are from 0 to 1.";
+        for (const double refused : {1.0000001, -1e-300, 2.0}) {
+            EXPECT_RAISES(ArgumentOutOfRangeException, (material.*s.set)(refused), message);
+            EXPECT_EQ((material.*s.get)(), 0.25);
+        }
+    }
+}
+
+TEST(MaterialDefaults, ANewMaterialDiffusesWithPlanarTiledIdentityMaps) {
+    const Material material("Global");
+    EXPECT_EQ(material.Name(), "Global");
+    EXPECT_EQ(material.ChannelFlags, MaterialChannelFlags::UseDiffuse);
+    EXPECT_EQ(material.Opacity, 1.0);
+    EXPECT_EQ(material.SpecularGlossFactor, 0.5);
+    EXPECT_EQ(material.DiffuseColorFactor(), 1.0);
+    for (const Material::MapChannel* map : {&material.DiffuseMap, &material.SpecularMap, &material.ReflectionMap,
+                                            &material.OpacityMap, &material.BumpMap, &material.RefractionMap}) {
+        EXPECT_EQ(map->Matrix, Vexmath::Matrix4::Identity);
+        EXPECT_EQ(map->Projection, ProjectionMethod::Planar);
+        EXPECT_EQ(map->Tiling, TilingMethod::Tile);
+        EXPECT_EQ(map->Source, MapSource::UseImageFile);
+        EXPECT_EQ(map->BlendFactor, 1.0);
+    }
+}
+
+TEST(GeoDataModel, DefaultsMeshPointTextAndHostBlock) {
+    GeoData geo;
+    EXPECT_EQ(geo.Version, GeoDataVersion::R2013);
+    EXPECT_EQ(geo.HorizontalUnits, Tables::UnitsType::Meters);
+    EXPECT_EQ(geo.VerticalUnits, Tables::UnitsType::Meters);
+    EXPECT_EQ(geo.NorthDirection, Vexmath::XY(0, 1));
+    EXPECT_EQ(geo.UpDirection, Vexmath::XYZ(0, 0, 1));
+    EXPECT_EQ(geo.CoordinatesType, DesignCoordinatesType::LocalGrid);
+    EXPECT_EQ(geo.ScaleEstimationMethod, ScaleEstimationType::None);
+
+    const GeoData::GeoMeshPoint point{{1, 2}, {3, 4}};
+    EXPECT_EQ(point.ToString(), "src:" + Vexmath::XY(1, 2).ToString() + " dest:" + Vexmath::XY(3, 4).ToString());
+
+    EXPECT_RAISES(ArgumentNullException, geo.SetHostBlock(nullptr), "Value cannot be null.");
+    EXPECT_FALSE(geo.HostBlock());
+}
+
+TEST(DocumentText, IsTheHeadersVersionText) {
+    CadDocument document;
+    document.Header->SetVersion(ACadVersion::AC1018);
+    EXPECT_EQ(document.ToString(), "AC1018");
+    CadDocument bare(false);
+    EXPECT_EQ(bare.ToString(), "");
+}
+
+}  // namespace materialscolorsgeodata
+
+namespace materialscolorsgeodata {
+
+TEST(DocumentCollections, ColorsAndMaterialsViewTheirRootDictionaries) {
+    CadDocument document;
+    ASSERT_TRUE(document.Colors());
+    ASSERT_TRUE(document.Materials());
+    EXPECT_EQ(document.Colors()->Dictionary()->Name(), "ACAD_COLOR");
+    EXPECT_EQ(document.Materials()->Dictionary()->Name(), "ACAD_MATERIAL");
+
+    auto color = std::make_shared<BookColor>();
+    color->SetName("Shop$Red");
+    document.Colors()->Add(color);
+    // Filed under the name entities write for it, and part of the drawing.
+    EXPECT_EQ(document.Colors()->FindEntry("Shop$Red"), color);
+    EXPECT_NE(color->Handle(), 0u);
+}
+
+}  // namespace materialscolorsgeodata
