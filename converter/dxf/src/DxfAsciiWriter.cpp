@@ -101,19 +101,16 @@ void DxfAsciiWriter::writeLine(std::string_view line) {
     if (closed_) throw InvalidOperationException("The DXF stream is closed.");
     buffer_ += line;
     buffer_ += "\r\n";
-    if (!recordStart_ && buffer_.size() >= BufferSize) pushBuffer();
+    if (recordStarts_.empty() && buffer_.size() >= BufferSize) pushBuffer();
 }
 
-void DxfAsciiWriter::BeginRecord() {
-    if (recordStart_) throw InvalidOperationException("A DXF record is already open.");
-    recordStart_ = buffer_.size();
-}
+void DxfAsciiWriter::BeginRecord() { recordStarts_.push_back(buffer_.size()); }
 
 void DxfAsciiWriter::EndRecord(bool keep) {
-    if (!recordStart_) return;
-    if (!keep) buffer_.resize(*recordStart_);
-    recordStart_.reset();
-    if (buffer_.size() >= BufferSize) pushBuffer();
+    if (recordStarts_.empty()) return;
+    if (!keep) buffer_.resize(recordStarts_.back());
+    recordStarts_.pop_back();
+    if (recordStarts_.empty() && buffer_.size() >= BufferSize) pushBuffer();
 }
 
 void DxfAsciiWriter::pushBuffer() {
