@@ -12,7 +12,8 @@ namespace Draftel::IO {
 
 namespace {
 
-constexpr std::size_t BufferSize = 1024;
+// Text is encoded and passed on in pieces of about this size, always at the end of a line.
+constexpr std::size_t BufferSize = 64 * 1024;
 constexpr std::size_t ChunkPiece = 127;
 
 std::string hexBytes(const std::uint8_t* bytes, std::size_t count) {
@@ -61,8 +62,15 @@ void DxfAsciiWriter::writeValue(int code, const DxfStreamValue& value) {
         case Kind::Double:
         case Kind::Point3D:
         case Kind::ExtendedDataDouble:
-            writeLine(RealText(DxfValueConversion::ToDouble(code, value), DecimalPrecision));
+        {
+            const double real = DxfValueConversion::ToDouble(code, value);
+            if (DecimalPrecision) {
+                writeLine(FormatFixedNumber(real, *DecimalPrecision));
+            } else {
+                writeLine(RoundTripNumberText(real).View());
+            }
             return;
+        }
         case Kind::Byte:
         case Kind::Int16:
         case Kind::ExtendedDataInt16:
