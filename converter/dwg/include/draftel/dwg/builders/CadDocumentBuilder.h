@@ -122,6 +122,8 @@ public:
     bool TryGetTableEntry(const std::string& name, std::shared_ptr<T>& value) const;
 
     bool HasTemplate(std::uint64_t handle) const { return templatesMap_.Contains(handle); }
+    // Room for the templates and objects of `count` records, once the reader knows how many the file has.
+    void ReserveTemplates(std::size_t count);
 
     // The chain links of entity records whose kind has no reader yet, so that the R13 to R2000 entity
     // chains walk over them; such entities are not part of the document.
