@@ -12,7 +12,8 @@ namespace Draftel::IO {
 
 namespace {
 
-constexpr std::size_t BufferSize = 1024;
+// Text is encoded and passed on in pieces of about this size, always at the end of a line.
+constexpr std::size_t BufferSize = 64 * 1024;
 constexpr std::size_t ChunkPiece = 127;
 
 std::string hexBytes(const std::uint8_t* bytes, std::size_t count) {
@@ -61,8 +62,15 @@ void DxfAsciiWriter::writeValue(int code, const DxfStreamValue& value) {
         case Kind::Double:
         case Kind::Point3D:
         case Kind::ExtendedDataDouble:
-            writeLine(RealText(DxfValueConversion::ToDouble(code, value), DecimalPrecision));
+        {
+            const double real = DxfValueConversion::ToDouble(code, value);
+            if (DecimalPrecision) {
+                writeLine(FormatFixedNumber(real, *DecimalPrecision));
+            } else {
+                writeLine(RoundTripNumberText(real).View());
+            }
             return;
+        }
         case Kind::Byte:
         case Kind::Int16:
         case Kind::ExtendedDataInt16:
@@ -101,19 +109,16 @@ void DxfAsciiWriter::writeLine(std::string_view line) {
     if (closed_) throw InvalidOperationException("The DXF stream is closed.");
     buffer_ += line;
     buffer_ += "\r\n";
-    if (!recordStart_ && buffer_.size() >= BufferSize) pushBuffer();
+    if (recordStarts_.empty() && buffer_.size() >= BufferSize) pushBuffer();
 }
 
-void DxfAsciiWriter::BeginRecord() {
-    if (recordStart_) throw InvalidOperationException("A DXF record is already open.");
-    recordStart_ = buffer_.size();
-}
+void DxfAsciiWriter::BeginRecord() { recordStarts_.push_back(buffer_.size()); }
 
 void DxfAsciiWriter::EndRecord(bool keep) {
-    if (!recordStart_) return;
-    if (!keep) buffer_.resize(*recordStart_);
-    recordStart_.reset();
-    if (buffer_.size() >= BufferSize) pushBuffer();
+    if (recordStarts_.empty()) return;
+    if (!keep) buffer_.resize(recordStarts_.back());
+    recordStarts_.pop_back();
+    if (recordStarts_.empty() && buffer_.size() >= BufferSize) pushBuffer();
 }
 
 void DxfAsciiWriter::pushBuffer() {

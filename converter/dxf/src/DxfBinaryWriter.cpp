@@ -25,25 +25,33 @@ DxfBinaryWriter::DxfBinaryWriter(std::shared_ptr<std::ostream> stream, Vexutil::
 
 DxfBinaryWriter::~DxfBinaryWriter() { Dispose(); }
 
-void DxfBinaryWriter::BeginRecord() {
-    if (holding_) throw InvalidOperationException("A DXF record is already open.");
-    holding_ = true;
-}
+void DxfBinaryWriter::BeginRecord() { recordStarts_.push_back(held_.size()); }
 
 void DxfBinaryWriter::EndRecord(bool keep) {
-    if (!holding_) return;
-    holding_ = false;
-    std::string record;
-    record.swap(held_);
-    if (keep) writeBytes(record.data(), record.size());
+    if (recordStarts_.empty()) return;
+    if (!keep) held_.resize(recordStarts_.back());
+    recordStarts_.pop_back();
+    if (!recordStarts_.empty() || held_.empty()) return;
+    try {
+        writeOut(held_.data(), held_.size());
+    } catch (...) {
+        held_.clear();
+        throw;
+    }
+    // The buffer's memory serves the next record.
+    held_.clear();
 }
 
 void DxfBinaryWriter::writeBytes(const void* data, std::size_t size) {
     if (closed_) throw InvalidOperationException("The DXF stream is closed.");
-    if (holding_) {
+    if (!recordStarts_.empty()) {
         held_.append(static_cast<const char*>(data), size);
         return;
     }
+    writeOut(data, size);
+}
+
+void DxfBinaryWriter::writeOut(const void* data, std::size_t size) {
     stream_->write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!*stream_) throw IOException("The DXF output could not be written.");
 }

@@ -12,7 +12,6 @@
 #include "draftel/Tables/DimensionStyle.h"
 #include "draftel/dxf/DxfEntityRecords.h"
 #include "draftel/dxf/DxfException.h"
-#include "draftel/dxf/DxfStreamWriterBase.h"
 #include "draftel/io/Utf8.h"
 #include "draftel/util/CaseInsensitive.h"
 
@@ -37,6 +36,10 @@ const DxfClassMap& DxfSectionWriterBase::ClassMap(const ClassInfo& type) {
 
 void DxfSectionWriterBase::notify(const std::string& message, NotificationType type, std::exception_ptr failure) const {
     if (!OnNotification.HasHandlers()) return;
+    if (watch_) {
+        watch_->HeldBack.push_back(EntityWatch::Held{false, 0, message, type, std::move(failure)});
+        return;
+    }
     OnNotification.Raise(this, NotificationEventArgs(message, type, std::move(failure)));
 }
 
@@ -145,83 +148,95 @@ bool DxfSectionWriterBase::isEntitySupported(const Entities::Entity& entity) con
     return true;
 }
 
-namespace {
-
-// A stream that writes nothing and remembers the first group it would leave out as non-finite.
-class NonFiniteProbeStream final : public DxfStreamWriterBase {
-public:
-    NonFiniteProbeStream() {
-        SetNonFiniteHandler([this](int code, const std::string&) {
-            if (!Found) Found = code;
-        });
-    }
-    void Close() override {}
-    void Flush() override {}
-    void Dispose() override {}
-    void BeginRecord() override {}
-    void EndRecord(bool) override {}
-
-    std::optional<int> Found;
-
-protected:
-    void writeDxfCode(int) override {}
-    void writeValue(int, const DxfStreamValue&) override {}
-};
-
-// Holds the queues of the probing run, so that what a record writer queues there reaches no output.
-struct ScratchHolder {
-    CadObjectHolder Scratch;
-};
-
-class ProbeSectionWriter final : private ScratchHolder, public DxfSectionWriterBase {
-public:
-    ProbeSectionWriter(IDxfStreamWriter& stream, CadDocument& document, const DxfWriterConfiguration& configuration)
-        : DxfSectionWriterBase(stream, document, Scratch, configuration) {
-        probing_ = true;
-    }
-    std::string SectionName() const override { return "ENTITIES"; }
-
-protected:
-    void writeSection() override {}
-};
-
-}  // namespace
-
-std::optional<int> DxfSectionWriterBase::firstNonFiniteValue(Entities::Entity& entity) const {
-    const EntityRecordWriter record = FindEntityRecordWriter(entity);
-    if (!record) return std::nullopt;
-    NonFiniteProbeStream stream;
-    stream.SetWriteOptional(_writer.WriteOptional());
-    ProbeSectionWriter probe(stream, _document, Configuration);
-    try {
-        record(probe, entity);
-    } catch (const std::exception&) {
-        // The real write meets the same failure and reports it.
-        return std::nullopt;
-    }
-    return stream.Found;
-}
-
 void DxfSectionWriterBase::writeEntity(Entities::Entity& entity) {
     if (!isEntitySupported(entity)) return;
-    if (!probing_) {
-        if (const std::optional<int> code = firstNonFiniteValue(entity)) {
-            notify(std::string("Entity ") + entity.TypeInfo().FullName + " with handle " +
-                       std::to_string(entity.Handle()) + " has a value (group code " + std::to_string(*code) +
-                       ") that is not a finite number; the entity is left out",
-                   NotificationType::Warning);
-            return;
-        }
-    }
     const EntityRecordWriter record = FindEntityRecordWriter(entity);
     if (!record) throw NotImplementedException(std::string("Entity not implemented ") + entity.TypeInfo().FullName);
-    writeWholeRecord(entity, [&] {
+    // A vertex or attribute written by its owner's record stands or falls with that record.
+    if (watch_) {
+        writeWholeRecord(entity, [&] {
+            _writer.Write(0, Records::EntityRecordName(*this, entity));
+            writeCommonObjectData(entity);
+            writeCommonEntityData(entity);
+            record(*this, entity);
+            writeExtendedData(entity.ExtendedData());
+        });
+        return;
+    }
+    writeWatchedEntity(entity, record);
+}
+
+void DxfSectionWriterBase::writeWatchedEntity(Entities::Entity& entity,
+                                              void (*record)(DxfSectionWriterBase&, Entities::Entity&)) {
+    EntityWatch watch;
+    const IDxfStreamWriter::NonFiniteDiversion divert = [&watch](int code, const std::string& recordName) {
+        if (watch.InOwnPart && !watch.FirstNonFiniteInOwnPart) watch.FirstNonFiniteInOwnPart = code;
+        watch.HeldBack.push_back(EntityWatch::Held{true, code, recordName, NotificationType::Warning, nullptr});
+    };
+    const std::size_t queuedEntities = Holder.Entities.size();
+    const std::size_t queuedObjects = Holder.Objects.size();
+    // Inside another record (not an entity's) a failure drops that record, which says so itself.
+    const bool insideRecord = inRecord_;
+    const auto endWatch = [&] {
+        watch_ = nullptr;
+        _writer.DivertNonFinite(nullptr);
+        inRecord_ = insideRecord;
+    };
+
+    watch_ = &watch;
+    _writer.DivertNonFinite(&divert);
+    inRecord_ = true;
+    _writer.BeginRecord();
+    try {
         _writer.Write(0, Records::EntityRecordName(*this, entity));
         writeCommonObjectData(entity);
         writeCommonEntityData(entity);
+        watch.InOwnPart = true;
         record(*this, entity);
+        watch.InOwnPart = false;
         writeExtendedData(entity.ExtendedData());
-    });
+    } catch (const Exceptions::DxfException& failure) {
+        endWatch();
+        _writer.EndRecord(false);
+        passOn(watch);
+        if (insideRecord) throw;
+        notify(entity.ObjectName() + " with handle " + DxfValueConversion::HandleText(entity.Handle()) +
+                   " is left out: " + failure.what(),
+               NotificationType::Warning, std::current_exception());
+        return;
+    } catch (...) {
+        endWatch();
+        _writer.EndRecord(false);
+        passOn(watch);
+        throw;
+    }
+    endWatch();
+
+    if (const std::optional<int> code = watch.FirstNonFiniteInOwnPart) {
+        _writer.EndRecord(false);
+        // Nothing of the record reaches the output: neither what it queued for later sections nor
+        // what it said about its values.
+        while (Holder.Entities.size() > queuedEntities) Holder.Entities.pop_back();
+        while (Holder.Objects.size() > queuedObjects) Holder.Objects.pop_back();
+        notify(std::string("Entity ") + entity.TypeInfo().FullName + " with handle " + std::to_string(entity.Handle()) +
+                   " has a value (group code " + std::to_string(*code) +
+                   ") that is not a finite number; the entity is left out",
+               NotificationType::Warning);
+        return;
+    }
+    _writer.EndRecord(true);
+    passOn(watch);
+}
+
+void DxfSectionWriterBase::passOn(EntityWatch& watch) const {
+    for (EntityWatch::Held& held : watch.HeldBack) {
+        if (held.FromStream) {
+            _writer.ReportNonFinite(held.Code, held.Text);
+        } else {
+            notify(held.Text, held.Type, std::move(held.Failure));
+        }
+    }
+    watch.HeldBack.clear();
 }
 
 void DxfSectionWriterBase::writeWholeRecord(const CadObject& object, const std::function<void()>& write) {

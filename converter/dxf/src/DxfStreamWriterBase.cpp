@@ -10,6 +10,8 @@ namespace Draftel::IO {
 
 namespace {
 
+bool textNeedsDxfEscape(const std::string& text) { return text.find_first_of("^\n\r\t") != std::string::npos; }
+
 bool isChunkCode(int code) {
     const GroupCodeValueType kind = GroupCodeValue::TransformValue(code);
     return kind == GroupCodeValueType::Chunk || kind == GroupCodeValueType::ExtendedDataChunk;
@@ -69,7 +71,9 @@ void DxfStreamWriterBase::Write(int code, const DxfStreamValue& value, const Dxf
     }
 
     writeDxfCode(code);
-    if (const auto* text = toWrite->Get<std::string>()) {
+    // Most texts hold nothing to escape and are passed on as they are, without a copy.
+    const auto* text = toWrite->Get<std::string>();
+    if (text && textNeedsDxfEscape(*text)) {
         writeValue(code, DxfStreamValue(EscapeText(*text)));
     } else {
         writeValue(code, *toWrite);
@@ -116,7 +120,7 @@ void DxfStreamWriterBase::WriteTrueColor(int code, const Color& color, const Dxf
 
 // One pass: no replacement brings in a character that another replacement would change again.
 std::string DxfStreamWriterBase::EscapeText(const std::string& text) {
-    if (text.find_first_of("^\n\r\t") == std::string::npos) return text;
+    if (!textNeedsDxfEscape(text)) return text;
     std::string out;
     out.reserve(text.size() + 8);
     for (char c : text) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "draftel/dxf/DxfAsciiWriter.h"
 #include "draftel/dxf/DxfBinaryWriter.h"
 #include "draftel/dxf/DxfException.h"
 
@@ -96,4 +100,49 @@ TEST(DxfBinaryStream, RecordsAreWrittenWholeOrNotAtAll) {
     f.writer.EndRecord(false);
     f.writer.Write(8, DxfStreamValue(std::string("0")));
     EXPECT_EQ(f.Body(), expected);
+}
+
+// Records nest: an inner record is kept or dropped alone, and whatever it keeps goes out with the
+// outer record or not at all. Both output forms share the rule.
+TEST(DxfStreamRecords, AnInnerRecordIsKeptOrDroppedAlone) {
+    struct Case {
+        const char* name;
+        bool keepInner;
+        bool keepOuter;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"both kept", true, true, {"A", "B", "C", "D"}},
+        {"inner dropped", false, true, {"A", "B", "D"}},
+        {"outer dropped", true, false, {"A", "D"}},
+    };
+    for (const bool binary : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(binary ? "binary, " : "ASCII, ") + c.name);
+            auto write = [&](const std::vector<std::string>& names, bool nested) {
+                auto output = std::make_shared<std::ostringstream>();
+                std::unique_ptr<DxfStreamWriterBase> writer;
+                if (binary) {
+                    writer = std::make_unique<DxfBinaryWriter>(output, Vexutil::Text::TextEncoding::Windows1252());
+                } else {
+                    writer = std::make_unique<DxfAsciiWriter>(output, Vexutil::Text::TextEncoding::Windows1252());
+                }
+                if (!nested) {
+                    for (const auto& name : names) writer->Write(0, DxfStreamValue(name));
+                } else {
+                    writer->Write(0, DxfStreamValue(std::string("A")));
+                    writer->BeginRecord();
+                    writer->Write(0, DxfStreamValue(std::string("B")));
+                    writer->BeginRecord();
+                    writer->Write(0, DxfStreamValue(std::string("C")));
+                    writer->EndRecord(c.keepInner);
+                    writer->EndRecord(c.keepOuter);
+                    writer->Write(0, DxfStreamValue(std::string("D")));
+                }
+                writer->Flush();
+                return output->str();
+            };
+            EXPECT_EQ(write({}, true), write(c.expected, false));
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "draftel/Entities/Circle.h"
 #include "draftel/Entities/Line.h"
 #include "draftel/Entities/LwPolyline.h"
+#include "draftel/Entities/Polyline.h"
+#include "draftel/Objects/CadDictionary.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/VPortsTable.h"
 #include "draftel/Tables/VPort.h"
@@ -142,6 +145,63 @@ TEST(DxfNonFiniteNumbers, AnEntityWhoseGeometryHoldsOneIsLeftOutWithAWarning) {
         EXPECT_EQ(handlesOf(out.text, "LINE").size() + handlesOf(out.text, "CIRCLE").size() +
                       handlesOf(out.text, "LWPOLYLINE").size(),
                   2u);
+        EXPECT_TRUE(anyContains(out.warnings, "with handle " + std::to_string(bad->Handle()) + " has a value (group code " +
+                                                  std::to_string(c.code) + ") that is not a finite number; the entity is left out"))
+            << ::testing::PrintToString(out.warnings);
+    }
+}
+
+// A left-out entity is written once and dropped: nothing it queued for the OBJECTS section and
+// nothing it would have said about its other values may survive it.
+TEST(DxfNonFiniteNumbers, ALeftOutEntityLeavesNothingBehind) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Entities::Entity>(CadDocument&)> make;
+        const char* type;
+        int code;
+    };
+    const Case cases[] = {
+        {"circle with a bad thickness, a bad line-type scale and a dictionary",
+         [](CadDocument& document) {
+             auto circle = std::make_shared<Entities::Circle>();
+             document.ModelSpace()->Entities().Add(circle);
+             circle->Thickness = NaN;
+             circle->LineTypeScale = Infinity;  // alone, this would only lose the value
+             circle->CreateExtendedDictionary();
+             return circle;
+         },
+         "CIRCLE", 39},
+        {"heavy polyline whose second vertex is bad",
+         [](CadDocument& document) {
+             auto polyline = std::make_shared<Entities::Polyline2D>();
+             document.ModelSpace()->Entities().Add(polyline);
+             for (const double x : {0.0, NaN, 2.0}) {
+                 auto vertex = std::make_shared<Entities::Vertex2D>();
+                 vertex->Location = Vexmath::XYZ(x, 1, 0);
+                 polyline->Vertices().Add(vertex);
+             }
+             polyline->CreateExtendedDictionary();
+             return polyline;
+         },
+         "POLYLINE", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CadDocument document;
+        auto line = std::make_shared<Entities::Line>(Vexmath::XYZ{0, 0, 0}, Vexmath::XYZ{1, 0, 0});
+        document.ModelSpace()->Entities().Add(line);
+        const auto bad = c.make(document);
+        const std::uint64_t dictionary = bad->XDictionary()->Handle();
+        ASSERT_NE(dictionary, 0u);
+
+        const Written out = write(document);
+        EXPECT_TRUE(handlesOf(out.text, c.type).empty()) << "the damaged entity was written";
+        EXPECT_TRUE(handlesOf(out.text, "VERTEX").empty()) << "a vertex of the damaged entity was written";
+        EXPECT_EQ(handlesOf(out.text, "LINE"), std::vector<std::string>{hex(line->Handle())});
+        const std::vector<std::string> dictionaries = handlesOf(out.text, "DICTIONARY");
+        EXPECT_EQ(std::count(dictionaries.begin(), dictionaries.end(), hex(dictionary)), 0)
+            << "the left-out entity's dictionary was written";
+        EXPECT_FALSE(anyContains(out.warnings, "the value is left out")) << ::testing::PrintToString(out.warnings);
         EXPECT_TRUE(anyContains(out.warnings, "with handle " + std::to_string(bad->Handle()) + " has a value (group code " +
                                                   std::to_string(c.code) + ") that is not a finite number; the entity is left out"))
             << ::testing::PrintToString(out.warnings);

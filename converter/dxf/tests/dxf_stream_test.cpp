@@ -112,6 +112,10 @@ TEST(DxfStreamGolden, RealNumbersRoundTripLayout) {
         {1.5e-300, "1.5E-300"},
         {0.0, "0"},
         {-0.0, "-0"},
+        // The longest texts: sign, 17 digits and the most leading zeros or exponent digits.
+        {-0.00012345678901234567, "-0.00012345678901234567"},
+        {-1.2345678901234568e-5, "-1.2345678901234568E-05"},
+        {-1.7976931348623157e308, "-1.7976931348623157E+308"},
     };
     for (const auto& [value, text] : cases) {
         AsciiFixture f;

@@ -42,41 +42,73 @@ ShortestDigits shortestDigits(double value, int precision = -1) {
     return out;
 }
 
+// Text built in a fixed buffer; every layout below fits in it (see RoundTripNumberText).
+class NumberTextBuffer {
+public:
+    NumberTextBuffer(char* out, std::size_t room) : out_(out), room_(room) {}
+    void Append(char c) {
+        if (length_ < room_) out_[length_++] = c;
+    }
+    void Append(std::string_view text) {
+        for (char c : text) Append(c);
+    }
+    void AppendRepeated(std::size_t count, char c) {
+        for (std::size_t i = 0; i < count; ++i) Append(c);
+    }
+    std::size_t Length() const { return length_; }
+
+private:
+    char* out_;
+    std::size_t room_;
+    std::size_t length_ = 0;
+};
+
 // Shortest digits laid out positionally, or as d.dddE+XX when the exponent is below -4 or at least
 // scientificFrom.
-std::string layoutShortest(const ShortestDigits& number, int scientificFrom) {
+void layoutShortest(const ShortestDigits& number, int scientificFrom, NumberTextBuffer& out) {
     const std::string_view digits = number.Digits();
     const int exponent = number.Exponent;
-    std::string out = number.Negative ? "-" : "";
-    if (digits == "0") return out + "0";
+    if (number.Negative) out.Append('-');
+    if (digits == "0") {
+        out.Append('0');
+        return;
+    }
     if (exponent < -4 || exponent >= scientificFrom) {
-        out += digits[0];
+        out.Append(digits[0]);
         if (digits.size() > 1) {
-            out += '.';
-            out.append(digits.substr(1));
+            out.Append('.');
+            out.Append(digits.substr(1));
         }
-        out += exponent < 0 ? "E-" : "E+";
+        out.Append(exponent < 0 ? "E-" : "E+");
         const int magnitude = std::abs(exponent);
-        if (magnitude < 10) out += '0';
-        out += std::to_string(magnitude);
-        return out;
+        if (magnitude < 10) out.Append('0');
+        char exponentText[12];
+        const auto end = std::to_chars(exponentText, exponentText + sizeof exponentText, magnitude).ptr;
+        out.Append(std::string_view(exponentText, static_cast<std::size_t>(end - exponentText)));
+        return;
     }
     if (exponent < 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out += digits;
-        return out;
+        out.Append("0.");
+        out.AppendRepeated(static_cast<std::size_t>(-exponent - 1), '0');
+        out.Append(digits);
+        return;
     }
     const auto intDigits = static_cast<std::size_t>(exponent) + 1;
     if (digits.size() <= intDigits) {
-        out += digits;
-        out.append(intDigits - digits.size(), '0');
+        out.Append(digits);
+        out.AppendRepeated(intDigits - digits.size(), '0');
     } else {
-        out.append(digits.substr(0, intDigits));
-        out += '.';
-        out.append(digits.substr(intDigits));
+        out.Append(digits.substr(0, intDigits));
+        out.Append('.');
+        out.Append(digits.substr(intDigits));
     }
-    return out;
+}
+
+std::string layoutShortest(const ShortestDigits& number, int scientificFrom) {
+    char text[48];
+    NumberTextBuffer out(text, sizeof text);
+    layoutShortest(number, scientificFrom, out);
+    return std::string(text, out.Length());
 }
 
 }  // namespace
@@ -87,11 +119,19 @@ std::string FormatNumber(double value) {
     return layoutShortest(shortestDigits(value), 15);
 }
 
-std::string FormatRoundTripNumber(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-    const ShortestDigits number = shortestDigits(value);
-    return layoutShortest(number, std::max(static_cast<int>(number.Length), 15));
+std::string FormatRoundTripNumber(double value) { return std::string(RoundTripNumberText(value).View()); }
+
+RoundTripNumberText::RoundTripNumberText(double value) {
+    NumberTextBuffer out(text_, sizeof text_);
+    if (std::isnan(value)) {
+        out.Append("NaN");
+    } else if (std::isinf(value)) {
+        out.Append(value < 0 ? "-Infinity" : "Infinity");
+    } else {
+        const ShortestDigits number = shortestDigits(value);
+        layoutShortest(number, std::max(static_cast<int>(number.Length), 15), out);
+    }
+    length_ = out.Length();
 }
 
 std::string FormatFixedNumber(double value, int decimals) {

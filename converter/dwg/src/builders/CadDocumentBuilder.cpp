@@ -39,6 +39,13 @@ void CadDocumentBuilder::AddTemplate(const TemplatePtr& cadTemplate) {
     }
 }
 
+void CadDocumentBuilder::ReserveTemplates(std::size_t count) {
+    templatesMap_.Reserve(count);
+    cadObjects_.Reserve(count);
+    cadObjectsTemplates_.Reserve(count);
+    DocumentToBuild.ReserveObjects(count);
+}
+
 bool CadDocumentBuilder::addToMap(const TemplatePtr& cadTemplate) {
     CadObject& object = *cadTemplate->CadObject();
     const std::uint64_t handle = object.Handle();

@@ -18,6 +18,9 @@ DwgObjectReader::DwgObjectReader(ACadVersion version, DwgDocumentBuilder& builde
       _handles(handles.begin(), handles.end()),
       _map(std::move(map)),
       _memoryStream(HugeMemoryStream::Clone(_reader->Stream())) {
+    // Every record of the handle map is read at most once.
+    _readedObjects.reserve(_map.size());
+    _builder.ReserveTemplates(_map.size());
     for (const auto& dxfClass : classes.Values()) {
         if (!_classes.emplace(dxfClass->ClassNumber, dxfClass).second) {
             throw DuplicateKeyException(std::to_string(dxfClass->ClassNumber));

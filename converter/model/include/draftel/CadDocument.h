@@ -153,6 +153,8 @@ public:
 
     // Gives the object a handle unique in the drawing and attaches it (and what it owns).
     void AddCadObject(const std::shared_ptr<CadObject>& object);
+    // Room in the map for `count` objects in all, for a reader that knows how many are coming.
+    void ReserveObjects(std::size_t count) { objects_.Reserve(count); }
     // Detaches an object that is in the map; anything else does nothing.
     void RemoveCadObject(const std::shared_ptr<CadObject>& object);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,18 @@ std::string FormatNumber(double value);
 // positional notation up to max(significant digits, 15) integer digits (1.2345678901234568E+17, yet
 // 1234567890123456.8), and the infinities are "Infinity" and "-Infinity".
 std::string FormatRoundTripNumber(double value);
+
+// The text of FormatRoundTripNumber held in place, for writers that format one number per line.
+class RoundTripNumberText {
+public:
+    explicit RoundTripNumberText(double value);
+    std::string_view View() const { return std::string_view(text_, length_); }
+
+private:
+    // Sign, 17 digits, point, "0.000" or an exponent: well below the room given.
+    char text_[48];
+    std::size_t length_ = 0;
+};
 
 // Positional text with at most `decimals` fraction digits: the value is first rounded to 15 significant
 // digits, then to `decimals` fraction digits half away from zero; trailing fraction zeros and a bare

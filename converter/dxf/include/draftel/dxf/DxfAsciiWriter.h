@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "draftel/dxf/DxfStreamWriterBase.h"
 #include "draftel/io/TextEncoding.h"
@@ -45,7 +46,8 @@ private:
     Vexutil::Text::EncodingPtr encoding_;
     std::string buffer_;
     // Where the open record begins in the buffer; the buffer is not passed on while one is open.
-    std::optional<std::size_t> recordStart_;
+    // Where each open record starts in the buffer, innermost last.
+    std::vector<std::size_t> recordStarts_;
     bool closed_ = false;
 };
 

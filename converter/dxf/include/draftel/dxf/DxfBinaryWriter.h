@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "draftel/dxf/DxfStreamWriterBase.h"
 #include "draftel/io/TextEncoding.h"
@@ -33,6 +34,7 @@ protected:
 
 private:
     void writeBytes(const void* data, std::size_t size);
+    void writeOut(const void* data, std::size_t size);
     template <typename T>
     void writeLittleEndian(T value);
     void writeText(const std::string& text);
@@ -41,8 +43,9 @@ private:
     Vexutil::Text::EncodingPtr encoding_;
     bool closed_ = false;
     // The bytes of the open record, held back until it ends.
-    bool holding_ = false;
+    // The output of the open records, and where each of them starts in it, innermost last.
     std::string held_;
+    std::vector<std::size_t> recordStarts_;
 };
 
 }  // namespace Draftel::IO

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "draftel/CadDocument.h"
 #include "draftel/CadValue.h"
@@ -84,20 +86,32 @@ public:
 protected:
     virtual void writeSection() = 0;
 
-    // The first group of the entity's own record (its geometry: points, sizes, angles, and the
-    // vertices and attributes it writes) that would carry NaN or an infinity. Such an entity cannot
-    // be written whole, so it is left out. Found by running the record writer over a stream that
-    // writes nothing; the common entity groups and extended data are outside the run and lose only
-    // the value.
-    std::optional<int> firstNonFiniteValue(Entities::Entity& entity) const;
-    // True in the section writer of that run: the entities a record writes itself (vertices,
-    // attributes) are part of the run and are not checked again.
-    bool probing_ = false;
-
     IDxfStreamWriter& _writer;
     CadDocument& _document;
 
 private:
+    // What happens while an entity record is written that may still be dropped: the first group of
+    // the entity's own part (its geometry and the vertices and attributes it writes) that would carry
+    // NaN or an infinity, and the notifications, held back until the record is known to stay.
+    struct EntityWatch {
+        struct Held {
+            bool FromStream = false;  // a non-finite value the stream left out, else a notification
+            int Code = 0;
+            std::string Text;  // the stream's record name, or the message
+            NotificationType Type = NotificationType::None;
+            std::exception_ptr Failure;
+        };
+        bool InOwnPart = false;
+        std::optional<int> FirstNonFiniteInOwnPart;
+        std::vector<Held> HeldBack;
+    };
+    // Writes one top-level entity record once: a non-finite value in its own part drops it whole,
+    // together with what it queued and what it would have said; the common groups and extended data
+    // lose only the value.
+    void writeWatchedEntity(Entities::Entity& entity, void (*record)(DxfSectionWriterBase&, Entities::Entity&));
+    void passOn(EntityWatch& watch) const;
+
+    EntityWatch* watch_ = nullptr;
     bool inRecord_ = false;
 };
 

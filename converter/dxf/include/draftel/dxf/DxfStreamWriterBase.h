@@ -32,6 +32,10 @@ public:
     // (the text of the last "0" group).
     using NonFiniteHandler = std::function<void(int code, const std::string& record)>;
     void SetNonFiniteHandler(NonFiniteHandler handler) { nonFinite_ = std::move(handler); }
+    void DivertNonFinite(const NonFiniteDiversion* diversion) override { diversion_ = diversion; }
+    void ReportNonFinite(int code, const std::string& record) const override {
+        if (nonFinite_) nonFinite_(code, record);
+    }
 
     // Text with "^" as "^ ", then line feed, carriage return and tab as "^J", "^M" and "^I".
     static std::string EscapeText(const std::string& text);
@@ -46,11 +50,16 @@ protected:
 
 private:
     void leaveOutNonFinite(int code) const {
-        if (nonFinite_) nonFinite_(code, record_);
+        if (diversion_) {
+            (*diversion_)(code, record_);
+        } else {
+            ReportNonFinite(code, record_);
+        }
     }
 
     bool writeOptional_ = true;
     NonFiniteHandler nonFinite_;
+    const NonFiniteDiversion* diversion_ = nullptr;
     std::string record_;
 };
 

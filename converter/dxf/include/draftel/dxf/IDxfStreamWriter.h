@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <type_traits>
 
 #include "draftel/Color.h"
@@ -31,9 +33,17 @@ public:
     virtual void Dispose() = 0;
 
     // A record goes out whole or not at all: from BeginRecord on the output is held back until
-    // EndRecord, which passes it on when `keep` is true and drops it otherwise. Records do not nest.
+    // EndRecord, which passes it on when `keep` is true and drops it otherwise. A record opened inside
+    // another one is kept or dropped alone, and what it keeps goes out only with the outer record.
     virtual void BeginRecord() = 0;
     virtual void EndRecord(bool keep) = 0;
+
+    // A value that is NaN or infinite is left out and reported (group code, name of its record). While
+    // a diversion is set, the report goes to it instead, so that a record writer can decide whether to
+    // pass it on (ReportNonFinite) or drop it with the record; null ends the diversion.
+    using NonFiniteDiversion = std::function<void(int code, const std::string& record)>;
+    virtual void DivertNonFinite(const NonFiniteDiversion* diversion) = 0;
+    virtual void ReportNonFinite(int code, const std::string& record) const = 0;
 
     virtual void Write(DxfCode code, const DxfStreamValue& value, const DxfClassMap* map = nullptr) = 0;
     virtual void Write(DxfCode code, const Vexmath::XY& vector, const DxfClassMap* map = nullptr) = 0;

@@ -22,6 +22,13 @@ public:
 
     bool Contains(const K& key) const { return index_.find(key) != index_.end(); }
 
+    // Room for `count` entries, so that filling the map moves and rehashes nothing; the order of the
+    // map does not depend on it.
+    void Reserve(std::size_t count) {
+        slots_.reserve(count);
+        index_.reserve(count);
+    }
+
     // False (and nothing changes) when the key is present.
     bool TryAdd(const K& key, V value) {
         if (Contains(key)) return false;

@@ -123,6 +123,8 @@ public:
     bool TryGetTableEntry(const std::string& name, std::shared_ptr<T>& value) const;
 
     bool HasTemplate(std::uint64_t handle) const { return templatesMap_.Contains(handle); }
+    // Room for the templates and objects of `count` records, once the reader knows how many the file has.
+    void ReserveTemplates(std::size_t count);
 
     // The data storage read from the drawing, or null; set by the data-storage section reader.
     std::shared_ptr<DataStorage::CadFileDataStorage> DataStorage;
