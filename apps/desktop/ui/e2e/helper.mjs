@@ -400,7 +400,15 @@ export function decodePng(buffer) {
 
 export const hex = ([r, g, b]) => '#' + [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('')
 
-/** Clicks the first shown element of `selector` whose text is `text`, waiting up to 8 s for one. */
+// True while a running animation or transition moves or fades the element or one of its ancestors: a
+// click aimed at it then may land where it is no longer (a dialog still zooming in, a menu still sliding).
+const MOVING = `const el = arguments[0];
+  return document.getAnimations().some((a) => a.playState === 'running' && a.effect?.target instanceof Element && a.effect.target.contains(el))`
+
+/**
+ * Clicks the first shown element of `selector` whose text is `text`, waiting up to 8 s for one to be
+ * shown and then for it to stand still.
+ */
 export async function clickText(driver, selector, text) {
   let target = null
   await driver.wait(async () => {
@@ -410,6 +418,7 @@ export async function clickText(driver, selector, text) {
     }
     return false
   }, 8000, `no ${selector} showing ${text}`)
+  await driver.wait(async () => !(await driver.executeScript(MOVING, target)), 8000, `${selector} showing ${text} keeps moving`)
   await target.click()
 }
 
