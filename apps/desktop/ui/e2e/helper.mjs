@@ -400,10 +400,9 @@ export function decodePng(buffer) {
 
 export const hex = ([r, g, b]) => '#' + [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('')
 
-// True while a running animation or transition moves or fades the element or one of its ancestors: a
-// click aimed at it then may land where it is no longer (a dialog still zooming in, a menu still sliding).
-const MOVING = `const el = arguments[0];
-  return document.getAnimations().some((a) => a.playState === 'running' && a.effect?.target instanceof Element && a.effect.target.contains(el))`
+// Where the element is on screen now: a click aimed at a dialog still zooming in or a menu still
+// sliding may land where the element no longer is, so a click waits for two equal readings.
+const PLACE = 'const r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.width, r.height].join(" ")'
 
 /**
  * Clicks the first shown element of `selector` whose text is `text`, waiting up to 8 s for one to be
@@ -418,7 +417,14 @@ export async function clickText(driver, selector, text) {
     }
     return false
   }, 8000, `no ${selector} showing ${text}`)
-  await driver.wait(async () => !(await driver.executeScript(MOVING, target)), 8000, `${selector} showing ${text} keeps moving`)
+  let place = await driver.executeScript(PLACE, target)
+  await driver.wait(async () => {
+    await sleep(100)
+    const now = await driver.executeScript(PLACE, target)
+    const still = now === place
+    place = now
+    return still
+  }, 8000, `${selector} showing ${text} keeps moving`)
   await target.click()
 }
 
