@@ -400,7 +400,14 @@ export function decodePng(buffer) {
 
 export const hex = ([r, g, b]) => '#' + [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('')
 
-/** Clicks the first shown element of `selector` whose text is `text`, waiting up to 8 s for one. */
+// Where the element is on screen now: a click aimed at a dialog still zooming in or a menu still
+// sliding may land where the element no longer is, so a click waits for two equal readings.
+const PLACE = 'const r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.width, r.height].join(" ")'
+
+/**
+ * Clicks the first shown element of `selector` whose text is `text`, waiting up to 8 s for one to be
+ * shown and then for it to stand still.
+ */
 export async function clickText(driver, selector, text) {
   let target = null
   await driver.wait(async () => {
@@ -410,6 +417,14 @@ export async function clickText(driver, selector, text) {
     }
     return false
   }, 8000, `no ${selector} showing ${text}`)
+  let place = await driver.executeScript(PLACE, target)
+  await driver.wait(async () => {
+    await sleep(100)
+    const now = await driver.executeScript(PLACE, target)
+    const still = now === place
+    place = now
+    return still
+  }, 8000, `${selector} showing ${text} keeps moving`)
   await target.click()
 }
 

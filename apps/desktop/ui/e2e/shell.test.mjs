@@ -30,6 +30,57 @@ async function screenshot(driver, name) {
   return decodePng(Buffer.from(base64, 'base64'))
 }
 
+/**
+ * The colours (hex) the screen shows at `points` ({x, y, want}), once they are the wanted ones or 5 s
+ * have passed: a loaded machine may paint a change a good while after the page has made it.
+ */
+async function paintedColours(driver, name, points) {
+  let shown = []
+  await driver
+    .wait(async () => {
+      const shot = await screenshot(driver, name)
+      shown = points.map(({ x, y }) => hex(shot.pixel(x, y)))
+      return points.every(({ want }, i) => shown[i] === want)
+    }, 5000)
+    .catch(() => {})
+  return shown
+}
+
+// Set (in the capture phase, before the page's own handlers) by the next press in the page. Either
+// event: a press cancelled at pointerdown sends no mousedown, and while the page still believes a
+// button held (its release went to the window manager) a press sends only mousedown.
+const WATCH_PRESS = `window.__pressed = false
+  for (const type of ['pointerdown', 'mousedown']) addEventListener(type, () => (window.__pressed = true), { capture: true, once: true })`
+
+/**
+ * Moves the real pointer to the screen point (x, y) and, once the page shows it there (`hovered`, a
+ * script), presses the left button and waits until the page has handled the press and the host has
+ * answered whatever the press asked of it (calls are answered in order). Only then may the pointer
+ * move on: moves sent earlier would reach the window manager or the page before the drag began.
+ */
+async function pressAt(driver, env, x, y, hovered) {
+  await exec('xdotool', ['mousemove', String(x), String(y)], env)
+  await driver.wait(async () => Boolean(await js(driver, hovered)), 5000, `the page does not show the pointer at ${x},${y}`)
+  await js(driver, WATCH_PRESS)
+  await exec('xdotool', ['mousedown', '1'], env)
+  await driver.wait(async () => Boolean(await js(driver, 'return window.__pressed')), 5000, 'the page does not see the press')
+  await hostCall(driver, 'window:is_visible')
+}
+
+/** The window's outer position and size once two readings 300 ms apart agree. */
+async function settledGeometry(driver) {
+  const read = async () => ({ ...(await value(driver, 'window:outer_position')), ...(await value(driver, 'window:outer_size')) })
+  let last = await read()
+  await driver.wait(async () => {
+    await sleep(300)
+    const now = await read()
+    const same = JSON.stringify(now) === JSON.stringify(last)
+    last = now
+    return same
+  }, 10000, 'the window keeps moving')
+  return last
+}
+
 const NO_BOX = 'return ![...document.querySelectorAll(".el-message-box")].some((b) => b.offsetParent !== null)'
 
 const rgbText = (text) => hex(text.match(/\d+/g).slice(0, 3).map(Number))
@@ -55,12 +106,10 @@ describe('tarnvale app shell', () => {
     await waitFor(driver, 'return document.documentElement.classList.contains("dark") && document.querySelector(".theme-chooser")?.offsetParent === null')
     const texts = await js(driver, 'return document.querySelector(".empty-state").innerText')
     for (const t of ['开始编制工艺规程', '新建工艺规程', '新建工艺规程模板', '打开工艺规程文件', '打开工艺规程模板']) assert.ok(texts.includes(t), t)
-    await sleep(400)
-    const shot = await screenshot(driver, 'shell-start-page.png')
     const bar = await js(driver, 'return getComputedStyle(document.querySelector(".title-bar")).backgroundColor')
-    assert.equal(hex(shot.pixel(700, 20)), rgbText(bar))
     const page = await js(driver, 'return getComputedStyle(document.querySelector(".empty-state")).backgroundColor')
-    assert.equal(hex(shot.pixel(20, 700)), rgbText(page))
+    const points = [{ x: 700, y: 20, want: rgbText(bar) }, { x: 20, y: 700, want: rgbText(page) }]
+    assert.deepEqual(await paintedColours(driver, 'shell-start-page.png', points), points.map((p) => p.want))
   })
 
   test('新建 makes a process document whose page is painted, with rulers and zoom', async () => {
@@ -72,12 +121,13 @@ describe('tarnvale app shell', () => {
     assert.equal(await js(driver, 'return document.querySelector(".doc-tab-title").textContent'), '未命名工艺规程')
     const labels = await js(driver, 'return [...document.querySelectorAll(".ruler-h .tick-label")].map((e) => e.textContent)')
     assert.deepEqual(labels.slice(0, 3), ['20', '40', '60'])
-    await sleep(600)
     const paper = await js(driver, 'const r = document.querySelector(".paper").getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }')
-    const shot = await screenshot(driver, 'shell-document.png')
-    assert.equal(hex(shot.pixel(Math.round(paper.x + paper.w / 2), Math.round(paper.y + 200))), '#ffffff')
     const bar = await js(driver, 'return getComputedStyle(document.querySelector(".title-bar")).backgroundColor')
-    assert.equal(hex(shot.pixel(700, 20)), rgbText(bar))
+    const points = [
+      { x: Math.round(paper.x + paper.w / 2), y: Math.round(paper.y + 200), want: '#ffffff' },
+      { x: 700, y: 20, want: rgbText(bar) },
+    ]
+    assert.deepEqual(await paintedColours(driver, 'shell-document.png', points), points.map((p) => p.want))
 
     // Ctrl+wheel zooms in steps of 10 % and keeps the point under the pointer.
     const anchor = await js(driver, `
@@ -137,7 +187,9 @@ describe('tarnvale app shell', () => {
     const origin = await value(driver, 'window:outer_position')
     const gx = origin.x + grip.x
     const gy = origin.y + grip.y
-    await exec('xdotool', ['mousemove', String(gx), String(gy), 'mousedown', '1'], app.env)
+    // The ruler shows the resize cursor only while the pointer is on the grip at the current zoom.
+    await pressAt(driver, app.env, gx, gy,
+      'return document.querySelector(".document-pane:not([style*=none]) .ruler-h").style.cursor === "col-resize"')
     for (let i = 1; i <= 8; i++) await exec('xdotool', ['mousemove', String(gx + 5 * i), String(gy)], app.env)
     await exec('xdotool', ['mouseup', '1'], app.env)
     await driver.wait(async () => (await js(driver, gripOf)).left > grip.left + 20, 5000, 'the left margin follows the drag')
@@ -158,17 +210,17 @@ describe('tarnvale app shell', () => {
     const first = await value(driver, 'window:is_maximized')
     for (const wanted of first ? [false, true, false] : [true, false]) {
       await js(driver, toggle)
-      await driver.wait(async () => (await value(driver, 'window:is_maximized')) === wanted, 5000)
+      await driver.wait(async () => (await value(driver, 'window:is_maximized')) === wanted, 5000, `is_maximized is not ${wanted}`)
       const title = wanted ? '向下还原' : '最大化'
       await waitFor(driver, 'return document.querySelectorAll(".window-button")[1].title === arguments[0] && document.querySelectorAll(".resize-zone").length === arguments[1]', 5000, title, wanted ? 0 : 8)
     }
-    await sleep(300)
 
-    const start = await value(driver, 'window:outer_position')
+    // Restoring the window is done when the window manager has placed it, which may come later.
+    const start = await settledGeometry(driver)
     const filler = await js(driver, 'const r = document.querySelector(".title-filler").getBoundingClientRect(); return { x: r.left + r.width / 2, y: r.top + r.height / 2 }')
     const x = Math.round(start.x + filler.x)
     const y = Math.round(start.y + filler.y)
-    await exec('xdotool', ['mousemove', String(x), String(y), 'mousedown', '1'], app.env)
+    await pressAt(driver, app.env, x, y, 'return document.querySelector(".title-filler").matches(":hover")')
     for (let i = 1; i <= 10; i++) await exec('xdotool', ['mousemove', String(x + 8 * i), String(y + 5 * i)], app.env)
     await exec('xdotool', ['mouseup', '1'], app.env)
     await driver.wait(async () => {
@@ -176,11 +228,11 @@ describe('tarnvale app shell', () => {
       return Math.abs(p.x - (start.x + 80)) <= 4 && Math.abs(p.y - (start.y + 50)) <= 4
     }, 5000, 'dragging the title bar moves the window')
 
-    const moved = await value(driver, 'window:outer_position')
-    const size = await value(driver, 'window:outer_size')
+    const moved = await settledGeometry(driver)
+    const size = { width: moved.width, height: moved.height }
     const ex = moved.x + 5
     const ey = moved.y + 5
-    await exec('xdotool', ['mousemove', String(ex), String(ey), 'mousedown', '1'], app.env)
+    await pressAt(driver, app.env, ex, ey, 'return !!document.querySelector(".resize-zone[data-direction=nw]:hover")')
     for (let i = 1; i <= 10; i++) await exec('xdotool', ['mousemove', String(ex + 6 * i), String(ey + 4 * i)], app.env)
     await exec('xdotool', ['mouseup', '1'], app.env)
     await driver.wait(async () => {
@@ -189,7 +241,7 @@ describe('tarnvale app shell', () => {
     }, 5000, 'dragging the north-west corner resizes the window')
 
     await js(driver, 'document.querySelector(".window-button[title=\\"最小化\\"]").click()')
-    await driver.wait(async () => (await value(driver, 'window:is_minimized')) === true, 5000)
+    await driver.wait(async () => (await value(driver, 'window:is_minimized')) === true, 5000, 'the window is not minimised')
   })
 
   test('the theme and the recent list survive a restart', async () => {

@@ -21,8 +21,20 @@ execFileSync('openssl', ['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramg
 const js = (driver, body, ...args) => driver.executeScript(body, ...args)
 const waitFor = (driver, script, timeout = 15000) => driver.wait(async () => Boolean(await js(driver, script)), timeout)
 
-const shownMessages = (driver) =>
-  js(driver, 'return [...document.querySelectorAll(".el-message")].map((m) => m.className.match(/el-message--(\\w+)/)?.[1] + " " + m.textContent.trim())')
+// A message lives three seconds: under load a poll may come only after it has gone. The page keeps a
+// record of every message it showed, started before the action that shows one.
+const recordMessages = (driver) =>
+  js(driver, `
+    const seen = (window.__shownMessages = [])
+    const note = (m) => seen.push(m.className.match(/el-message--(\\w+)/)?.[1] + " " + m.textContent.trim())
+    window.__messageRecorder?.disconnect()
+    window.__messageRecorder = new MutationObserver((changes) => {
+      for (const change of changes)
+        for (const node of change.addedNodes)
+          if (node.nodeType === 1) [node, ...node.querySelectorAll(".el-message")].filter((e) => e.matches(".el-message")).forEach(note)
+    })
+    window.__messageRecorder.observe(document.body, { childList: true, subtree: true })`)
+const shownMessages = (driver) => js(driver, 'return window.__shownMessages')
 
 describe('updates and About', () => {
   let app
@@ -67,6 +79,7 @@ describe('updates and About', () => {
     const entries = await js(driver,
       'return [...document.querySelectorAll(".el-dropdown-menu__item")].filter((e) => e.offsetParent).map((e) => e.textContent.trim())')
     assert.deepEqual(entries, ['全局文档属性', '检查更新', '关于软件'])
+    await recordMessages(driver)
     await clickText(driver, '.el-dropdown-menu__item', '检查更新')
     await driver.wait(async () => (await shownMessages(driver)).includes('success 已是最新版本'), 15000)
     assert.deepEqual(requests, ['/tarnvale/latest.json'])
@@ -85,6 +98,7 @@ describe('updates and About', () => {
 
     answer = { status: 404, body: 'gone' }
     requests = []
+    await recordMessages(driver)
     await clickText(driver, '.about-dialog .el-link', '检查更新')
     const port = server.address().port
     const expected = `error 检查更新失败：无法获取更新清单：服务器 127.0.0.1:${port} 返回 404 Not Found`

@@ -30,6 +30,11 @@ function fakeDeps(overrides: Partial<UpdateDeps> = {}) {
 
 const offer = { version: '0.1.27', currentVersion: '0.1.26' }
 
+interface Answer {
+  resolve(value: null): void
+  reject(reason: unknown): void
+}
+
 describe('update progress figures', () => {
   const at = (s: Partial<UpdateState>) => ({ ...initialUpdateState(), ...s })
   it.each([
@@ -127,6 +132,24 @@ describe('an update check', () => {
       )
       expect(log).not.toContain('restart')
     }
+  })
+
+  it.each([
+    ['no update', (answer: Answer) => answer.resolve(null), 'success 已是最新版本'],
+    ['a failure', (answer: Answer) => answer.reject('无法获取更新清单：服务器 127.0.0.1:1 返回 404 Not Found'),
+      'error 检查更新失败：无法获取更新清单：服务器 127.0.0.1:1 返回 404 Not Found'],
+  ])('a request from the user while a silent check waits reports that check\'s %s', async (_name, settle, shown) => {
+    let answer: Answer = { resolve: () => {}, reject: () => {} }
+    const check = vi.fn(() => new Promise<null>((resolve, reject) => (answer = { resolve, reject })))
+    const { deps, log } = fakeDeps({ check })
+    const flow = createUpdateFlow(initialUpdateState(), deps)
+    const scheduled = flow.run(true)
+    await flow.run(false)
+    expect(log).toEqual(['mask 正在检查更新…'])
+    settle(answer)
+    await scheduled
+    expect(check).toHaveBeenCalledTimes(1)
+    expect(log).toEqual(['mask 正在检查更新…', 'unmask', shown])
   })
 
   it('ignores a second check while one runs', async () => {

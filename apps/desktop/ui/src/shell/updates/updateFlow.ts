@@ -59,18 +59,38 @@ function failureText(error: unknown): string {
   return typeof message === 'string' && message ? `检查更新失败：${message}` : '检查更新失败，请稍后再试'
 }
 
-/** `run(silent)` performs one check; a check while another runs does nothing. */
+/**
+ * `run(silent)` performs one check; only one runs at a time. A request from the user while a silent
+ * check is still waiting for its answer is not dropped: that check is reported to the user instead.
+ */
 export function createUpdateFlow(state: UpdateState, deps: UpdateDeps) {
+  // The check waiting for its answer, turned into a reported one when the user asks meanwhile.
+  let waiting: { reportToUser(): void } | null = null
+
   async function run(silent: boolean): Promise<void> {
-    if (state.checking) return
+    if (state.checking) {
+      if (!silent) waiting?.reportToUser()
+      return
+    }
     state.checking = true
-    let removeMask: (() => void) | null = silent ? null : deps.showMask('正在检查更新…')
+    let removeMask: (() => void) | null = null
+    const mask = () => {
+      silent = false
+      removeMask ??= deps.showMask('正在检查更新…')
+    }
     const unmask = () => {
       removeMask?.()
       removeMask = null
     }
+    if (!silent) mask()
     try {
-      const offer = await deps.check()
+      waiting = { reportToUser: mask }
+      let offer: UpdateOffer | null
+      try {
+        offer = await deps.check()
+      } finally {
+        waiting = null
+      }
       unmask()
       if (!offer) {
         if (!silent) deps.success('已是最新版本')
