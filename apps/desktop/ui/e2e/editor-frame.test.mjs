@@ -8,7 +8,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { By, Key } from 'selenium-webdriver'
-import { decodePng, hex, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, clickText } from './helper.mjs'
+import { decodePng, hex, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, clickText, SHOWN_EDITOR_CONTEXT } from './helper.mjs'
 
 const xdg = makeXdgFolders()
 const docPath = path.join(xdg.root, '工艺', '框架工艺.tv')
@@ -21,29 +21,7 @@ const waitFor = (driver, script, timeout = 15000, ...args) =>
   driver.wait(async () => Boolean(await js(driver, script, ...args)), timeout, script)
 
 /** Defines `ed`: the context of the editor that is shown (the one providing the editor key). */
-const EDITOR = `
-  const ed = (() => {
-    const seen = new Set()
-    const found = []
-    const visit = (v) => {
-      if (!v || typeof v !== 'object') return
-      if (v.component) inst(v.component)
-      if (Array.isArray(v.children)) v.children.forEach(visit)
-      if (v.suspense) visit(v.suspense.activeBranch)
-    }
-    const inst = (i) => {
-      if (seen.has(i)) return
-      seen.add(i)
-      for (const key of Object.getOwnPropertySymbols(i.provides || {})) {
-        const value = i.provides[key]
-        if (value && typeof value.patchTextStyle === 'function' && i.subTree?.el?.offsetParent) found.push(value)
-      }
-      visit(i.subTree)
-    }
-    visit(document.querySelector('#app')._vnode)
-    return found[0] || null
-  })()
-`
+const EDITOR = SHOWN_EDITOR_CONTEXT
 const onEditor = (driver, body, ...args) => js(driver, `${EDITOR}\n${body}`, ...args)
 
 const messages = (driver) => js(driver, 'return [...document.querySelectorAll(".el-message")].map((m) => m.innerText.trim())')

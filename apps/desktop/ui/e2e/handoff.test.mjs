@@ -6,7 +6,7 @@ import { spawn } from 'node:child_process'
 import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
-import { appPath, clickText, exec, hostCall, makeXdgFolders, sleep, startApp } from './helper.mjs'
+import { appPath, clickText, exec, hostCall, makeXdgFolders, sleep, startApp, SHOWN_EDITOR_CONTEXT } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const SCREEN = { width: 1600, height: 1000 }
@@ -21,29 +21,7 @@ window.__handoffRoad = { desktopFiles, unwrapWithCandidates, normaliseDocument, 
 `
 
 /** Defines `ed`: the context of the editor shown in this window. */
-const EDITOR = `
-  const ed = (() => {
-    const seen = new Set()
-    const found = []
-    const visit = (v) => {
-      if (!v || typeof v !== 'object') return
-      if (v.component) inst(v.component)
-      if (Array.isArray(v.children)) v.children.forEach(visit)
-      if (v.suspense) visit(v.suspense.activeBranch)
-    }
-    const inst = (i) => {
-      if (seen.has(i)) return
-      seen.add(i)
-      for (const key of Object.getOwnPropertySymbols(i.provides || {})) {
-        const value = i.provides[key]
-        if (value && typeof value.patchTextStyle === 'function' && i.subTree?.el?.offsetParent) found.push(value)
-      }
-      visit(i.subTree)
-    }
-    visit(document.querySelector('#app')._vnode)
-    return found[0] || null
-  })()
-`
+const EDITOR = SHOWN_EDITOR_CONTEXT
 
 const js = (driver, body, ...args) => driver.executeScript(body, ...args)
 const onEditor = (driver, body, ...args) => js(driver, `${EDITOR}\n${body}`, ...args)

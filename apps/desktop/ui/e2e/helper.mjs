@@ -429,3 +429,46 @@ export async function clickText(driver, selector, text) {
 }
 
 export { sleep }
+
+/** A page script that defines `editor`: the editor of the shown tab, found through the mounted
+ * component tree (its canvas gets it as a prop). */
+export const SHOWN_EDITOR = `
+const seen = new Set()
+const walk = (v) => {
+  if (!v || typeof v !== 'object' || seen.has(v)) return null
+  seen.add(v)
+  const c = v.component
+  if (c) {
+    if (c.props && c.props.editor && c.props.gestures && c.vnode.el && c.vnode.el.offsetParent !== null) return c.props.editor
+    return walk(c.subTree)
+  }
+  if (Array.isArray(v.children)) for (const child of v.children) { const found = walk(child); if (found) return found }
+  return null
+}
+const editor = walk(document.querySelector("#app")._vnode)
+`
+
+/** A page script that defines `ed`: the context the shown editor provides to its children. */
+export const SHOWN_EDITOR_CONTEXT = `
+  const ed = (() => {
+    const seen = new Set()
+    const found = []
+    const visit = (v) => {
+      if (!v || typeof v !== 'object') return
+      if (v.component) inst(v.component)
+      if (Array.isArray(v.children)) v.children.forEach(visit)
+      if (v.suspense) visit(v.suspense.activeBranch)
+    }
+    const inst = (i) => {
+      if (seen.has(i)) return
+      seen.add(i)
+      for (const key of Object.getOwnPropertySymbols(i.provides || {})) {
+        const value = i.provides[key]
+        if (value && typeof value.patchTextStyle === 'function' && i.subTree?.el?.offsetParent) found.push(value)
+      }
+      visit(i.subTree)
+    }
+    visit(document.querySelector('#app')._vnode)
+    return found[0] || null
+  })()
+`

@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
-import { decodePng, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp } from './helper.mjs'
+import { decodePng, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -23,20 +23,7 @@ window.__tabsFixture = { desktopFiles, normaliseDocument }
 
 // The editor of the shown tab, found through the mounted component tree (its canvas gets it as a prop).
 const EDITOR = `
-const seen = new Set()
-const walk = (v) => {
-  if (!v || typeof v !== 'object' || seen.has(v)) return null
-  seen.add(v)
-  const c = v.component
-  if (c) {
-    if (c.props && c.props.editor && c.props.gestures && c.vnode.el && c.vnode.el.offsetParent !== null) return c.props.editor
-    return walk(c.subTree)
-  }
-  if (Array.isArray(v.children)) for (const child of v.children) { const found = walk(child); if (found) return found }
-  return null
-}
-const editor = walk(document.querySelector("#app")._vnode)
-const blockOf = (id) => editor.doc.value.pages.flatMap((s) => s.blocks).find((b) => b.id === id)
+${SHOWN_EDITOR}const blockOf = (id) => editor.doc.value.pages.flatMap((s) => s.blocks).find((b) => b.id === id)
 `
 
 const js = (driver, body, ...args) => driver.executeScript(body, ...args)
