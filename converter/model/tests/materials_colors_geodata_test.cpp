@@ -117,6 +117,19 @@ TEST(GeoDataModel, DefaultsMeshPointTextAndHostBlock) {
     EXPECT_FALSE(geo.HostBlock());
 }
 
+// The host block holds its geographic data through its extension dictionary; the data must not hold
+// the block in turn, or neither (nor the drawing around them) is ever freed.
+TEST(GeoDataModel, TheHostBlockIsNotKeptAliveByItsData) {
+    auto host = std::make_shared<Tables::BlockRecord>("*Model_Space");
+    auto geo = std::make_shared<GeoData>();
+    geo->SetHostBlock(host);
+    EXPECT_EQ(geo->HostBlock(), host);
+    const std::weak_ptr<Tables::BlockRecord> watched = host;
+    host.reset();
+    EXPECT_TRUE(watched.expired());
+    EXPECT_FALSE(geo->HostBlock());
+}
+
 TEST(DocumentText, IsTheHeadersVersionText) {
     CadDocument document;
     document.Header->SetVersion(ACadVersion::AC1018);

@@ -40,7 +40,7 @@ void WriteGeoData(DxfObjectsSectionWriter& section, Objects::GeoData& geoData) {
     const std::int32_t format = geoDataFormatVersion(section.Version());
     writer.Write(100, "AcDbGeoData");
     writer.Write(90, format, &map);
-    if (geoData.HostBlock()) writer.WriteHandle(330, geoData.HostBlock().get(), &map);
+    if (const auto host = geoData.HostBlock()) writer.WriteHandle(330, host.get(), &map);
     writer.Write(70, static_cast<std::int16_t>(geoData.CoordinatesType), &map);
 
     if (format > 1) {

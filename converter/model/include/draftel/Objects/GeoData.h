@@ -71,14 +71,17 @@ public:
     Tables::UnitsType VerticalUnits = Tables::UnitsType::Meters;
     double VerticalUnitScale = 1.0;
 
-    const std::shared_ptr<Tables::BlockRecord>& HostBlock() const { return hostBlock_; }
+    // Null once the block is gone.
+    std::shared_ptr<Tables::BlockRecord> HostBlock() const { return hostBlock_.lock(); }
     // Refuses null.
     void SetHostBlock(std::shared_ptr<Tables::BlockRecord> value);
 
     std::shared_ptr<Classes::DxfClass> GetDxfClass() const override;
 
 private:
-    std::shared_ptr<Tables::BlockRecord> hostBlock_;
+    // Weak: the host block holds this object through its extension dictionary, so a strong reference
+    // would keep the whole drawing alive.
+    std::weak_ptr<Tables::BlockRecord> hostBlock_;
 };
 
 }  // namespace Draftel::Objects
