@@ -34,7 +34,7 @@ function localDateTime(text: string): string {
   return when.toLocaleString('zh-CN', { hour12: false })
 }
 
-interface FieldSpec {
+interface FieldDescription {
   name: string
   value: string
   typeKey?: string
@@ -51,24 +51,24 @@ class TreeBuilder {
     return { key, label, path: parentPath === null ? label : `${parentPath} / ${label}`, kind, ownerKind, ownerRef, items: [], children: [] }
   }
 
-  add(node: FieldNode, spec: FieldSpec): void {
-    const typeKey = spec.typeKey || 'text'
+  add(node: FieldNode, described: FieldDescription): void {
+    const typeKey = described.typeKey || 'text'
     const field: TreeField = {
-      ref: `${node.key} / ${spec.name}`,
-      label: `${node.path} / ${spec.name}`,
-      name: spec.name,
-      value: spec.value,
-      source: spec.source ?? '',
+      ref: `${node.key} / ${described.name}`,
+      label: `${node.path} / ${described.name}`,
+      name: described.name,
+      value: described.value,
+      source: described.source ?? '',
       ownerKind: node.ownerKind,
       ownerRef: node.ownerRef,
-      type: spec.type ?? attrTypeLabel(typeKey),
+      type: described.type ?? attrTypeLabel(typeKey),
       typeKey,
       owner: node.path,
     }
-    if (spec.editable !== undefined) field.editable = spec.editable
-    if (spec.options && spec.options.length > 0) {
-      field.options = [...spec.options]
-      field.multiple = spec.multiple === true
+    if (described.editable !== undefined) field.editable = described.editable
+    if (described.options && described.options.length > 0) {
+      field.options = [...described.options]
+      field.multiple = described.multiple === true
     }
     node.items.push(field)
   }
