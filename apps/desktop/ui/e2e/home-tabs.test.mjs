@@ -280,6 +280,8 @@ describe('ribbon tabs and navigation panes', () => {
     await inEditor(driver, `editor.gotoSectionPage(arguments[0], 0)`, await sectionNamed('工艺'))
     await clickOn('[data-nav-tab="layers"]')
     await waitFor(driver, 'return document.querySelector(".nav-layer[data-layer=\\"s2\\"]")')
+    // The head follows the active section a repaint later than the rows.
+    await waitFor(driver, 'return /6 个图元$/.test(document.querySelector("[data-layers-head]")?.textContent ?? "")').catch(() => {})
     const head = await js(driver, 'return document.querySelector("[data-layers-head]").textContent')
     assert.match(head, /6 个图元$/)
     const section = await sectionNamed('工艺')
