@@ -9,7 +9,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { Key } from 'selenium-webdriver'
-import { appPath, clickText, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { acceptThemeChoice, appPath, clickText, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -106,9 +106,7 @@ describe('document data', () => {
     driver = app.driver
     await waitFor(driver, 'return document.querySelector(".app-shell")', 30000)
     await sleep(500)
-    await waitFor(driver, 'return document.querySelector(".theme-chooser")')
-    await js(driver, `const b = [...document.querySelectorAll('.theme-chooser button')].find((e) => e.textContent.includes('使用这套配色')); b?.click()`)
-    await waitFor(driver, NO_OVERLAY)
+    await acceptThemeChoice(driver)
     await js(driver, await bundlePageScript(fixtureEntry, await loadBuildSettings()))
     const written = await js(driver, `
       const road = window.__dataFixture

@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url'
 import vue from '@vitejs/plugin-vue'
 import { By, Origin, until } from 'selenium-webdriver'
 import { build } from 'vite'
-import { decodePng, saveScreenshot, startApp } from './helper.mjs'
+import { acceptThemeChoice, decodePng, saveScreenshot, startApp } from './helper.mjs'
 
 const uiDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..')
 const corpus = path.resolve(process.env.TARNVALE_CORPUS ?? path.join(uiDir, '../../../../shared/corpus'))
@@ -101,12 +101,7 @@ describe('drawings in the real app', { skip: missing }, () => {
     app = started
     driver = app.driver
     // A first start offers its theme chooser over everything: take the light theme out of the way.
-    await driver.wait(() => driver.executeScript('return !!document.querySelector(".theme-chooser")'), 30_000)
-    await driver.executeScript(`
-      const pick = (selector, text) => [...document.querySelectorAll(selector)].find((e) => e.textContent.trim() === text)?.click()
-      pick('.theme-chooser .el-radio-button', '浅色')
-      pick('.theme-chooser button', '使用这套配色')`)
-    await driver.wait(() => driver.executeScript('return document.querySelector(".theme-chooser")?.offsetParent == null'), 10_000)
+    await acceptThemeChoice(driver, '浅色')
     await driver.executeScript(page.script)
     await driver.executeScript('const s = document.createElement("style"); s.textContent = arguments[0]; document.head.appendChild(s)', page.css)
     md5 = await inPage('return d.store(args[0])', fs.readFileSync(drawingFile).toString('base64'))

@@ -6,7 +6,7 @@ import { spawn } from 'node:child_process'
 import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
-import { appPath, clickText, exec, hostCall, makeXdgFolders, sleep, startApp, SHOWN_EDITOR_CONTEXT } from './helper.mjs'
+import { acceptThemeChoice, appPath, clickText, exec, hostCall, makeXdgFolders, sleep, startApp, SHOWN_EDITOR_CONTEXT } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const SCREEN = { width: 1600, height: 1000 }
@@ -111,9 +111,7 @@ describe('tab hand-off, second start and library commands on the desktop', () =>
     app = await startApp({ xdg, ...SCREEN })
     driver = app.driver
     mainHandle = await driver.getWindowHandle()
-    await waitFor(driver, 'return document.querySelector(".theme-chooser")', 30000)
-    await clickText(driver, '.theme-chooser button', '使用这套配色')
-    await waitFor(driver, 'return document.querySelector(".theme-chooser")?.offsetParent == null')
+    await acceptThemeChoice(driver)
     await hostCall(driver, 'window:toggle_maximize')
     await driver.wait(async () => (await value(driver, 'window:is_maximized')) === false, 5000)
     await driver.executeScript(await bundlePageScript(pageEntry, await loadBuildSettings()))

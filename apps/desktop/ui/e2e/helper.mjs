@@ -428,6 +428,22 @@ export async function clickText(driver, selector, text) {
   await target.click()
 }
 
+/** Shown overlays (dialogs, message boxes) of the page: none once every one has closed. */
+export const NO_SHOWN_OVERLAY =
+  'return ![...document.querySelectorAll(".el-overlay")].some((o) => o.offsetParent !== null || getComputedStyle(o).display !== "none")'
+
+/**
+ * Accepts the colour scheme offered at the first start (after picking `scheme`, e.g. '深色', when
+ * given) and waits until the chooser and every overlay have closed. A loaded machine can take long to
+ * show the chooser, hence the wait before the click.
+ */
+export async function acceptThemeChoice(driver, scheme) {
+  await driver.wait(() => driver.executeScript('return !!document.querySelector(".theme-chooser")'), 30000, 'no colour scheme chooser')
+  if (scheme) await clickText(driver, '.theme-chooser .el-radio-button', scheme)
+  await clickText(driver, '.theme-chooser button', '使用这套配色')
+  await driver.wait(() => driver.executeScript(`if (document.querySelector(".theme-chooser")?.offsetParent) return false; ${NO_SHOWN_OVERLAY}`), 30000, 'the colour scheme chooser stays open')
+}
+
 export { sleep }
 
 /** A page script that defines `editor`: the editor of the shown tab, found through the mounted

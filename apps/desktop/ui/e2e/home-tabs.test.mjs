@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
-import { decodePng, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { acceptThemeChoice, decodePng, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -98,9 +98,7 @@ describe('ribbon tabs and navigation panes', () => {
     driver = app.driver
     await waitFor(driver, 'return document.querySelector(".app-shell")', 30000)
     await sleep(500)
-    await waitFor(driver, 'return document.querySelector(".theme-chooser")')
-    await js(driver, `const b = [...document.querySelectorAll('.theme-chooser button')].find((e) => e.textContent.includes('使用这套配色')); b?.click()`)
-    await waitFor(driver, 'return ![...document.querySelectorAll(".el-overlay")].some((o) => o.offsetParent !== null || getComputedStyle(o).display !== "none")')
+    await acceptThemeChoice(driver)
     await js(driver, await bundlePageScript(fixtureEntry, await loadBuildSettings()))
     const written = await js(driver, `
       const f = window.__tabsFixture

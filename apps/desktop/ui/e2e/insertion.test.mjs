@@ -11,7 +11,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { By, Origin, until } from 'selenium-webdriver'
-import { decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { acceptThemeChoice, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings, uiDir } from './pageBundle.mjs'
 
 const IDENTIFIER = 'org.tarnvale.editor'
@@ -106,9 +106,7 @@ describe('inserting drawings and pictures in the real app', { skip: missing }, (
     await driver.wait(() => js(driver, 'return !!document.querySelector(".app-shell")'), 30000)
     // The first-start theme choice is taken as offered.
     await sleep(500)
-    await driver.wait(() => js(driver, 'return !!document.querySelector(".theme-chooser")'), 30000)
-    await js(driver, `const b = [...document.querySelectorAll('.theme-chooser button')].find((e) => e.textContent.includes('使用这套配色')); b?.click()`)
-    await driver.wait(() => js(driver, 'return ![...document.querySelectorAll(".el-overlay")].some((o) => o.offsetParent !== null || getComputedStyle(o).display !== "none")'), 30000)
+    await acceptThemeChoice(driver)
     await js(driver, await bundlePageScript(pageEntry, await loadBuildSettings()))
     // The document, and the two pictures drawn by the web view itself and written through the host.
     const written = await js(driver, `

@@ -11,7 +11,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { Key } from 'selenium-webdriver'
-import { decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { acceptThemeChoice, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -100,9 +100,7 @@ describe('editing on the page', () => {
     await waitFor(driver, 'return document.querySelector(".app-shell")', 30000)
     // The first-start theme choice is taken as offered.
     await sleep(500)
-    await waitFor(driver, 'return document.querySelector(".theme-chooser")')
-    await js(driver, `const b = [...document.querySelectorAll('.theme-chooser button')].find((e) => e.textContent.includes('使用这套配色')); b?.click()`)
-    await waitFor(driver, 'return ![...document.querySelectorAll(".el-overlay")].some((o) => o.offsetParent !== null || getComputedStyle(o).display !== "none")')
+    await acceptThemeChoice(driver)
     await js(driver, await bundlePageScript(fixtureEntry, await loadBuildSettings()))
     const written = await js(driver, `
       const road = window.__pageFixture

@@ -9,7 +9,7 @@ import https from 'node:https'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { By } from 'selenium-webdriver'
-import { hostCall, makeXdgFolders, startApp, clickText } from './helper.mjs'
+import { acceptThemeChoice, hostCall, makeXdgFolders, startApp, clickText } from './helper.mjs'
 
 const xdg = makeXdgFolders()
 const certFile = path.join(xdg.root, 'cert.pem')
@@ -57,9 +57,7 @@ describe('updates and About', () => {
       env: { TARNVALE_TEST_UPDATE_MANIFEST_URL: manifestUrl, TARNVALE_TEST_UPDATE_CA_FILE: certFile },
     })
     driver = app.driver
-    await waitFor(driver, 'return document.querySelector(".theme-chooser")', 30000)
-    await clickText(driver, '.theme-chooser button', '使用这套配色')
-    await waitFor(driver, 'return document.querySelector(".theme-chooser")?.offsetParent == null')
+    await acceptThemeChoice(driver)
     const info = await hostCall(driver, 'app:info')
     assert.equal(info.ok, true)
     version = info.value.version
