@@ -62,8 +62,14 @@ export function decodeDrawingText(bytes: Uint8Array): string {
     const decoder = label ? decoderFor(label) : null
     if (decoder) return decoder.decode(bytes)
   }
-  const utf8 = new TextDecoder('utf-8').decode(bytes)
-  if (!utf8.includes('\uFFFD')) return utf8
-  const gbk = decoderFor('gbk')
-  return gbk ? gbk.decode(bytes) : utf8
+  // A strict decoder stops at the first byte that is not UTF-8, instead of a second pass looking for
+  // replacement characters (which valid UTF-8 may hold on purpose).
+  try {
+    return STRICT_UTF8.decode(bytes)
+  } catch {
+    const gbk = decoderFor('gbk')
+    return gbk ? gbk.decode(bytes) : new TextDecoder('utf-8').decode(bytes)
+  }
 }
+
+const STRICT_UTF8 = new TextDecoder('utf-8', { fatal: true })

@@ -61,6 +61,8 @@ describe('decoding drawing text', () => {
     ['AC1021', 'ANSI_1251', utf8('Дом'), 'Дом'],
     // A code page the web view does not know falls back to UTF-8, then GBK.
     ['AC1015', 'ANSI_9999', [0xce, 0xc4, 0xd7, 0xd6], '文字'],
+    // Valid UTF-8 that holds a replacement character on purpose is still UTF-8.
+    ['AC1015', 'ANSI_1252', utf8('孔\uFFFD'), '孔\uFFFD'],
   ])('%s with %s', (version, codePage, content, expected) => {
     const header = utf8(lines([0, 'SECTION', 2, 'HEADER', 9, '$ACADVER', 1, version, 9, '$DWGCODEPAGE', 3, codePage, 0, 'ENDSEC']))
     const text = decodeDrawingText(new Uint8Array([...header, ...body([0x41], content)]))
