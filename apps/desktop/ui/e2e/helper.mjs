@@ -96,7 +96,9 @@ export async function startXvfb(width, height) {
 
 async function startWindowManager(env) {
   const wm = run('openbox', ['--sm-disable'], { stdio: 'ignore', env })
-  for (let i = 0; i < 200; i++) {
+  // A deadline rather than a number of tries: on a loaded two-core machine each xprop run alone can
+  // take a good part of a second.
+  for (const deadline = Date.now() + 30000; Date.now() < deadline; ) {
     const root = await exec('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], env).catch(() => '')
     if (/window id/.test(root)) return wm
     await sleep(25)
