@@ -150,3 +150,31 @@ describe('document, section and page panels', () => {
     whole.unmount()
   })
 })
+
+describe('the form field panel', () => {
+  it('a selected form field shows its own panel; typed options are cleaned and the value follows them', async () => {
+    const { formFieldHtml } = await import('../../src/fields/formFieldOps')
+    const { newFormField } = await import('../../src/fields/formField')
+    const m = await mountOn(QuonPropsPanel, docOf([section([text('t1')])]))
+    m.ctx.selectBlockById(0, 't1')
+    const holder = document.createElement('div')
+    holder.innerHTML = formFieldHtml({ ...newFormField('checkbox'), options: ['甲', '乙'], value: '甲,乙' })
+    document.body.appendChild(holder)
+    let commits = 0
+    m.ctx.selectFormField('t1', holder.firstElementChild!, 1, 1, () => commits++)
+    await nextTick()
+    expect(m.q('.quon-props')!.dataset.propsPanel).toBe('formField')
+    expect(m.q('.props-title')!.textContent).toContain('表单域 · 多选组')
+    const options = m.q<HTMLTextAreaElement>('[data-field="选项（一行一个）"] textarea')!
+    options.value = '乙 | 丙\n丙\n'
+    options.dispatchEvent(new Event('input', { bubbles: true }))
+    options.dispatchEvent(new Event('change', { bubbles: true }))
+    await nextTick()
+    expect(m.ctx.formFieldSelection.value!.options).toMatchObject({ options: ['乙', '丙'], value: '乙' })
+    expect(commits).toBe(1)
+    await typeInto(m.el, '内边距 左右 / 上下 (mm)', '12')
+    expect(m.ctx.formFieldSelection.value!.options.padX).toBe(10)
+    holder.remove()
+    m.unmount()
+  })
+})
