@@ -29,7 +29,8 @@ export const DEFAULT_LINE_WIDTH = 0.26
 export const SOLID_FALLBACK = '#d9d9d9'
 export const PATTERN_FALLBACK = DEFAULT_PATTERN_COLOR
 
-export const POSITION_RULE: RangeRule = { min: -10000, max: 10000, digits: 1, empty: 0 }
+/** Positions have no range of their own: a block may stand partly off its page. */
+export const POSITION_RULE: RangeRule = { min: -Infinity, max: Infinity, digits: 1, empty: 0 }
 export const WIDTH_RULE: RangeRule = { min: 6, max: 10000, digits: 1, empty: 6 }
 export const HEIGHT_RULE: RangeRule = { min: 1, max: 10000, digits: 1, empty: 1 }
 export const PADDING_RULE: RangeRule = { min: 0, max: 30, digits: 1, empty: 0 }

@@ -52,19 +52,6 @@ export function formFieldHeading(kind: string): string {
   return info ? `表单域 · ${info.label}` : '表单域'
 }
 
-const ALLOWED_TYPES: Record<FormFieldKind, string[]> = {
-  text: ['text'],
-  textarea: ['text'],
-  number: ['number'],
-  date: ['date'],
-  radio: ['option', 'bool'],
-  checkbox: ['multiselect'],
-  select: ['option', 'multiselect'],
-}
-
-/** The value types a field of the kind may be bound to. */
-export const allowedSourceTypes = (kind: FormFieldKind): string[] => ALLOWED_TYPES[kind] ?? []
-
 export const hasOptions = (kind: string): boolean => kind === 'radio' || kind === 'checkbox' || kind === 'select'
 export const hasPlaceholder = (kind: string): boolean => ['text', 'textarea', 'date', 'number', 'select'].includes(kind)
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { colourEntry, lineWidthEntry, radiusEntry, rangeEntry } from '../../src/props/fieldEntry'
-import { HEIGHT_RULE, PADDING_RULE, WIDTH_RULE } from '../../src/props/blockRules'
+import { HEIGHT_RULE, PADDING_RULE, POSITION_RULE, WIDTH_RULE } from '../../src/props/blockRules'
 import { STROKE_WIDTH_RULE, ANGLE_RULE } from '../../src/props/shapeRules'
 
 describe('typed widths keep the precision of their values', () => {
@@ -36,6 +36,8 @@ describe('a value typed out of range is held to the range, never stored as typed
     ['outline width keeps two decimals', STROKE_WIDTH_RULE, '0.255555', 0.26],
     ['angle past a turn', ANGLE_RULE, '400', 360],
     ['no number at all', PADDING_RULE, '1e999', 0],
+    ['a position off the page keeps one decimal', POSITION_RULE, '-12.34', -12.3],
+    ['a position cleared', POSITION_RULE, '', 0],
   ])('%s', (_, rule, text, stored) => {
     expect(rangeEntry(text, rule)).toBe(stored)
   })
