@@ -178,3 +178,25 @@ describe('the form field panel', () => {
     m.unmount()
   })
 })
+
+describe('a bound block', () => {
+  it('hides its name, border and shading, names its source and can be unbound', async () => {
+    const { notices } = await import('../editor-core/fixtures')
+    const bound = { id: 'i1', kind: 'image', layout: 'float', x: 10, y: 10, w: 30, h: 20, bind: 'doc-1::src-9', image: null }
+    const m = await mountOn(QuonPropsPanel, docOf([section([bound])]))
+    m.ctx.selectBlockById(0, 'i1')
+    await nextTick()
+    const shown = fields(m.el)
+    expect(shown).toEqual(expect.arrayContaining(['X (mm)', '宽 (mm)', '引用对象']))
+    for (const hidden of ['名称', '边框', '背景颜色', '图片']) expect(shown).not.toContain(hidden)
+    expect(m.q('.bind-path')!.textContent).toBe('doc-1::src-9')
+    // Without a picker of blocks the environment says so and nothing changes.
+    await m.click('[data-bind-pick]')
+    expect(notices.at(-1)).toEqual(['info', '当前环境不支持选择引用对象'])
+    await m.click('[data-bind-clear]')
+    expect(m.block('i1').bind).toBe('')
+    await nextTick()
+    expect(fields(m.el)).toContain('名称')
+    m.unmount()
+  })
+})
