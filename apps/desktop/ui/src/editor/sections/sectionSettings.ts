@@ -23,7 +23,7 @@ export interface SectionSettings {
   setFirstPageDifferent(flag: boolean): void
   setDocTitle(text: string): void
   setDocDescription(text: string): void
-  setSectionAddPageMode(index: number, mode: 'template' | 'blank' | 'none'): void
+  setSectionAddPageMode(index: number, mode: 'both' | 'template' | 'blank' | 'none'): void
   setSectionTemplateType(index: number, type: string): void
   setDocSectionAddable(flag: boolean): void
 }
@@ -107,7 +107,7 @@ export function createSectionSettings(scope: SectionScope): SectionSettings {
     },
     setSectionAddPageMode(index, mode) {
       const found = scope.section(index)
-      if (!found || !['template', 'blank', 'none'].includes(mode) || (found.section.addPageMode ?? 'template') === mode) return
+      if (!found || !['both', 'template', 'blank', 'none'].includes(mode) || (found.section.addPageMode ?? 'template') === mode) return
       change(core, () => (found.section.addPageMode = mode))
     },
     setSectionTemplateType(index, type) {

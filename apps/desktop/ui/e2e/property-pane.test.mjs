@@ -1,0 +1,276 @@
+// The property pane in the real tarnvale: a fixture document with a text block, a drawing, an
+// image and a shape is opened; a click on each on the page shows its panel in the pane, and an
+// edit made in that panel changes the painted page (shading, border widths typed with their
+// precision, an outline width typed out of range and held to 3 mm). The section panel types the
+// section and shows its page count, the page panel names the page and numbers it; everything is
+// saved, and the reopened document keeps it. One app start.
+import assert from 'node:assert/strict'
+import fs from 'node:fs'
+import path from 'node:path'
+import { after, before, describe, test } from 'node:test'
+import { Key } from 'selenium-webdriver'
+import { By } from 'selenium-webdriver'
+import { acceptThemeChoice, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
+
+const xdg = makeXdgFolders()
+const fixturePath = path.join(xdg.root, '属性窗格.tv')
+
+const fixtureEntry = `
+import { desktopFiles } from './src/files/index.ts'
+import { normaliseDocument } from './src/model/documentNormalise.ts'
+import { invoke } from './src/host/index.ts'
+window.__paneFixture = { desktopFiles, normaliseDocument, invoke }
+`
+
+const DXF = '  0\nSECTION\n  2\nENTITIES\n' +
+  [[0, 0, 100, 0], [100, 0, 100, 60], [100, 60, 0, 60], [0, 60, 0, 0]]
+    .map(([a, b, c, d]) => `  0\nLINE\n  8\n0\n 10\n${a}\n 20\n${b}\n 11\n${c}\n 21\n${d}\n`).join('') +
+  '  0\nENDSEC\n  0\nEOF\n'
+
+// Where each fixture block lies on its page, mm.
+const BLOCKS = {
+  text: { x: 20, y: 30, w: 60, h: 20 },
+  drawing: { x: 100, y: 30, w: 60, h: 36 },
+  image: { x: 180, y: 30, w: 40, h: 30 },
+  shape: { x: 20, y: 100, w: 50, h: 30 },
+}
+
+const EDITOR = `${SHOWN_EDITOR}`
+const blockOf = (id) => `(editor.doc.value.pages.flatMap((s) => s.blocks).find((b) => b.id === ${JSON.stringify(id)}) ?? null)`
+
+const js = (driver, body, ...args) => driver.executeScript(body, ...args)
+const waitFor = (driver, script, timeout = 15000, ...args) => driver.wait(async () => Boolean(await js(driver, script, ...args)), timeout, script)
+const inEditor = (driver, body, ...args) => js(driver, `${EDITOR}; ${body}`, ...args)
+
+describe('the property pane', () => {
+  let app
+  let driver
+  let origin
+  let contentSection = 0
+  let contentPage = 1
+
+  const screen = (p) => [String(Math.round(origin.x + p.x)), String(Math.round(origin.y + p.y))]
+  const click = (p, button = '1') => exec('xdotool', ['mousemove', ...screen(p), 'click', button], app.env)
+  const doubleClick = (p) => exec('xdotool', ['mousemove', ...screen(p), 'click', '--repeat', '2', '--delay', '80', '1'], app.env)
+  const onPage = (x, y) =>
+    js(driver, `const r = document.querySelector('.paper[data-page="' + arguments[2] + '"]').getBoundingClientRect(); const k = 96 / 25.4
+      return { x: r.left + arguments[0] * k, y: r.top + arguments[1] * k }`, x, y, contentPage)
+  /** The client rectangle of a block with a margin of 3 mm around it. */
+  const blockRect = async (name) => {
+    const b = BLOCKS[name]
+    const a = await onPage(b.x - 3, b.y - 3)
+    const z = await onPage(b.x + b.w + 3, b.y + b.h + 3)
+    return { left: a.x, top: a.y, width: z.x - a.x, height: z.y - a.y }
+  }
+  const shot = async (name) => {
+    const base64 = await driver.takeScreenshot()
+    saveScreenshot(name, base64)
+    return decodePng(Buffer.from(base64, 'base64'))
+  }
+  /** A fingerprint of the pixels inside a client rectangle. */
+  const pixels = (png, r) => {
+    const out = []
+    for (let y = Math.max(0, Math.floor(r.top)); y < Math.min(png.height, Math.ceil(r.top + r.height)); y += 1) {
+      for (let x = Math.max(0, Math.floor(r.left)); x < Math.min(png.width, Math.ceil(r.left + r.width)); x += 1) out.push(png.pixel(x, y).join(','))
+    }
+    return out
+  }
+  const changedPixels = (a, b) => a.reduce((n, v, i) => n + (v !== b[i] ? 1 : 0), 0)
+  const paneText = () => js(driver, 'return document.querySelector(".ce-props").innerText')
+
+  /** Every labelled row the pane shows, checked to lie inside the pane's region on screen. */
+  const paneFields = () =>
+    js(driver, `
+      const pane = document.querySelector('.ce-props').getBoundingClientRect()
+      return [...document.querySelectorAll('.ce-props [data-field]')].filter((f) => f.offsetParent).map((f) => {
+        const r = f.getBoundingClientRect()
+        return { label: f.dataset.field, inside: r.left >= pane.left - 1 && r.right <= pane.right + 1 && r.top >= pane.top - 1 && r.width > 0 }
+      })`)
+  const expectFields = async (labels) => {
+    const shown = await paneFields()
+    for (const label of labels) {
+      const field = shown.find((f) => f.label === label)
+      assert.ok(field, `the pane shows "${label}": ${JSON.stringify(shown.map((f) => f.label))}`)
+      assert.ok(field.inside, `"${label}" lies inside the pane`)
+    }
+  }
+  /** Types into the nth text input of a labelled row and leaves the field. */
+  const typeInto = async (label, value, nth = 0) => {
+    const inputs = await driver.findElements(By.css(`.ce-props [data-field="${label}"] input`))
+    assert.ok(inputs[nth], `an input in "${label}"`)
+    // Selected from the page script: Ctrl+A would select every block of the page.
+    await js(driver, 'arguments[0].focus(); arguments[0].select()', inputs[nth])
+    await inputs[nth].sendKeys(value, Key.ENTER)
+    await sleep(200)
+  }
+  const panel = () => js(driver, 'return document.querySelector(".quon-props")?.dataset.propsPanel ?? null')
+  /** Double-clicks the block on the page (a loaded block is locked until then) and waits for its panel. */
+  const selectOnPage = async (name, kind) => {
+    const b = BLOCKS[name]
+    await doubleClick(await onPage(b.x + b.w / 2, b.y + b.h / 2))
+    await driver.wait(async () => (await panel()) === kind, 10000, `the ${kind} panel shows`)
+  }
+  /** Paints the block's region before and after an edit and checks that the page changed there. */
+  const pageChangesWith = async (name, edit, done) => {
+    const rect = await blockRect(name)
+    const before = pixels(await shot(`property-pane-${name}-before.png`), rect)
+    await edit()
+    await waitFor(driver, `${EDITOR}; return (${done})`)
+    await sleep(700)
+    const after = pixels(await shot(`property-pane-${name}.png`), rect)
+    assert.ok(changedPixels(before, after) > 20, `the ${name} looks different on the page`)
+  }
+
+  before(async () => {
+    app = await startApp({ xdg, env: { TARNVALE_TEST_DIALOG_ANSWERS: JSON.stringify([fixturePath]) } })
+    driver = app.driver
+    await waitFor(driver, 'return document.querySelector(".app-shell")', 30000)
+    await sleep(500)
+    await acceptThemeChoice(driver)
+    await js(driver, await bundlePageScript(fixtureEntry, await loadBuildSettings()))
+    const written = await js(driver, `
+      const road = window.__paneFixture
+      const args = arguments
+      return (async () => {
+        const canvas = document.createElement('canvas')
+        canvas.width = 80
+        canvas.height = 60
+        const g = canvas.getContext('2d')
+        g.fillStyle = '#d0e4ff'
+        g.fillRect(0, 0, 80, 60)
+        g.fillStyle = '#1f5fbf'
+        g.fillRect(20, 15, 40, 30)
+        const png = new Uint8Array(await (await new Promise((r) => canvas.toBlob(r, 'image/png'))).arrayBuffer())
+        const drawing = await road.invoke('asset_write', { data: new TextEncoder().encode(args[1]) })
+        const picture = await road.invoke('asset_write', { data: png })
+        const at = args[2]
+        const doc = road.normaliseDocument({
+          title: '属性窗格', paper: 'A4L',
+          pages: [{ role: 'content', name: '内容', pageNames: [''], blocks: [
+            { id: 'text-1', kind: 'text', layout: 'float', locked: false, ...at.text, fixedHeight: true, text: '<p>工艺说明</p>' },
+            { id: 'drawing-1', kind: 'drawing', layout: 'float', locked: false, ...at.drawing, drawing: { md5: drawing, name: '框.dxf', imageMd5: '' } },
+            { id: 'image-1', kind: 'image', layout: 'float', locked: false, ...at.image, image: { md5: picture, name: '图.png', crop: null } },
+            { id: 'shape-1', kind: 'shape', layout: 'float', locked: false, ...at.shape, shape: 'rect', shapeFill: '#ffffff', shapeStroke: '#3370ff', shapeStrokeWidth: 0.35 },
+          ] }],
+        })
+        await road.desktopFiles.writeDocumentFile(args[0], doc, 'doc', null)
+        return null
+      })().catch((e) => String(e))
+    `, fixturePath, DXF, BLOCKS)
+    assert.equal(written, null)
+    await js(driver, 'document.querySelector("[data-action=\\"openDoc\\"]").click()')
+    await waitFor(driver, 'return document.querySelectorAll(".paper canvas").length > 0', 20000)
+    await sleep(800)
+    origin = (await hostCall(driver, 'window:outer_position')).value
+    contentSection = await inEditor(driver, 'return editor.doc.value.pages.findIndex((s) => s.blocks.some((b) => b.id === "text-1"))')
+    contentPage = await inEditor(driver, 'return editor.pages.value.find((p) => p.blocks.some((b) => b.block.id === "text-1")).pageNo')
+    await js(driver, 'document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').scrollIntoView({ block: "start" })', contentPage)
+    await sleep(500)
+  })
+  after(async () => {
+    await app?.close()
+    xdg.remove()
+  })
+
+  test('with nothing selected the pane shows the document panel', async () => {
+    assert.equal(await panel(), 'doc')
+    assert.ok((await paneText()).includes('属性窗格'))
+  })
+
+  test('a text block: its panel shows, and a shading preset paints it', async () => {
+    await selectOnPage('text', 'text')
+    await expectFields(['名称', 'X (mm)', 'Y (mm)', '宽 (mm)', '高 (mm)', '内边距 左右 / 上下 (mm)', '边框', '线宽', '圆角', '背景颜色'])
+    await pageChangesWith('text', async () => {
+      await js(driver, 'document.querySelector(".ce-props [data-shade-trigger]").click()')
+      await waitFor(driver, 'return [...document.querySelectorAll("[data-shade=\'grid\']")].some((e) => e.offsetParent)')
+      await js(driver, '[...document.querySelectorAll("[data-shade=\'grid\']")].find((e) => e.offsetParent).click()')
+    }, `${blockOf('text-1')}.bgPattern === 'grid'`)
+    assert.equal(await inEditor(driver, `return ${blockOf('text-1')}.bgColor`), '#8c8c8c')
+  })
+
+  test('a drawing: a border width chosen in its panel draws a frame around it', async () => {
+    await selectOnPage('drawing', 'drawing')
+    await expectFields(['名称', '宽 (mm)', '边框', '背景颜色', '图纸', '引用对象'])
+    assert.ok((await paneText()).includes('框.dxf'))
+    await pageChangesWith('drawing', async () => {
+      await js(driver, 'document.querySelector(".ce-props [data-border-trigger]").click()')
+      await waitFor(driver, 'return [...document.querySelectorAll("[data-border-width=\'1.5\']")].some((e) => e.offsetParent)')
+      await js(driver, '[...document.querySelectorAll("[data-border-width=\'1.5\']")].find((e) => e.offsetParent).click()')
+    }, `${blockOf('drawing-1')}.borderWidth === 1.5`)
+  })
+
+  test('an image: a line width typed as 0.26 mm is stored as 0.26 and draws its frame', async () => {
+    await selectOnPage('image', 'image')
+    await expectFields(['名称', '边框', '线宽', '图片', '裁剪', '引用对象'])
+    assert.ok((await paneText()).includes('图.png'))
+    await pageChangesWith('image', () => typeInto('线宽', '0.26'), `${blockOf('image-1')}.borderWidth === 0.26`)
+    const shown = await js(driver, 'return document.querySelector(\'.ce-props [data-field="线宽"] input\').value')
+    assert.equal(shown, '0.26')
+  })
+
+  test('a shape: its own panel, and an outline width typed past 3 mm is held to 3 mm', async () => {
+    await selectOnPage('shape', 'shape')
+    await expectFields(['填充', '填充方式', '轮廓'])
+    const shown = await paneFields()
+    assert.ok(!shown.some((f) => f.label === 'X (mm)'), 'a shape has no block frame')
+    await typeInto('轮廓', '7')
+    await waitFor(driver, `${EDITOR}; return ${blockOf('shape-1')}.shapeStrokeWidth === 3`)
+    assert.equal(await js(driver, 'return document.querySelector(\'.ce-props [data-field="轮廓"] input\').value'), '3.00')
+  })
+
+  // Shape blocks are painted once the shape views land; until then the page shows only their frame.
+  test('a shape: a new fill colour shows on the page', { todo: 'shape blocks are not painted on the page yet' }, async () => {
+    await pageChangesWith('shape', () => inEditor(driver, 'editor.patchSelected({ shapeFill: "#1f5fbf" })'), `${blockOf('shape-1')}.shapeFill === '#1f5fbf'`)
+  })
+
+  test('the section panel types the section and counts its pages; the page panel names and numbers the page', async () => {
+    await inEditor(driver, 'editor.selectSectionTarget(arguments[0])', contentSection)
+    await driver.wait(async () => (await panel()) === 'section', 10000)
+    await expectFields(['节内页类型', '节内页数', '节名称', '纸张', '页边距'])
+    const count = await inEditor(driver, 'return editor.pages.value.filter((p) => p.section === arguments[0]).length', contentSection)
+    assert.ok((await paneText()).includes(`${count} 页`))
+    await js(driver, 'document.querySelector(".ce-props [data-section-type-select] .el-select__wrapper").click()')
+    await waitFor(driver, 'return [...document.querySelectorAll(".el-select-dropdown__item")].some((e) => e.offsetParent && e.textContent.trim() === "检验记录")')
+    await js(driver, '[...document.querySelectorAll(".el-select-dropdown__item")].find((e) => e.offsetParent && e.textContent.trim() === "检验记录").click()')
+    await waitFor(driver, `${EDITOR}; return editor.doc.value.pages[arguments[0]].templateType === '检验记录'`, 10000, contentSection)
+    await waitFor(driver, 'const tag = document.querySelector(".ce-props [data-section-type]"); return tag?.textContent.trim() === "检验记录" && tag.getBoundingClientRect().width > 0')
+    await shot('property-pane-section.png')
+
+    await inEditor(driver, 'editor.selectPageTarget(arguments[0], 0)', contentSection)
+    await driver.wait(async () => (await panel()) === 'page', 10000)
+    await expectFields(['页名称', '节内页码', '全文页码'])
+    await typeInto('页名称', '检验页')
+    await waitFor(driver, `${EDITOR}; return editor.doc.value.pages[arguments[0]].pageNames[0] === '检验页'`, 10000, contentSection)
+    const text = await paneText()
+    assert.ok(text.includes('第 1 页') && text.includes(`第 ${contentPage} 页`), text)
+    await shot('property-pane-page.png')
+  })
+
+  test('saved and reopened, every edit made in the pane is kept', async () => {
+    const tab = await js(driver, 'const r = document.querySelector(".doc-tab").getBoundingClientRect(); return { x: Math.round(r.left + 30), y: Math.round(r.top + r.height / 2) }')
+    const before = fs.statSync(fixturePath).mtimeMs
+    await click(tab, '3')
+    await waitFor(driver, 'return [...document.querySelectorAll(".tab-menu li")].some((li) => li.offsetParent && li.textContent.trim() === "保存")')
+    await js(driver, '[...document.querySelectorAll(".tab-menu li")].find((li) => li.offsetParent && li.textContent.trim() === "保存").click()')
+    await driver.wait(() => fs.statSync(fixturePath).mtimeMs > before, 15000, 'the file is written')
+    await waitFor(driver, 'return !document.querySelector(".doc-tab .doc-tab-dirty")')
+    await js(driver, 'document.querySelector(".doc-tab-close").click()')
+    await waitFor(driver, 'return !document.querySelector(".doc-tab") && document.querySelector(".recent-row")')
+    await js(driver, 'document.querySelector(".recent-row").click()')
+    await waitFor(driver, 'return document.querySelectorAll(".paper canvas").length > 0', 20000)
+    const kept = await inEditor(driver, `
+      const s = editor.doc.value.pages[arguments[0]]
+      return {
+        shade: [${blockOf('text-1')}.bgPattern, ${blockOf('text-1')}.bgColor],
+        drawing: ${blockOf('drawing-1')}.borderWidth,
+        image: ${blockOf('image-1')}.borderWidth,
+        shape: ${blockOf('shape-1')}.shapeStrokeWidth,
+        type: s.templateType,
+        page: s.pageNames[0],
+      }`, contentSection)
+    assert.deepEqual(kept, { shade: ['grid', '#8c8c8c'], drawing: 1.5, image: 0.26, shape: 3, type: '检验记录', page: '检验页' })
+    await sleep(500)
+    await shot('property-pane-reopened.png')
+  })
+})
