@@ -161,8 +161,18 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
     const ribbon = await rectOf('.ce-ribbon__panel[data-panel="insert"]')
     const ribbonShot = await shot('insert-tab-ribbon.png')
     assert.ok(inked(ribbonShot, ribbon) > 500, 'the Insert tab is drawn')
-    const table = await inEditor(driver, 'const t = blocks().find((b) => b.kind === "table"); return editor.pages.value.find((p) => p.blocks.some((l) => l.block.id === t.id)).pageNo')
-    assert.ok(table >= 1)
+    // The table on its page: its region is drawn.
+    const laid = await inEditor(driver, `const t = blocks().find((b) => b.kind === "table")
+      const page = editor.pages.value.find((p) => p.blocks.some((l) => l.block.id === t.id))
+      const l = page.blocks.find((x) => x.block.id === t.id)
+      return { pageNo: page.pageNo, x: l.x, y: l.y, w: l.w, h: l.h }`)
+    await js(driver, 'document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').scrollIntoView({ block: "start" })', laid.pageNo)
+    await sleep(600)
+    const page = await rectOf(`.paper[data-page="${laid.pageNo}"]`)
+    const scale = page.width / 297
+    const tableShot = await shot('insert-tab-table.png')
+    const tableRect = { left: page.left + laid.x * scale, top: page.top + laid.y * scale, width: laid.w * scale, height: laid.h * scale }
+    assert.ok(inked(tableShot, tableRect) > 100, `the table is drawn at ${JSON.stringify(tableRect)}`)
 
     // Drawing and image entries reach their dialogs through the host's open dialog.
     await clickOn('[data-command="insert-drawing-menu"] .ribbon-popup__trigger')
@@ -186,8 +196,11 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
     await waitFor('return document.querySelector(\'.table-data-grid [data-cell="1:1"]\')', 5000)
     await setCell('1:0', '20')
     await setCell('1:1', '焊接')
+    await sleep(600)
     const gridShot = await shot('insert-tab-process-grid.png')
-    assert.ok(inked(gridShot, await rectOf('.table-data-grid .el-dialog__body, .table-data-grid')) > 200, 'the grid is drawn')
+    const gridRect = await rectOf('.el-dialog.table-data-grid .table-data-grid__table')
+    assert.ok(gridRect && gridRect.width > 300, JSON.stringify(gridRect))
+    assert.ok(inked(gridShot, gridRect) > 200, 'the grid is drawn')
     await press('.table-data-grid [data-command="grid-ok"]')
     await waitFor('return editor.doc.value.pages.filter((s) => s.processId).length === 2', 10000)
     assert.deepEqual(await names(), ['10 下料', '20 焊接'])
