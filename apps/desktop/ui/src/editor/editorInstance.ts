@@ -35,6 +35,7 @@ import { createFormFieldSelection } from './data/formFieldSelection'
 import { createInsertion, type InsertionDialogs, type InsertionGestures } from './insertion/insertionMembers'
 import { createTemplatePages, type TemplatePageControl } from './templates/templatePageMembers'
 import { createProcessList, type ProcessListControl } from './templates/processListMembers'
+import { createProductProps, type ProductPropsControl } from './dataEditors/productPropsMembers'
 
 /** The properties the shell gives an editor. */
 export interface QuonEditorProps {
@@ -90,6 +91,8 @@ export interface QuonEditorInstance {
   readonly insertion: InsertionDialogs
   /** The template-page chooser and the process list editor the editor shows. */
   readonly templates: { pages: TemplatePageControl; processList: ProcessListControl }
+  /** The product properties dialog. */
+  readonly productProps: ProductPropsControl
   /** Loads the document once; later calls do nothing. */
   load(): Promise<void>
   activate(): void
@@ -144,6 +147,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const dataFields = createDataFields(core, { editingPort: textStyles.editingPort })
   const templatePages = createTemplatePages(core, hooks.layout)
   const processList = createProcessList(core)
+  const productProps = createProductProps(core)
   const formFields = createFormFieldSelection(core, { setAttributeValue: dataFields.setAttributeValue })
   const context: QuonEditorContext = {
     isTemplate,
@@ -172,6 +176,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...insertion.members,
     ...templatePages.members,
     ...processList.members,
+    ...productProps.members,
   }
   const gestures: EditorGestures = {
     ...groups.gestures,
@@ -223,6 +228,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     dataFields,
     insertion: insertion.dialogs,
     templates: { pages: templatePages, processList },
+    productProps,
     async load() {
       if (loadStarted) return
       loadStarted = true

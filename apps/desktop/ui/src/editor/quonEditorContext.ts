@@ -21,6 +21,7 @@ import type { FormFieldSelectionMembers } from './data/formFieldSelection'
 import type { InsertionMembers } from './insertion/insertionMembers'
 import type { TemplatePageMembers } from './templates/templatePageMembers'
 import type { ProcessListMembers } from './templates/processListMembers'
+import type { ProductPropsMembers } from './dataEditors/productPropsMembers'
 
 /**
  * The editor context: one object per editor instance, created once and never
@@ -48,7 +49,8 @@ export interface QuonEditorContext
     FormFieldSelectionMembers,
     InsertionMembers,
     TemplatePageMembers,
-    ProcessListMembers {}
+    ProcessListMembers,
+    ProductPropsMembers {}
 
 /** Members of the full table that no module contributes yet. */
 export type MissingContextMembers = Exclude<ContextMemberName, keyof QuonEditorContext>
