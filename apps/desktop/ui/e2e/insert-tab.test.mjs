@@ -19,6 +19,7 @@ const missing = fs.existsSync(drawingFile) ? false : `corpus drawing ${drawingFi
 const xdg = makeXdgFolders()
 const docPath = path.join(xdg.root, '插入页.tv')
 const pngPath = path.join(xdg.root, '照片.png')
+const templatePath = path.join(xdg.root, '检验模板.tvx')
 const xlsxPath = path.join(xdg.root, '导出', '工序清单.xlsx')
 const themePath = path.join(xdg.root, '导出', '配色.json')
 fs.mkdirSync(path.dirname(xlsxPath), { recursive: true })
@@ -80,7 +81,7 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
     js(driver, `return [...document.querySelectorAll('.table-data-grid [data-cell]')].map((i) => i.value)`)
 
   before(async () => {
-    app = await startApp({ xdg, env: { TARNVALE_TEST_DIALOG_ANSWERS: JSON.stringify([docPath, drawingFile, pngPath, xlsxPath, themePath]) } })
+    app = await startApp({ xdg, env: { TARNVALE_TEST_DIALOG_ANSWERS: JSON.stringify([docPath, drawingFile, pngPath, templatePath, xlsxPath, themePath]) } })
     driver = app.driver
     await waitFor('return document.querySelector(".app-shell")', 30000)
     await sleep(500)
@@ -102,8 +103,12 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
           { id: 'anchor', kind: 'text', layout: 'float', x: 20, y: 20, w: 80, h: 10, text: '<p>插入测试</p>' },
         ] }] })
         await f.desktopFiles.writeDocumentFile(args[0], doc, 'doc', null)
+        const template = f.normaliseDocument({ title: '检验模板', paper: 'A4L', templateType: '全文', pages: [{ role: 'content', name: '检验', blocks: [
+          { id: 'check', kind: 'text', layout: 'float', x: 20, y: 30, w: 80, h: 10, text: '<p>检验要求</p>' },
+        ] }] })
+        await f.desktopFiles.writeDocumentFile(args[2], template, 'template', null)
         return null
-      })().catch((e) => String(e))`, docPath, pngPath)
+      })().catch((e) => String(e))`, docPath, pngPath, templatePath)
     assert.equal(written, null)
     await js(driver, 'document.querySelector("[data-action=\\"openDoc\\"]").click()')
     await waitFor('return document.querySelectorAll(".paper canvas").length > 0', 20000)
@@ -184,6 +189,22 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
     await clickOn('[data-command="insert-image-local"]')
     await waitFor('return document.querySelector(".local-image-dialog")?.offsetParent', 15000)
     await js(driver, 'document.querySelector(".local-image-dialog .el-dialog__headerbtn")?.click()')
+    await noOverlay()
+
+    // A template page: the desktop's chooser reads a template file and its section comes in after the active one.
+    await inEditor(driver, 'editor.activeSection.value = body()')
+    await clickOn('[data-command="insert-template-page"]')
+    await waitFor('return document.querySelector(".local-template-dialog")?.offsetParent', 10000)
+    await press('.local-template-dialog [data-command="choose-template"]')
+    await waitFor('return document.querySelector(".local-template-dialog .local-template__pages")?.textContent.includes("共 1 节")', 15000)
+    // The web view paints the loaded state a little later than the page reports it.
+    const dialogRect = await rectOf('.el-dialog.local-template-dialog')
+    await driver.actions().move({ x: Math.round(dialogRect.left + 20), y: Math.round(dialogRect.top + 20) }).perform()
+    await sleep(1500)
+    const chooserShot = await shot('insert-tab-template-chooser.png')
+    assert.ok(inked(chooserShot, await rectOf('.el-dialog.local-template-dialog')) > 100, 'the template chooser is drawn')
+    await press('.local-template-dialog [data-command="template-insert"]')
+    await waitFor('return editor.doc.value.pages[body() + 1]?.name === "检验" && editor.doc.value.pages[body() + 1].blocks.some((b) => b.text.includes("检验要求") && b.id !== "check")', 10000)
     await noOverlay()
   })
 
