@@ -1,15 +1,17 @@
 // The Insert tab, the process list and the files the page makes, in the real tarnvale, one app start:
 // a document with one content section is opened through the open dialog (preset answers); from the
-// Insert tab come text, a 3 by 5 table, a drawn shape, a section, a blank page and a form field, and
-// the drawing and image entries open their dialogs (a corpus DWG through the real converter, a PNG);
-// the process list ("工序清单", a table attribute) is filled in its grid and the process sections
-// follow, also after a rename; the grid is exported as a workbook through the host's save dialog and
-// imported back equal; the colour scheme is exported to a file. Screenshots are checked at their regions.
+// Insert tab come text, a 3 by 5 table, a drawn shape, a section, a blank page, a form field, a data
+// field at the caret and a template page read from a template file, and the drawing and image entries
+// open their dialogs (a corpus DWG through the real converter, a PNG); the process list ("工序清单", a
+// table attribute) is filled in its grid and the process sections follow, also after a rename; the
+// grid is exported as a workbook through the host's save dialog and imported back equal; the colour
+// scheme is exported to a file. Screenshots are checked at their regions.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
-import { acceptThemeChoice, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { Key } from 'selenium-webdriver'
+import { acceptThemeChoice, clickText, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings, uiDir } from './pageBundle.mjs'
 
 const corpus = path.resolve(process.env.TARNVALE_CORPUS ?? path.join(uiDir, '../../../../shared/corpus'))
@@ -120,7 +122,7 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
     xdg.remove()
   })
 
-  test('the Insert tab inserts text, a table, a shape, a section, a page and a form field, and opens the drawing and image dialogs', async () => {
+  test('the Insert tab inserts text, a table, a shape, a section, a page, a form field, a data field and a template page, and opens the drawing and image dialogs', async () => {
     await clickOn('.ce-ribbon__tab[data-tab="insert"]')
     await waitFor('return document.querySelector(\'.ce-ribbon__panel[data-panel="insert"]\')')
     await inEditor(driver, 'editor.activeSection.value = body()')
@@ -178,6 +180,29 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
     const tableShot = await shot('insert-tab-table.png')
     const tableRect = { left: page.left + laid.x * scale, top: page.top + laid.y * scale, width: laid.w * scale, height: laid.h * scale }
     assert.ok(inked(tableShot, tableRect) > 100, `the table is drawn at ${JSON.stringify(tableRect)}`)
+
+    // A data field at the caret of the text block being edited.
+    const first = await inEditor(driver, 'return editor.pages.value.find((p) => p.blocks.some((l) => l.block.id === "anchor")).pageNo')
+    await js(driver, 'document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').scrollIntoView({ block: "start" })', first)
+    await sleep(500)
+    const sheet = await rectOf(`.paper[data-page="${first}"]`)
+    const k = sheet.width / 297
+    const inAnchor = { x: sheet.left + 30 * k, y: sheet.top + 25 * k }
+    await xdo('mousemove', ...screen(inAnchor), 'click', '--repeat', '2', '--delay', '80', '1')
+    await waitFor('return editor.selectedIds.value.join() === "anchor"', 5000)
+    await xdo('mousemove', ...screen({ x: inAnchor.x + 10 * k, y: inAnchor.y }), 'click', '1')
+    await waitFor('return document.activeElement && document.activeElement.matches(".quon-edit-layer [contenteditable=true]")', 5000)
+    const typing = await driver.switchTo().activeElement()
+    await typing.sendKeys(Key.END)
+    await press('[data-command="insert-data-field"]')
+    await waitFor('return [...document.querySelectorAll(".data-source-picker .picker-field")].some((r) => r.offsetParent !== null)', 10000)
+    await js(driver, `const row = [...document.querySelectorAll('.data-source-picker .picker-field')].find((r) => r.offsetParent !== null); row.scrollIntoView({ block: 'center' }); row.click()`)
+    await sleep(300)
+    await clickText(driver, '.data-source-picker .el-button', '确认')
+    await waitFor('return blocks().find((b) => b.id === "anchor").text.includes("quon-data")', 10000)
+    await typing.sendKeys(Key.ESCAPE)
+    await waitFor('return !document.querySelector(".quon-edit-layer")', 5000)
+    await noOverlay()
 
     // Drawing and image entries reach their dialogs through the host's open dialog.
     await clickOn('[data-command="insert-drawing-menu"] .ribbon-popup__trigger')
