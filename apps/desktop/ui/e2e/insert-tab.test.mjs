@@ -1,8 +1,8 @@
 // The Insert tab, the process list and the files the page makes, in the real tarnvale, one app start:
 // a document with one content section is opened through the open dialog (preset answers); from the
 // Insert tab come text, a 3 by 5 table, a drawn shape, a section, a blank page, a form field, a data
-// field at the caret and a template page read from a template file, and the drawing and image entries
-// open their dialogs (a corpus DWG through the real converter, a PNG); the process list ("工序清单", a
+// field at the caret, a template page read from a template file, a whole drawing (a corpus DWG
+// through the real converter) and a picture (a PNG); the process list ("工序清单", a
 // table attribute) is filled in its grid and the process sections follow, also after a rename; the
 // grid is exported as a workbook through the host's save dialog and imported back equal; the colour
 // scheme is exported to a file. Screenshots are checked at their regions.
@@ -122,7 +122,7 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
     xdg.remove()
   })
 
-  test('the Insert tab inserts text, a table, a shape, a section, a page, a form field, a data field and a template page, and opens the drawing and image dialogs', async () => {
+  test('the Insert tab inserts text, a table, a shape, a section, a page, a form field, a data field, a drawing, a picture and a template page', async () => {
     await clickOn('.ce-ribbon__tab[data-tab="insert"]')
     await waitFor('return document.querySelector(\'.ce-ribbon__panel[data-panel="insert"]\')')
     await inEditor(driver, 'editor.activeSection.value = body()')
@@ -207,14 +207,29 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
     // Drawing and image entries reach their dialogs through the host's open dialog.
     await clickOn('[data-command="insert-drawing-menu"] .ribbon-popup__trigger')
     await clickOn('[data-command="insert-drawing-local"]')
-    await waitFor('return document.querySelector(".drawing-range-dialog")?.offsetParent', 60000)
-    await js(driver, 'document.querySelector(".drawing-range-dialog .el-dialog__headerbtn, .drawing-range-dialog [aria-label=Close]")?.click()')
+    await waitFor('return document.querySelector(".drawing-range-dialog .range-whole") && !document.querySelector(".drawing-range-dialog .range-whole").disabled', 60000)
+    await press('.drawing-range-dialog .range-whole')
+    await waitFor('return blocks().some((b) => b.kind === "drawing" && b.drawing?.md5)', 60000)
     await noOverlay()
     await clickOn('[data-command="insert-image-menu"] .ribbon-popup__trigger')
     await clickOn('[data-command="insert-image-local"]')
-    await waitFor('return document.querySelector(".local-image-dialog")?.offsetParent', 15000)
-    await js(driver, 'document.querySelector(".local-image-dialog .el-dialog__headerbtn")?.click()')
+    await waitFor('return document.querySelector(".local-image-dialog .picture-insert") && !document.querySelector(".local-image-dialog .picture-insert").disabled', 15000)
+    await press('.local-image-dialog .picture-insert')
+    await waitFor('return blocks().some((b) => b.kind === "image" && b.image?.md5)', 15000)
     await noOverlay()
+    for (const kind of ['drawing', 'image']) {
+      const at = await inEditor(driver, `const t = blocks().find((b) => b.kind === arguments[0])
+        const page = editor.pages.value.find((p) => p.blocks.some((l) => l.block.id === t.id))
+        const l = page.blocks.find((x) => x.block.id === t.id)
+        return { pageNo: page.pageNo, x: l.x, y: l.y, w: l.w, h: l.h }`, kind)
+      await js(driver, 'document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').scrollIntoView({ block: "start" })', at.pageNo)
+      await sleep(800)
+      const sheetOf = await rectOf(`.paper[data-page="${at.pageNo}"]`)
+      const f = sheetOf.width / 297
+      const picture = await shot(`insert-tab-${kind}.png`)
+      const region = { left: sheetOf.left + at.x * f, top: sheetOf.top + at.y * f, width: Math.min(at.w * f, 600), height: Math.min(at.h * f, 400) }
+      assert.ok(inked(picture, region) > 50, `the ${kind} is drawn at ${JSON.stringify(region)}`)
+    }
 
     // A template page: the desktop's chooser reads a template file and its section comes in after the active one.
     await inEditor(driver, 'editor.activeSection.value = body()')
