@@ -49,6 +49,7 @@ const std::map<std::string, std::vector<Argument>>& command_set() {
       {"cursor_window", {{"prefer", Type::Text}}},
       {"merge_tab_into_window", {{"label", Type::Text}, {"token", Type::Text}, {"payload", Type::Text}}},
       {"open_doc_window", {{"token", Type::Text}, {"title", Type::Text}, {"payload", Type::Text}}},
+      {"save_download", {{"fileName", Type::Text}, {"data", Type::Bytes}}},
   };
   return kCommands;
 }

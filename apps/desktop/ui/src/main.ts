@@ -11,6 +11,7 @@ import App from './App.vue'
 import DrawingRangeDialog from './drawing/DrawingRangeDialog.vue'
 import OfflineDrawingViewer from './drawing/OfflineDrawingViewer.vue'
 import LocalImageDialog from './images/LocalImageDialog.vue'
+import LocalTemplateDialog from './files/LocalTemplateDialog.vue'
 import { setComponentRegistry, setDialogRegistry } from './editor/registries'
 import { hostTextClipboard, setSystemClipboard } from './editor/clipboard/systemClipboard'
 import { clipboardPicture, clipboardText, isDesktopHost } from './host'
@@ -18,8 +19,8 @@ import AppDialog from './shell/AppDialog.vue'
 import { useBrandStore } from './theme/brandStore'
 import { useThemeStore } from './theme/themeStore'
 
-// The drawing dialog, the picture chooser and the viewer this environment supplies to the editor.
-setDialogRegistry({ range: DrawingRangeDialog, image: LocalImageDialog })
+// The drawing dialog, the picture and template choosers and the viewer this environment supplies to the editor.
+setDialogRegistry({ range: DrawingRangeDialog, image: LocalImageDialog, template: LocalTemplateDialog })
 setComponentRegistry({ DrawingViewer: OfflineDrawingViewer })
 // In the desktop host the editor reads the clipboard through the host, never through the web view's prompt.
 if (isDesktopHost()) setSystemClipboard(hostTextClipboard(clipboardText, clipboardPicture))

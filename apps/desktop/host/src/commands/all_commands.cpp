@@ -3,6 +3,7 @@
 #include "commands/assets/application_data_folder.h"
 #include "commands/assets/asset_commands.h"
 #include "commands/files/file_commands.h"
+#include "commands/files/save_download.h"
 #include "commands/package/package_commands.h"
 #include "commands/windows/window_commands.h"
 #include "core/program_data.h"
@@ -32,6 +33,7 @@ void add_host_commands(CommandTable& table, const HostCommandSettings& settings)
   converter.post_to_main = settings.post_to_main;
   add_converter_commands(table, converter);
   add_window_commands(table);
+  add_save_download_command(table);
 }
 
 }  // namespace tarnvale

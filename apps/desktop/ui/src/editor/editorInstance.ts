@@ -33,6 +33,9 @@ import { createFillMarks } from './data/fillMarkMembers'
 import { createFormFieldInsertion } from './data/formFieldInsertion'
 import { createFormFieldSelection } from './data/formFieldSelection'
 import { createInsertion, type InsertionDialogs, type InsertionGestures } from './insertion/insertionMembers'
+import { createTemplatePages, type TemplatePageControl } from './templates/templatePageMembers'
+import { createProcessList, type ProcessListControl } from './templates/processListMembers'
+import { createProductProps, type ProductPropsControl } from './dataEditors/productPropsMembers'
 
 /** The properties the shell gives an editor. */
 export interface QuonEditorProps {
@@ -86,6 +89,10 @@ export interface QuonEditorInstance {
   readonly dataFields: DataFieldControl
   /** The insertion dialogs the editor shows and what they report. */
   readonly insertion: InsertionDialogs
+  /** The template-page chooser and the process list editor the editor shows. */
+  readonly templates: { pages: TemplatePageControl; processList: ProcessListControl }
+  /** The product properties dialog. */
+  readonly productProps: ProductPropsControl
   /** Loads the document once; later calls do nothing. */
   load(): Promise<void>
   activate(): void
@@ -138,6 +145,9 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const clipboard = createClipboard(core, { ...blockMembers, pasteImage: insertion.gestures.pasteImage })
   const textStyles = createTextStyles(core, blockMembers)
   const dataFields = createDataFields(core, { editingPort: textStyles.editingPort })
+  const templatePages = createTemplatePages(core, hooks.layout)
+  const processList = createProcessList(core)
+  const productProps = createProductProps(core)
   const formFields = createFormFieldSelection(core, { setAttributeValue: dataFields.setAttributeValue })
   const context: QuonEditorContext = {
     isTemplate,
@@ -164,6 +174,9 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...formFields.members,
     ...createFormFieldInsertion(core, { editingPort: textStyles.editingPort, placePoint: () => null, clearPlacePoint: () => {} }),
     ...insertion.members,
+    ...templatePages.members,
+    ...processList.members,
+    ...productProps.members,
   }
   const gestures: EditorGestures = {
     ...groups.gestures,
@@ -214,6 +227,8 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     frame,
     dataFields,
     insertion: insertion.dialogs,
+    templates: { pages: templatePages, processList },
+    productProps,
     async load() {
       if (loadStarted) return
       loadStarted = true

@@ -19,6 +19,9 @@ import type { FillMarkMembers } from './data/fillMarkMembers'
 import type { FormFieldInsertionMembers } from './data/formFieldInsertion'
 import type { FormFieldSelectionMembers } from './data/formFieldSelection'
 import type { InsertionMembers } from './insertion/insertionMembers'
+import type { TemplatePageMembers } from './templates/templatePageMembers'
+import type { ProcessListMembers } from './templates/processListMembers'
+import type { ProductPropsMembers } from './dataEditors/productPropsMembers'
 
 /**
  * The editor context: one object per editor instance, created once and never
@@ -44,7 +47,10 @@ export interface QuonEditorContext
     FillMarkMembers,
     FormFieldInsertionMembers,
     FormFieldSelectionMembers,
-    InsertionMembers {}
+    InsertionMembers,
+    TemplatePageMembers,
+    ProcessListMembers,
+    ProductPropsMembers {}
 
 /** Members of the full table that no module contributes yet. */
 export type MissingContextMembers = Exclude<ContextMemberName, keyof QuonEditorContext>

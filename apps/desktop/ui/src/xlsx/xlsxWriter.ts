@@ -87,7 +87,7 @@ export function xlsxFileName(name: string): string {
   return `${name.replace(/[\\/:*?"<>|]/g, '_')}.xlsx`
 }
 
-/** Builds the workbook and hands it to the web view as a download. */
-export function writeXlsx(fileName: string, headers: readonly string[], rows: ReadonlyArray<readonly string[]>): void {
-  saveDownload(buildXlsx(headers, rows), xlsxFileName(fileName), XLSX_MEDIA_TYPE)
+/** Builds the workbook and offers it to the user as a file (see `saveDownload` for the answer). */
+export function writeXlsx(fileName: string, headers: readonly string[], rows: ReadonlyArray<readonly string[]>): Promise<string | null> {
+  return saveDownload(buildXlsx(headers, rows), xlsxFileName(fileName), XLSX_MEDIA_TYPE)
 }

@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { buildXlsx, readXlsxRows, writeXlsx, xlsxFileName, XlsxError } from '../../src/xlsx'
+import { base64ToBytes } from '../../src/host/wire'
 import { runPython } from './python'
 
 /** Every part of a workbook, read back with Python's zipfile and checked with its XML parser. */
@@ -103,5 +104,30 @@ describe('writeXlsx', () => {
     expect(revoke).toHaveBeenCalledWith('blob:workbook')
     vi.useRealTimers()
     expect(await readXlsxRows(new Uint8Array(await created[0].arrayBuffer()))).toEqual([['h1'], ['v1']])
+  })
+
+  it('inside the desktop host asks the host to save the workbook instead of a link the web view would refuse', async () => {
+    const calls: { cmd: string; args: Record<string, unknown> }[] = []
+    const answers: unknown[] = ['/home/u/工序.xlsx', null]
+    Object.assign(window, {
+      __TARNVALE__: { label: 'main' },
+      webkit: { messageHandlers: { host: { postMessage: async (text: string) => {
+        calls.push(JSON.parse(text))
+        return JSON.stringify({ ok: true, value: answers.shift() })
+      } } } },
+    })
+    const click = vi.spyOn(HTMLAnchorElement.prototype, 'click')
+    try {
+      expect(await writeXlsx('工序', ['h1'], [['v1']])).toBe('/home/u/工序.xlsx')
+      expect(await writeXlsx('工序', ['h1'], [['v1']])).toBeNull()
+      expect(click).not.toHaveBeenCalled()
+      expect(calls[0].cmd).toBe('save_download')
+      expect(calls[0].args.fileName).toBe('工序.xlsx')
+      const data = base64ToBytes((calls[0].args.data as { $bytes: string }).$bytes)
+      expect(await readXlsxRows(data)).toEqual([['h1'], ['v1']])
+    } finally {
+      delete (window as { __TARNVALE__?: unknown }).__TARNVALE__
+      delete (window as { webkit?: unknown }).webkit
+    }
   })
 })
