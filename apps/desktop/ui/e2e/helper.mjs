@@ -103,6 +103,7 @@ async function startWindowManager(env) {
     if (/window id/.test(root)) return wm
     await sleep(25)
   }
+  await stop(wm)
   throw new Error('openbox did not take the display')
 }
 
@@ -250,7 +251,11 @@ export async function startApp({ args = [], env: extraEnv = {}, width = 1440, he
   const { xvfb, display } = await startXvfb(width, height)
   const env = { ...process.env, ...folders.env, ...extraEnv, DISPLAY: display, GDK_BACKEND: 'x11', NO_AT_BRIDGE: '1' }
   delete env.WAYLAND_DISPLAY
-  const wm = await startWindowManager(env)
+  // A display left running would keep the test file's process alive after its last test.
+  const wm = await startWindowManager(env).catch(async (error) => {
+    await stop(xvfb)
+    throw error
+  })
   const tearDown = async () => {
     await stop(wm)
     await stop(xvfb)
