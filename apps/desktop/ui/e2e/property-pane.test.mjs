@@ -178,6 +178,18 @@ describe('the property pane', () => {
     assert.ok((await paneText()).includes('属性窗格'))
   })
 
+  test('the 数据 tab lists the document\'s data and hands its editing to the product properties dialog', async () => {
+    await js(driver, '[...document.querySelectorAll(".quon-props__tab")].find((b) => b.textContent.trim() === "数据").click()')
+    await waitFor(driver, 'return document.querySelector(".data-panel")?.offsetParent')
+    assert.match(await js(driver, 'return document.querySelector("[data-role=\'data-count\']").textContent'), /^\d+ 项数据$/)
+    await js(driver, 'document.querySelector("[data-command=\'data-edit\']").click()')
+    await waitFor(driver, 'return document.querySelector(".product-props-dialog")?.offsetParent')
+    await js(driver, 'document.querySelector(".product-props-dialog .el-dialog__headerbtn, .product-props-dialog [aria-label=Close]")?.click()')
+    await waitFor(driver, 'return !document.querySelector(".product-props-dialog")?.offsetParent')
+    await js(driver, '[...document.querySelectorAll(".quon-props__tab")].find((b) => b.textContent.trim() === "属性").click()')
+    await waitFor(driver, 'return document.querySelector(".quon-props__body")')
+  })
+
   test('a text block: its panel shows, and a shading preset paints it', async () => {
     await selectOnPage('text', 'text')
     await expectFields(['名称', 'X (mm)', 'Y (mm)', '宽 (mm)', '高 (mm)', '内边距 左右 / 上下 (mm)', '边框', '线宽', '圆角', '背景颜色'])

@@ -7,6 +7,7 @@ import TextProps from './TextProps.vue'
 import DrawingProps from './DrawingProps.vue'
 import ImageProps from './ImageProps.vue'
 import FormFieldProps from './FormFieldProps.vue'
+import DataPanel from '../dataeditors/DataPanel.vue'
 
 /** Kind panels shown inside the common block frame; a kind without one shows the frame alone. */
 export const BLOCK_KIND_VIEWS: Partial<Record<BlockPanel, Component>> = {
@@ -26,5 +27,5 @@ export function selectionView(choice: PanelChoice): Component | null {
   return null
 }
 
-/** The data tab's view; the tab shows only once one is set. */
-export const SHARED_DATA_VIEW: { view: Component | null } = { view: null }
+/** The data tab's view; the tab shows only while one is set. */
+export const SHARED_DATA_VIEW: { view: Component | null } = { view: DataPanel }
