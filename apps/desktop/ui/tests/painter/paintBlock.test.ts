@@ -143,6 +143,19 @@ describe('shapes', () => {
     expect(path).toMatchObject(expected)
     for (const key of absent) expect(path).not.toHaveProperty(key)
   })
+
+  it.each([
+    ['a missing path draws the default square, filled', null, 'M 9.6 4.8 L 70.4 4.8 L 70.4 35.2 L 9.6 35.2 L 9.6 4.8 Z', true],
+    ['an open path is never filled', { closed: false, nodes: [{ x: 0, y: 0 }, { x: 1, y: 0 }, { x: 1, y: 1 }] }, 'M 0 0 L 80 0 L 80 40', false],
+    ['contours fill with the even-odd rule', { nodes: [], contours: [[{ x: 0, y: 0 }, { x: 1, y: 0 }, { x: 0, y: 1 }], [{ x: 0.1, y: 0.1 }, { x: 0.2, y: 0.1 }, { x: 0.1, y: 0.2 }]] },
+      'M 0 0 L 80 0 L 0 40 L 0 0 Z M 8 4 L 16 4 L 8 8 L 8 4 Z', true],
+  ])('free paths: %s', (_name, shapePath, expected, filled) => {
+    const [path] = ofTag(paint(shape({ shape: 'customPath', shapePath, shapeFill: '#eee', shapeStroke: '#123' }), { shapes: true }), 'Path')
+    expect(path.path).toBe(expected)
+    expect(path.windingRule).toBe('evenodd')
+    if (filled) expect(path.fill).toBe('#eee')
+    else expect(path).not.toHaveProperty('fill')
+  })
 })
 
 describe('drawings and images', () => {
