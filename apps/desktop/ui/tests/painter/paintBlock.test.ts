@@ -152,7 +152,7 @@ describe('shapes', () => {
   ])('free paths: %s', (_name, shapePath, expected, filled) => {
     const [path] = ofTag(paint(shape({ shape: 'customPath', shapePath, shapeFill: '#eee', shapeStroke: '#123' }), { shapes: true }), 'Path')
     expect(path.path).toBe(expected)
-    expect(path.windingRule).toBe('evenodd')
+    expect((path as { windingRule?: string }).windingRule).toBe('evenodd')
     if (filled) expect(path.fill).toBe('#eee')
     else expect(path).not.toHaveProperty('fill')
   })
