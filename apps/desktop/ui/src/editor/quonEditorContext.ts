@@ -19,6 +19,7 @@ import type { FillMarkMembers } from './data/fillMarkMembers'
 import type { FormFieldInsertionMembers } from './data/formFieldInsertion'
 import type { FormFieldSelectionMembers } from './data/formFieldSelection'
 import type { InsertionMembers } from './insertion/insertionMembers'
+import type { ShapePathMembers } from './blocks/shapePathMembers'
 
 /**
  * The editor context: one object per editor instance, created once and never
@@ -44,7 +45,8 @@ export interface QuonEditorContext
     FillMarkMembers,
     FormFieldInsertionMembers,
     FormFieldSelectionMembers,
-    InsertionMembers {}
+    InsertionMembers,
+    ShapePathMembers {}
 
 /** Members of the full table that no module contributes yet. */
 export type MissingContextMembers = Exclude<ContextMemberName, keyof QuonEditorContext>
