@@ -136,6 +136,9 @@ describe('shapes', () => {
     [{ shapeStroke: undefined, shapeStrokeWidth: 0 }, { stroke: '#3370ff', strokeWidth: 1.4 }, ['fill']],
     [{ shapeGradient: { type: 'radial', angle: 45, stops: [{ offset: 0, color: '#fff' }, { offset: 2, color: '#000' }] }, shapeFill: '#eee' },
       { fill: { type: 'radial', rotation: 45, stops: [{ offset: 0, color: '#fff' }, { offset: 1, color: '#000' }] } }, []],
+    // A linear gradient runs left to right at 0°, as the shape layer's SVG draws it; 90° turns it downwards.
+    [{ shapeGradient: { type: 'linear', angle: 0, stops: [{ offset: 0, color: '#fff' }] } },
+      { fill: { type: 'linear', rotation: 0, from: { x: 0, y: 0.5, type: 'percent' }, to: { x: 1, y: 0.5, type: 'percent' } } }, []],
   ])('%j paints %j', (extra, expected, absent) => {
     const block = shape(extra)
     if (!('shapeStroke' in extra) || extra.shapeStroke === undefined) delete (block.block as Record<string, unknown>).shapeStroke
