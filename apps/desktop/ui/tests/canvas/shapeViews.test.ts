@@ -164,6 +164,17 @@ describe('free path view', () => {
     else expect((patches[0] as { shapePath: ShapePath }).shapePath.nodes).toHaveLength(left)
   })
 
+  it('Delete typed into a field is left to the field', () => {
+    const { el, patches } = mount(view, { block: free(null), widthPx: 100, heightPx: 50, active: true })
+    pointer('pointerdown', 0, 0, el.querySelectorAll('.quon-path-node')[0])
+    pointer('pointerup', 0, 0)
+    const input = document.createElement('input')
+    document.body.appendChild(input)
+    input.dispatchEvent(new KeyboardEvent('keydown', { key: 'Backspace', bubbles: true, cancelable: true }))
+    expect(patches).toHaveLength(0)
+    expect(selectedPathNode.value).not.toBeNull()
+  })
+
   it('edits the ring of a contour that was picked', () => {
     const square = (a: number, b: number) => [{ x: a, y: a }, { x: b, y: a }, { x: b, y: b }, { x: a, y: b }]
     const { el, patches } = mount(view, { block: free({ nodes: [], contours: [square(0, 1), square(0.25, 0.75)] }), widthPx: 100, heightPx: 100, active: true })
