@@ -14,6 +14,7 @@ import { createGroupMembers, type GroupGestures } from './selection/groupMembers
 import { createUndoMembers } from './undo/undoMembers'
 import { createBlockMembers } from './blocks/blockMembers'
 import { createArrangeMembers } from './blocks/arrangeMembers'
+import { createShapePathMembers } from './blocks/shapePathMembers'
 import { createRotation, type RotationGestures } from './blocks/rotation'
 import { createBlockGestures, type BlockGestures } from './blocks/canvasGestures'
 import { createCreation, type CreationGestures } from './blocks/creationGestures'
@@ -177,6 +178,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...templatePages.members,
     ...processList.members,
     ...productProps.members,
+    ...createShapePathMembers(core),
   }
   const gestures: EditorGestures = {
     ...groups.gestures,

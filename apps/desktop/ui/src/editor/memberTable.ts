@@ -176,6 +176,8 @@ export const CONTEXT_MEMBER_OWNERS = {
   zoomOut: 'frame',
   zoomFit: 'frame',
   toggleRight: 'frame',
+  canMergeShapes: 'selection',
+  mergeSelectedShapes: 'selection',
 } as const
 
 export type ContextMemberName = keyof typeof CONTEXT_MEMBER_OWNERS

@@ -22,6 +22,7 @@ import type { InsertionMembers } from './insertion/insertionMembers'
 import type { TemplatePageMembers } from './templates/templatePageMembers'
 import type { ProcessListMembers } from './templates/processListMembers'
 import type { ProductPropsMembers } from './dataEditors/productPropsMembers'
+import type { ShapePathMembers } from './blocks/shapePathMembers'
 
 /**
  * The editor context: one object per editor instance, created once and never
@@ -50,7 +51,8 @@ export interface QuonEditorContext
     InsertionMembers,
     TemplatePageMembers,
     ProcessListMembers,
-    ProductPropsMembers {}
+    ProductPropsMembers,
+    ShapePathMembers {}
 
 /** Members of the full table that no module contributes yet. */
 export type MissingContextMembers = Exclude<ContextMemberName, keyof QuonEditorContext>

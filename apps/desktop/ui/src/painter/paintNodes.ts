@@ -39,6 +39,9 @@ export interface PaintImage {
 export interface GradientPaint {
   type: string
   rotation: number
+  /** End points as fractions of the painted box; without them the scene's default direction applies. */
+  from?: { x: number; y: number; type: 'percent' }
+  to?: { x: number; y: number; type: 'percent' }
   stops: Array<{ offset: number; color: string }>
 }
 

@@ -26,7 +26,9 @@ function outlineBox(name: string, w: number, h: number, stored: unknown, inset: 
  * The SVG path of a preset stretched over a w by h box. `horizontal` draws a straight line preset
  * lying flat through the box; `inset` leaves the small margins of a gallery icon.
  */
-export function shapeOutline(name: string, width: number, height: number, stored?: unknown, horizontal = false, inset = false): string {
+export function shapeOutline(presetName: string, width: number, height: number, stored?: unknown, horizontal = false, inset = false): string {
+  // "rtTriangle" is another stored name of the right triangle.
+  const name = presetName === 'rtTriangle' ? 'rightTriangle' : presetName
   const w = size(width)
   const h = size(height)
   const box = outlineBox(name, w, h, stored, inset)

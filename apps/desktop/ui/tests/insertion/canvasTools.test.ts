@@ -2,7 +2,9 @@ import { describe, expect, it } from 'vitest'
 import { cropDrag, fullPictureBox, type CropStart } from '../../src/canvas/interaction/cropDrag'
 import { groupFactor, groupResizePatches, type GroupMemberStart } from '../../src/canvas/interaction/groupResize'
 import { dragFlip, dragRotation } from '../../src/canvas/interaction/transformTools'
-import { drawnShape } from '../../src/canvas/interaction/shapeDrawing'
+import { drawingOrigin, drawnShape } from '../../src/canvas/interaction/shapeDrawing'
+import { laidOut } from '../canvas/canvasFixture'
+import { box, section } from '../editor-core/fixtures'
 import type { BlockRecord } from '../../src/model/types'
 
 // A 100 x 50 mm block at (50, 40) showing the whole picture (so the full picture is 100 x 50 mm).
@@ -116,5 +118,21 @@ describe('drawing a shape with the pointer', () => {
     ['a click with a line gives 30 mm at 0°', 'lineArrowBoth', at(50, 40), { x: 50.5, y: 40 }, { section: 1, x: 50, y: 37, w: 30, h: 6, rotation: 0, lineHorizontal: true }],
   ] as const)('%s', (_n, preset, start, end, expected) => {
     expect(drawnShape(preset, start, end)).toEqual(expected)
+  })
+})
+
+describe('where a drawn shape starts', () => {
+  // A4 landscape pages with 15 mm margins; the first page's top left is at (0, 0).
+  const { metrics } = laidOut([section([box('a', 200, 150, 20, 10)])])
+  it.each([
+    ['a body press in the body', { x: 50, y: 100 }, null, null, { section: 0, x: 50, y: 100 }],
+    ['a press off the pages', { x: -20, y: 100 }, null, null, null],
+    ['a header press while the header is edited goes into the header', { x: 50, y: 5 }, 'header', 0, { section: 0, x: 35, y: -10, area: 'header' }],
+    ['a footer press while the footer is edited', { x: 40, y: 200 }, 'footer', 0, { section: 0, x: 25, y: 5, area: 'footer' }],
+    ['a body press while the header is edited cancels', { x: 50, y: 100 }, 'header', 0, null],
+    ['a footer press while the header is edited cancels', { x: 40, y: 200 }, 'header', 0, null],
+    ['a header press of another section cancels', { x: 50, y: 5 }, 'header', 3, null],
+  ] as const)('%s', (_n, from, field, section, expected) => {
+    expect(drawingOrigin(metrics, from, field, section)).toEqual(expected)
   })
 })

@@ -136,12 +136,28 @@ describe('shapes', () => {
     [{ shapeStroke: undefined, shapeStrokeWidth: 0 }, { stroke: '#3370ff', strokeWidth: 1.4 }, ['fill']],
     [{ shapeGradient: { type: 'radial', angle: 45, stops: [{ offset: 0, color: '#fff' }, { offset: 2, color: '#000' }] }, shapeFill: '#eee' },
       { fill: { type: 'radial', rotation: 45, stops: [{ offset: 0, color: '#fff' }, { offset: 1, color: '#000' }] } }, []],
+    // A linear gradient runs left to right at 0°, as the shape layer's SVG draws it; 90° turns it downwards.
+    [{ shapeGradient: { type: 'linear', angle: 0, stops: [{ offset: 0, color: '#fff' }] } },
+      { fill: { type: 'linear', rotation: 0, from: { x: 0, y: 0.5, type: 'percent' }, to: { x: 1, y: 0.5, type: 'percent' } } }, []],
   ])('%j paints %j', (extra, expected, absent) => {
     const block = shape(extra)
     if (!('shapeStroke' in extra) || extra.shapeStroke === undefined) delete (block.block as Record<string, unknown>).shapeStroke
     const [path] = ofTag(paint(block, { shapes: true }), 'Path')
     expect(path).toMatchObject(expected)
     for (const key of absent) expect(path).not.toHaveProperty(key)
+  })
+
+  it.each([
+    ['a missing path draws the default square, filled', null, 'M 9.6 4.8 L 70.4 4.8 L 70.4 35.2 L 9.6 35.2 L 9.6 4.8 Z', true],
+    ['an open path is never filled', { closed: false, nodes: [{ x: 0, y: 0 }, { x: 1, y: 0 }, { x: 1, y: 1 }] }, 'M 0 0 L 80 0 L 80 40', false],
+    ['contours fill with the even-odd rule', { nodes: [], contours: [[{ x: 0, y: 0 }, { x: 1, y: 0 }, { x: 0, y: 1 }], [{ x: 0.1, y: 0.1 }, { x: 0.2, y: 0.1 }, { x: 0.1, y: 0.2 }]] },
+      'M 0 0 L 80 0 L 0 40 L 0 0 Z M 8 4 L 16 4 L 8 8 L 8 4 Z', true],
+  ])('free paths: %s', (_name, shapePath, expected, filled) => {
+    const [path] = ofTag(paint(shape({ shape: 'customPath', shapePath, shapeFill: '#eee', shapeStroke: '#123' }), { shapes: true }), 'Path')
+    expect(path.path).toBe(expected)
+    expect((path as { windingRule?: string }).windingRule).toBe('evenodd')
+    if (filled) expect(path.fill).toBe('#eee')
+    else expect(path).not.toHaveProperty('fill')
   })
 })
 

@@ -45,7 +45,9 @@ describe('shape outlines', () => {
         expect(() => parsePath(d), `${name} ${w}x${h}`).not.toThrow()
       }
     }
-    expect(shapeOutline('rtTriangle', 10, 8)).toBe('M 0 0 L 10 0 L 10 8 L 0 8 Z')
+    // "rtTriangle" is a stored name of the right triangle, not an unknown name.
+    expect(shapeOutline('rtTriangle', 10, 8)).toBe(shapeOutline('rightTriangle', 10, 8))
+    expect(shapeOutline('noSuchShape', 10, 8)).toBe('M 0 0 L 10 0 L 10 8 L 0 8 Z')
   })
 
   it('writes coordinates with at most two decimals', () => {

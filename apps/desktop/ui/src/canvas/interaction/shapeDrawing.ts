@@ -3,6 +3,11 @@
 // leftwards or upwards.
 import { roundTo } from '../../model/coerce'
 import type { DrawnShape } from '../../editor/blocks/creationGestures'
+import type { HeaderFooterArea } from '../../model/types'
+import type { PageRecord } from '../../layout/pagination/pageRecord'
+import type { PageMetric } from '../pageArrangement'
+import type { MmPoint } from './flowEntries'
+import { bodyPoint, headerFooterPoint } from './hitTest'
 
 const STRAIGHT_LINES = new Set(['line', 'lineArrowEnd', 'lineArrowBoth'])
 const LINE_LIKE = new Set(['arc', 'bracePair', 'leftBrace', 'rightBrace', 'leftBracket', 'rightBracket'])
@@ -57,4 +62,21 @@ export function drawnShape(preset: string, start: { section: number; x: number; 
     flipX: mirrored && dx < 0 ? 180 : 0,
     flipY: mirrored && dy < 0 ? 180 : 0,
   }
+}
+
+/**
+ * Where a shape drawn from `from` starts, in the coordinates of the area it goes to: a body point,
+ * or while a header or footer is edited a point of that field (on a page of its section). Null
+ * when the press was elsewhere, which cancels the shape.
+ */
+export function drawingOrigin(
+  metrics: readonly PageMetric<PageRecord>[],
+  from: MmPoint,
+  field: HeaderFooterArea | null,
+  fieldSection: number | null,
+): { section: number; x: number; y: number; area?: HeaderFooterArea } | null {
+  if (!field) return bodyPoint(metrics, from)
+  const point = headerFooterPoint(metrics, from)
+  if (!point || point.field !== field || (fieldSection !== null && point.section !== fieldSection)) return null
+  return { section: point.section, x: point.x, y: point.y, area: field }
 }

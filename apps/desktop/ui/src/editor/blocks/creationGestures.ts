@@ -9,6 +9,7 @@ import { change, type EditorCore } from '../selection/editorCore'
 import { selectBlocks } from '../selection/selectBlocks'
 import { findBlock, removeEmptyGroupsFrom } from './blockTree'
 import { isProtected } from './protection'
+import { defaultFreePath } from '../../shapes/freePath'
 import { effectiveSize, round1, sectionFrame } from './sectionGeometry'
 
 /** The box the user drew for a new shape, as the canvas reports it. */
@@ -49,12 +50,6 @@ export interface CreationGestures {
 }
 
 export const SHAPE_HINT = '在画布上按住拖动绘制形状，按 Esc 取消。'
-const CUSTOM_PATH_SQUARE = [
-  { x: 0.12, y: 0.12 },
-  { x: 0.88, y: 0.12 },
-  { x: 0.88, y: 0.88 },
-  { x: 0.12, y: 0.88 },
-]
 
 const hasVisibleContent = (html: string): boolean =>
   richPlainText(html).trim() !== '' || html.includes(DATA_CHIP_CLASS) || hasFormFields(html)
@@ -127,7 +122,7 @@ export function createCreation(core: EditorCore): { members: ShapeMembers; gestu
           ...(drawn.flipX ? { flipX: drawn.flipX } : {}),
           ...(drawn.flipY ? { flipY: drawn.flipY } : {}),
           ...(drawn.headerFooterArea ? { headerFooterArea: drawn.headerFooterArea } : {}),
-          ...(preset === 'customPath' ? { shapePath: { closed: true, nodes: CUSTOM_PATH_SQUARE.map((n) => ({ ...n })) } } : {}),
+          ...(preset === 'customPath' ? { shapePath: defaultFreePath() } : {}),
         })
       },
       cancelShape() {

@@ -1,0 +1,3 @@
+import { presetComponent } from '../../presetComponent'
+
+export default presetComponent('leftBraceArrow')
