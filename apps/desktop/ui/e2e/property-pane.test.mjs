@@ -10,7 +10,7 @@ import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { Key } from 'selenium-webdriver'
 import { By } from 'selenium-webdriver'
-import { acceptThemeChoice, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { acceptThemeChoice, clickText, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -231,9 +231,8 @@ describe('the property pane', () => {
     assert.equal(await js(driver, 'return document.querySelector(\'.ce-props [data-field="轮廓"] input\').value'), '3.00')
   })
 
-  // Shape blocks are painted once the shape views land; until then the page shows only their frame.
-  test('a shape: a new fill colour shows on the page', { todo: 'shape blocks are not painted on the page yet' }, async () => {
-    await pageChangesWith('shape', () => inEditor(driver, 'editor.patchSelected({ shapeFill: "#1f5fbf" })'), `${blockOf('shape-1')}.shapeFill === '#1f5fbf'`)
+  test('a shape: a linear gradient chosen in its panel shows on the page', async () => {
+    await pageChangesWith('shape', () => clickText(driver, '.ce-props .el-radio-button', '线性渐变'), `${blockOf('shape-1')}.shapeGradient?.type === 'linear'`)
   })
 
   test('the section panel types the section and counts its pages; the page panel names and numbers the page', async () => {
