@@ -44,10 +44,24 @@ export interface PickerRequest {
   resolve(field: DataField | null): void
 }
 
+/** An open block picker: the kind of block wanted, the block being bound, and how it answers. */
+export interface BlockPickerRequest {
+  kind: string
+  selfId: string | null
+  resolve(pick: { key: string; path: string } | null): void
+}
+
 export interface DataFieldControl {
   members: DataFieldMembers
   /** The open picker, which the editor shows; null while none is open. */
   picker: Readonly<ShallowRef<PickerRequest | null>>
+  /** The open block picker (the picker in block mode); null while none is open. */
+  blockPicker: Readonly<ShallowRef<BlockPickerRequest | null>>
+  /**
+   * Asks the user for a block of a kind to bind to; resolves with its bind key
+   * and path, or null when the picker is closed without one.
+   */
+  pickBindSource(kind: string, selfId?: string | null): Promise<{ key: string; path: string } | null>
   /** Mount work: the other documents and the global attribute definitions. */
   mount(): Promise<void>
   activate(): void
@@ -71,6 +85,7 @@ export function createDataFields(core: EditorCore, deps: { editingPort(): TextEd
   const dataFields = shallowRef<ReadonlyMap<string, DataField>>(new Map())
   const otherDocs = shallowRef<DocumentRecord[]>([])
   const picker = shallowRef<PickerRequest | null>(null)
+  const blockPicker = shallowRef<BlockPickerRequest | null>(null)
   const otherTrees = new WeakMap<DocumentRecord, FieldNode>()
   let active = false
   let published = ''
@@ -139,6 +154,21 @@ export function createDataFields(core: EditorCore, deps: { editingPort(): TextEd
         },
       }
       picker.value = request
+    })
+  }
+
+  const pickBindSource = (kind: string, selfId: string | null = null): Promise<{ key: string; path: string } | null> => {
+    blockPicker.value?.resolve(null)
+    return new Promise((resolve) => {
+      const request: BlockPickerRequest = {
+        kind,
+        selfId,
+        resolve(pick) {
+          if (blockPicker.value === request) blockPicker.value = null
+          resolve(pick)
+        },
+      }
+      blockPicker.value = request
     })
   }
 
@@ -235,6 +265,8 @@ export function createDataFields(core: EditorCore, deps: { editingPort(): TextEd
   return {
     members,
     picker,
+    blockPicker,
+    pickBindSource,
     setAttributeValue,
     async mount() {
       const list = editorServices().listDocs
@@ -261,6 +293,7 @@ export function createDataFields(core: EditorCore, deps: { editingPort(): TextEd
     deactivate() {
       active = false
       picker.value?.resolve(null)
+      blockPicker.value?.resolve(null)
       closeFormPopup()
     },
     dispose() {
@@ -268,6 +301,7 @@ export function createDataFields(core: EditorCore, deps: { editingPort(): TextEd
       stopDocWatch()
       active = false
       picker.value?.resolve(null)
+      blockPicker.value?.resolve(null)
       releaseServices?.()
       releaseServices = null
     },
