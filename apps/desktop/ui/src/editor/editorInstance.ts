@@ -33,6 +33,8 @@ import { createFillMarks } from './data/fillMarkMembers'
 import { createFormFieldInsertion } from './data/formFieldInsertion'
 import { createFormFieldSelection } from './data/formFieldSelection'
 import { createInsertion, type InsertionDialogs, type InsertionGestures } from './insertion/insertionMembers'
+import { createPlacePoints, type PlacePoint, type PlacePointGestures } from './data/placePoints'
+import { withPlaceClips } from './data/placeAreas'
 
 /** The properties the shell gives an editor. */
 export interface QuonEditorProps {
@@ -53,9 +55,12 @@ export type EditorGestures = GroupGestures &
   ClipboardGestures &
   TextEditingRegistration &
   AreaGestures &
-  InsertionGestures & {
+  InsertionGestures &
+  PlacePointGestures & {
     /** The canvas's menu event: opens the page context menu. */
     openContextMenu(request: MenuRequest): void
+    /** Where the next new content goes, shown as the place caret. */
+    readonly placePoint: Readonly<Ref<PlacePoint | null>>
   }
 
 export interface QuonEditorEvents {
@@ -119,7 +124,12 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const active = ref(false)
   let loadStarted = false
 
-  const pagination = createPaginationMembers(doc, hooks.layout)
+  // In a filled document, blocks are laid out cut to the place areas of their section.
+  const layout = (d: DocumentRecord): PaginationResult => {
+    const result = hooks.layout(d)
+    return { ...result, pages: withPlaceClips(d, result.pages, isTemplate) }
+  }
+  const pagination = createPaginationMembers(doc, layout)
   const core = createEditorCore(isTemplate, doc, dirty, pagination.members.pages)
   const groups = createGroupMembers(core)
   const rotation = createRotation(core)
@@ -129,7 +139,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     templatePath: props.templatePath ?? '',
     templateName,
     docId: () => props.docId ?? '',
-    layout: hooks.layout,
+    layout,
     printSvg: props.printSvg,
   })
   const blockMembers = createBlockMembers(core)
@@ -137,7 +147,9 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const insertion = createInsertion(core)
   const clipboard = createClipboard(core, { ...blockMembers, pasteImage: insertion.gestures.pasteImage })
   const textStyles = createTextStyles(core, blockMembers)
-  const dataFields = createDataFields(core, { editingPort: textStyles.editingPort })
+  const places = createPlacePoints(core)
+  const placeDeps = { placePoint: () => places.placePoint.value, clearPlacePoint: () => places.clear() }
+  const dataFields = createDataFields(core, { editingPort: textStyles.editingPort, ...placeDeps })
   const formFields = createFormFieldSelection(core, { setAttributeValue: dataFields.setAttributeValue })
   const context: QuonEditorContext = {
     isTemplate,
@@ -159,10 +171,8 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...textStyles.members,
     ...dataFields.members,
     ...createFillMarks(core, { editingPort: textStyles.editingPort }),
-    // The place point is still kept by the canvas; until it reports one here, new fields go below the
-    // selection or to the next free place.
     ...formFields.members,
-    ...createFormFieldInsertion(core, { editingPort: textStyles.editingPort, placePoint: () => null, clearPlacePoint: () => {} }),
+    ...createFormFieldInsertion(core, { editingPort: textStyles.editingPort, ...placeDeps }),
     ...insertion.members,
   }
   const gestures: EditorGestures = {
@@ -176,6 +186,8 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...createAreaGestures(core),
     ...insertion.gestures,
     openContextMenu: (request) => frame.openContextMenu(request),
+    ...places.gestures,
+    placePoint: places.placePoint,
   }
 
   // Layout problems (a section clamped to its page limit) are told once each.
@@ -251,10 +263,12 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     },
     deactivate() {
       active.value = false
+      places.closeTypeHere()
       dataFields.deactivate()
     },
     dispose() {
       dataFields.dispose()
+      places.dispose()
       formFields.dispose()
       stopDirty()
       stopTitle()

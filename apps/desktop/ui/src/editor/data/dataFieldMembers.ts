@@ -18,13 +18,15 @@ import { notify } from '../notify'
 import { editorServices } from '../serviceAdapter'
 import { change, type EditorCore } from '../selection/editorCore'
 import { findBlock } from '../blocks/blockTree'
-import { areaY, nextFreeY, sectionFrame } from '../blocks/sectionGeometry'
+import { areaY, nextFreeY, round1, sectionFrame } from '../blocks/sectionGeometry'
 import { completePageIdentities } from '../sections/pageIdentity'
 import { selectBlocks } from '../selection/selectBlocks'
 import { createBlock } from '../../model/createBlock'
 import type { TextEditingPort } from '../textStyles/textTargets'
 import { planAttributeValue } from './attributeOwner'
 import { bindablesSignature, fieldsSignature } from './fieldSignature'
+import type { PlacePoint } from './placePoints'
+import { clamp } from '../../model/coerce'
 
 export type ObjectDataTarget = { type: 'doc' } | { type: 'section'; index: number } | { type: 'page'; section: number; seq: number } | { type: 'block' }
 
@@ -81,7 +83,14 @@ function chipOf(field: DataField): string {
   return dataChipHtml(key, shown, '', fn)
 }
 
-export function createDataFields(core: EditorCore, deps: { editingPort(): TextEditingPort | null }): DataFieldControl {
+export interface DataFieldDeps {
+  editingPort(): TextEditingPort | null
+  /** Where the last accepted press on the paper was, if anywhere. */
+  placePoint?(): PlacePoint | null
+  clearPlacePoint?(): void
+}
+
+export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFieldControl {
   const dataFields = shallowRef<ReadonlyMap<string, DataField>>(new Map())
   const otherDocs = shallowRef<DocumentRecord[]>([])
   const picker = shallowRef<PickerRequest | null>(null)
@@ -234,19 +243,21 @@ export function createDataFields(core: EditorCore, deps: { editingPort(): TextEd
         return
       }
       const doc = core.doc.value
-      const sectionIndex = core.activeSection.value
+      const area = core.areaEditing.value?.area ?? null
+      const point = area ? null : deps.placePoint?.() ?? null
+      const sectionIndex = point?.section ?? core.activeSection.value
       const section = doc?.pages[sectionIndex]
       if (!doc || !section) return
       const frame = sectionFrame(doc, section)
-      const area = core.areaEditing.value?.area ?? null
       const block = createBlock('text', {
-        x: area ? 0 : frame.margins.left,
-        y: area ? areaY(area, frame.margins, 8) : nextFreeY(doc, section),
+        x: area ? 0 : point ? round1(clamp(point.x, 0, frame.paperW - 12)) : frame.margins.left,
+        y: area ? areaY(area, frame.margins, 8) : point ? round1(point.y) : nextFreeY(doc, section),
         w: 0, h: 8, text: `<p>${html}</p>`, fontSize: 10.5, align: 'left', valign: 'top', layout: 'float', locked: false,
         ...(area ? { headerFooterArea: area } : {}),
       })
       change(core, () => section.blocks.push(block))
       selectBlocks(core, { section: sectionIndex, id: block.id }, [])
+      deps.clearPlacePoint?.()
     },
     async insertDataField() {
       const port = deps.editingPort()
