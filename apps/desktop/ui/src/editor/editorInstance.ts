@@ -61,6 +61,8 @@ export type EditorGestures = GroupGestures &
     openContextMenu(request: MenuRequest): void
     /** Where the next new content goes, shown as the place caret. */
     readonly placePoint: Readonly<Ref<PlacePoint | null>>
+    /** An option box pressed on the page: the option of that choice field toggled. */
+    toggleOption(ref: string, option: string): void
   }
 
 export interface QuonEditorEvents {
@@ -188,6 +190,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     openContextMenu: (request) => frame.openContextMenu(request),
     ...places.gestures,
     placePoint: places.placePoint,
+    toggleOption: (ref, option) => dataFields.toggleOption(ref, option),
   }
 
   // Layout problems (a section clamped to its page limit) are told once each.

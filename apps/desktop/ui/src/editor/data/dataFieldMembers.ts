@@ -10,7 +10,7 @@ import { dataChipHtml } from '../../fields/chips'
 import type { DataField } from '../../fields/dataField'
 import { setFieldMap } from '../../fields/fieldIndex'
 import { ownFieldServices, type DataFieldPickScope } from '../../fields/fieldServices'
-import { hasOptions, optionBoxText } from '../../fields/optionBoxes'
+import { chosenOptions, hasOptions, optionBoxText } from '../../fields/optionBoxes'
 import { closeFormPopup } from '../../fields/entry/popupState'
 import { fieldValue } from '../../fields/valueFunctions'
 import type { AttributeValue, DocumentRecord } from '../../model/types'
@@ -71,6 +71,18 @@ export interface DataFieldControl {
   dispose(): void
   /** Stores a value for a "self::" field; tells whether it could be set. */
   setAttributeValue(ref: string, value: string): boolean
+  /** The canvas's option toggle: one option of a choice field of this document chosen or dropped. */
+  toggleOption(ref: string, option: string): void
+}
+
+/**
+ * The value after toggling an option: a multiple choice adds or removes it, a
+ * single choice takes it, or drops it when it was the chosen one.
+ */
+export function toggledChoice(value: string, option: string, multiple: boolean): string {
+  const chosen = chosenOptions(value)
+  if (multiple) return (chosen.includes(option) ? chosen.filter((o) => o !== option) : [...chosen, option]).join(',')
+  return chosen.length === 1 && chosen[0] === option ? '' : option
 }
 
 export const NO_CARET_WARNING = '请先把光标放进文字块或表格单元格再插入数据'
@@ -279,6 +291,11 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     blockPicker,
     pickBindSource,
     setAttributeValue,
+    toggleOption(ref, option) {
+      const field = dataFields.value.get(ref)
+      if (!ref.startsWith('self::') || !hasOptions(field) || !field.options.includes(option)) return
+      setAttributeValue(ref, toggledChoice(String(field.value ?? ''), option, field.multiple === true))
+    },
     async mount() {
       const list = editorServices().listDocs
       const loads: Promise<unknown>[] = [loadDocAttrDefs()]
