@@ -144,13 +144,13 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     layout,
     printSvg: props.printSvg,
   })
-  const blockMembers = createBlockMembers(core)
+  const places = createPlacePoints(core)
+  const placeDeps = { placePoint: () => places.placePoint.value, clearPlacePoint: () => places.clear() }
+  const blockMembers = createBlockMembers(core, placeDeps)
   const frame = createFrame(core)
   const insertion = createInsertion(core)
   const clipboard = createClipboard(core, { ...blockMembers, pasteImage: insertion.gestures.pasteImage })
   const textStyles = createTextStyles(core, blockMembers)
-  const places = createPlacePoints(core)
-  const placeDeps = { placePoint: () => places.placePoint.value, clearPlacePoint: () => places.clear() }
   const dataFields = createDataFields(core, { editingPort: textStyles.editingPort, ...placeDeps })
   const formFields = createFormFieldSelection(core, { setAttributeValue: dataFields.setAttributeValue })
   const context: QuonEditorContext = {

@@ -117,6 +117,21 @@ describe('place points', () => {
   })
 })
 
+describe('new blocks at the place point', () => {
+  it.each([
+    ['a text block at the point', 'text', { x: 40, y: 45 }, { x: 40, y: 45, w: 0 }],
+    ['a table pressed by the right edge, pulled inside the content width', 'table', { x: 280, y: 45 }, { x: 272, y: 45, w: 20 }],
+    ['a table below the top margin when pressed above it', 'table', { x: 40, y: 5 }, { x: 40, y: 15, w: 242 }],
+  ])('%s', async (_what, kind, at, expected) => {
+    const { ctx, editor } = await openEditor(docOf([section([box('free', 10, 100)])]))
+    const s = sectionOf(ctx, 'free')
+    editor.gestures.pressPoint(s, at.x, at.y)
+    ctx.addBlock(kind)
+    expect(ctx.doc.value!.pages[s].blocks.at(-1)).toMatchObject({ kind, ...expected })
+    expect(editor.gestures.placePoint.value).toBeNull()
+  })
+})
+
 describe('clipping to place areas', () => {
   const lb = (x: number, y: number, w: number, h: number) => ({ block: { id: 'b', kind: 'shape' }, x, y, w, h }) as PageRecord['blocks'][number]
   const areas = [{ x: 0, y: 0, w: 50, h: 50 }, { x: 60, y: 0, w: 50, h: 50 }]
