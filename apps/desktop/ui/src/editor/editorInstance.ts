@@ -149,7 +149,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const blockMembers = createBlockMembers(core, placeDeps)
   const frame = createFrame(core)
   const insertion = createInsertion(core)
-  const clipboard = createClipboard(core, { ...blockMembers, pasteImage: insertion.gestures.pasteImage })
+  const clipboard = createClipboard(core, { ...blockMembers, pasteImage: insertion.gestures.pasteImage, ...placeDeps })
   const textStyles = createTextStyles(core, blockMembers)
   const dataFields = createDataFields(core, { editingPort: textStyles.editingPort, ...placeDeps })
   const formFields = createFormFieldSelection(core, { setAttributeValue: dataFields.setAttributeValue })
