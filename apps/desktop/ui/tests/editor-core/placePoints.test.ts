@@ -103,9 +103,12 @@ describe('place points', () => {
     await inserting
     expect(ctx.doc.value!.pages[s].blocks.at(-1)).toMatchObject({ x: 28, y: 60, text: expect.stringContaining('data-src="self::doc / 名称"') })
     expect(editor.gestures.placePoint.value).toBeNull()
-    // A press outside the place areas leaves no place point behind.
+    // A press outside the place areas leaves no place point behind, nor does a press that takes hold of
+    // an unlocked block (the reference's block just made at 28, 60).
     editor.gestures.pressPoint(s, 28, 60)
     editor.gestures.pressPoint(s, 150, 120)
+    expect(editor.gestures.placePoint.value).toBeNull()
+    editor.gestures.pressPoint(s, 29, 62)
     expect(editor.gestures.placePoint.value).toBeNull()
 
     editor.gestures.placeAt(s, 45, 22, 100, 120)

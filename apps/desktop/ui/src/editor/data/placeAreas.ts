@@ -94,6 +94,18 @@ export function acceptsPlacePoint(scope: PlaceScope, point: { section: number; x
   return pagePlaceAreas(page).some((r) => inside(r, point.x, localY))
 }
 
+/**
+ * Whether a body point lies on an unlocked body block of its page: a press
+ * there takes hold of the block instead of the paper (locked blocks count as
+ * the page's background).
+ */
+export function onUnlockedBlock(pages: readonly PageRecord[], point: { section: number; x: number; y: number }): boolean {
+  const page = pages.find((p) => p.section === point.section && point.y >= p.seq * p.h && point.y < (p.seq + 1) * p.h)
+  if (!page) return false
+  const localY = point.y - page.seq * page.h
+  return page.blocks.some((lb) => lb.block.locked !== true && lb.block.kind !== 'group' && inside(lb, point.x, localY))
+}
+
 function intersection(a: PlaceRect, b: PlaceRect): PlaceRect | null {
   const x = Math.max(a.x, b.x)
   const y = Math.max(a.y, b.y)

@@ -7,7 +7,7 @@ import { createBlock } from '../../model/createBlock'
 import { round1, sectionFrame } from '../blocks/sectionGeometry'
 import { change, type EditorCore } from '../selection/editorCore'
 import { selectBlocks } from '../selection/selectBlocks'
-import { acceptsPlacePoint } from './placeAreas'
+import { acceptsPlacePoint, onUnlockedBlock } from './placeAreas'
 import { startTypeHere, type TypeHere } from './typeHere'
 
 export interface PlacePoint {
@@ -95,7 +95,8 @@ export function createPlacePoints(core: EditorCore): PlacePointControl {
     gestures: {
       pressPoint(section, x, y) {
         const point = { section, x, y }
-        if (accepts(point)) {
+        // Only a press on the paper (or on locked content, its background) places anything.
+        if (accepts(point) && !onUnlockedBlock(core.pages.value, point)) {
           if (!typing) placePoint.value = point
         } else {
           clear()
