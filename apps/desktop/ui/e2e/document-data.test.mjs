@@ -422,8 +422,9 @@ describe('document data', () => {
     await waitFor(driver, `${EDITOR}; return editor && !editor.isTemplate && editor.doc.value && editor.doc.value.pages.some((s) => s.blocks.some((b) => b.fill === true))`, 20000)
     assert.equal(await inEditor(driver, 'return editor.save()'), false)
     await waitFor(driver, messageShown('还有必填项未填写：文字'))
-    const warned = await shot('docdata-required-fill.png')
+    // The message is transient: its place is read before the (slow) screenshot.
     const message = await rectOf('.el-message')
+    const warned = await shot('docdata-required-fill.png')
     assert.ok(inked(warned, message) > 30, `the warning is drawn: ${JSON.stringify(message)}`)
   })
 })
