@@ -378,7 +378,8 @@ describe('document data', () => {
     await sleep(500)
     const png = await shot('docdata-place-field.png')
     const field = await blockRect(made.id, page)
-    assert.ok(inked(png, field) > 20, `the form field is painted whole inside the place area: ${JSON.stringify(field)}`)
+    const laid = await inEditor(driver, `const l = editor.pages.value.flatMap((p) => p.blocks).find((b) => b.block.id === arguments[0]); return l && { clip: l.placeClip ?? null, text: l.block.text, locked: l.block.locked, fill: l.block.fill }`, made.id)
+    assert.ok(inked(png, field) > 20, `${JSON.stringify(laid)}: ` + `the form field is painted whole inside the place area: ${JSON.stringify(field)}`)
 
     // Outside the place frame the press places nothing, and no typing opens.
     await click(await onPage(page, 200, 150))

@@ -49,6 +49,8 @@ describe('place points', () => {
     vi.runAllTimers()
     const area = document.querySelector<HTMLTextAreaElement>('.quon-type-here')!
     expect(document.activeElement).toBe(area)
+    // It lies under the pointer, so it must let the next press through to the paper.
+    expect(area.style.pointerEvents).toBe('none')
     area.value = 'a<b'
     area.dispatchEvent(new Event('input'))
     const made = ctx.doc.value!.pages[s].blocks.at(-1)!

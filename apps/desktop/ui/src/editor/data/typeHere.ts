@@ -33,6 +33,8 @@ export function startTypeHere(position: { x: number; y: number }, commit: (text:
     resize: 'none',
     overflow: 'hidden',
     zIndex: '2000',
+    // It sits right under the pointer: the next press (a double-click's second one) must reach the paper.
+    pointerEvents: 'none',
   })
   let composing = false
   let closed = false
