@@ -3,7 +3,10 @@
 // blocks on two pages through the editor's insert command and its picker; changing its value in
 // the dialog makes both chips follow. A date form field takes a value from its calendar. A
 // template marks a required place area; a document made from it refuses to save while the place
-// is empty. Screenshots are checked at their regions.
+// is empty. The block picker refuses a table itself and a binding loop and takes another table;
+// an option box pressed on the page toggles its choice; a press in a place area of a section
+// governed by fill marks takes a form field there, while a click on free paper of another section
+// types a new block. Screenshots are checked at their regions.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
@@ -22,7 +25,8 @@ const fixtureEntry = `
 import { desktopFiles } from './src/files/index.ts'
 import { normaliseDocument } from './src/model/documentNormalise.ts'
 import { renderDataChips } from './src/fields/chips.ts'
-window.__dataFixture = { desktopFiles, normaliseDocument, renderDataChips }
+import { newFormField } from './src/fields/formField.ts'
+window.__dataFixture = { desktopFiles, normaliseDocument, renderDataChips, newFormField }
 `
 
 const DATE_FIELD = '<span class="quon-form" data-form="date" data-value="2024/3/5" data-w="30">2024/3/5</span>'
@@ -30,6 +34,37 @@ const DATE_FIELD = '<span class="quon-form" data-form="date" data-value="2024/3/
 // The editor of the shown tab, found through the mounted component tree (its canvas gets it as a prop).
 const EDITOR = `
 ${SHOWN_EDITOR}`
+// The canvas's gestures and the shown editor's own operations, found the same way.
+const GESTURES = `
+const seenG = new Set()
+const walkG = (v) => {
+  if (!v || typeof v !== 'object' || seenG.has(v)) return null
+  seenG.add(v)
+  const c = v.component
+  if (c) {
+    if (c.props && c.props.editor && c.props.gestures && c.vnode.el && c.vnode.el.offsetParent !== null) return c.props.gestures
+    return walkG(c.subTree)
+  }
+  if (Array.isArray(v.children)) for (const child of v.children) { const found = walkG(child); if (found) return found }
+  return null
+}
+const gestures = walkG(document.querySelector("#app")._vnode)
+`
+const OWNER = `
+const seenQ = new Set()
+const walkQ = (v) => {
+  if (!v || typeof v !== 'object' || seenQ.has(v)) return null
+  seenQ.add(v)
+  const c = v.component
+  if (c) {
+    if (c.exposed && c.exposed.pickBindSource && c.subTree && c.subTree.el && c.subTree.el.offsetParent !== null) return c.exposed
+    return walkQ(c.subTree)
+  }
+  if (Array.isArray(v.children)) for (const child of v.children) { const found = walkQ(child); if (found) return found }
+  return null
+}
+const owner = walkQ(document.querySelector("#app")._vnode)
+`
 const blockOf = (id) => `(editor.doc.value.pages.flatMap((s) => s.blocks).find((b) => b.id === ${JSON.stringify(id)}) ?? null)`
 const js = (driver, body, ...args) => driver.executeScript(body, ...args)
 const waitFor = (driver, script, timeout = 15000, ...args) => driver.wait(async () => Boolean(await js(driver, script, ...args)), timeout, script)
@@ -113,11 +148,27 @@ describe('document data', () => {
       const args = arguments
       return (async () => {
         const text = (id, y, html, extra = {}) => ({ id, kind: 'text', layout: 'float', x: 30, y, w: 90, h: 10, locked: false, text: html, ...extra })
+        const table = (id, y, extra = {}) => ({ id, kind: 'table', layout: 'float', x: 180, y, w: 60, h: 10, rows: [['甲', '乙']], colWidths: [30, 30], ...extra })
         const doc = road.normaliseDocument({
           title: '文档数据', paper: 'A4L',
           pages: [
-            { role: 'content', name: '第一节', blocks: [text('chip-a', 40, '<p>图号：</p>'), text('date-a', 80, '<p>日期：' + args[1] + '</p>', { fill: true })] },
+            {
+              role: 'content', name: '第一节',
+              blocks: [
+                text('chip-a', 40, '<p>图号：</p>'),
+                text('opt-a', 120, '<p><span class="quon-data" data-src="self::doc / 关重件类别">一般件</span></p>', { w: 120 }),
+                table('tab-a', 40, { name: '明细表' }), table('tab-b', 60, { name: '引用表', bind: 'self::tab-a' }), table('tab-c', 80, { name: '另表' }),
+              ],
+            },
             { role: 'content', name: '第二节', blocks: [text('chip-b', 40, '<p>图号：</p>')] },
+            // Governed by fill marks: new content only inside the fixed place frame.
+            {
+              role: 'content', name: '第三节',
+              blocks: [
+                text('date-a', 100, '<p>日期：' + args[1] + '</p>', { fill: true }),
+                { id: 'place-frame', kind: 'text', layout: 'float', x: 30, y: 30, w: 100, h: 50, text: '', fill: false, allowPlace: true, fixedHeight: true, borderWidth: 0.3 },
+              ],
+            },
           ],
         })
         await road.desktopFiles.writeDocumentFile(args[0], doc, 'doc', null)
@@ -134,6 +185,18 @@ describe('document data', () => {
   })
 
   test('an attribute defined through 更多 → 全局文档属性 is stored as the "doc-attrs" setting', async () => {
+    await js(driver, 'document.querySelector(\'.more-menu button[title="更多"]\').click()')
+    await waitFor(driver, 'return [...document.querySelectorAll(".el-dropdown-menu__item")].some((i) => i.offsetParent !== null && i.textContent.includes("关于软件"))')
+    const icons = await js(driver, `return [...document.querySelectorAll('.el-dropdown-menu__item')].filter((i) => i.offsetParent !== null).map((i) => [i.textContent.trim(), i.querySelector('svg')?.getAttribute('class') ?? ''])`)
+    assert.deepEqual(icons.map(([label, cls]) => [label, cls.split(' ').find((c) => c.startsWith('rovel-') && c !== 'rovel-icon')]), [
+      ['全局文档属性', 'rovel-setting'], ['检查更新', 'rovel-refresh'], ['关于软件', 'rovel-question'],
+    ])
+    await sleep(300)
+    const menuShot = await shot('docdata-more-menu.png')
+    const menu = await rectOf('.el-dropdown-menu')
+    assert.ok(inked(menuShot, menu) > 100, `the menu with its icons is drawn: ${JSON.stringify(menu)}`)
+    await js(driver, 'document.querySelector(\'.more-menu button[title="更多"]\').click()')
+    await sleep(400)
     await openAttrDialog()
     // The built-in list and one blank row.
     assert.equal(await js(driver, 'return document.querySelectorAll(".doc-attrs-dialog .doc-attrs-row").length'), 16)
@@ -212,7 +275,7 @@ describe('document data', () => {
   test('a date form field takes a day from its calendar', async () => {
     const page = await pageOf('date-a')
     await showPage(page)
-    await doubleClick(await onPage(page, 34, 83))
+    await doubleClick(await onPage(page, 34, 103))
     await waitFor(driver, `${EDITOR}; return editor.selectedIds.value.join() === 'date-a'`)
     await waitFor(driver, 'return document.querySelector(".quon-edit-layer .quon-form")')
     await js(driver, 'document.querySelector(".quon-edit-layer .quon-form").click()')
@@ -225,6 +288,117 @@ describe('document data', () => {
     await waitFor(driver, 'return !document.querySelector(".quon-ff-cal")')
     await waitFor(driver, `${EDITOR}; return ${blockOf('date-a')}.text.includes('data-value="2024/03/09"')`)
     await driver.switchTo().activeElement().sendKeys(Key.ESCAPE)
+  })
+
+  test('the block picker refuses the table itself and a binding loop, and takes another table', async () => {
+    const page = await pageOf('tab-a')
+    await showPage(page)
+    await js(driver, `${OWNER}; window.__bindPick = 'open'; owner.pickBindSource('table', 'tab-a').then((p) => (window.__bindPick = p))`)
+    await waitFor(driver, 'return [...document.querySelectorAll(".data-source-picker .picker-block")].some((r) => r.offsetParent !== null)')
+    assert.equal(await js(driver, 'return document.querySelector(".data-source-picker .el-dialog__title, .data-source-picker header").textContent.trim()'), '选择数据对象')
+    const rows = await js(driver, 'return [...document.querySelectorAll(".data-source-picker .picker-block")].map((r) => [r.cells[0].textContent, r.cells[1].textContent])')
+    assert.deepEqual(rows.map(([name]) => name).sort(), ['另表', '引用表', '明细表'].sort())
+    assert.ok(rows.every(([, type]) => type === '表格'))
+    const pickRow = (name) => js(driver, `[...document.querySelectorAll('.data-source-picker .picker-block')].find((r) => r.cells[0].textContent === arguments[0]).click()`, name)
+    await pickRow('明细表')
+    await sleep(200)
+    const png = await shot('docdata-block-picker.png')
+    const list = await rectOf('.data-source-picker .picker-list')
+    const tree = await rectOf('.data-source-picker .picker-tree')
+    assert.ok(inked(png, list) > 200 && inked(png, tree) > 100, `the tree and the list are drawn: ${JSON.stringify({ list, tree })}`)
+    assert.ok(tree.left + tree.width <= list.left + 1, 'the tree pane stands left of the list pane')
+    await clickText(driver, '.data-source-picker .el-button', '确认')
+    await waitFor(driver, messageShown('不能引用自己'))
+    await pickRow('引用表')
+    await clickText(driver, '.data-source-picker .el-button', '确认')
+    await waitFor(driver, messageShown('该对象引用了当前图元，继续引用会形成循环'))
+    assert.equal(await js(driver, 'return window.__bindPick'), 'open', 'refused picks keep the picker open')
+    await pickRow('另表')
+    await clickText(driver, '.data-source-picker .el-button', '确认')
+    await waitFor(driver, 'return window.__bindPick && window.__bindPick.key === "self::tab-c"')
+    await waitFor(driver, NO_OVERLAY)
+  })
+
+  test('an option box pressed on the page toggles its choice', async () => {
+    const page = await pageOf('opt-a')
+    await showPage(page)
+    const rect = await blockRect('opt-a', page)
+    // The option boxes are found as the pointer shows them: the hit layer's cursor turns into a hand.
+    const boxes = await js(driver, `
+      const layer = document.querySelector('.quon-hit-layer')
+      const r = arguments[0]
+      return (async () => {
+        // The first line of the block, a few heights tried.
+        for (let y = r.top + 4; y < r.top + 30; y += 4) {
+          const spans = []
+          let start = null
+          for (let x = r.left; x <= r.left + r.width; x += 3) {
+            layer.dispatchEvent(new PointerEvent('pointermove', { clientX: x, clientY: y, bubbles: true }))
+            await new Promise((done) => requestAnimationFrame(() => done()))
+            const on = layer.style.cursor === 'pointer'
+            if (on && start === null) start = x
+            if (!on && start !== null) { spans.push([start, x]); start = null }
+          }
+          if (spans.length > 0) {
+            layer.dispatchEvent(new PointerEvent('pointerleave', { bubbles: true }))
+            return { spans, y }
+          }
+        }
+        layer.dispatchEvent(new PointerEvent('pointerleave', { bubbles: true }))
+        return { spans: [], y: null }
+      })()
+    `, rect)
+    assert.equal(boxes.spans.length, 3, `three option boxes: ${JSON.stringify(boxes)}`)
+    const before = await shot('docdata-options-before.png')
+    const [a, b] = boxes.spans[1]
+    await click({ x: (a + b) / 2, y: boxes.y })
+    const value = `${EDITOR}; return (editor.doc.value.props.find((p) => p.name === '关重件类别') || {}).value`
+    await waitFor(driver, `${value} === '重要件'`)
+    await sleep(500)
+    const after = await shot('docdata-options-after.png')
+    assert.notEqual(region(after, rect), region(before, rect), 'the chosen box is painted anew')
+    // A double-click shortly after the toggle does not lock or open the block.
+    assert.equal(await inEditor(driver, 'return editor.selectedIds.value.length'), 0)
+    await click({ x: (a + b) / 2, y: boxes.y })
+    await waitFor(driver, `${value} === ''`)
+  })
+
+  test('a press in a place area takes a form field there; a click on free paper of another section types a block', async () => {
+    const page = await pageOf('place-frame')
+    await showPage(page)
+    await click(await onPage(page, 60, 50))
+    await waitFor(driver, `${GESTURES}; const p = gestures.placePoint.value; return p && Math.abs(p.x - 60) < 1.5 && Math.abs(p.y % 210 - 50) < 1.5`)
+    await waitFor(driver, 'return document.querySelector(".place-caret")')
+    const point = await js(driver, `${GESTURES}; return gestures.placePoint.value`)
+    await inEditor(driver, 'editor.insertFormField(window.__dataFixture.newFormField("text"))')
+    await waitFor(driver, `${EDITOR}; return editor.selectedBlock.value && editor.selectedBlock.value.fillType === 'form'`)
+    const made = await inEditor(driver, 'const b = editor.selectedBlock.value; return { x: b.x, y: b.y, fill: b.fill, id: b.id }')
+    assert.deepEqual({ x: made.x, y: made.y, fill: made.fill }, { x: point.x, y: point.y, fill: true })
+    await inEditor(driver, 'editor.selectMany([])')
+    await sleep(500)
+    const png = await shot('docdata-place-field.png')
+    const field = await blockRect(made.id, page)
+    const laid = await inEditor(driver, `const l = editor.pages.value.flatMap((p) => p.blocks).find((b) => b.block.id === arguments[0]); return l && { clip: l.placeClip ?? null, text: l.block.text, locked: l.block.locked, fill: l.block.fill }`, made.id)
+    assert.ok(inked(png, field) > 20, `${JSON.stringify(laid)}: ` + `the form field is painted whole inside the place area: ${JSON.stringify(field)}`)
+
+    // Outside the place frame the press places nothing, and no typing opens.
+    await click(await onPage(page, 200, 150))
+    await sleep(300)
+    assert.equal(await js(driver, `${GESTURES}; return gestures.placePoint.value`), null)
+    assert.equal(await js(driver, 'return !!document.querySelector(".quon-type-here")'), false)
+
+    const free = await pageOf('chip-b')
+    await showPage(free)
+    await click(await onPage(free, 150, 120))
+    await waitFor(driver, 'return document.activeElement && document.activeElement.matches(".quon-type-here")')
+    await driver.switchTo().activeElement().sendKeys('工')
+    await waitFor(driver, `${EDITOR}; const b = editor.selectedBlock.value; return b && b.text === '<p>工</p>'`)
+    await waitFor(driver, 'return document.querySelector(".quon-edit-layer [contenteditable=true]")')
+    const typed = await shot('docdata-type-here.png')
+    const layer = await rectOf('.quon-edit-layer .quon-block')
+    assert.ok(inked(typed, layer) > 10, `the typed block is open for typing: ${JSON.stringify(layer)}`)
+    await driver.switchTo().activeElement().sendKeys(Key.ESCAPE)
+    await waitFor(driver, 'return !document.querySelector(".quon-edit-layer")')
   })
 
   test('a template marks a required place area; a document made from it asks for the fill before saving', async () => {
@@ -249,8 +423,9 @@ describe('document data', () => {
     await waitFor(driver, `${EDITOR}; return editor && !editor.isTemplate && editor.doc.value && editor.doc.value.pages.some((s) => s.blocks.some((b) => b.fill === true))`, 20000)
     assert.equal(await inEditor(driver, 'return editor.save()'), false)
     await waitFor(driver, messageShown('还有必填项未填写：文字'))
-    const warned = await shot('docdata-required-fill.png')
+    // The message is transient: its place is read before the (slow) screenshot.
     const message = await rectOf('.el-message')
+    const warned = await shot('docdata-required-fill.png')
     assert.ok(inked(warned, message) > 30, `the warning is drawn: ${JSON.stringify(message)}`)
   })
 })

@@ -37,6 +37,8 @@ import { createInsertion, type InsertionDialogs, type InsertionGestures } from '
 import { createTemplatePages, type TemplatePageControl } from './templates/templatePageMembers'
 import { createProcessList, type ProcessListControl } from './templates/processListMembers'
 import { createProductProps, type ProductPropsControl } from './dataEditors/productPropsMembers'
+import { createPlacePoints, type PlacePoint, type PlacePointGestures } from './data/placePoints'
+import { withPlaceClips } from './data/placeAreas'
 
 /** The properties the shell gives an editor. */
 export interface QuonEditorProps {
@@ -57,9 +59,14 @@ export type EditorGestures = GroupGestures &
   ClipboardGestures &
   TextEditingRegistration &
   AreaGestures &
-  InsertionGestures & {
+  InsertionGestures &
+  PlacePointGestures & {
     /** The canvas's menu event: opens the page context menu. */
     openContextMenu(request: MenuRequest): void
+    /** Where the next new content goes, shown as the place caret. */
+    readonly placePoint: Readonly<Ref<PlacePoint | null>>
+    /** An option box pressed on the page: the option of that choice field toggled. */
+    toggleOption(ref: string, option: string): void
   }
 
 export interface QuonEditorEvents {
@@ -127,7 +134,12 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const active = ref(false)
   let loadStarted = false
 
-  const pagination = createPaginationMembers(doc, hooks.layout)
+  // In a filled document, blocks are laid out cut to the place areas of their section.
+  const layout = (d: DocumentRecord): PaginationResult => {
+    const result = hooks.layout(d)
+    return { ...result, pages: withPlaceClips(d, result.pages, isTemplate) }
+  }
+  const pagination = createPaginationMembers(doc, layout)
   const core = createEditorCore(isTemplate, doc, dirty, pagination.members.pages)
   const groups = createGroupMembers(core)
   const rotation = createRotation(core)
@@ -137,15 +149,17 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     templatePath: props.templatePath ?? '',
     templateName,
     docId: () => props.docId ?? '',
-    layout: hooks.layout,
+    layout,
     printSvg: props.printSvg,
   })
-  const blockMembers = createBlockMembers(core)
+  const places = createPlacePoints(core)
+  const placeDeps = { placePoint: () => places.placePoint.value, clearPlacePoint: () => places.clear() }
+  const blockMembers = createBlockMembers(core, placeDeps)
   const frame = createFrame(core)
   const insertion = createInsertion(core)
-  const clipboard = createClipboard(core, { ...blockMembers, pasteImage: insertion.gestures.pasteImage })
+  const clipboard = createClipboard(core, { ...blockMembers, pasteImage: insertion.gestures.pasteImage, ...placeDeps })
   const textStyles = createTextStyles(core, blockMembers)
-  const dataFields = createDataFields(core, { editingPort: textStyles.editingPort })
+  const dataFields = createDataFields(core, { editingPort: textStyles.editingPort, ...placeDeps })
   const templatePages = createTemplatePages(core, hooks.layout)
   const processList = createProcessList(core)
   const productProps = createProductProps(core)
@@ -170,10 +184,8 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...textStyles.members,
     ...dataFields.members,
     ...createFillMarks(core, { editingPort: textStyles.editingPort }),
-    // The place point is still kept by the canvas; until it reports one here, new fields go below the
-    // selection or to the next free place.
     ...formFields.members,
-    ...createFormFieldInsertion(core, { editingPort: textStyles.editingPort, placePoint: () => null, clearPlacePoint: () => {} }),
+    ...createFormFieldInsertion(core, { editingPort: textStyles.editingPort, ...placeDeps }),
     ...insertion.members,
     ...templatePages.members,
     ...processList.members,
@@ -191,6 +203,9 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...createAreaGestures(core),
     ...insertion.gestures,
     openContextMenu: (request) => frame.openContextMenu(request),
+    ...places.gestures,
+    placePoint: places.placePoint,
+    toggleOption: (ref, option) => dataFields.toggleOption(ref, option),
   }
 
   // Layout problems (a section clamped to its page limit) are told once each.
@@ -268,10 +283,12 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     },
     deactivate() {
       active.value = false
+      places.closeTypeHere()
       dataFields.deactivate()
     },
     dispose() {
       dataFields.dispose()
+      places.dispose()
       formFields.dispose()
       stopDirty()
       stopTitle()

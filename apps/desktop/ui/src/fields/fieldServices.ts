@@ -8,6 +8,12 @@ import type { DataField } from './dataField'
 export interface DataFieldPickScope {
   sectionIndex?: number
   pageIndex?: number
+  /** The current source (reference or label), picked again when the picker opens. */
+  selected?: string
+  /** The current value function, kind and number joined by ":". */
+  fn?: string
+  /** Value type keys the pick may have; empty or absent: any. */
+  allowTypes?: string[]
 }
 
 export interface FieldServices {

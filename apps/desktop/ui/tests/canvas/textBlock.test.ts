@@ -2,6 +2,7 @@
 import { afterEach, describe, expect, it } from 'vitest'
 import { createApp, h, nextTick, ref } from 'vue'
 import TextBlock from '../../src/canvas/blocks/TextBlock.vue'
+import QuonBlock from '../../src/canvas/blocks/QuonBlock.vue'
 import { blankBeforeCaret, committedText, htmlAfterCaret } from '../../src/canvas/blocks/textEditing'
 import { frameStyle, safeColour } from '../../src/canvas/blocks/frameStyle'
 import { normaliseBlock } from '../../src/model/blockNormalise'
@@ -64,10 +65,11 @@ describe('block frame colours', () => {
 })
 
 describe('the live text view', () => {
-  function mount(text: string) {
+  function mount(text: string, extra: Record<string, unknown> = {}) {
     const patches: Partial<BlockRecord>[] = []
     const enters: string[] = []
-    const block = ref(normaliseBlock({ id: 't', kind: 'text', x: 0, y: 0, w: 60, h: 10, text, locked: false }) as BlockRecord)
+    const grows: number[] = []
+    const block = ref(normaliseBlock({ id: 't', kind: 'text', x: 0, y: 0, w: 60, h: 10, text, locked: false, ...extra }) as BlockRecord)
     const host = document.createElement('div')
     document.body.appendChild(host)
     createApp({
@@ -77,11 +79,41 @@ describe('the live text view', () => {
           scale: 1,
           onPatch: (p: Partial<BlockRecord>) => patches.push(p),
           onEnter: (html: string) => enters.push(html),
+          onGrow: (delta: number) => grows.push(delta),
         }),
     }).mount(host)
     const edit = host.querySelector('.quon-text-edit') as HTMLElement
-    return { patches, enters, edit, block }
+    return { patches, enters, grows, edit, block }
   }
+
+  const FIELD = '<p>备注：<span class="quon-form" data-form="textarea" data-value="旧">旧</span></p>'
+
+  it.each([
+    ['a fill block takes a value', { fill: true }, true],
+    ['ordinary content of a document does not', {}, false],
+    ['a locked fill block does not', { fill: true, locked: true }, false],
+  ])('a click on a form field: %s', async (_what, extra, opens) => {
+    const { edit } = mount(FIELD, extra)
+    await nextTick()
+    edit.querySelector<HTMLElement>('.quon-form')!.click()
+    expect(!!edit.querySelector('.quon-ff-inplace')).toBe(opens)
+  })
+
+  it('typing into a field\'s own box is not written back until the field commits; a growing box is reported', async () => {
+    const { edit, patches, grows } = mount(FIELD, { fill: true })
+    await nextTick()
+    edit.querySelector<HTMLElement>('.quon-form')!.click()
+    const box = edit.querySelector<HTMLTextAreaElement>('.quon-ff-inplace')!
+    box.value = '新的\n两行'
+    box.dispatchEvent(new Event('input', { bubbles: true }))
+    expect(patches).toEqual([])
+    expect(grows).toHaveLength(1)
+    expect(edit.querySelector('.quon-ff-inplace')).toBe(box)
+    box.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', ctrlKey: true, bubbles: true, cancelable: true }))
+    await new Promise((r) => setTimeout(r, 0))
+    expect(patches).toHaveLength(1)
+    expect(patches[0].text).toContain('data-value="新的')
+  })
 
   it('shows the stored text with its chip as a non-editable island', async () => {
     const { edit } = mount(`<p>编号：${CHIP}</p>`)
@@ -125,5 +157,35 @@ describe('the live text view', () => {
     edit.dispatchEvent(middle)
     expect(middle.defaultPrevented).toBe(false)
     expect(enters).toHaveLength(1)
+  })
+})
+
+describe('the block frame around a growing form field', () => {
+  it('grows with the field and follows the block again once the text is committed', async () => {
+    const block = ref(
+      normaliseBlock({ id: 't', kind: 'text', x: 0, y: 0, w: 60, h: 10, fill: true, locked: false, text: '<p><span class="quon-form" data-form="textarea" data-value="">x</span></p>' }) as BlockRecord,
+    )
+    const host = document.createElement('div')
+    document.body.appendChild(host)
+    createApp({
+      render: () => h(QuonBlock, { block: block.value, scale: 1, selected: true, flow: true, onPatch: (p: Partial<BlockRecord>) => (block.value = { ...block.value, ...p }) }),
+    }).mount(host)
+    await nextTick()
+    const frame = host.querySelector<HTMLElement>('.quon-block')!
+    const before = frame.style.height
+    host.querySelector<HTMLElement>('.quon-form')!.click()
+    const box = host.querySelector<HTMLTextAreaElement>('.quon-ff-inplace')!
+    Object.defineProperty(box, 'scrollHeight', { configurable: true, get: () => 80 })
+    box.value = '一\n二\n三'
+    box.dispatchEvent(new Event('input', { bubbles: true }))
+    await nextTick()
+    // The frame had no laid-out height here, so it grows from 0 by the box's growth.
+    expect(frame.style.height).toBe('80px')
+    box.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }))
+    box.blur()
+    await new Promise((r) => setTimeout(r, 0))
+    block.value = { ...block.value, text: '<p>changed</p>' }
+    await nextTick()
+    expect(frame.style.height).toBe(before)
   })
 })

@@ -4,7 +4,7 @@ import { nextTick } from 'vue'
 import { bindPath } from '../../src/binding'
 import { fieldMapVersion, newFormField, pickDataField, readFormField, renderDataChips, resolveField, setAttributeValue, writeFormField } from '../../src/fields'
 import { docAttrDefs } from '../../src/docattrs'
-import { NO_CARET_WARNING } from '../../src/editor/data/dataFieldMembers'
+import { NO_CARET_WARNING, toggledChoice } from '../../src/editor/data/dataFieldMembers'
 import { docOf, openEditor, resetEnvironment, section, warnings } from './fixtures'
 
 afterEach(resetEnvironment)
@@ -146,5 +146,46 @@ describe('references and addable data', () => {
     ctx.setObjectDataAddable({ type: 'section', index: 9 }, true)
     ctx.undo()
     expect(ctx.doc.value!.dataAddable).not.toBe(true)
+  })
+})
+
+describe('toggling an option on the canvas', () => {
+  it.each([
+    ['a single choice takes the option', '甲', '乙', false, '乙'],
+    ['a single choice drops the chosen option', '乙', '乙', false, ''],
+    ['a multiple choice adds an option', '甲；丙', '乙', true, '甲,丙,乙'],
+    ['a multiple choice removes an option', '甲|乙, 丙', '乙', true, '甲,丙'],
+  ])('%s', (_what, value, option, multiple, next) => {
+    expect(toggledChoice(value, option, multiple)).toBe(next)
+  })
+
+  it('stores the choice of a field of this document with an undo step, and leaves other documents alone', async () => {
+    const other = docOf([section([])], { id: 'd2', title: '另一份', props: [{ name: '等级', type: 'option', value: '甲', options: ['甲', '乙'] }] })
+    const doc = docOf([section([])], { props: [{ name: '等级', type: 'option', value: '甲', options: ['甲', '乙'] }] })
+    const { ctx, editor } = await openEditor(doc, { services: { listDocs: () => [other] } })
+    await editor.dataFields.mount()
+    editor.activate()
+    await nextTick()
+    const value = () => ctx.doc.value!.props.find((p) => p.name === '等级')?.value
+    editor.gestures.toggleOption('self::doc / 等级', '乙')
+    await nextTick()
+    expect(value()).toBe('乙')
+    editor.gestures.toggleOption('self::doc / 等级', '乙')
+    await nextTick()
+    expect(value()).toBe('')
+    ctx.undo()
+    await nextTick()
+    expect(value()).toBe('乙')
+    // An option the field does not offer, and a field of another document, change nothing.
+    editor.gestures.toggleOption('self::doc / 等级', '丙')
+    editor.gestures.toggleOption('d2::doc / 等级', '乙')
+    await nextTick()
+    expect(value()).toBe('乙')
+    expect(other.props[0].value).toBe('甲')
+    // The built-in "关重件类别" is a choice the document does not hold yet: its entry is made.
+    editor.gestures.toggleOption('self::doc / 关重件类别', '关键件')
+    await nextTick()
+    expect(ctx.doc.value!.props.find((p) => p.name === '关重件类别')).toMatchObject({ value: '关键件', options: ['一般件', '重要件', '关键件'] })
+    editor.dispose()
   })
 })

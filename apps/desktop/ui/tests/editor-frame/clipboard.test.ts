@@ -123,6 +123,18 @@ describe('copy and paste in the editor', () => {
     expect(copies.map((b) => b.id)).not.toContain('a')
   })
 
+  it('pastes at the place point of a press, into its section, and uses the point up', async () => {
+    const { ctx, editor } = await openEditor(docOf([section([box('a', 40, 50)]), section([box('z', 10, 10)])]), { template: true, whole: true })
+    const at = (id: string) => ctx.doc.value!.pages.findIndex((s) => s.blocks.some((b) => b.id === id))
+    ctx.selectBlockById(at('a'), 'a')
+    await ctx.copyBlock()
+    ctx.selectMany([])
+    editor.gestures.pressPoint(at('z'), 100, 120)
+    await ctx.pasteBlock()
+    expect(ctx.doc.value!.pages[at('z')].blocks.slice(1).map((b) => [b.x, b.y])).toEqual([[100, 120]])
+    expect(editor.gestures.placePoint.value).toBeNull()
+  })
+
   it('pastes into the edited header with its bottom on the body edge', async () => {
     const { editor, ctx } = await openEditor(docOf([section([box('a', 40, 50, 20, 8)])]), { template: true, whole: true })
     ctx.selectBlockById(0, 'a')

@@ -30,18 +30,34 @@ export function areaEditable(core: EditorCore, section: number, block: BlockReco
   return !!editing && editing.area === block.headerFooterArea && (editing.section === null || editing.section === section)
 }
 
-function newBlock(doc: DocumentRecord, core: EditorCore, sectionIndex: number, kind: 'text' | 'table', size: { rows?: number; cols?: number }): BlockRecord {
+/** A press on the paper that new content goes to: section strip coordinates. */
+export interface BlockPlace {
+  section: number
+  x: number
+  y: number
+}
+
+function newBlock(
+  doc: DocumentRecord,
+  core: EditorCore,
+  sectionIndex: number,
+  kind: 'text' | 'table',
+  size: { rows?: number; cols?: number },
+  place: BlockPlace | null,
+): BlockRecord {
   const section = doc.pages[sectionIndex]
   const frame = sectionFrame(doc, section)
   const area = core.areaEditing.value?.area ?? null
   const rows = clamp(Math.round(size.rows ?? 3), 1, 50)
   const h = kind === 'table' ? Math.max(10, rows * 10) : 20
-  const x = area ? 0 : frame.margins.left
-  const y = area ? areaY(area, frame.margins, kind === 'text' ? 8 : h) : nextFreeY(doc, section)
+  const cw = Math.max(20, frame.contentW)
+  const left = frame.margins.left
+  const x = area ? 0 : place ? round1(clamp(place.x, left, left + cw - 10)) : left
+  const y = area ? areaY(area, frame.margins, kind === 'text' ? 8 : h) : place ? Math.max(frame.margins.top, place.y) : nextFreeY(doc, section)
   const common = { ...TEXT_DEFAULTS, x, y: round1(y), h, ...(area ? { headerFooterArea: area } : {}) }
   if (kind === 'text') return createBlock('text', { ...common, w: 0, text: '' })
   const cols = clamp(Math.round(size.cols ?? 3), 1, 20)
-  const w = frame.contentW
+  const w = place && !area ? Math.max(20, Math.min(cw, left + cw - x)) : frame.contentW
   return createBlock('table', {
     ...common,
     w,
@@ -51,7 +67,10 @@ function newBlock(doc: DocumentRecord, core: EditorCore, sectionIndex: number, k
   })
 }
 
-export function createBlockMembers(core: EditorCore): BlockMembers {
+export function createBlockMembers(
+  core: EditorCore,
+  deps: { placePoint?(): BlockPlace | null; clearPlacePoint?(): void } = {},
+): BlockMembers {
   const primaryBlock = () => {
     const id = core.primary.value?.id
     return id ? findBlock(core.doc.value, id) : null
@@ -62,12 +81,15 @@ export function createBlockMembers(core: EditorCore): BlockMembers {
       const doc = core.doc.value
       if (!doc || (kind !== 'text' && kind !== 'table')) return
       const editing = core.areaEditing.value
-      const index = editing?.section ?? core.activeSection.value
+      // The place point counts only outside header and footer editing.
+      const place = editing ? null : deps.placePoint?.() ?? null
+      const index = editing?.section ?? place?.section ?? core.activeSection.value
       if (!doc.pages[index]) return
-      const block = newBlock(doc, core, index, kind, size)
+      const block = newBlock(doc, core, index, kind, size, place)
       change(core, () => doc.pages[index].blocks.push(block))
       core.activeSection.value = index
       selectBlocks(core, { section: index, id: block.id }, [])
+      if (place) deps.clearPlacePoint?.()
     },
     patchSelected(patch) {
       const found = primaryBlock()

@@ -60,7 +60,14 @@ function textOf(item: ClipItem, type: string): string {
 
 export function createClipboard(
   core: EditorCore,
-  hooks: { removeSelected(): void; removeBlockAt(section: number, id: string): void; pasteImage?(blob: Blob): Promise<void> },
+  hooks: {
+    removeSelected(): void
+    removeBlockAt(section: number, id: string): void
+    pasteImage?(blob: Blob): Promise<void>
+    /** Where the last accepted press on the paper was, if anywhere (section strip coordinates). */
+    placePoint?(): { section: number; x: number; y: number } | null
+    clearPlacePoint?(): void
+  },
 ): { members: ClipboardMembers; gestures: ClipboardGestures } {
   let blockPicture: ((ids: string[]) => Promise<string | null> | string | null) | null = null
   /** The copied blocks as a PNG, or null when no picture can be made (a failure leaves it out). */
@@ -132,16 +139,22 @@ export function createClipboard(
   function insertBlocks(list: BlockRecord[]): void {
     const doc = core.doc.value
     if (!doc || list.length === 0) return
-    const { section: index, page } = targetSection(doc)
+    const editing = core.areaEditing.value
+    // The place point counts only outside header and footer editing.
+    const place = editing ? null : hooks.placePoint?.() ?? null
+    const target = targetSection(doc)
+    const index = place && doc.pages[place.section] ? place.section : target.section
+    const page = target.page
     const section = doc.pages[index]
     const frame = sectionFrame(doc, section)
-    const editing = core.areaEditing.value
     const selected = selectedIdsOf(core)
       .map((id) => findBlock(doc, id))
       .filter((f) => f !== null && f.section === index && !isGroup(f.block))
       .map((f) => f!.block)
     const pageH = page?.h || frame.paperH || 297
-    const origin = selected.length
+    const origin = place
+      ? { x: place.x, y: place.y }
+      : selected.length
       ? { x: Math.min(...selected.map((b) => b.x)) + 5, y: Math.min(...selected.map((b) => b.y)) + 5 }
       : { x: frame.margins.left + 5, y: (page?.seq ?? 0) * pageH + frame.margins.top + 5 }
     const placed = placePastedBlocks(list, {
@@ -153,6 +166,7 @@ export function createClipboard(
     const roots = placed.filter((b) => !b.parentId)
     selectBlocks(core, roots[0] ? { section: index, id: roots[0].id } : null, roots.slice(1).map((b) => b.id))
     core.activeSection.value = index
+    hooks.clearPlacePoint?.()
   }
 
   function pasteText(html: string, plain: string): void {

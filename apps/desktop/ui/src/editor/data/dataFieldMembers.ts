@@ -10,7 +10,7 @@ import { dataChipHtml } from '../../fields/chips'
 import type { DataField } from '../../fields/dataField'
 import { setFieldMap } from '../../fields/fieldIndex'
 import { ownFieldServices, type DataFieldPickScope } from '../../fields/fieldServices'
-import { hasOptions, optionBoxText } from '../../fields/optionBoxes'
+import { chosenOptions, hasOptions, optionBoxText } from '../../fields/optionBoxes'
 import { closeFormPopup } from '../../fields/entry/popupState'
 import { fieldValue } from '../../fields/valueFunctions'
 import type { AttributeValue, DocumentRecord } from '../../model/types'
@@ -18,13 +18,15 @@ import { notify } from '../notify'
 import { editorServices } from '../serviceAdapter'
 import { change, type EditorCore } from '../selection/editorCore'
 import { findBlock } from '../blocks/blockTree'
-import { areaY, nextFreeY, sectionFrame } from '../blocks/sectionGeometry'
+import { areaY, nextFreeY, round1, sectionFrame } from '../blocks/sectionGeometry'
 import { completePageIdentities } from '../sections/pageIdentity'
 import { selectBlocks } from '../selection/selectBlocks'
 import { createBlock } from '../../model/createBlock'
 import type { TextEditingPort } from '../textStyles/textTargets'
 import { planAttributeValue } from './attributeOwner'
 import { bindablesSignature, fieldsSignature } from './fieldSignature'
+import type { PlacePoint } from './placePoints'
+import { clamp } from '../../model/coerce'
 
 export type ObjectDataTarget = { type: 'doc' } | { type: 'section'; index: number } | { type: 'page'; section: number; seq: number } | { type: 'block' }
 
@@ -44,10 +46,24 @@ export interface PickerRequest {
   resolve(field: DataField | null): void
 }
 
+/** An open block picker: the kind of block wanted, the block being bound, and how it answers. */
+export interface BlockPickerRequest {
+  kind: string
+  selfId: string | null
+  resolve(pick: { key: string; path: string } | null): void
+}
+
 export interface DataFieldControl {
   members: DataFieldMembers
   /** The open picker, which the editor shows; null while none is open. */
   picker: Readonly<ShallowRef<PickerRequest | null>>
+  /** The open block picker (the picker in block mode); null while none is open. */
+  blockPicker: Readonly<ShallowRef<BlockPickerRequest | null>>
+  /**
+   * Asks the user for a block of a kind to bind to; resolves with its bind key
+   * and path, or null when the picker is closed without one.
+   */
+  pickBindSource(kind: string, selfId?: string | null): Promise<{ key: string; path: string } | null>
   /** Mount work: the other documents and the global attribute definitions. */
   mount(): Promise<void>
   activate(): void
@@ -55,6 +71,18 @@ export interface DataFieldControl {
   dispose(): void
   /** Stores a value for a "self::" field; tells whether it could be set. */
   setAttributeValue(ref: string, value: string): boolean
+  /** The canvas's option toggle: one option of a choice field of this document chosen or dropped. */
+  toggleOption(ref: string, option: string): void
+}
+
+/**
+ * The value after toggling an option: a multiple choice adds or removes it, a
+ * single choice takes it, or drops it when it was the chosen one.
+ */
+export function toggledChoice(value: string, option: string, multiple: boolean): string {
+  const chosen = chosenOptions(value)
+  if (multiple) return (chosen.includes(option) ? chosen.filter((o) => o !== option) : [...chosen, option]).join(',')
+  return chosen.length === 1 && chosen[0] === option ? '' : option
 }
 
 export const NO_CARET_WARNING = '请先把光标放进文字块或表格单元格再插入数据'
@@ -67,10 +95,18 @@ function chipOf(field: DataField): string {
   return dataChipHtml(key, shown, '', fn)
 }
 
-export function createDataFields(core: EditorCore, deps: { editingPort(): TextEditingPort | null }): DataFieldControl {
+export interface DataFieldDeps {
+  editingPort(): TextEditingPort | null
+  /** Where the last accepted press on the paper was, if anywhere. */
+  placePoint?(): PlacePoint | null
+  clearPlacePoint?(): void
+}
+
+export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFieldControl {
   const dataFields = shallowRef<ReadonlyMap<string, DataField>>(new Map())
   const otherDocs = shallowRef<DocumentRecord[]>([])
   const picker = shallowRef<PickerRequest | null>(null)
+  const blockPicker = shallowRef<BlockPickerRequest | null>(null)
   const otherTrees = new WeakMap<DocumentRecord, FieldNode>()
   let active = false
   let published = ''
@@ -142,6 +178,21 @@ export function createDataFields(core: EditorCore, deps: { editingPort(): TextEd
     })
   }
 
+  const pickBindSource = (kind: string, selfId: string | null = null): Promise<{ key: string; path: string } | null> => {
+    blockPicker.value?.resolve(null)
+    return new Promise((resolve) => {
+      const request: BlockPickerRequest = {
+        kind,
+        selfId,
+        resolve(pick) {
+          if (blockPicker.value === request) blockPicker.value = null
+          resolve(pick)
+        },
+      }
+      blockPicker.value = request
+    })
+  }
+
   const own = () => {
     releaseServices?.()
     releaseServices = ownFieldServices({ pickDataField, setAttributeValue })
@@ -204,19 +255,21 @@ export function createDataFields(core: EditorCore, deps: { editingPort(): TextEd
         return
       }
       const doc = core.doc.value
-      const sectionIndex = core.activeSection.value
+      const area = core.areaEditing.value?.area ?? null
+      const point = area ? null : deps.placePoint?.() ?? null
+      const sectionIndex = point?.section ?? core.activeSection.value
       const section = doc?.pages[sectionIndex]
       if (!doc || !section) return
       const frame = sectionFrame(doc, section)
-      const area = core.areaEditing.value?.area ?? null
       const block = createBlock('text', {
-        x: area ? 0 : frame.margins.left,
-        y: area ? areaY(area, frame.margins, 8) : nextFreeY(doc, section),
+        x: area ? 0 : point ? round1(clamp(point.x, 0, frame.paperW - 12)) : frame.margins.left,
+        y: area ? areaY(area, frame.margins, 8) : point ? round1(point.y) : nextFreeY(doc, section),
         w: 0, h: 8, text: `<p>${html}</p>`, fontSize: 10.5, align: 'left', valign: 'top', layout: 'float', locked: false,
         ...(area ? { headerFooterArea: area } : {}),
       })
       change(core, () => section.blocks.push(block))
       selectBlocks(core, { section: sectionIndex, id: block.id }, [])
+      deps.clearPlacePoint?.()
     },
     async insertDataField() {
       const port = deps.editingPort()
@@ -235,7 +288,14 @@ export function createDataFields(core: EditorCore, deps: { editingPort(): TextEd
   return {
     members,
     picker,
+    blockPicker,
+    pickBindSource,
     setAttributeValue,
+    toggleOption(ref, option) {
+      const field = dataFields.value.get(ref)
+      if (!ref.startsWith('self::') || !hasOptions(field) || !field.options.includes(option)) return
+      setAttributeValue(ref, toggledChoice(String(field.value ?? ''), option, field.multiple === true))
+    },
     async mount() {
       const list = editorServices().listDocs
       const loads: Promise<unknown>[] = [loadDocAttrDefs()]
@@ -261,6 +321,7 @@ export function createDataFields(core: EditorCore, deps: { editingPort(): TextEd
     deactivate() {
       active = false
       picker.value?.resolve(null)
+      blockPicker.value?.resolve(null)
       closeFormPopup()
     },
     dispose() {
@@ -268,6 +329,7 @@ export function createDataFields(core: EditorCore, deps: { editingPort(): TextEd
       stopDocWatch()
       active = false
       picker.value?.resolve(null)
+      blockPicker.value?.resolve(null)
       releaseServices?.()
       releaseServices = null
     },

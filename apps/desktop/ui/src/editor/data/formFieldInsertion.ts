@@ -12,17 +12,14 @@ import { areaY, effectiveSize, nextFreeY, round1, sectionFrame } from '../blocks
 import { change, type EditorCore } from '../selection/editorCore'
 import { selectBlocks } from '../selection/selectBlocks'
 import type { TextEditingPort } from '../textStyles/textTargets'
+import type { PlacePoint } from './placePoints'
 
 export interface FormFieldInsertionMembers {
   insertFormField(field: FormField): void
   readonly canInsertFormField: ComputedRef<boolean>
 }
 
-export interface PlacePoint {
-  section: number
-  x: number
-  y: number
-}
+export type { PlacePoint }
 
 export function createFormFieldInsertion(
   core: EditorCore,
@@ -73,7 +70,7 @@ export function createFormFieldInsertion(
     if (area) {
       x = 0
       y = areaY(area, frame.margins, 8)
-    } else if (found && found.section === sectionIndex && sectionIndex === core.activeSection.value && !point) {
+    } else if (found && found.section === sectionIndex && sectionIndex === core.activeSection.value) {
       x = found.block.x
       y = found.block.y + effectiveSize(found.block).h + 3
     } else if (point) {
