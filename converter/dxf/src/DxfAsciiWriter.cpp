@@ -48,12 +48,48 @@ std::string DxfAsciiWriter::RealText(double value, const std::optional<int>& dec
     return decimalPrecision ? FormatFixedNumber(value, *decimalPrecision) : FormatRoundTripNumber(value);
 }
 
+namespace {
+
+// The code lines of every group code in use, laid out once: one is written for every value.
+class AsciiCodeLines {
+public:
+    static constexpr int Count = 1072;
+    AsciiCodeLines() {
+        for (int code = 0; code < Count; ++code) {
+            Line& line = lines_[static_cast<std::size_t>(code)];
+            line.Length = static_cast<std::uint8_t>(layOut(code, line.Text));
+        }
+    }
+    std::string_view Of(int code) const {
+        const Line& line = lines_[static_cast<std::size_t>(code)];
+        return std::string_view(line.Text, line.Length);
+    }
+    // The layout of CodeLine, without building a string.
+    static std::size_t layOut(int code, char (&text)[16]) {
+        text[0] = ' ';
+        text[1] = ' ';
+        const std::size_t padding = code < 10 ? 2 : code < 100 ? 1 : 0;
+        return static_cast<std::size_t>(std::to_chars(text + padding, text + sizeof text, code).ptr - text);
+    }
+
+private:
+    struct Line {
+        char Text[16];
+        std::uint8_t Length;
+    };
+    Line lines_[Count];
+};
+
+}  // namespace
+
 void DxfAsciiWriter::writeDxfCode(int code) {
-    // The layout of CodeLine, without building a string for every line.
-    char text[16] = {' ', ' '};
-    const std::size_t padding = code < 10 ? 2 : code < 100 ? 1 : 0;
-    const auto end = std::to_chars(text + padding, text + sizeof text, code).ptr;
-    writeLine(std::string_view(text, static_cast<std::size_t>(end - text)));
+    static const AsciiCodeLines codeLines;
+    if (code >= 0 && code < AsciiCodeLines::Count) {
+        writeLine(codeLines.Of(code));
+        return;
+    }
+    char text[16];
+    writeLine(std::string_view(text, AsciiCodeLines::layOut(code, text)));
 }
 
 void DxfAsciiWriter::writeValue(int code, const DxfStreamValue& value) {
@@ -107,8 +143,8 @@ void DxfAsciiWriter::writeValue(int code, const DxfStreamValue& value) {
 
 void DxfAsciiWriter::writeLine(std::string_view line) {
     if (closed_) throw InvalidOperationException("The DXF stream is closed.");
-    buffer_ += line;
-    buffer_ += "\r\n";
+    buffer_.append(line.data(), line.size());
+    buffer_.append("\r\n", 2);
     if (recordStarts_.empty() && buffer_.size() >= BufferSize) pushBuffer();
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "DxfValueConversion.h"
+#include "draftel/CadObjectExtensions.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Objects/BookColor.h"
 #include "draftel/Objects/CadDictionary.h"
@@ -44,7 +45,7 @@ void DxfSectionWriterBase::notify(const std::string& message, NotificationType t
 }
 
 void DxfSectionWriterBase::writeCommonObjectData(CadObject& object) {
-    const bool isDimensionStyle = dynamic_cast<const Tables::DimensionStyle*>(&object) != nullptr;
+    const bool isDimensionStyle = ObjectAs<Tables::DimensionStyle>(&object) != nullptr;
     _writer.Write(isDimensionStyle ? 105 : 5, object.Handle());
 
     if (const auto& dictionary = object.XDictionary()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "draftel/CadObjectExtensions.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/Objects/Collections/DictionaryVariableCollection.h"
@@ -379,7 +380,7 @@ void CadDocument::UnregisterCollection(IObservableCadCollection& collection) {
 }
 
 void CadDocument::onAdd(CollectionChangedEventArgs& args) {
-    if (auto dictionary = std::dynamic_pointer_cast<CadDictionary>(args.Item)) {
+    if (auto* dictionary = ObjectAs<CadDictionary>(args.Item.get())) {
         RegisterCollection(*dictionary);
     } else {
         AddCadObject(args.Item);
@@ -387,7 +388,7 @@ void CadDocument::onAdd(CollectionChangedEventArgs& args) {
 }
 
 void CadDocument::onRemove(CollectionChangedEventArgs& args) {
-    if (auto dictionary = std::dynamic_pointer_cast<CadDictionary>(args.Item)) {
+    if (auto* dictionary = ObjectAs<CadDictionary>(args.Item.get())) {
         UnregisterCollection(*dictionary);
     } else {
         RemoveCadObject(args.Item);

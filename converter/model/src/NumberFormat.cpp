@@ -122,6 +122,14 @@ std::string FormatNumber(double value) {
 std::string FormatRoundTripNumber(double value) { return std::string(RoundTripNumberText(value).View()); }
 
 RoundTripNumberText::RoundTripNumberText(double value) {
+    // Most coordinates of a drawing are whole numbers. Below 10^15 every whole number is a double of
+    // its own, so its shortest digits are its own digits and the layout below prints it as an integer;
+    // zero keeps the general path for its sign.
+    if (value != 0 && std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        length_ = static_cast<std::size_t>(
+            std::to_chars(text_, text_ + sizeof text_, static_cast<long long>(value)).ptr - text_);
+        return;
+    }
     NumberTextBuffer out(text_, sizeof text_);
     if (std::isnan(value)) {
         out.Append("NaN");

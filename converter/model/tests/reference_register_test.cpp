@@ -106,4 +106,32 @@ TEST_F(ReferenceRegister, RenamedHoldersAreRemovedUnderTheirNewKey) {
     EXPECT_EQ(handedTags(), (std::vector<std::string>{"second"}));
 }
 
+TEST_F(ReferenceRegister, ADetachedHolderFiledAgainAnswersOnlyUnderItsNewKey) {
+    add("A", first, "older");
+    add("A", second, "second");
+    add("A", first, "moved");
+    auto detached = references.DetachReference("A", &first);
+    ASSERT_FALSE(detached.Empty());
+    EXPECT_EQ(references.CountFor("A"), 2u);
+    references.AddReference("B", &first, [this](const std::shared_ptr<Layer>& value) { handed.emplace_back("new", value); },
+                            std::move(detached));
+    EXPECT_EQ(references.CountFor("B"), 1u);
+    // The refiled holder is the owner's latest under B only: A still holds the older one.
+    references.RemoveReference("A", &first);
+    EXPECT_EQ(references.CountFor("A"), 2u);
+    references.RemoveReference("A", std::make_shared<Layer>("0"));
+    EXPECT_EQ(handedTags(), (std::vector<std::string>{"older", "second"}));
+    references.RemoveReference("B", std::make_shared<Layer>("0"));
+    EXPECT_EQ(handedTags(), (std::vector<std::string>{"older", "second", "new"}));
+    // Nothing to detach: an owner that is not the latest in the set, or a missing key.
+    add("C", second, "c");
+    EXPECT_TRUE(references.DetachReference("C", &first).Empty());
+    EXPECT_TRUE(references.DetachReference("missing", &second).Empty());
+    // A detached holder that is dropped is removed, and its emptied set goes with it.
+    { auto dropped = references.DetachReference("C", &second); }
+    EXPECT_EQ(references.CountFor("C"), 0u);
+    references.RemoveReference("C", std::make_shared<Layer>("0"));
+    EXPECT_EQ(handed.size(), 3u);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <stack>
 
+#include "draftel/CadObjectExtensions.h"
 #include "draftel/Entities/ProxyEntity.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
@@ -108,11 +109,13 @@ int DrawingProxyBaker::Bake(CadDocument& document) {
 }
 
 bool DrawingProxyBaker::IsBakedFromItsGraphics(Entities::Entity& entity) {
-    if (dynamic_cast<Entities::UnknownEntity*>(&entity)) return true;
+    if (ObjectAs<Entities::UnknownEntity>(&entity)) return true;
+    // Asked of every entity of the drawing: most have no proxy graphics, and that settles the rest.
+    if (!entity.HasProxyGeometries()) return false;
     // A proxy stands for a class this converter does not know: its graphics are what can be shown.
-    if (dynamic_cast<Entities::ProxyEntity*>(&entity)) return entity.HasProxyGeometries();
+    if (ObjectAs<Entities::ProxyEntity>(&entity)) return true;
     // What the writer has no record for would vanish from the output; its proxy graphics keep it visible.
-    return entity.HasProxyGeometries() && IO::DXF::FindEntityRecordWriter(entity) == nullptr;
+    return IO::DXF::FindEntityRecordWriter(entity) == nullptr;
 }
 
 DrawingProxyBaker::EntityList DrawingProxyBaker::BakeUnknown(Entities::UnknownEntity& entity) { return BakeGraphics(entity); }

@@ -27,16 +27,22 @@ CadDocumentBuilder::CadDocumentBuilder(ACadVersion version, CadDocument& documen
 void CadDocumentBuilder::AddTemplate(const TemplatePtr& cadTemplate) {
     NotifyProgress(ReadStage::Read, *cadTemplate);
     if (!addToMap(cadTemplate)) return;
-    const std::uint64_t handle = cadTemplate->CadObject()->Handle();
-    if (dynamic_cast<ICadDictionaryTemplate*>(cadTemplate.get())) {
-        dictionaryTemplates_.TryAdd(handle, cadTemplate);
-    } else if (dynamic_cast<ICadTableTemplate*>(cadTemplate.get())) {
-        tableTemplates_.TryAdd(handle, cadTemplate);
-    } else if (dynamic_cast<ICadTableEntryTemplate*>(cadTemplate.get())) {
-        tableEntryTemplates_.TryAdd(handle, cadTemplate);
+    filingMap(*cadTemplate).TryAdd(cadTemplate->CadObject()->Handle(), cadTemplate);
+}
+
+CadDocumentBuilder::TemplateMap& CadDocumentBuilder::filingMap(const Templates::CadTemplate& cadTemplate) {
+    TemplateMap*& filing = filingByType_[&typeid(cadTemplate)];
+    if (filing) return *filing;
+    if (dynamic_cast<const ICadDictionaryTemplate*>(&cadTemplate)) {
+        filing = &dictionaryTemplates_;
+    } else if (dynamic_cast<const ICadTableTemplate*>(&cadTemplate)) {
+        filing = &tableTemplates_;
+    } else if (dynamic_cast<const ICadTableEntryTemplate*>(&cadTemplate)) {
+        filing = &tableEntryTemplates_;
     } else {
-        cadObjectsTemplates_.TryAdd(handle, cadTemplate);
+        filing = &cadObjectsTemplates_;
     }
+    return *filing;
 }
 
 void CadDocumentBuilder::ReserveTemplates(std::size_t count) {

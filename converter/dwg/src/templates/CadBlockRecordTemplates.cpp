@@ -1,6 +1,7 @@
 #include "draftel/dwg/templates/CadBlockRecordTemplates.h"
 
 #include "draftel/Blocks/Block.h"
+#include "draftel/CadObjectExtensions.h"
 #include "draftel/Entities/AttributeBase.h"
 #include "draftel/Objects/Layout.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
@@ -79,7 +80,7 @@ void CadBlockRecordTemplate::addEntity(CadDocumentBuilder& builder, const std::s
     if (&entity->TypeInfo() == &Entities::UnknownEntity::StaticTypeInfo() && !builder.KeepUnknownEntities()) return;
     // Some writers link an insert's attributes into the block's own chain; an attribute only ever
     // belongs to its insert, which takes it from its own list.
-    if (std::dynamic_pointer_cast<Entities::AttributeEntity>(entity)) {
+    if (ObjectAs<Entities::AttributeEntity>(entity.get())) {
         builder.Notify("Attribute " + std::to_string(entity->Handle()) + " listed by block record " + Object()->Name() +
                            " is left to its insert",
                        NotificationType::Warning);

@@ -1,5 +1,6 @@
 // POLYLINE: the head of a heavy polyline or mesh, followed by its vertices (and the face records of
 // a polyface mesh) and their SEQEND.
+#include "draftel/CadObjectExtensions.h"
 #include "draftel/Entities/PolyfaceMesh.h"
 #include "draftel/Entities/PolygonMesh.h"
 #include "draftel/Entities/Polyline.h"
@@ -10,7 +11,7 @@
 namespace Draftel::IO::DXF::Records {
 
 bool IsWritablePolyline(const DxfSectionWriterBase& section, const Entities::Entity& entity) {
-    const auto* polyline = dynamic_cast<const Entities::PolylineBase*>(&entity);
+    const auto* polyline = ObjectAs<Entities::PolylineBase>(&entity);
     if (!polyline || !polyline->VertexEntities().empty()) return true;
     section.notify(std::string("Polyline ") + entity.TypeInfo().FullName + " with handle " +
                        std::to_string(entity.Handle()) + " has no vertices and is not written",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <string_view>
 
@@ -19,6 +20,26 @@ std::shared_ptr<T> CloneTyped(const T& object) {
 template <typename T>
 std::shared_ptr<T> CloneOrNull(const std::shared_ptr<T>& object) {
     return object ? CloneTyped(*object) : nullptr;
+}
+
+// The object as a T when its class is T or derives from T, else null: the answer of dynamic_cast,
+// found by walking the class records instead of the run-time type data (a failed cast to a class
+// with several bases costs hundreds of instructions, and the reader and writer ask once per object).
+// T must be a model class that declares its own class record; interfaces still need dynamic_cast.
+template <typename T>
+T* ObjectAs(CadObject* object) {
+    T* found = object && object->TypeInfo().DerivesFrom(T::StaticTypeInfo()) ? static_cast<T*>(object) : nullptr;
+    assert(found == dynamic_cast<T*>(object));
+    return found;
+}
+template <typename T>
+const T* ObjectAs(const CadObject* object) {
+    return ObjectAs<T>(const_cast<CadObject*>(object));
+}
+template <typename T>
+std::shared_ptr<T> ObjectAs(const std::shared_ptr<CadObject>& object) {
+    T* found = ObjectAs<T>(object.get());
+    return found ? std::shared_ptr<T>(object, found) : nullptr;
 }
 
 // Name rules of the DXF format: not empty, at most 31 characters up to AC1015 and 255 after, no

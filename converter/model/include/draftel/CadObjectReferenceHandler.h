@@ -30,6 +30,29 @@ public:
         AssignAction AssignTo;
     };
 
+private:
+    struct HolderSet {
+        std::list<ReferenceHolder> Holders;
+    };
+    struct Latest {
+        const HolderSet* Set;
+        typename std::list<ReferenceHolder>::iterator At;
+    };
+    using LatestMap = std::unordered_map<const CadObject*, Latest>;
+
+public:
+    // A holder taken out of its set together with its storage, so that filing it again under another
+    // key costs no allocation.
+    class DetachedHolder {
+    public:
+        bool Empty() const { return holder_.empty(); }
+
+    private:
+        friend class CadObjectReferenceHandler;
+        std::list<ReferenceHolder> holder_;
+        typename LatestMap::node_type latest_;
+    };
+
     CadObjectReferenceHandler() = default;
     // The owner map points into the sets; a copy would point into the original's.
     CadObjectReferenceHandler(const CadObjectReferenceHandler&) = delete;
@@ -44,15 +67,39 @@ public:
         return set->Holders.back().AssignTo;
     }
 
-    void RemoveReference(const std::string& key, const CadObject* owner) {
+    void RemoveReference(const std::string& key, const CadObject* owner) { DetachReference(key, owner); }
+
+    // What RemoveReference does, handing back the removed holder's storage (empty when nothing was
+    // removed). Dropping the result completes the removal.
+    DetachedHolder DetachReference(const std::string& key, const CadObject* owner) {
+        DetachedHolder detached;
         const auto set = byKey_.find(key);
-        if (set == byKey_.end()) return;
+        if (set == byKey_.end()) return detached;
         const auto latest = latestByOwner_.find(owner);
-        if (latest == latestByOwner_.end() || latest->second.Set != set->second.get()) return;
-        set->second->Holders.erase(latest->second.At);
+        if (latest == latestByOwner_.end() || latest->second.Set != set->second.get()) return detached;
+        detached.holder_.splice(detached.holder_.end(), set->second->Holders, latest->second.At);
         // The holder is in no set any more: removing it again under any key changes nothing.
-        latestByOwner_.erase(latest);
+        detached.latest_ = latestByOwner_.extract(latest);
         if (set->second->Holders.empty()) byKey_.erase(set);
+        return detached;
+    }
+
+    // AddReference, filing the new holder in the storage of a detached one when there is one.
+    const AssignAction& AddReference(const std::string& key, const CadObject* owner, AssignAction assignTo,
+                                     DetachedHolder&& reuse) {
+        if (reuse.Empty()) return AddReference(key, owner, std::move(assignTo));
+        auto& set = byKey_[key];
+        if (!set) set = std::make_unique<HolderSet>();
+        ReferenceHolder& holder = reuse.holder_.front();
+        holder.Owner = owner;
+        holder.AssignTo = std::move(assignTo);
+        set->Holders.splice(set->Holders.end(), reuse.holder_);
+        const Latest latest{set.get(), std::prev(set->Holders.end())};
+        reuse.latest_.key() = owner;
+        reuse.latest_.mapped() = latest;
+        const auto inserted = latestByOwner_.insert(std::move(reuse.latest_));
+        if (!inserted.inserted) inserted.position->second = latest;
+        return set->Holders.back().AssignTo;
     }
 
     // Drops the key and hands value to every holder that was registered under it.
@@ -82,14 +129,6 @@ public:
     }
 
 private:
-    struct HolderSet {
-        std::list<ReferenceHolder> Holders;
-    };
-    struct Latest {
-        const HolderSet* Set;
-        typename std::list<ReferenceHolder>::iterator At;
-    };
-
     // A set that goes takes its holders out of every set: owners whose latest holder was among
     // them have no latest holder left.
     void forgetLatestIn(const HolderSet& set) {
@@ -100,7 +139,7 @@ private:
     }
 
     std::unordered_map<std::string, std::unique_ptr<HolderSet>> byKey_;
-    std::unordered_map<const CadObject*, Latest> latestByOwner_;
+    LatestMap latestByOwner_;
 };
 
 }  // namespace Draftel

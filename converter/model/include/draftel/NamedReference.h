@@ -40,8 +40,7 @@ public:
     void Set(CadObject& owner, std::shared_ptr<TEntry> value) {
         Container* container = owner.Document() && value ? containerOf_(*owner.Document()) : nullptr;
         if (container) {
-            if (const std::string name = heldName(); !name.empty()) container->RemoveReference(name, &owner);
-            value_ = container->UpdateReference(&owner, value, assignAction(owner));
+            value_ = container->ReplaceReference(&owner, heldName(), value, assignAction(owner));
         } else {
             value_ = std::move(value);
         }

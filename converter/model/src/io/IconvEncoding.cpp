@@ -1,6 +1,8 @@
 #include "draftel/io/IconvEncoding.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 
 #include "draftel/io/Utf8.h"
@@ -59,8 +61,16 @@ std::string convert(const IconvHandle& handle, const char* input, std::size_t le
         if (inLeft == 0) return out;
     }
 }
+// Eight bytes at a time: the writer asks this of every 64 KiB it passes on.
 bool isAscii(const char* text, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        if (word & highBits) return false;
+    }
+    for (; i < length; ++i) {
         if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
     }
     return true;

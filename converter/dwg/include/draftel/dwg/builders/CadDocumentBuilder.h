@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -148,6 +149,8 @@ protected:
 
 private:
     bool addToMap(const TemplatePtr& cadTemplate);
+    // The map a template of this kind is filed in, decided once per template class.
+    TemplateMap& filingMap(const Templates::CadTemplate& cadTemplate);
     void buildGuarded(const TemplatePtr& cadTemplate);
     void leaveOut(const std::shared_ptr<CadObject>& object);
     template <typename TTable>
@@ -161,6 +164,8 @@ private:
     TemplateMap cadObjectsTemplates_;
     std::vector<TemplatePtr> unassignedObjects_;
     std::unordered_map<std::uint64_t, std::optional<std::uint64_t>> unreadEntityLinks_;
+    // Keyed by the template's dynamic type: the marker casts are the same for every template of a class.
+    std::unordered_map<const std::type_info*, TemplateMap*> filingByType_;
 };
 
 template <typename T>

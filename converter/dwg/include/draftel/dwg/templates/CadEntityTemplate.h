@@ -39,7 +39,8 @@ template <typename T>
 class CadEntityTemplateT : public CadEntityTemplate {
 public:
     explicit CadEntityTemplateT(std::shared_ptr<T> entity) : CadEntityTemplate(std::move(entity)) {}
-    std::shared_ptr<T> Object() const { return std::dynamic_pointer_cast<T>(CadObject()); }
+    // The constructor took a T and the object is never replaced, so no run-time check is needed.
+    std::shared_ptr<T> Object() const { return std::static_pointer_cast<T>(CadObject()); }
 };
 
 }  // namespace Draftel::IO::Templates

@@ -121,7 +121,8 @@ template <typename T>
 class CadTemplateT : public CadTemplate {
 public:
     explicit CadTemplateT(std::shared_ptr<T> object) : CadTemplate(std::move(object)) {}
-    std::shared_ptr<T> Object() const { return std::dynamic_pointer_cast<T>(CadObject()); }
+    // The constructor took a T and the object is never replaced, so no run-time check is needed.
+    std::shared_ptr<T> Object() const { return std::static_pointer_cast<T>(CadObject()); }
 };
 
 }  // namespace Draftel::IO::Templates

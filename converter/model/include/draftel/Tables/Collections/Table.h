@@ -72,6 +72,21 @@ public:
 
     // Makes owner refer to this table's record of entry's name (adding entry when the name is new).
     EntryPtr UpdateReference(CadObject* owner, const EntryPtr& entry, AssignAction assignValue) override {
+        return updateReference(owner, entry, std::move(assignValue), {});
+    }
+
+    // An entity joins a table's register on a default record and is given its own one moments later:
+    // the holder it leaves is filed under the new name without a new allocation.
+    EntryPtr ReplaceReference(CadObject* owner, const std::string& heldName, const EntryPtr& entry,
+                              AssignAction assignValue) override {
+        auto detached = heldName.empty() ? typename CadObjectReferenceHandler<T>::DetachedHolder{}
+                                         : references_.DetachReference(heldName, owner);
+        return updateReference(owner, entry, std::move(assignValue), std::move(detached));
+    }
+
+private:
+    EntryPtr updateReference(CadObject* owner, const EntryPtr& entry, AssignAction assignValue,
+                             typename CadObjectReferenceHandler<T>::DetachedHolder&& reuse) {
         if (!owner) throw ArgumentNullException("owner", "The reference cannot be null.");
         if (!entry) throw ArgumentNullException("entry");
         if (!assignValue) throw ArgumentNullException("assignValue");
@@ -86,10 +101,11 @@ public:
         }
         references_.RemoveReference(name, owner);
         // The register keeps the action; the kept one is called, without a copy.
-        references_.AddReference(name, owner, std::move(assignValue))(kept);
+        references_.AddReference(name, owner, std::move(assignValue), std::move(reuse))(kept);
         return kept;
     }
 
+public:
     void RemoveReference(const std::string& name, const CadObject* owner) override {
         if (!name.empty()) references_.RemoveReference(name, owner);
     }
