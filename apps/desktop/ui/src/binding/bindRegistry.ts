@@ -82,6 +82,11 @@ export function resolveBound(block: BlockRecord): BlockRecord {
   return copy as BlockRecord
 }
 
+/** The block a bind key finally leads to, following the bindings of the blocks on the way; null when none. */
+export function bindSource(key: string | null | undefined): BlockRecord | null {
+  return key ? walk(key)?.block ?? null : null
+}
+
 /** The display path registered under a key, or the empty text. */
 export function bindPath(key: string | null | undefined): string {
   return (key && entries.get(key)?.path) || ''

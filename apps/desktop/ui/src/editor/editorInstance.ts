@@ -15,6 +15,7 @@ import { createUndoMembers } from './undo/undoMembers'
 import { createBlockMembers } from './blocks/blockMembers'
 import { createArrangeMembers } from './blocks/arrangeMembers'
 import { createShapePathMembers } from './blocks/shapePathMembers'
+import { createBoundBlockInsertion } from './data/boundBlockInsertion'
 import { createRotation, type RotationGestures } from './blocks/rotation'
 import { createBlockGestures, type BlockGestures } from './blocks/canvasGestures'
 import { createCreation, type CreationGestures } from './blocks/creationGestures'
@@ -191,6 +192,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...processList.members,
     ...productProps.members,
     ...createShapePathMembers(core),
+    ...createBoundBlockInsertion(core, { pickBindSource: dataFields.pickBindSource }),
   }
   const gestures: EditorGestures = {
     ...groups.gestures,

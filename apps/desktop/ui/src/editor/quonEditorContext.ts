@@ -23,6 +23,7 @@ import type { TemplatePageMembers } from './templates/templatePageMembers'
 import type { ProcessListMembers } from './templates/processListMembers'
 import type { ProductPropsMembers } from './dataEditors/productPropsMembers'
 import type { ShapePathMembers } from './blocks/shapePathMembers'
+import type { BoundBlockInsertionMembers } from './data/boundBlockInsertion'
 
 /**
  * The editor context: one object per editor instance, created once and never
@@ -52,7 +53,8 @@ export interface QuonEditorContext
     TemplatePageMembers,
     ProcessListMembers,
     ProductPropsMembers,
-    ShapePathMembers {}
+    ShapePathMembers,
+    BoundBlockInsertionMembers {}
 
 /** Members of the full table that no module contributes yet. */
 export type MissingContextMembers = Exclude<ContextMemberName, keyof QuonEditorContext>

@@ -12,7 +12,7 @@ import { CONTEXT_MEMBER_OWNERS, type MembersOwnedBy } from '../../src/editor/mem
 import type { MissingContextMembers, QuonEditorContext } from '../../src/editor/quonEditorContext'
 
 /** Members of the owners built so far that are still to come. */
-const NOT_YET_BUILT = ['insertBoundBlock'] as const
+const NOT_YET_BUILT = [] as const
 const BUILT_OWNERS: readonly string[] = ['editor', 'pagination', 'selection', 'sections', 'loadSave', 'frame', 'clipboard', 'textStyles', 'fillMarks', 'insertion', 'templatePages', 'dataEditors']
 
 /** Members built so far: the editor's own, pagination's, the editing core's, and the document and dirty flag it holds. */
