@@ -71,7 +71,7 @@ function writeChinese(value: number, money: boolean): string | undefined {
 export function nextNumberText(text: string): string | undefined {
   const s = text.replace(/^[ \t\u00a0]+/, '')
   let i = 0
-  const open = OPENERS.includes(s[0] ?? '') ? s[0] : ''
+  const open = s[0] && OPENERS.includes(s[0]) ? s[0] : ''
   i += open.length
   const rest = s.slice(i)
   let body = /^\d{1,6}/.exec(rest)?.[0]
@@ -89,7 +89,7 @@ export function nextNumberText(text: string): string | undefined {
   }
   if (!body || next === undefined) return undefined
   i += body.length
-  const close = CLOSERS.includes(s[i] ?? '') ? s[i] : ''
+  const close = s[i] && CLOSERS.includes(s[i]) ? s[i] : ''
   i += close.length
   const sep = SEPARATOR.exec(s.slice(i))?.[1] ?? ''
   if (!open && !close && !sep && /^\d/.test(s.slice(i))) return undefined
