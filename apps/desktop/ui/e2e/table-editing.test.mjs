@@ -28,12 +28,8 @@ const tableState = async (driver) => JSON.parse(await onEditor(driver, TABLE_STA
 const cellCentre = (driver, key) =>
   js(driver, `const r = document.querySelector('.quon-edit-layer [data-cell="${key}"]').getBoundingClientRect(); return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) }`)
 
-async function clickAt(driver, point, shift = false) {
-  let a = driver.actions({ async: true })
-  if (shift) a = a.keyDown(Key.SHIFT)
-  a = a.move({ x: point.x, y: point.y, origin: Origin.VIEWPORT }).press().release()
-  if (shift) a = a.keyUp(Key.SHIFT)
-  await a.perform()
+async function clickAt(driver, point) {
+  await driver.actions({ async: true }).move({ x: point.x, y: point.y, origin: Origin.VIEWPORT }).press().release().perform()
 }
 
 async function drag(driver, from, to) {
@@ -75,7 +71,8 @@ describe('tarnvale table editing', () => {
   })
 
   test('a click opens the inserted table and Tab moves between the cells typed in Chinese', async () => {
-    await onEditor(driver, 'ed.addBlock("table", { rows: 2, cols: 2 })')
+    // A table narrow enough to lie wholly inside the page and the visible canvas.
+    await onEditor(driver, 'ed.addBlock("table", { rows: 2, cols: 2 }); ed.patchSelected({ w: 120, colWidths: [60, 60] })')
     await waitFor(driver, `${SHOWN_EDITOR_CONTEXT}; return ed.selectedBlock.value?.kind === 'table'`)
     // The table's cell (0, 0) on the screen, from its laid-out box on its page.
     const point = await onEditor(driver, `
@@ -99,9 +96,8 @@ describe('tarnvale table editing', () => {
 
   test('the Table tab merges and splits cells and inserts a row', async () => {
     await (await driver.findElement(By.css('.ce-ribbon__tab[data-tab="table"]'))).click()
-    await clickAt(driver, await cellCentre(driver, '0:0'))
-    await clickAt(driver, await cellCentre(driver, '0:1'), true)
-    await driver.wait(async () => JSON.stringify(await onEditor(driver, 'return ed.cellSelection.value')) === JSON.stringify({ r1: 0, c1: 0, r2: 0, c2: 1 }), 5000, 'shift-click selects the row')
+    await drag(driver, await cellCentre(driver, '0:0'), await cellCentre(driver, '0:1'))
+    await driver.wait(async () => (await onEditor(driver, 'const s = ed.cellSelection.value; return s && [s.r1, s.c1, s.r2, s.c2].join()')) === '0,0,0,1', 5000, 'dragging over the row selects it')
     await ribbonButton(driver, 'merge')
     await driver.wait(async () => (await tableState(driver)).merges.length === 1, 5000, 'merged')
     const merged = await tableState(driver)
@@ -133,7 +129,7 @@ describe('tarnvale table editing', () => {
     await waitFor(driver, 'return document.querySelector(".quon-edit-layer .table-pen-layer")')
     // A stroke through the middle of the last row, over the first column only.
     const row = await js(driver, 'const r = document.querySelector(\'.quon-edit-layer [data-cell="2:0"]\').getBoundingClientRect(); return { l: r.left, r: r.right, y: r.top + r.height / 2 }')
-    await drag(driver, { x: Math.round(row.l + 4), y: Math.round(row.y) }, { x: Math.round(row.r - 4), y: Math.round(row.y) })
+    await drag(driver, { x: Math.round(row.l + 24), y: Math.round(row.y) }, { x: Math.round(row.r - 8), y: Math.round(row.y) })
     await driver.wait(async () => (await tableState(driver)).rows.length === 4, 5000, 'the pen split the row')
     const drawn = await tableState(driver)
     assert.deepEqual(drawn.merges, [{ r: 2, c: 1, rowSpan: 2, colSpan: 1 }], 'the new line shows under the first column only')
