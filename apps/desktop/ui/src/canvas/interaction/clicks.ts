@@ -4,6 +4,7 @@ import type { PageRecord } from '../../layout/pagination/pageRecord'
 import type { BlockRecord, HeaderFooterArea } from '../../model/types'
 import type { PageMetric } from '../pageArrangement'
 import { tableGeometry } from '../../painter/tableGeometry'
+import { isDataTable } from '../../layout/pagination'
 import { entryBox, type FlowEntry, type MmPoint } from './flowEntries'
 import { bodyPoint, groupMemberHit, headerFooterPoint, hitTest, inBodyArea, type HitScope } from './hitTest'
 
@@ -42,7 +43,7 @@ const hasFillCells = (b: BlockRecord) => Array.isArray(b.fillCells) && b.fillCel
 /** Text blocks and tables open for typing on the page when they are not bound to data. */
 export function editableInPlace(b: BlockRecord): boolean {
   const kind = b.kind || 'text'
-  return (kind === 'text' || kind === 'table') && !b.bind
+  return (kind === 'text' || (kind === 'table' && !isDataTable(b))) && !b.bind
 }
 
 /** A locked table of fill cells in a filled document: its cells are typed into without unlocking it. */
