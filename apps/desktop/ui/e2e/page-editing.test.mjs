@@ -134,16 +134,13 @@ describe('editing on the page', () => {
     xdg.remove()
   })
 
-  test('a loaded block is locked: a double-click unlocks and selects it, and a click selects it with its handle', async () => {
+  test('a loaded block is locked: a double-click unlocks and selects it with its handle, and a click opens the table', async () => {
     // Blocks come in locked (part of the page background): a click on one selects nothing.
     await click(await onPage(50, 50))
     await sleep(300)
     assert.deepEqual(await inEditor(driver, 'return editor.selectedIds.value'), [])
     await doubleClick(await onPage(50, 50))
     await waitFor(driver, `${EDITOR}; return editor.selectedIds.value.join() === 'table-a' && ${blockOf('table-a')}.locked === false`)
-    await click(await onPage(50, 50))
-    await sleep(300)
-    assert.deepEqual(await inEditor(driver, 'return editor.selectedIds.value'), ['table-a'])
     await waitFor(driver, 'return document.querySelector(".selection-frame.primary") && document.querySelector(".resize-handle")')
     await sleep(300)
     const png = await shot('page-selection.png')
@@ -151,6 +148,10 @@ describe('editing on the page', () => {
     const frame = await rectOf('.selection-frame.primary')
     assert.ok(inked(png, handle) > 20, `the handle is drawn: ${JSON.stringify(handle)}`)
     assert.ok(inked(png, { ...frame, height: 2 }) > frame.width * 0.8, "the frame's top edge is drawn")
+    // A click on the selected, unlocked table opens it for typing in its cells.
+    await click(await onPage(50, 50))
+    await waitFor(driver, 'return document.querySelector(".quon-edit-layer .quon-table-view")')
+    assert.deepEqual(await inEditor(driver, 'return editor.selectedIds.value'), ['table-a'])
   })
 
   test('a marquee selects several blocks; dragging them shows a guide and moves both; one undo puts them back', async () => {

@@ -20,6 +20,7 @@ import { createRotation, type RotationGestures } from './blocks/rotation'
 import { createBlockGestures, type BlockGestures } from './blocks/canvasGestures'
 import { createCreation, type CreationGestures } from './blocks/creationGestures'
 import { createTableAction, type TableEditorRegistration } from './blocks/tableAction'
+import { createTableEditing, type TableViewReports } from './blocks/tableEditingMembers'
 import { createAreaGestures, type AreaGestures } from './blocks/areaGestures'
 import { createSectionMembers } from './sections/sectionMembers'
 import { createLoadSave, type PrintRenderer } from './io/loadSaveMembers'
@@ -57,6 +58,7 @@ export type EditorGestures = GroupGestures &
   BlockGestures &
   CreationGestures &
   TableEditorRegistration &
+  TableViewReports &
   ClipboardGestures &
   TextEditingRegistration &
   AreaGestures &
@@ -146,6 +148,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const rotation = createRotation(core)
   const creation = createCreation(core)
   const tables = createTableAction(core)
+  const tableEditing = createTableEditing()
   const loadSave = createLoadSave(core, {
     templatePath: props.templatePath ?? '',
     templateName,
@@ -178,6 +181,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...rotation.members,
     ...creation.members,
     ...tables.members,
+    ...tableEditing.members,
     ...createSectionMembers(core),
     ...loadSave.members,
     ...frame.members,
@@ -200,6 +204,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...createBlockGestures(core),
     ...creation.gestures,
     ...tables.registration,
+    ...tableEditing.reports,
     ...clipboard.gestures,
     ...textStyles.registration,
     ...createAreaGestures(core),

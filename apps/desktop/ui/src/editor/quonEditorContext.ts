@@ -9,6 +9,7 @@ import type { ArrangeMembers } from './blocks/arrangeMembers'
 import type { RotationMembers } from './blocks/rotation'
 import type { ShapeMembers } from './blocks/creationGestures'
 import type { TableActionMembers } from './blocks/tableAction'
+import type { TableEditingMembers } from './blocks/tableEditingMembers'
 import type { SectionMembers } from './sections/sectionMembers'
 import type { LoadSaveMembers } from './io/loadSaveMembers'
 import type { FrameMembers } from './frame/frameMembers'
@@ -40,6 +41,7 @@ export interface QuonEditorContext
     RotationMembers,
     ShapeMembers,
     TableActionMembers,
+    TableEditingMembers,
     SectionMembers,
     LoadSaveMembers,
     FrameMembers,

@@ -6,6 +6,7 @@ export const CELLS_CLIPBOARD_TYPE = 'web application/x-quon-cells+json'
 
 let copied: string[][] | undefined
 let version = 0
+const listeners = new Set<() => void>()
 
 /** The HTML of the cells in the selection, row by row, clipped to the table. */
 export function cellRangeContents(rows: readonly (readonly string[])[], selection: CellSelection): string[][] {
@@ -55,6 +56,7 @@ async function writeClipboard(cells: readonly (readonly string[])[]): Promise<vo
 export function copyCells(cells: readonly (readonly string[])[]): Promise<void> {
   copied = cells.map((row) => [...row])
   version++
+  for (const listener of [...listeners]) listener()
   return writeClipboard(copied)
 }
 
@@ -70,4 +72,10 @@ export function hasCopiedCells(): boolean {
 /** Counts the copies made in this window, so that views can tell when the kept cells changed. */
 export function copiedCellsVersion(): number {
   return version
+}
+
+/** Calls `listener` whenever the kept cells change; returns the call that stops it. */
+export function onCopiedCellsChange(listener: () => void): () => void {
+  listeners.add(listener)
+  return () => listeners.delete(listener)
 }

@@ -60,7 +60,7 @@ describe('clicks', () => {
     ['a bound text block is selected but never opened', 150, 25, {}, ['select bound']],
     ['an unlocked shape is only selected', 205, 25, {}, ['select free']],
     ['a locked block does nothing', 90, 25, {}, []],
-    ['a locked fill table is typed into without unlocking it', 90, 62, {}, []],
+    ['a locked fill table is typed into without unlocking it', 90, 62, {}, ['edit filltable']],
     ['empty paper clears the selection and sets the place point', 50, 150, {}, ['select-many []', 'place-point 0 150 50']],
     ['empty paper also leaves an entered group', 250, 150, { activeGroupPath: ['g'] }, ['select-many []', 'exit-group', 'place-point 0 150 250']],
   ])('%s', (_name, x, y, scope, expected) => {
@@ -78,7 +78,7 @@ describe('double-clicks', () => {
     ['toggle fixed content in a template', 30, 65, { isTemplate: true }, false, ['patch fixed {"locked":false}', 'select fixed']],
     ['on a table cell that allows placing: a block placed there', 170, 65, {}, false, ['add-fill-block 0 65 170']],
     // A locked table of fill cells is filled in, never unlocked, in a document.
-    ['on its other cell: the fill table is selected for filling', 150, 65, {}, false, ['end-edit', 'select placetable']],
+    ['on its other cell: the fill table is selected for filling', 150, 65, {}, false, ['end-edit', 'select placetable', 'edit placetable later']],
     ['in a template a placing cell is designed, not filled', 170, 65, { isTemplate: true }, false, ['patch placetable {"locked":false}', 'select placetable']],
     ['enter the group of a member', 25, 105, {}, false, ['end-edit', 'enter-group g m']],
     ['on empty paper create text there', 50, 150, {}, false, ['clear-place', 'blank 0 150 50']],

@@ -13,11 +13,11 @@ import type { MissingContextMembers, QuonEditorContext } from '../../src/editor/
 
 /** Members of the owners built so far that are still to come. */
 const NOT_YET_BUILT = [] as const
-const BUILT_OWNERS: readonly string[] = ['editor', 'pagination', 'selection', 'sections', 'loadSave', 'frame', 'clipboard', 'textStyles', 'fillMarks', 'insertion', 'templatePages', 'dataEditors']
+const BUILT_OWNERS: readonly string[] = ['editor', 'pagination', 'selection', 'sections', 'loadSave', 'frame', 'clipboard', 'textStyles', 'fillMarks', 'insertion', 'templatePages', 'dataEditors', 'tableEditing']
 
 /** Members built so far: the editor's own, pagination's, the editing core's, and the document and dirty flag it holds. */
 type BuiltMembers =
-  | Exclude<MembersOwnedBy<'editor' | 'pagination' | 'selection' | 'sections' | 'loadSave' | 'frame' | 'clipboard' | 'textStyles' | 'fillMarks' | 'insertion' | 'templatePages' | 'dataEditors'>, (typeof NOT_YET_BUILT)[number]>
+  | Exclude<MembersOwnedBy<'editor' | 'pagination' | 'selection' | 'sections' | 'loadSave' | 'frame' | 'clipboard' | 'textStyles' | 'fillMarks' | 'insertion' | 'templatePages' | 'dataEditors' | 'tableEditing'>, (typeof NOT_YET_BUILT)[number]>
   | 'doc'
   | 'dirty'
 

@@ -4,6 +4,7 @@ import type { PageRecord } from '../../layout/pagination/pageRecord'
 import type { BlockRecord, HeaderFooterArea } from '../../model/types'
 import type { PageMetric } from '../pageArrangement'
 import { tableGeometry } from '../../painter/tableGeometry'
+import { isDataTable } from '../../layout/pagination'
 import { entryBox, type FlowEntry, type MmPoint } from './flowEntries'
 import { bodyPoint, groupMemberHit, headerFooterPoint, hitTest, inBodyArea, type HitScope } from './hitTest'
 
@@ -39,9 +40,10 @@ export interface ClickInput {
 
 const hasFillCells = (b: BlockRecord) => Array.isArray(b.fillCells) && b.fillCells.length > 0
 
-/** Text blocks open for typing on the page when they are not bound to data. */
+/** Text blocks and tables open for typing on the page when they are not bound to data. */
 export function editableInPlace(b: BlockRecord): boolean {
-  return (b.kind || 'text') === 'text' && !b.bind
+  const kind = b.kind || 'text'
+  return (kind === 'text' || (kind === 'table' && !isDataTable(b))) && !b.bind
 }
 
 /** A locked table of fill cells in a filled document: its cells are typed into without unlocking it. */
