@@ -159,6 +159,11 @@ TEST(PlintorCorpus, EveryDrawingConvertsAndReadsBack) {
                 expected["SOLID"] = expected.value("SOLID", 0) + expected["TRACE"].get<int>();
                 expected.erase("TRACE");
             }
+            // A table goes as the insert of its anonymous block: no version of DXF holds its record here.
+            if (expected.contains("ACAD_TABLE")) {
+                expected["INSERT"] = expected.value("INSERT", 0) + expected["ACAD_TABLE"].get<int>();
+                expected.erase("ACAD_TABLE");
+            }
             if (expected.contains("INSERT")) expected["INSERT"] = expected["INSERT"].get<int>() - insertsStandingForUnreadTypes(row);
             for (const auto& [type, count] : bridge.baked.items()) {
                 expected[type] = expected.value(type, 0) + count.get<int>();
