@@ -320,10 +320,6 @@ private:
 
     // Typed values of cells, custom data and fields.
     Templates::CadValueTemplate readCadValue(CadValue& value);
-    std::string readStringCadValue();
-    std::optional<DateTime> readDateCadValue();
-    std::optional<Vexmath::XY> readValueXY();
-    std::optional<Vexmath::XYZ> readValueXYZ();
 
     // Fields and field lists.
     TemplatePtr readField();
