@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -38,6 +40,22 @@ std::string hexHandle(std::uint64_t handle) {
     return text;
 }
 
+// The texts of every cell of every model-space table of a drawing, by table handle, row by row.
+std::map<std::uint64_t, std::vector<std::vector<std::string>>> tableTexts(const fs::path& drawing) {
+    std::map<std::uint64_t, std::vector<std::vector<std::string>>> found;
+    const auto document = Plintor::DrawingCadReader::ReadDwg(drawing.string(), nullptr);
+    for (const auto& entity : document->ModelSpace()->Entities().Items()) {
+        const auto* table = dynamic_cast<const Draftel::Entities::TableEntity*>(entity.get());
+        if (!table) continue;
+        auto& rows = found[table->Handle()];
+        for (const auto& row : table->Rows()) {
+            std::vector<std::string>& texts = rows.emplace_back();
+            for (const auto& cell : row.Cells) texts.push_back(cellText(cell));
+        }
+    }
+    return found;
+}
+
 TEST(PlintorTablesCorpus, TablesAreWrittenAsInsertsOfTheirBlocksWithTheReferenceCellTexts) {
     const fs::path folder = PlintorTesting::corpusFolder();
     if (!fs::exists(folder / "MANIFEST.tsv")) GTEST_SKIP() << "no drawing corpus at " << folder;
@@ -69,25 +87,40 @@ TEST(PlintorTablesCorpus, TablesAreWrittenAsInsertsOfTheirBlocksWithTheReference
         ASSERT_FALSE(found["cells"].empty());
         EXPECT_GE(found["objects"]["ours"]["TABLESTYLE"].get<int>(), 1);
 
-        const auto document = Plintor::DrawingCadReader::ReadDwg(input.string(), nullptr);
+        const auto ours = tableTexts(input);
         for (const auto& [handle, rows] : found["cells"].items()) {
             SCOPED_TRACE(handle);
-            const Draftel::Entities::TableEntity* table = nullptr;
-            for (const auto& entity : document->ModelSpace()->Entities().Items()) {
-                if (hexHandle(entity->Handle()) == handle) table = dynamic_cast<const Draftel::Entities::TableEntity*>(entity.get());
-            }
-            ASSERT_NE(table, nullptr);
-            std::vector<std::vector<std::string>> ours;
-            for (const auto& row : table->Rows()) {
-                std::vector<std::string>& texts = ours.emplace_back();
-                for (const auto& cell : row.Cells) texts.push_back(cellText(cell));
-            }
-            EXPECT_EQ(ours, rows.get<std::vector<std::vector<std::string>>>());
+            const auto table = std::find_if(ours.begin(), ours.end(), [&](const auto& entry) { return hexHandle(entry.first) == handle; });
+            ASSERT_NE(table, ours.end());
+            EXPECT_EQ(table->second, rows.get<std::vector<std::vector<std::string>>>());
             ++tables;
         }
     }
     fs::remove(output);
     EXPECT_GE(tables, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The R13 and R14 copies of the example drawing hold the same table as its R2000 copy; their
+// references write it as an insert and hold no cells to compare with, the R2000 reference does.
+TEST(PlintorTablesCorpus, TheR13AndR14CopiesHoldTheCellTextsOfTheR2000Copy) {
+    const fs::path folder = PlintorTesting::corpusFolder();
+    if (!fs::exists(folder / "MANIFEST.tsv")) GTEST_SKIP() << "no drawing corpus at " << folder;
+    if (!PlintorTesting::dxfCheckerAvailable()) GTEST_SKIP() << "the independent DXF reader (python3-ezdxf) is not installed";
+    const fs::path reference = folder / "AC1015/lrd__example_2000.ref.dxf";
+    const nlohmann::json found = PlintorTesting::runCheckScript("check_tables.py", {reference.string(), reference.string()});
+    ASSERT_TRUE(found.contains("cells")) << found.dump();
+    ASSERT_EQ(found["cells"].size(), 1u);
+    const auto wanted = found["cells"].begin()->get<std::vector<std::vector<std::string>>>();
+    for (const char* drawing : {"AC1012/lrd__example_r13.dwg", "AC1014/lrd__example_r14.dwg"}) {
+        SCOPED_TRACE(drawing);
+        const auto ours = tableTexts(folder / drawing);
+        ASSERT_EQ(ours.size(), 1u);
+        EXPECT_EQ(ours.begin()->second, wanted);
+    }
 }
 
 }  // namespace

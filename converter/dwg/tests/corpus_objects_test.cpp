@@ -317,8 +317,8 @@ const std::map<std::string, std::string> notImplementedByDrawing{
 };
 
 // Types whose readers came after the table above was taken: they are no longer reported. The
-// multileaders and tables of the R2000 drawings are taken out of their lists: R13 and R14 files keep
-// theirs as proxies, which stay unread.
+// multileaders of the R2000 drawings are taken out of their lists: R13 and R14 files keep theirs as
+// proxies, which stay unread.
 const std::set<std::string> readSinceTheTable{
     "TEXT", "ATTRIB", "ATTDEF", "MTEXT", "INSERT", "MINSERT", "POLYLINE_2D", "POLYLINE_3D", "POLYLINE_PFACE",
     "POLYLINE_MESH", "VERTEX_2D", "VERTEX_3D", "VERTEX_MESH", "VERTEX_PFACE", "VERTEX_PFACE_FACE", "SEQEND",
@@ -331,7 +331,7 @@ const std::set<std::string> readSinceTheTable{
     "SPLINE", "MLINE", "MESH", "REGION", "SOLID3D", "BODY", "OLE2FRAME", "VIEWPORT", "SCALE", "VISUALSTYLE",
     "BINRECORD", "MLEADERSTYLE", "SPATIAL_FILTER",
     "MATERIAL", "GEODATA", "DBCOLOR", "ACDBPLACEHOLDER",
-    "TABLESTYLE", "FIELD", "FIELDLIST"};
+    "TABLESTYLE", "FIELD", "FIELDLIST", "ACAD_TABLE"};
 
 std::map<std::string, int> parseCounts(const std::string& text) {
     std::map<std::string, int> counts;

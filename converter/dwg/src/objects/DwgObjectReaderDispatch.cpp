@@ -412,7 +412,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readAecCleanupGroup();
     } else if (name == "TABLESTYLE") {
         cadTemplate = readTableStyle();
-    } else if (R2000Plus && name == "ACAD_TABLE") {
+    } else if (name == "ACAD_TABLE") {
         cadTemplate = readTableEntity();
     } else if (name == "FIELD") {
         cadTemplate = readField();
