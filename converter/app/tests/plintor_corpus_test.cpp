@@ -60,14 +60,6 @@ std::string readAll(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-// Entities that an R13 or R14 DXF file cannot hold are written there as inserts of their anonymous
-// blocks: the examples' arc dimension (which our output writes so too) and table. The table's DWG
-// type is not read yet, so it is not in our output, and the manifest's insert counts of those
-// drawings hold it.
-int insertsStandingForUnreadTypes(const ManifestRow& row) {
-    return row.file == "AC1012/lrd__example_r13.dwg" || row.file == "AC1014/lrd__example_r14.dwg" ? 1 : 0;
-}
-
 // What the bridge bakes into model space: unknown entities, and entities the writer has no record for,
 // replaced by plain geometry from their proxy graphics. The drawing is read and baked here as plintor
 // does it, and what baking added is counted by type apart from what was read, so that the manifest's
@@ -159,7 +151,12 @@ TEST(PlintorCorpus, EveryDrawingConvertsAndReadsBack) {
                 expected["SOLID"] = expected.value("SOLID", 0) + expected["TRACE"].get<int>();
                 expected.erase("TRACE");
             }
-            if (expected.contains("INSERT")) expected["INSERT"] = expected["INSERT"].get<int>() - insertsStandingForUnreadTypes(row);
+            // A table goes as the insert of its anonymous block: no version of DXF holds its record here
+            // (the R13 and R14 references write it so too, and count it as an insert).
+            if (expected.contains("ACAD_TABLE")) {
+                expected["INSERT"] = expected.value("INSERT", 0) + expected["ACAD_TABLE"].get<int>();
+                expected.erase("ACAD_TABLE");
+            }
             for (const auto& [type, count] : bridge.baked.items()) {
                 expected[type] = expected.value(type, 0) + count.get<int>();
             }

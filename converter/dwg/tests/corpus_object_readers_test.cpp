@@ -13,6 +13,8 @@
 #include "ReferenceEntities.h"
 #include "draftel/CadDocument.h"
 #include "draftel/Entities/DimensionKinds.h"
+#include "draftel/Entities/TableEntity.h"
+#include "draftel/util/CaseInsensitive.h"
 #include "draftel/Entities/AttributeBase.h"
 #include "draftel/Entities/Insert.h"
 #include "draftel/Entities/LwPolyline.h"
@@ -93,6 +95,14 @@ void compareRecord(const CadDocument& document, const refdxf::Record& record, co
         if (const auto arc = std::dynamic_pointer_cast<Entities::DimensionArc>(object)) {
             ASSERT_TRUE(arc->Block()) << "no block";
             EXPECT_EQ(arc->Block()->Name().rfind('*', 0), 0u) << arc->Block()->Name();
+            return;
+        }
+        // Nor a table record: the reference holds an insert of the table's own block, which the
+        // table read from the drawing inserts.
+        if (const auto table = std::dynamic_pointer_cast<Entities::TableEntity>(object)) {
+            ASSERT_TRUE(table->TableBlock()) << "no block";
+            EXPECT_TRUE(Vexutil::Text::EqualsIgnoreCase(table->TableBlock()->Name(), record.value(2)))
+                << table->TableBlock()->Name() << " " << record.value(2);
             return;
         }
     }

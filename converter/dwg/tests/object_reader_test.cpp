@@ -130,10 +130,10 @@ TEST_F(ObjectReader, TypesAndClassesWithoutAReader) {
         {600, {{NotificationType::Warning, "Class number 600 not found in classes dictionary."}}, false},
         {512, {{NotificationType::Warning, "Unlisted object with DXF name ACMFCFRAME has been read as an UnknownEntity"}}, true},
         // A listed entity class without a reader yet is kept as an unknown entity, without a Warning.
-        {513, {{NotificationType::NotImplemented, "Object type not implemented: ACAD_TABLE"}}, true},
+        {513, {{NotificationType::NotImplemented, "Object type not implemented: PLANESURFACE"}}, true},
     };
     addClass(512, "ACMFCFRAME", true);
-    addClass(513, "ACAD_TABLE", true);
+    addClass(513, "PLANESURFACE", true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         notices.clear();

@@ -21,6 +21,8 @@
 #include "draftel/Objects/AcdbPlaceHolder.h"
 #include "draftel/Objects/BookColor.h"
 #include "draftel/Objects/GeoData.h"
+#include "draftel/Objects/Field.h"
+#include "draftel/Objects/TableStyle.h"
 
 namespace Draftel::IO::DXF {
 
@@ -56,6 +58,9 @@ const std::vector<Table::Row>& table() {
         Table::row<Objects::BookColor, &Records::WriteBookColor>(Match::Exact),
         Table::row<Objects::GeoData, &Records::WriteGeoData>(Match::Exact),
         Table::row<Objects::AcdbPlaceHolder, &Records::WritePlaceHolder>(Match::Exact),
+        Table::row<Objects::TableStyle, &Records::WriteTableStyle>(Match::Exact),
+        Table::row<Objects::Field, &Records::WriteField>(Match::Exact),
+        Table::row<Objects::FieldList, &Records::WriteFieldList>(Match::Exact),
     };
     return rows;
 }

@@ -16,6 +16,7 @@
 #include "draftel/Objects/Collections/PdfDefinitionCollection.h"
 #include "draftel/Objects/Collections/ColorCollection.h"
 #include "draftel/Objects/Collections/MaterialCollection.h"
+#include "draftel/Objects/Collections/TableStyleCollection.h"
 #include "draftel/SeqendCollection.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/AppIdsTable.h"
@@ -185,6 +186,9 @@ void CadDocument::UpdateCollections(bool createDictionaries, bool createDefaults
     // The loop above has found or made these dictionaries (or warned that the name is taken).
     if (std::shared_ptr<CadDictionary> images; rootDictionary_->TryGetEntry(CadDictionary::AcadImageDict, images)) {
         imageDefinitions_ = std::make_shared<Objects::Collections::ImageDefinitionCollection>(images);
+    }
+    if (std::shared_ptr<CadDictionary> styles; rootDictionary_->TryGetEntry(CadDictionary::AcadTableStyle, styles)) {
+        tableStyles_ = std::make_shared<Objects::Collections::TableStyleCollection>(styles);
     }
     if (std::shared_ptr<CadDictionary> pdfs; rootDictionary_->TryGetEntry(CadDictionary::AcadPdfDefinitions, pdfs)) {
         pdfDefinitions_ = std::make_shared<Objects::Collections::PdfDefinitionCollection>(pdfs);

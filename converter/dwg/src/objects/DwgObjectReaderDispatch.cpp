@@ -410,6 +410,14 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readAecWallStyle();
     } else if (name == "AEC_CLEANUP_GROUP_DEF") {
         cadTemplate = readAecCleanupGroup();
+    } else if (name == "TABLESTYLE") {
+        cadTemplate = readTableStyle();
+    } else if (name == "ACAD_TABLE") {
+        cadTemplate = readTableEntity();
+    } else if (name == "FIELD") {
+        cadTemplate = readField();
+    } else if (name == "FIELDLIST") {
+        cadTemplate = readFieldList();
     } else if (isListedClassName(name)) {
         // A class the reader knows but has no reader for yet. Its entities are kept as unknown entities,
         // so that their proxy graphics can still stand in for them.

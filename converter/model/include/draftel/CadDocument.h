@@ -49,6 +49,7 @@ class ImageDefinitionCollection;
 class PdfDefinitionCollection;
 class ColorCollection;
 class MaterialCollection;
+class TableStyleCollection;
 }  // namespace Objects::Collections
 
 // The in-memory drawing: it owns the tables and the root dictionary and keeps the handle map through
@@ -120,6 +121,8 @@ public:
     // Typed views over "ACAD_COLOR" and "ACAD_MATERIAL"; null while unbound.
     const std::shared_ptr<Objects::Collections::ColorCollection>& Colors() const { return colors_; }
     const std::shared_ptr<Objects::Collections::MaterialCollection>& Materials() const { return materials_; }
+    // Typed view over "ACAD_TABLESTYLE"; null while unbound.
+    const std::shared_ptr<Objects::Collections::TableStyleCollection>& TableStyles() const { return tableStyles_; }
 
     // Replaces every image definition reactor by a new one for each raster image that has a
     // definition; the old reactors leave the map and their definitions' reactor lists.
@@ -204,6 +207,7 @@ private:
     std::shared_ptr<Objects::Collections::PdfDefinitionCollection> pdfDefinitions_;
     std::shared_ptr<Objects::Collections::ColorCollection> colors_;
     std::shared_ptr<Objects::Collections::MaterialCollection> materials_;
+    std::shared_ptr<Objects::Collections::TableStyleCollection> tableStyles_;
 };
 
 }  // namespace Draftel

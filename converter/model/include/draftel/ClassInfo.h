@@ -123,6 +123,11 @@ enum class ObjectKind : std::uint16_t {
     AcdbPlaceHolder,
     AecCleanupGroup,
     AecWallStyle,
+    TableStyle,
+    TableContent,
+    TableEntity,
+    Field,
+    FieldList,
 };
 
 struct PropertyInfo;

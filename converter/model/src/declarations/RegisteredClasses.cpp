@@ -70,6 +70,10 @@
 #include "draftel/Objects/BookColor.h"
 #include "draftel/Objects/GeoData.h"
 #include "draftel/Objects/Material.h"
+#include "draftel/Entities/TableEntity.h"
+#include "draftel/Objects/Field.h"
+#include "draftel/Objects/TableContent.h"
+#include "draftel/Objects/TableStyle.h"
 
 namespace Draftel {
 
@@ -207,6 +211,14 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Objects::AcdbPlaceHolder::StaticTypeInfo(),
         &Objects::AecCleanupGroup::StaticTypeInfo(),
         &Objects::AecWallStyle::StaticTypeInfo(),
+        &Objects::TableStyle::StaticTypeInfo(),
+        &Objects::LinkedData::StaticTypeInfo(),
+        &Objects::LinkedTableData::StaticTypeInfo(),
+        &Objects::FormattedTableData::StaticTypeInfo(),
+        &Objects::TableContent::StaticTypeInfo(),
+        &Entities::TableEntity::StaticTypeInfo(),
+        &Objects::Field::StaticTypeInfo(),
+        &Objects::FieldList::StaticTypeInfo(),
     };
     return classes;
 }

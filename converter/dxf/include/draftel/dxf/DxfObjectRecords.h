@@ -25,6 +25,9 @@ class WipeoutVariables;
 class BookColor;
 class GeoData;
 class AcdbPlaceHolder;
+class TableStyle;
+class Field;
+class FieldList;
 }  // namespace Draftel::Objects
 
 namespace Draftel::IO::DXF {
@@ -76,6 +79,10 @@ void WriteWipeoutVariables(DxfObjectsSectionWriter& section, Objects::WipeoutVar
 void WriteBookColor(DxfObjectsSectionWriter& section, Objects::BookColor& color);
 void WriteGeoData(DxfObjectsSectionWriter& section, Objects::GeoData& geoData);
 void WritePlaceHolder(DxfObjectsSectionWriter& section, Objects::AcdbPlaceHolder& placeHolder);
+// TABLESTYLE (its data, title and header cell styles), FIELD and FIELDLIST (which queues its fields).
+void WriteTableStyle(DxfObjectsSectionWriter& section, Objects::TableStyle& style);
+void WriteField(DxfObjectsSectionWriter& section, Objects::Field& field);
+void WriteFieldList(DxfObjectsSectionWriter& section, Objects::FieldList& list);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF

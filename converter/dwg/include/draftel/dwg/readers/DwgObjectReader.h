@@ -26,6 +26,8 @@
 #include "draftel/dwg/templates/CadMechanicalAecTemplates.h"
 #include "draftel/dwg/templates/CadTableTemplate.h"
 #include "draftel/dwg/templates/CadTemplate.h"
+#include "draftel/dwg/templates/CadTableTemplates.h"
+#include "draftel/dwg/templates/CadValueTemplate.h"
 
 namespace Draftel::Entities {
 class CadWipeoutBase;
@@ -44,6 +46,7 @@ class CadMLeaderAnnotContextTemplate;
 class CadDimensionTemplate;
 class OsnapPointRefTemplate;
 }  // namespace Draftel::IO::Templates
+
 
 namespace Draftel::IO::DWG {
 
@@ -289,6 +292,38 @@ private:
     TemplatePtr readAecWall();
     TemplatePtr readAecWallStyle();
     TemplatePtr readAecCleanupGroup();
+
+    // Table styles and the cell styles, content formats and borders of styles and tables.
+    TemplatePtr readTableStyle();
+    void readRowCellStyle(Templates::CadTableStyleTemplate& cadTemplate, Objects::TableStyle::CellStyle& style);
+    void readBorderStyle(Objects::TableStyle::CellBorder& border);
+    void readCellStyle(Templates::CadCellStyleTemplate& cadTemplate);
+    void readCellContentFormat(Templates::CellContentFormatTemplate& cadTemplate,
+                               Objects::TableStyle::ContentFormat& format);
+    void readBorder(Templates::CadCellStyleTemplate& cadTemplate, Objects::TableStyle::CellBorder& border);
+
+    // Tables: the content layout of AC1024 and later, the cell-data layout before.
+    TemplatePtr readTableEntity();
+    void readTableNewerLayout(Templates::CadTableEntityTemplate& cadTemplate);
+    void readTableOlderLayout(Templates::CadTableEntityTemplate& cadTemplate);
+    void readTableContent(Objects::TableContent& content, Templates::CadTableEntityTemplate& cadTemplate);
+    void readTableComponentStyle(Entities::TableParts::TableComponent& component,
+                                 Templates::CadTableEntityTemplate& cadTemplate);
+    void readCustomDataEntries(std::vector<Entities::TableParts::CustomDataEntry>& entries);
+    void readCustomTableData(Entities::TableParts::CustomDataEntry& entry);
+    void readTableCell(Entities::TableParts::Cell& cell, Templates::CadTableEntityTemplate::CadTableCellTemplate& cellTemplate);
+    void readTableCellContent(Entities::TableParts::CellContent& content,
+                              Templates::CadTableEntityTemplate::CadTableCellContentTemplate& contentTemplate);
+    void readCellContentGeometry(Entities::TableParts::CellContentGeometry& geometry);
+    void readTableCellData(Entities::TableParts::Cell& cell,
+                           Templates::CadTableEntityTemplate::CadTableCellTemplate& cellTemplate);
+
+    // Typed values of cells, custom data and fields.
+    Templates::CadValueTemplate readCadValue(CadValue& value);
+
+    // Fields and field lists.
+    TemplatePtr readField();
+    TemplatePtr readFieldList();
 
     DwgDocumentBuilder& _builder;
     std::unique_ptr<IDwgStreamReader> _reader;
