@@ -1,7 +1,8 @@
 // The page painter and image processing in a real browser: renderings are
 // decoded once however many ask, and a mixed page renders on the scene graph
 // with its paper, table lines, pictures, shape and drawing preview where the
-// layout put them. The page's screenshot is kept under the build folder.
+// layout put them; the page painter keeps painting on the page's own canvas through zoom changes.
+// The page's screenshot is kept under the build folder.
 import { after, before, describe, it } from 'node:test'
 import assert from 'node:assert/strict'
 import { mkdirSync, writeFileSync } from 'node:fs'

@@ -1,7 +1,7 @@
 // Zooming in the real tarnvale keeps the page rasters on screen: a document with a black text block
 // is opened through the open dialog, and after every zoom road (the editor's zoom state, the View
 // tab's zoom choices and its 1:1 button, the status bar's buttons, slider and fit, Ctrl+wheel) the
-// block's region on the screen still holds ink and its page still has its canvas. One app start.
+// block's region on the screen still holds ink. One app start.
 import assert from 'node:assert/strict'
 import path from 'node:path'
 import { after, before, beforeEach, describe, test } from 'node:test'
@@ -66,8 +66,9 @@ describe('zooming keeps the page painted', () => {
 
   /**
    * Waits until the page is drawn at the zoom, brings the block into view and checks that its
-   * region on the screen holds ink (a fifth of the block's area at least: the block is filled black)
-   * and that its page still has its canvas. A repaint can take a few frames, so a few tries.
+   * region on the screen holds ink (a fifth of the block's area at least: the block is filled black);
+   * a failure tells how many canvases its page still holds. A repaint can take a few frames, so a
+   * few tries.
    */
   const assertPainted = async (road, zoom) => {
     await waitForScale((s) => Math.abs(s - zoom) < 1e-9, String(zoom))
