@@ -1,7 +1,8 @@
 // The page painter and image processing in a real browser: renderings are
 // decoded once however many ask, and a mixed page renders on the scene graph
 // with its paper, table lines, pictures, shape and drawing preview where the
-// layout put them. The page's screenshot is kept under the build folder.
+// layout put them; the page painter keeps painting on the page's own canvas through zoom changes.
+// The page's screenshot is kept under the build folder.
 import { after, before, describe, it } from 'node:test'
 import assert from 'node:assert/strict'
 import { mkdirSync, writeFileSync } from 'node:fs'
@@ -19,6 +20,7 @@ export { setEditorServices } from './editor/serviceAdapter'
 export * as images from './images'
 export * as fields from './fields'
 export { Leafer } from 'leafer-ui'
+export { createPagePainter } from './canvas/pagePainter'
 `
 
 let browser
@@ -361,5 +363,42 @@ describe('a mixed page on the scene graph', { skip: chromiumMissing }, () => {
       return { plainUrl: !!plainUrl, evicted, stillShown, releasedOnRepaint, back, fresh: images.assetObjectUrlNow('halves') !== plainUrl }
     })
     assert.deepEqual(seen, { plainUrl: true, evicted: true, stillShown: true, releasedOnRepaint: true, back: true, fresh: true })
+  })
+})
+
+describe('the page painter on a canvas of the page', { skip: chromiumMissing }, () => {
+  it('keeps painting on the same canvas, in the page, through zoom changes', async () => {
+    const steps = await browser.page.evaluate(async () => {
+      const doc = TV.normaliseDocument({
+        title: 'zoom',
+        paper: 'A4',
+        pages: [{ blocks: [{ id: 'ink', kind: 'text', layout: 'float', x: 20, y: 30, w: 60, h: 20, text: '工艺', bgColor: '#000000', fixedHeight: true }] }],
+      })
+      const page = TV.paginate(doc).pages[0]
+      const holder = document.createElement('div')
+      const view = document.createElement('canvas')
+      holder.appendChild(view)
+      document.body.appendChild(holder)
+      const painter = TV.createPagePainter()
+      const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))
+      const seen = []
+      // Out to 0.6 and back, then the steps a wheel burst and the fits make.
+      for (const scale of [1, 0.6, 1, 1.1, 1.2, 0.25, 2]) {
+        painter.paint(page, view, scale, { scheduleDraw: () => {}, zOf: TV.documentZOrder(doc) })
+        await frame()
+        // Pixel ratio 2: the middle of the black block in canvas pixels.
+        const k = ((96 / 25.4) * scale) * 2
+        const [r, g, b] = view.getContext('2d').getImageData(Math.round(50 * k), Math.round(40 * k), 1, 1).data
+        seen.push({ pageW: page.w, scale, inPage: view.parentElement === holder, width: view.width, ink: r + g + b < 60, painted: painter.painted() })
+      }
+      painter.destroyAll()
+      holder.remove()
+      return seen
+    })
+    for (const step of steps) {
+      const width = 2 * Math.max(1, Math.round(step.pageW * (96 / 25.4) * step.scale))
+      assert.deepEqual(step, { pageW: step.pageW, scale: step.scale, inPage: true, width, ink: true, painted: [1] }, `at zoom ${step.scale}`)
+    }
+    assert.deepEqual(browser.errors, [])
   })
 })

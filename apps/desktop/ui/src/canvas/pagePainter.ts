@@ -1,5 +1,6 @@
-// One raster scene per visible page, painted with the page painter; scenes of pages that scroll
-// away are destroyed and rebuilt when they return.
+// One raster scene per visible page, painted with the page painter, on the canvas the caller keeps
+// in the page; scenes of pages that scroll away are destroyed and rebuilt when they return, and a
+// zoom change resizes a scene in place.
 import { Leafer } from 'leafer-ui'
 import type { PageRecord } from '../layout/pagination/pageRecord'
 import { pageContext, paintPage, type PaintContext, type PaintOptions } from '../painter'
@@ -19,7 +20,18 @@ export function createPagePainter() {
 
   function ensure(pageNo: number, view: HTMLCanvasElement, w: number, h: number): PageApp {
     const found = apps.get(pageNo)
-    if (found && found.w === w && found.h === h && found.view === view) return found
+    if (found && found.view === view) {
+      // A new size (a zoom change) resizes the app in place. Replacing it would lose the canvas:
+      // the scene graph takes its canvas out of the page when it is destroyed, and the new app
+      // would then paint on an element nobody sees.
+      if (found.w !== w || found.h !== h) {
+        found.app.resize({ width: w, height: h, pixelRatio: 2 })
+        found.w = w
+        found.h = h
+      }
+      return found
+    }
+    // Another canvas for the page: the caller has made a new one, so the old app goes.
     if (found) drop(pageNo)
     const app = new Leafer({ view, width: w, height: h, pixelRatio: 2, start: true })
     const entry = { app, scene: new LeaferScene(app), w, h, view }
