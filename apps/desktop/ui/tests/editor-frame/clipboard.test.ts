@@ -135,6 +135,17 @@ describe('copy and paste in the editor', () => {
     expect(editor.gestures.placePoint.value).toBeNull()
   })
 
+  it('pasted text goes to the place point of a press, in its section, and uses the point up', async () => {
+    setSystemClipboard(memoryClipboard([{ 'text/plain': '工步三' }] as ClipItem[]).clipboard)
+    const { ctx, editor } = await openEditor(docOf([section([box('a', 40, 50)]), section([box('z', 10, 10)])]), { template: true, whole: true })
+    const at = (id: string) => ctx.doc.value!.pages.findIndex((s) => s.blocks.some((b) => b.id === id))
+    editor.gestures.pressPoint(at('z'), 150, 120)
+    await ctx.pasteBlock()
+    const pasted = ctx.doc.value!.pages[at('z')].blocks.slice(1)
+    expect(pasted.map((b) => [b.kind, b.x, b.y])).toEqual([['text', 150, 120]])
+    expect(editor.gestures.placePoint.value).toBeNull()
+  })
+
   it('pastes into the edited header with its bottom on the body edge', async () => {
     const { editor, ctx } = await openEditor(docOf([section([box('a', 40, 50, 20, 8)])]), { template: true, whole: true })
     ctx.selectBlockById(0, 'a')

@@ -178,13 +178,15 @@ export function createClipboard(
       return
     }
     const editing = core.areaEditing.value
-    const index = clamp(editing?.section ?? core.activeSection.value, 0, doc.pages.length - 1)
+    // The place point counts only outside header and footer editing.
+    const place = editing ? null : hooks.placePoint?.() ?? null
+    const index = clamp(editing?.section ?? place?.section ?? core.activeSection.value, 0, doc.pages.length - 1)
     const section = doc.pages[index]
     const frame = sectionFrame(doc, section)
     const block = createBlock('text', {
       text,
-      x: editing ? 0 : frame.margins.left,
-      y: round1(editing ? areaY(editing.area, frame.margins, 8) : nextFreeY(doc, section)),
+      x: editing ? 0 : place ? round1(clamp(place.x, 0, frame.paperW - 12)) : frame.margins.left,
+      y: round1(editing ? areaY(editing.area, frame.margins, 8) : place ? place.y : nextFreeY(doc, section)),
       w: 0,
       h: 8,
       fontSize: 10.5,
@@ -195,6 +197,7 @@ export function createClipboard(
     })
     change(core, () => section.blocks.push(block))
     selectBlocks(core, { section: index, id: block.id }, [])
+    hooks.clearPlacePoint?.()
   }
 
   function tableFromCells(cells: string[][], at?: { section: number; x: number; y: number }): void {
