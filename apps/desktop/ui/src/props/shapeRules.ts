@@ -1,7 +1,7 @@
 // What the shape panel shows and the keys it writes.
 import type { BlockRecord, ShapeGradient, ShapePath } from '../model/types'
 import { isLineLike } from '../shapes'
-import { shapeAdjustmentSpec, effectiveAdjustment } from '../shapes/adjustment'
+import { shapeAdjustmentRange, effectiveAdjustment } from '../shapes/adjustment'
 import { clamp, roundTo } from '../model/coerce'
 import type { RangeRule } from './fieldEntry'
 
@@ -79,9 +79,9 @@ export const strokeWidthOf = (block: BlockRecord): number =>
 /** The preset's adjustment slider: its range and the value it shows, or null without one. */
 export function adjustmentSlider(block: BlockRecord): { label: string; min: number; max: number; value: number } | null {
   const name = typeof block.shape === 'string' ? block.shape : ''
-  const spec = shapeAdjustmentSpec(name)
-  if (!spec) return null
-  return { label: spec.label, min: spec.min, max: spec.max, value: effectiveAdjustment(name, block.shapeAdjustment) }
+  const range = shapeAdjustmentRange(name)
+  if (!range) return null
+  return { label: range.label, min: range.min, max: range.max, value: effectiveAdjustment(name, block.shapeAdjustment) }
 }
 
 /** A slider value kept in the preset's range. */

@@ -1,7 +1,7 @@
 /** How a preset's single adjustment is shown and dragged on the canvas. */
 export type AdjustmentKind = 'radius' | 'star' | 'arrow' | 'inset' | 'apex' | 'elbow' | 'tail'
 
-export interface AdjustmentSpec {
+export interface AdjustmentRange {
   label: string
   min: number
   max: number
@@ -15,7 +15,7 @@ export interface HandlePoint {
   y: number
 }
 
-interface AdjustmentRule extends AdjustmentSpec {
+interface AdjustmentRule extends AdjustmentRange {
   matches: (name: string) => boolean
 }
 
@@ -58,7 +58,7 @@ export const VERTICAL_ARROWS: ReadonlySet<string> = new Set(['upArrow', 'downArr
 const SQUARE_INSET_NAMES = new Set(['snipRect', 'snipRoundRect', 'bevelRect'])
 
 /** The adjustment a preset offers, or undefined when it has none. */
-export function shapeAdjustmentSpec(name: string): AdjustmentSpec | undefined {
+export function shapeAdjustmentRange(name: string): AdjustmentRange | undefined {
   const rule = RULES.find((candidate) => candidate.matches(name))
   if (!rule) return undefined
   return { label: rule.label, min: rule.min, max: rule.max, value: rule.value, kind: rule.kind }
@@ -70,7 +70,7 @@ function clamp(value: number, min: number, max: number): number {
 
 /** The adjustment actually drawn: the stored value when finite (else the default), kept in range; 0 without one. */
 export function effectiveAdjustment(name: string, stored: unknown): number {
-  const adjust = shapeAdjustmentSpec(name)
+  const adjust = shapeAdjustmentRange(name)
   if (!adjust) return 0
   const value = typeof stored === 'number' && Number.isFinite(stored) ? stored : adjust.value
   return clamp(value, adjust.min, adjust.max)
@@ -82,7 +82,7 @@ function insetBase(name: string, w: number, h: number): number {
 
 /** Where the adjustment handle sits in a w by h box (origin top left), or undefined without an adjustment. */
 export function adjustmentHandle(name: string, w: number, h: number, stored: unknown): HandlePoint | undefined {
-  const adjust = shapeAdjustmentSpec(name)
+  const adjust = shapeAdjustmentRange(name)
   if (!adjust) return undefined
   const a = effectiveAdjustment(name, stored)
   switch (adjust.kind) {
@@ -110,7 +110,7 @@ export function adjustmentHandle(name: string, w: number, h: number, stored: unk
  * collapsed box cannot produce an infinite value; the result always lies in the preset's range.
  */
 export function adjustmentFromHandle(name: string, w: number, h: number, x: number, y: number): number {
-  const adjust = shapeAdjustmentSpec(name)
+  const adjust = shapeAdjustmentRange(name)
   if (!adjust) return 0
   const per = (length: number) => Math.max(1, length)
   let value: number

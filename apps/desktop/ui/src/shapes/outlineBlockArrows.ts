@@ -1,6 +1,6 @@
 import type { Point } from './pathBuilder'
 import { polygonPath, scaled, type OutlineBox } from './outlineBox'
-import { shapeAdjustmentSpec, VERTICAL_ARROWS } from './adjustment'
+import { shapeAdjustmentRange, VERTICAL_ARROWS } from './adjustment'
 
 export const BLOCK_ARROWS: ReadonlySet<string> = new Set([
   'rightArrow', 'leftArrow', 'upArrow', 'downArrow', 'leftRightArrow', 'upDownArrow', 'quadArrow',
@@ -34,7 +34,7 @@ function rightArrowPoints(w: number, h: number, t: number, r: number, tailX: num
 /** Outlines of the straight block arrows; they fill the whole box, also as gallery icons. */
 export function blockArrowOutline(name: string, box: OutlineBox): string {
   const { w, h } = box
-  const a = shapeAdjustmentSpec(name) ? box.a : DEFAULT_THICKNESS
+  const a = shapeAdjustmentRange(name) ? box.a : DEFAULT_THICKNESS
   const t = a * (VERTICAL_ARROWS.has(name) ? w : h)
   const r = 0.38 * Math.min(w, h)
   const mirrorX = (points: Point[]) => points.map(([x, y]) => [w - x, y] as const)

@@ -2,7 +2,7 @@
 // with the opposite corner fixed, line ends move one end with the other fixed, and the
 // adjustment handle changes the preset's characteristic parameter within its range.
 import type { BlockRecord } from '../model/types'
-import { adjustmentFromHandle, adjustmentHandle, shapeAdjustmentSpec } from './adjustment'
+import { adjustmentFromHandle, adjustmentHandle, shapeAdjustmentRange } from './adjustment'
 
 export type HandleKind = 'corner' | 'endpoint' | 'adjust'
 
@@ -71,9 +71,9 @@ export function shapeHandles(block: ShapeBox, w: number, h: number): ShapeHandle
         { key: 'end', kind: 'endpoint', x: ends.end[0] * w, y: ends.end[1] * h, label: '终点' },
       ]
     : CORNERS.map(([key, label, [fx, fy]]) => ({ key, kind: 'corner' as const, x: fx * w, y: fy * h, label }))
-  const spec = shapeAdjustmentSpec(preset)
-  const at = spec ? adjustmentHandle(preset, w, h, block.shapeAdjustment) : undefined
-  if (spec && at) handles.push({ key: 'adjust', kind: 'adjust', x: at.x, y: at.y, label: spec.label })
+  const range = shapeAdjustmentRange(preset)
+  const at = range ? adjustmentHandle(preset, w, h, block.shapeAdjustment) : undefined
+  if (range && at) handles.push({ key: 'adjust', kind: 'adjust', x: at.x, y: at.y, label: range.label })
   return handles
 }
 

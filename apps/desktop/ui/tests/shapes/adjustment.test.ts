@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import {
-  SHAPE_PRESETS, adjustmentFromHandle, adjustmentHandle, effectiveAdjustment, shapeAdjustmentSpec,
+  SHAPE_PRESETS, adjustmentFromHandle, adjustmentHandle, effectiveAdjustment, shapeAdjustmentRange,
 } from '../../src/shapes'
 
 describe('shape adjustments', () => {
@@ -17,13 +17,13 @@ describe('shape adjustments', () => {
     ['lineElbowArrow', '折角位置', 0, 1, 0.52, 'elbow'],
     ['calloutLine3', '标注尖端位置', 0.15, 0.8, 0.3, 'tail'],
   ])('%s offers %s', (name, label, min, max, value, kind) => {
-    expect(shapeAdjustmentSpec(name)).toEqual({ label, min, max, value, kind })
+    expect(shapeAdjustmentRange(name)).toEqual({ label, min, max, value, kind })
   })
 
   it.each(['rect', 'quadArrow', 'chevron', 'rightBraceArrow', 'ellipse', 'line', 'customPath', 'nonsense'])(
     '%s has no adjustment, no handle and an effective value of 0',
     (name) => {
-      expect(shapeAdjustmentSpec(name)).toBeUndefined()
+      expect(shapeAdjustmentRange(name)).toBeUndefined()
       expect(adjustmentHandle(name, 40, 20, 0.3)).toBeUndefined()
       expect(effectiveAdjustment(name, 0.3)).toBe(0)
     },
@@ -57,7 +57,7 @@ describe('shape adjustments', () => {
     const boxes = [[100, 60], [30, 120], [7, 7], [1, 250], [400, 1]]
     let checked = 0
     for (const { name } of SHAPE_PRESETS) {
-      const adjust = shapeAdjustmentSpec(name)
+      const adjust = shapeAdjustmentRange(name)
       if (!adjust) continue
       for (const [w, h] of boxes) {
         for (let k = 0; k <= 4; k++) {

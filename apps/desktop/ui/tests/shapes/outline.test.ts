@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { SHAPE_PRESETS, isLineLike, shapeAdjustmentSpec, shapeOutline } from '../../src/shapes'
+import { SHAPE_PRESETS, isLineLike, shapeAdjustmentRange, shapeOutline } from '../../src/shapes'
 import { parsePath, pathPoints, polygonCorners } from './svgPath'
 
 const BOXES: Array<[number, number]> = [[100, 60], [30, 120], [32, 24], [240, 36]]
@@ -22,7 +22,7 @@ describe('shape outlines', () => {
   it('every preset gives a parseable path whose corners stay in the box, with and without icon margins', () => {
     const strays: string[] = []
     for (const { name } of SHAPE_PRESETS) {
-      const adjust = shapeAdjustmentSpec(name)
+      const adjust = shapeAdjustmentRange(name)
       const adjustments = adjust ? [undefined, adjust.min, adjust.max] : [undefined]
       for (const [w, h] of BOXES) {
         for (const inset of [false, true]) {

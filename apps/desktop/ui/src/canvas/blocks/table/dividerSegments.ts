@@ -28,13 +28,13 @@ export function dividerSegments(t: BlockRecord, layout: TableViewLayout): Divide
     const across = orient === 'v' ? rows : cols
     for (let n = 1; n < lines; n++) {
       for (let p = 0; p < across; p++) {
-        const spec = dividerStyleAt(t, orient, n, p, p)
-        if (!spec || crossedAt(t, orient, n, p)) continue
-        const width = Math.max(0.05, spec.width ?? (t.borderWidth || t.outerBorderWidth || 0.26))
+        const divider = dividerStyleAt(t, orient, n, p, p)
+        if (!divider || crossedAt(t, orient, n, p)) continue
+        const width = Math.max(0.05, divider.width ?? (t.borderWidth || t.outerBorderWidth || 0.26))
         const at = orient === 'v' ? layout.colX[n] : layout.rowY[n] - layout.spacers[n - 1]
         const start = orient === 'v' ? layout.rowY[p] : layout.colX[p]
         const length = orient === 'v' ? layout.rowHeights[p] : layout.colWidths[p]
-        out.push({ orient, at, start, length, width, color: spec.color || t.borderColor || '#333', style: spec.style || 'solid' })
+        out.push({ orient, at, start, length, width, color: divider.color || t.borderColor || '#333', style: divider.style || 'solid' })
       }
     }
   }
