@@ -95,12 +95,14 @@ export async function startXvfb(width, height) {
 }
 
 async function startWindowManager(env) {
-  const wm = run('openbox', ['--sm-disable'], { stdio: 'ignore', env })
+  let wm = run('openbox', ['--sm-disable'], { stdio: 'ignore', env })
   // A deadline rather than a number of tries: on a loaded two-core machine each xprop run alone can
-  // take a good part of a second.
+  // take a good part of a second. Now and then openbox ends right after its start without taking the
+  // display; it is started again then, within the same deadline.
   for (const deadline = Date.now() + 30000; Date.now() < deadline; ) {
     const root = await exec('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], env).catch(() => '')
     if (/window id/.test(root)) return wm
+    if (wm.exitCode !== null || wm.signalCode !== null) wm = run('openbox', ['--sm-disable'], { stdio: 'ignore', env })
     await sleep(25)
   }
   await stop(wm)
