@@ -6,7 +6,8 @@
 // is empty. The block picker refuses a table itself and a binding loop and takes another table;
 // an option box pressed on the page toggles its choice; a press in a place area of a section
 // governed by fill marks takes a form field there, while a click on free paper of another section
-// types a new block. Screenshots are checked at their regions.
+// types a new block; form fields in the cells of a fill table take a typed value and an option,
+// kept after saving and reopening. Screenshots are checked at their regions.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
@@ -26,7 +27,8 @@ import { desktopFiles } from './src/files/index.ts'
 import { normaliseDocument } from './src/model/documentNormalise.ts'
 import { renderDataChips } from './src/fields/chips.ts'
 import { newFormField } from './src/fields/formField.ts'
-window.__dataFixture = { desktopFiles, normaliseDocument, renderDataChips, newFormField }
+import { formFieldHtml } from './src/fields/formFieldOps.ts'
+window.__dataFixture = { desktopFiles, normaliseDocument, renderDataChips, newFormField, formFieldHtml }
 `
 
 const DATE_FIELD = '<span class="quon-form" data-form="date" data-value="2024/3/5" data-w="30">2024/3/5</span>'
@@ -169,6 +171,15 @@ describe('document data', () => {
                 { id: 'place-frame', kind: 'text', layout: 'float', x: 30, y: 30, w: 100, h: 50, text: '', fill: false, allowPlace: true, fixedHeight: true, borderWidth: 0.3 },
               ],
             },
+            // A fill table whose right column holds form fields: only those cells take values.
+            {
+              role: 'content', name: '第四节',
+              blocks: [{
+                id: 'form-table', name: '检验表', kind: 'table', layout: 'float', x: 30, y: 40, w: 120, h: 20, colWidths: [40, 80], rowHeights: [10, 10],
+                rows: [['图号', road.formFieldHtml({ ...road.newFormField('text'), width: 60 })], ['结论', road.formFieldHtml({ ...road.newFormField('radio'), options: ['合格', '不合格'] })]],
+                fill: false, fillCells: ['0:1', '1:1'], fillCellTypes: { '0:1': { type: 'form' }, '1:1': { type: 'form' } },
+              }],
+            },
           ],
         })
         await road.desktopFiles.writeDocumentFile(args[0], doc, 'doc', null)
@@ -297,7 +308,7 @@ describe('document data', () => {
     await waitFor(driver, 'return [...document.querySelectorAll(".data-source-picker .picker-block")].some((r) => r.offsetParent !== null)')
     assert.equal(await js(driver, 'return document.querySelector(".data-source-picker .el-dialog__title, .data-source-picker header").textContent.trim()'), '选择数据对象')
     const rows = await js(driver, 'return [...document.querySelectorAll(".data-source-picker .picker-block")].map((r) => [r.cells[0].textContent, r.cells[1].textContent])')
-    assert.deepEqual(rows.map(([name]) => name).sort(), ['另表', '引用表', '明细表'].sort())
+    assert.deepEqual(rows.map(([name]) => name).sort(), ['另表', '引用表', '明细表', '检验表'].sort())
     assert.ok(rows.every(([, type]) => type === '表格'))
     const pickRow = (name) => js(driver, `[...document.querySelectorAll('.data-source-picker .picker-block')].find((r) => r.cells[0].textContent === arguments[0]).click()`, name)
     await pickRow('明细表')
@@ -399,6 +410,57 @@ describe('document data', () => {
     assert.ok(inked(typed, layer) > 10, `the typed block is open for typing: ${JSON.stringify(layer)}`)
     await driver.switchTo().activeElement().sendKeys(Key.ESCAPE)
     await waitFor(driver, 'return !document.querySelector(".quon-edit-layer")')
+  })
+
+  test('form fields in the cells of a fill table take a value and an option, kept after saving and reopening', async () => {
+    const page = await pageOf('form-table')
+    await showPage(page)
+    const cells = await blockRect('form-table', page)
+    const before = region(await shot('docdata-cell-form-before.png'), cells)
+    // A single click opens the locked fill table; its fixed cell takes no typing.
+    await click(await onPage(page, 40, 45))
+    const cellField = (r, c) => `.quon-edit-layer .table-cell-text[data-r="${r}"][data-c="${c}"] .quon-form`
+    await waitFor(driver, `return document.querySelector('${cellField(0, 1)}')`)
+    const centre = (rect) => ({ x: rect.left + rect.width / 2, y: rect.top + rect.height / 2 })
+    await click(centre(await rectOf(cellField(0, 1))))
+    await waitFor(driver, 'return document.activeElement && document.activeElement.matches(".quon-ff-inplace")')
+    await driver.switchTo().activeElement().sendKeys('B-42', Key.ENTER)
+    const cellText = (r, c) => inEditor(driver, `return ${blockOf('form-table')}.rows[${r}][${c}]`)
+    const cellShows = (r, c, text, shown = true) =>
+      driver.wait(async () => (await cellText(r, c)).includes(text) === shown, 15000, `cell ${r}:${c} ${shown ? 'holds' : 'lacks'} ${text}`)
+    await cellShows(0, 1, 'data-value="B-42"')
+    assert.equal(await inEditor(driver, 'return editor.formFieldSelection.value && editor.formFieldSelection.value.options.value'), 'B-42')
+    await click(centre(await rectOf(`${cellField(1, 1)} [data-fopt="不合格"]`)))
+    await cellShows(1, 1, 'data-value="不合格"')
+    assert.equal(await cellText(0, 0), '图号')
+    // The two values are two steps: one undo takes back the option only.
+    await inEditor(driver, 'editor.undo()')
+    await cellShows(1, 1, 'data-value=', false)
+    assert.match(await cellText(0, 1), /data-value="B-42"/)
+    await inEditor(driver, 'editor.redo()')
+    await cellShows(1, 1, 'data-value="不合格"')
+    await js(driver, 'document.activeElement && document.activeElement.blur()')
+    await click(await onPage(page, 200, 150))
+    await waitFor(driver, 'return !document.querySelector(".quon-edit-layer")')
+
+    const written = fs.statSync(fixturePath).mtimeMs
+    assert.equal(await inEditor(driver, 'return editor.save()'), true)
+    await driver.wait(() => fs.statSync(fixturePath).mtimeMs > written, 15000, 'the file is written')
+    await waitFor(driver, 'return !document.querySelector(".doc-tab .doc-tab-dirty")')
+    await js(driver, 'document.querySelector(".doc-tab-close").click()')
+    await waitFor(driver, 'return !document.querySelector(".doc-tab") && document.querySelector(".recent-row")')
+    await js(driver, 'document.querySelector(".recent-row").click()')
+    await waitFor(driver, 'return document.querySelectorAll(".paper canvas").length > 0', 20000)
+    await waitFor(driver, `${EDITOR}; return !!${blockOf('form-table')}`)
+    assert.match(await cellText(0, 1), /data-value="B-42"/)
+    assert.match(await cellText(1, 1), /data-value="不合格"/)
+    const reopened = await pageOf('form-table')
+    await showPage(reopened)
+    await sleep(500)
+    const after = await shot('docdata-cell-form-reopened.png')
+    const shown = await blockRect('form-table', reopened)
+    assert.ok(inked(after, shown) > 100, `the table is painted: ${JSON.stringify(shown)}`)
+    assert.notEqual(region(after, shown), before, 'the table is painted with its values')
   })
 
   test('a template marks a required place area; a document made from it asks for the fill before saving', async () => {

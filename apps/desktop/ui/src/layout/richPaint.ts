@@ -9,7 +9,7 @@ export interface RichPaintContext {
   ptpx: (pt: number) => number
   scale: number
   /** Receives clickable option areas in the caller's page pixels. */
-  optionHit?: (hit: { x: number; y: number; w: number; h: number; ref: string; option: string }) => void
+  optionHit?: (hit: { x: number; y: number; w: number; h: number; ref: string; option: string; turn?: { x: number; y: number; deg: number } }) => void
 }
 
 /** The target group's own position on the page, so hits can be reported in page pixels. */

@@ -47,6 +47,17 @@ export function clipPath(rects: ClipRect[], mmpx: (mm: number) => number, leftMm
     .join(' ')
 }
 
+/**
+ * Option boxes are recorded unturned; a rotated block's boxes carry its turn
+ * about the block's corner so that presses can be turned back onto them.
+ */
+function turnedHits(ctx: PaintContext, box: { x: number; y: number }, rotation: number): PaintContext {
+  const record = ctx.optionHit
+  if (!record || !rotation) return ctx
+  const turn = { x: box.x, y: box.y, deg: rotation }
+  return { ...ctx, optionHit: (hit) => record({ ...hit, turn }) }
+}
+
 /** The block's frame and content in a group at (x, y) with its rotation. */
 function paintBody(
   ctx: PaintContext,
@@ -62,7 +73,7 @@ function paintBody(
   if (kind === 'group') return
   const children: PaintNode[] = []
   const into = childTarget(children)
-  const own = hits ? ctx : { ...ctx, optionHit: undefined }
+  const own = hits ? turnedHits(ctx, box, rotation) : { ...ctx, optionHit: undefined }
   const origin = { x: box.x, y: box.y }
   if (kind !== 'table') paintBlockFrame(into, block, box.w, box.h, ctx.mmpx)
   if (kind === 'table') paintTableBlock(own, into, laid, box.w, box.h, origin)

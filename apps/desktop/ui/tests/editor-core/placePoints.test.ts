@@ -122,6 +122,31 @@ describe('place points', () => {
   })
 })
 
+describe('double-clicks on empty paper', () => {
+  it.each([
+    ['outside every place area of a governed section makes nothing', 'area', { x: 150, y: 120 }, false, false],
+    ['in a place block makes a text block there', 'area', { x: 30, y: 40 }, false, true],
+    ['in a table cell that allows placing makes a text block there', 'area', { x: 160, y: 35 }, false, true],
+    ['in a section without fill marks makes a text block anywhere', 'free', { x: 150, y: 150 }, false, true],
+    ['outside the place areas in template design makes a text block', 'area', { x: 150, y: 120 }, true, true],
+  ])('a double-click %s', async (_what, owner, at, template, made) => {
+    const { ctx, editor } = await openEditor(governedDoc(), { template })
+    const s = sectionOf(ctx, owner)
+    const before = ctx.doc.value!.pages[s].blocks.length
+    const undoBefore = ctx.canUndo.value
+    const block = editor.gestures.blank(s, at.y, at.x)
+    if (made) {
+      expect(block).toMatchObject({ kind: 'text', x: at.x, y: at.y })
+      expect(ctx.doc.value!.pages[s].blocks).toHaveLength(before + 1)
+    } else {
+      expect(block).toBeNull()
+      expect(ctx.doc.value!.pages[s].blocks).toHaveLength(before)
+      expect(ctx.canUndo.value).toBe(undoBefore)
+      expect(ctx.selectedIds.value).toEqual([])
+    }
+  })
+})
+
 describe('new blocks at the place point', () => {
   it.each([
     ['a text block at the point', 'text', { x: 40, y: 45 }, { x: 40, y: 45, w: 0 }],

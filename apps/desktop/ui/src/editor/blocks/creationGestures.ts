@@ -11,6 +11,7 @@ import { findBlock, removeEmptyGroupsFrom } from './blockTree'
 import { isProtected } from './protection'
 import { defaultFreePath } from '../../shapes/freePath'
 import { effectiveSize, round1, sectionFrame } from './sectionGeometry'
+import { acceptsPlacePoint } from '../data/placeAreas'
 
 /** The box the user drew for a new shape, as the canvas reports it. */
 export interface DrawnShape {
@@ -34,7 +35,10 @@ export interface ShapeMembers {
 export interface CreationGestures {
   /** The preset the next drawn rectangle becomes, or null. */
   readonly armedShape: Ref<string | null>
-  /** A click on empty page space (or on a place point): a text block at the click. */
+  /**
+   * A double-click on empty page space (or on a cell that allows placing): a text block at the
+   * click, or nothing where the section's fill marks allow no new content.
+   */
   blank(section: number, y: number, x: number): BlockRecord | null
   /** The same in a header or footer. */
   headerFooterBlank(section: number, area: HeaderFooterArea, x: number, y: number): BlockRecord | null
@@ -100,7 +104,14 @@ export function createCreation(core: EditorCore): { members: ShapeMembers; gestu
     },
     gestures: {
       armedShape,
-      blank: (section, y, x) => clickText(section, x, y),
+      // A filled document takes new text only where new content may be placed at all.
+      blank: (section, y, x) =>
+        acceptsPlacePoint(
+          { doc: core.doc.value, pages: core.pages.value, isTemplate: core.isTemplate, areaEditing: core.areaEditing.value !== null },
+          { section, x, y },
+        )
+          ? clickText(section, x, y)
+          : null,
       headerFooterBlank: (section, area, x, y) => clickText(section, x, y, area),
       insertShapeAt(drawn) {
         const preset = armedShape.value
