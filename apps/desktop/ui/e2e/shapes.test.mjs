@@ -1,7 +1,8 @@
 // Shapes on the page in the real tarnvale, one app start: a preset armed through the editor's
 // insertShape command is drawn with the pointer and shows in the shape layer; its adjustment
 // handle is dragged; a node of a free path is dragged; two rectangles are united into one free
-// path; each step undoes. The document is saved and read back equal, and a screenshot of the page
+// path, once through the editor and once through the context menu; each step undoes. The
+// document is saved and read back equal, and a screenshot of the page
 // with several shapes is compared with the page painter's own rendering of that page.
 import assert from 'node:assert/strict'
 import path from 'node:path'
@@ -182,6 +183,36 @@ describe('shapes on the page in the real app', () => {
     assert.ok(restored.includes(a) && restored.includes(b) && !restored.includes(ids.union))
     await redo()
     assert.ok((await allIds()).includes(ids.union))
+  })
+
+  test('two shapes united through the context menu on the selection; undo brings both back', { timeout: 60_000 }, async () => {
+    const c = await drawShape('rect', 30, 140, 25, 15)
+    const d = await drawShape('rect', 45, 148, 25, 15)
+    await inEditor(driver, 'const f = editor.doc.value.pages.findIndex((s) => s.blocks.some((x) => x.id === arguments[0])); editor.selectMany([{ section: f, block: arguments[0] }, { section: f, block: arguments[1] }])', c, d)
+    const [boxC, boxD] = [await block(c), await block(d)]
+    const before = await allIds()
+    // A right-click inside the upper shape only, which is part of the selection.
+    await xdo('mousemove', ...screen(await onPage(65, 160)), 'click', '3')
+    await waitFor(driver, 'return document.querySelector(\'.ce-menu__item[data-entry="path"]\')', 5000)
+    await xdo('mousemove', ...screen(await centreOf('.ce-menu__item[data-entry="path"]')))
+    await waitFor(driver, 'return document.querySelector(\'.ce-menu__sub .ce-menu__item[data-entry="path:union"]\')', 5000)
+    const offered = await js(driver, 'return [...document.querySelectorAll(".ce-menu__sub .ce-menu__item")].map((e) => e.textContent.trim() + (e.title ? "/" + e.title : ""))')
+    assert.deepEqual(offered, ['联接', '交集', '打孔/上层裁切下层'])
+    await xdo('mousemove', ...screen(await centreOf('.ce-menu__sub .ce-menu__item[data-entry="path:union"]')), 'click', '1')
+    await waitFor(driver, 'return !byId(arguments[0]) && !byId(arguments[1])', 5000, c, d)
+    assert.equal(await js(driver, 'return document.querySelector(".ce-menu")'), null, 'the menu closes after its entry ran')
+    const union = (await allIds()).find((id) => !before.includes(id))
+    const merged = await block(union)
+    assert.equal(merged.shape, 'customPath')
+    // The union spans both boxes.
+    const span = [boxC.x, boxC.y, boxD.x + boxD.w - boxC.x, boxD.y + boxD.h - boxC.y]
+    const got = [merged.x, merged.y, merged.w, merged.h]
+    assert.ok(got.every((v, i) => Math.abs(v - span[i]) < 0.3), `${JSON.stringify(got)} spans ${JSON.stringify(span)}`)
+    assert.equal(merged.shapePath.contours.length, 1)
+    assert.deepEqual(await inEditor(driver, 'return editor.selectedIds.value'), [union])
+    await undo()
+    const restored = await allIds()
+    assert.ok(restored.includes(c) && restored.includes(d) && !restored.includes(union))
   })
 
   test('saved and read back equal; the screenshot of the page matches the painter\'s rendering of it', { timeout: 120_000 }, async () => {
