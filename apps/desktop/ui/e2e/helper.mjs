@@ -497,3 +497,29 @@ export const SHOWN_EDITOR_CONTEXT = `
     return found[0] || null
   })()
 `
+
+/**
+ * Opens the document that the dialog answers name through the "openDoc" action, waits until its
+ * pages are painted and the block `blockId` is laid out, and gives the window's screen position
+ * (`origin`) and the number of the page holding that block (`page`). With `scroll` that page is
+ * scrolled to the top of the view (and to its left with `inline`). `settle` is how long the freshly
+ * painted pages are left alone before the window is measured.
+ */
+export async function openDocumentAt(driver, blockId, { scroll = true, inline = false, settle = 800 } = {}) {
+  await driver.executeScript('document.querySelector("[data-action=\\"openDoc\\"]").click()')
+  await driver.wait(() => driver.executeScript('return document.querySelectorAll(".paper canvas").length > 0'), 20000, 'the document\'s pages are not painted')
+  if (settle > 0) await sleep(settle)
+  const pageOf = `${SHOWN_EDITOR}; return editor?.pages.value.find((p) => p.blocks.some((b) => b.block.id === arguments[0]))?.pageNo ?? null`
+  let page = null
+  await driver.wait(async () => (page = await driver.executeScript(pageOf, blockId)) !== null, 10000, `no page holds the block ${blockId}`)
+  const origin = (await hostCall(driver, 'window:outer_position')).value
+  if (scroll) {
+    await driver.executeScript(
+      'document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').scrollIntoView(arguments[1] ? { block: "start", inline: "start" } : { block: "start" })',
+      page,
+      inline,
+    )
+    await sleep(500)
+  }
+  return { origin, page }
+}

@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
-import { acceptThemeChoice, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { acceptThemeChoice, decodePng, exec, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, openDocumentAt } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -93,13 +93,9 @@ describe('shapes on the page in the real app', () => {
       const doc = road.normaliseDocument({ title: '形状', paper: 'A4L', pages: [{ role: 'content', name: '内容', blocks: arguments[1] }] })
       return road.desktopFiles.writeDocumentFile(arguments[0], doc, 'doc', null).then(() => null, (e) => String(e))`, docPath, STORED)
     assert.equal(written, null)
-    await js(driver, 'document.querySelector("[data-action=\\"openDoc\\"]").click()')
-    await driver.wait(() => js(driver, 'return document.querySelectorAll(".paper canvas").length > 0'), 20000)
-    await sleep(800)
-    origin = (await hostCall(driver, 'window:outer_position')).value
-    contentPage = await inEditor(driver, 'return editor.pages.value.find((p) => p.blocks.some((b) => b.block.id === "anchor")).pageNo')
-    await js(driver, 'document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').scrollIntoView({ block: "start", inline: "start" })', contentPage)
-    await sleep(400)
+    const opened = await openDocumentAt(driver, 'anchor', { inline: true })
+    origin = opened.origin
+    contentPage = opened.page
   })
   after(async () => {
     await app?.close()
