@@ -523,3 +523,44 @@ export async function openDocumentAt(driver, blockId, { scroll = true, inline = 
   }
   return { origin, page }
 }
+
+/**
+ * Clicks the first element of `selector`, waiting up to 8 s for it to be shown and then for it to
+ * stand still: a dialog slides into place as it opens, and a click aimed at its button before that
+ * lands beside the button and is lost without an error.
+ */
+export async function clickWhenStill(driver, selector) {
+  let target = null
+  await driver.wait(async () => {
+    const [el] = await driver.findElements(By.css(selector))
+    return el && (await el.isDisplayed().catch(() => false)) ? (target = el) : false
+  }, 8000, `no ${selector} shown`)
+  let place = await driver.executeScript(PLACE, target)
+  await driver.wait(async () => {
+    await sleep(100)
+    const now = await driver.executeScript(PLACE, target)
+    const still = now === place
+    place = now
+    return still
+  }, 8000, `${selector} keeps moving`)
+  await target.click()
+}
+
+/**
+ * Closes whatever a failed step may have left open: dialogs and message boxes (by their own cancel or
+ * close button), the ribbon's pop-ups and menus on a mask; then waits until no overlay is shown, so
+ * that the next step starts from the bare editor instead of failing behind a dialog.
+ */
+export async function closeLeftovers(driver) {
+  await driver.executeScript(`
+    for (const overlay of document.querySelectorAll('.el-overlay')) {
+      if (overlay.offsetParent === null && getComputedStyle(overlay).display === 'none') continue
+      const button = overlay.querySelector('[data-action="cancel"], .el-message-box__headerbtn, .el-dialog__headerbtn')
+      if (button) button.click()
+    }
+    for (const mask of document.querySelectorAll('.styles-menu-mask, .nav-menu-mask')) mask.click()
+    // A press outside a ribbon pop-up closes it.
+    if (document.querySelector('.ribbon-popup__panel')) document.body.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true }))
+  `)
+  await driver.wait(() => driver.executeScript(NO_SHOWN_OVERLAY), 10000, 'a dialog left by a failed step stays open')
+}
