@@ -94,19 +94,67 @@ export async function startXvfb(width, height) {
   return { xvfb, display: ':' + number }
 }
 
-async function startWindowManager(env) {
-  let wm = run('openbox', ['--sm-disable'], { stdio: 'ignore', env })
-  // A deadline rather than a number of tries: on a loaded two-core machine each xprop run alone can
-  // take a good part of a second. Now and then openbox ends right after its start without taking the
-  // display; it is started again then, within the same deadline.
-  for (const deadline = Date.now() + 30000; Date.now() < deadline; ) {
-    const root = await exec('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], env).catch(() => '')
-    if (/window id/.test(root)) return wm
-    if (wm.exitCode !== null || wm.signalCode !== null) wm = run('openbox', ['--sm-disable'], { stdio: 'ignore', env })
+/** xprop's answer, or '' when it fails or hangs (a display grabbed during a start can hold it up). */
+const xpropOf = (env, args) =>
+  promisify(execFile)('xprop', args, { env, encoding: 'utf8', timeout: 5000 }).then((r) => r.stdout, () => '')
+
+/**
+ * True once a live window manager manages the display: the root window names its check window, and
+ * that window names itself. A name left behind by a manager that has ended points at a window that
+ * no longer exists.
+ */
+async function displayManaged(env) {
+  const id = (await xpropOf(env, ['-root', '_NET_SUPPORTING_WM_CHECK'])).match(/window id # (0x[0-9a-f]+)/i)?.[1]
+  if (!id) return false
+  const own = (await xpropOf(env, ['-id', id, '_NET_SUPPORTING_WM_CHECK'])).match(/window id # (0x[0-9a-f]+)/i)?.[1]
+  return own !== undefined && parseInt(own, 16) === parseInt(id, 16)
+}
+
+/**
+ * Starts openbox (or `command`) on the display of `env` and waits until it manages the display. One
+ * that ends without taking it, or has not taken it after `patience` ms, is stopped and started
+ * again, all within `deadline` ms; a failure names what the last one wrote to its error output.
+ */
+export async function startWindowManager(env, { command = 'openbox', deadline = 40000, patience = 12000 } = {}) {
+  const end = Date.now() + deadline
+  // A manager stuck in its start may not heed SIGTERM: it is killed outright.
+  const kill = (child) =>
+    child.exitCode !== null || child.signalCode !== null
+      ? Promise.resolve()
+      : new Promise((resolve) => {
+          child.once('exit', resolve)
+          child.kill('SIGKILL')
+        })
+  let output = ''
+  const launch = () => {
+    const child = run(command, ['--sm-disable'], { stdio: ['ignore', 'ignore', 'pipe'], env })
+    child.startedAt = Date.now()
+    child.stderr.on('data', (chunk) => {
+      output = (output + chunk).slice(-2000)
+    })
+    child.on('error', (error) => {
+      output += `${error.message}\n`
+    })
+    return child
+  }
+  let wm = launch()
+  let starts = 1
+  while (Date.now() < end) {
+    const ended = wm.exitCode !== null || wm.signalCode !== null
+    if (!ended && (await displayManaged(env))) {
+      if (wm.exitCode === null && wm.signalCode === null) return wm
+      continue
+    }
+    if (ended || Date.now() - wm.startedAt > patience) {
+      await kill(wm)
+      wm = launch()
+      starts++
+      continue
+    }
     await sleep(25)
   }
-  await stop(wm)
-  throw new Error('openbox did not take the display')
+  await kill(wm)
+  throw new Error(`${command} did not take the display (${starts} starts in ${deadline} ms)${output.trim() ? `: ${output.trim()}` : ''}`)
 }
 
 /** Folders a run keeps for its whole length: restarts inside one test file see the same state. */
