@@ -94,19 +94,67 @@ export async function startXvfb(width, height) {
   return { xvfb, display: ':' + number }
 }
 
-async function startWindowManager(env) {
-  let wm = run('openbox', ['--sm-disable'], { stdio: 'ignore', env })
-  // A deadline rather than a number of tries: on a loaded two-core machine each xprop run alone can
-  // take a good part of a second. Now and then openbox ends right after its start without taking the
-  // display; it is started again then, within the same deadline.
-  for (const deadline = Date.now() + 30000; Date.now() < deadline; ) {
-    const root = await exec('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], env).catch(() => '')
-    if (/window id/.test(root)) return wm
-    if (wm.exitCode !== null || wm.signalCode !== null) wm = run('openbox', ['--sm-disable'], { stdio: 'ignore', env })
+/** xprop's answer, or '' when it fails or hangs (a display grabbed during a start can hold it up). */
+const xpropOf = (env, args) =>
+  promisify(execFile)('xprop', args, { env, encoding: 'utf8', timeout: 5000 }).then((r) => r.stdout, () => '')
+
+/**
+ * True once a live window manager manages the display: the root window names its check window, and
+ * that window names itself. A name left behind by a manager that has ended points at a window that
+ * no longer exists.
+ */
+async function displayManaged(env) {
+  const id = (await xpropOf(env, ['-root', '_NET_SUPPORTING_WM_CHECK'])).match(/window id # (0x[0-9a-f]+)/i)?.[1]
+  if (!id) return false
+  const own = (await xpropOf(env, ['-id', id, '_NET_SUPPORTING_WM_CHECK'])).match(/window id # (0x[0-9a-f]+)/i)?.[1]
+  return own !== undefined && parseInt(own, 16) === parseInt(id, 16)
+}
+
+/**
+ * Starts openbox (or `command`) on the display of `env` and waits until it manages the display. One
+ * that ends without taking it, or has not taken it after `patience` ms, is stopped and started
+ * again, all within `deadline` ms; a failure names what the last one wrote to its error output.
+ */
+export async function startWindowManager(env, { command = 'openbox', deadline = 40000, patience = 12000 } = {}) {
+  const end = Date.now() + deadline
+  // A manager stuck in its start may not heed SIGTERM: it is killed outright.
+  const kill = (child) =>
+    child.exitCode !== null || child.signalCode !== null
+      ? Promise.resolve()
+      : new Promise((resolve) => {
+          child.once('exit', resolve)
+          child.kill('SIGKILL')
+        })
+  let output = ''
+  const launch = () => {
+    const child = run(command, ['--sm-disable'], { stdio: ['ignore', 'ignore', 'pipe'], env })
+    child.startedAt = Date.now()
+    child.stderr.on('data', (chunk) => {
+      output = (output + chunk).slice(-2000)
+    })
+    child.on('error', (error) => {
+      output += `${error.message}\n`
+    })
+    return child
+  }
+  let wm = launch()
+  let starts = 1
+  while (Date.now() < end) {
+    const ended = wm.exitCode !== null || wm.signalCode !== null
+    if (!ended && (await displayManaged(env))) {
+      if (wm.exitCode === null && wm.signalCode === null) return wm
+      continue
+    }
+    if (ended || Date.now() - wm.startedAt > patience) {
+      await kill(wm)
+      wm = launch()
+      starts++
+      continue
+    }
     await sleep(25)
   }
-  await stop(wm)
-  throw new Error('openbox did not take the display')
+  await kill(wm)
+  throw new Error(`${command} did not take the display (${starts} starts in ${deadline} ms)${output.trim() ? `: ${output.trim()}` : ''}`)
 }
 
 /** Folders a run keeps for its whole length: restarts inside one test file see the same state. */
@@ -497,3 +545,70 @@ export const SHOWN_EDITOR_CONTEXT = `
     return found[0] || null
   })()
 `
+
+/**
+ * Opens the document that the dialog answers name through the "openDoc" action, waits until its
+ * pages are painted and the block `blockId` is laid out, and gives the window's screen position
+ * (`origin`) and the number of the page holding that block (`page`). With `scroll` that page is
+ * scrolled to the top of the view (and to its left with `inline`). `settle` is how long the freshly
+ * painted pages are left alone before the window is measured.
+ */
+export async function openDocumentAt(driver, blockId, { scroll = true, inline = false, settle = 800 } = {}) {
+  await driver.executeScript('document.querySelector("[data-action=\\"openDoc\\"]").click()')
+  await driver.wait(() => driver.executeScript('return document.querySelectorAll(".paper canvas").length > 0'), 20000, 'the document\'s pages are not painted')
+  if (settle > 0) await sleep(settle)
+  const pageOf = `${SHOWN_EDITOR}; return editor?.pages.value.find((p) => p.blocks.some((b) => b.block.id === arguments[0]))?.pageNo ?? null`
+  let page = null
+  await driver.wait(async () => (page = await driver.executeScript(pageOf, blockId)) !== null, 10000, `no page holds the block ${blockId}`)
+  const origin = (await hostCall(driver, 'window:outer_position')).value
+  if (scroll) {
+    await driver.executeScript(
+      'document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').scrollIntoView(arguments[1] ? { block: "start", inline: "start" } : { block: "start" })',
+      page,
+      inline,
+    )
+    await sleep(500)
+  }
+  return { origin, page }
+}
+
+/**
+ * Clicks the first element of `selector`, waiting up to 8 s for it to be shown and then for it to
+ * stand still: a dialog slides into place as it opens, and a click aimed at its button before that
+ * lands beside the button and is lost without an error.
+ */
+export async function clickWhenStill(driver, selector) {
+  let target = null
+  await driver.wait(async () => {
+    const [el] = await driver.findElements(By.css(selector))
+    return el && (await el.isDisplayed().catch(() => false)) ? (target = el) : false
+  }, 8000, `no ${selector} shown`)
+  let place = await driver.executeScript(PLACE, target)
+  await driver.wait(async () => {
+    await sleep(100)
+    const now = await driver.executeScript(PLACE, target)
+    const still = now === place
+    place = now
+    return still
+  }, 8000, `${selector} keeps moving`)
+  await target.click()
+}
+
+/**
+ * Closes whatever a failed step may have left open: dialogs and message boxes (by their own cancel or
+ * close button), the ribbon's pop-ups and menus on a mask; then waits until no overlay is shown, so
+ * that the next step starts from the bare editor instead of failing behind a dialog.
+ */
+export async function closeLeftovers(driver) {
+  await driver.executeScript(`
+    for (const overlay of document.querySelectorAll('.el-overlay')) {
+      if (overlay.offsetParent === null && getComputedStyle(overlay).display === 'none') continue
+      const button = overlay.querySelector('[data-action="cancel"], .el-message-box__headerbtn, .el-dialog__headerbtn')
+      if (button) button.click()
+    }
+    for (const mask of document.querySelectorAll('.styles-menu-mask, .nav-menu-mask')) mask.click()
+    // A press outside a ribbon pop-up closes it.
+    if (document.querySelector('.ribbon-popup__panel')) document.body.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true }))
+  `)
+  await driver.wait(() => driver.executeScript(NO_SHOWN_OVERLAY), 10000, 'a dialog left by a failed step stays open')
+}

@@ -7,8 +7,8 @@
 // the thumbnail pane open paints only the thumbnails near the visible part of the pane.
 import assert from 'node:assert/strict'
 import path from 'node:path'
-import { after, before, describe, test } from 'node:test'
-import { acceptThemeChoice, decodePng, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { after, afterEach, before, describe, test } from 'node:test'
+import { acceptThemeChoice, decodePng, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, clickWhenStill, closeLeftovers } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -67,12 +67,11 @@ describe('ribbon tabs and navigation panes', () => {
     }
     return n
   }
-  /** A real click on the element (WebDriver's own pointer). */
+  /** A real click on the element (WebDriver's own pointer), once it is shown and stands still. */
   const clickOn = async (selector) => {
     await waitFor(driver, `return document.querySelector(${JSON.stringify(selector)})`)
-    const el = await driver.findElement({ css: selector })
     try {
-      await el.click()
+      await clickWhenStill(driver, selector)
     } catch (error) {
       await shot('home-tabs-failed-click.png')
       const over = await js(driver, `const r = document.querySelector(arguments[0]).getBoundingClientRect(); const e = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2); return e ? e.outerHTML.slice(0, 200) : null`, selector)
@@ -130,6 +129,10 @@ describe('ribbon tabs and navigation panes', () => {
     await js(driver, 'document.querySelector("[data-action=\\"openTemplate\\"]").click()')
     await waitFor(driver, 'return document.querySelectorAll(".paper canvas").length > 0 && document.querySelector(".quon-nav")', 20000)
     await sleep(600)
+  })
+  // A failed step closes what it left open, so that the steps after it do not fail behind its dialog.
+  afterEach(async () => {
+    if (driver) await closeLeftovers(driver)
   })
   after(async () => {
     await app?.close()
@@ -284,10 +287,12 @@ describe('ribbon tabs and navigation panes', () => {
     assert.match(head, /6 个图元$/)
     const section = await sectionNamed('工艺')
     await inEditor(driver, `editor.selectMany([]); editor.setBlocksLocked(arguments[0], ['s1', 's2'], false)`, section)
-    await waitFor(driver, `return document.querySelector('.nav-layer[data-layer="s2"] [data-action="lock"]').title === '已解锁：点击锁定'`)
+    // The row may be gone for a moment while the pane follows the section the canvas reports: the
+    // wait goes on then rather than failing on it.
+    await waitFor(driver, `return document.querySelector('.nav-layer[data-layer="s2"] [data-action="lock"]')?.title === '已解锁：点击锁定'`)
     await clickOn('.nav-layer[data-layer="s2"] [data-action="lock"]')
     await waitFor(driver, `${EDITOR}; return blockOf('s2').locked === true && blockOf('s1').locked !== true`)
-    await waitFor(driver, `return document.querySelector('.nav-layer[data-layer="s2"] [data-action="lock"]').title === '已锁定：点击解锁'`)
+    await waitFor(driver, `return document.querySelector('.nav-layer[data-layer="s2"] [data-action="lock"]')?.title === '已锁定：点击解锁'`)
     // The topmost block is listed first.
     const order = await js(driver, 'return [...document.querySelectorAll(".nav-layer")].map((r) => r.dataset.layer)')
     assert.deepEqual(order, ['s3', 's2', 's1', 't3', 't2', 't1'])

@@ -11,7 +11,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { By, Origin, until } from 'selenium-webdriver'
-import { acceptThemeChoice, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { acceptThemeChoice, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, openDocumentAt } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings, uiDir } from './pageBundle.mjs'
 
 const IDENTIFIER = 'org.tarnvale.editor'
@@ -138,13 +138,9 @@ describe('inserting drawings and pictures in the real app', { skip: missing }, (
         return null
       })().catch((e) => String(e))`, docPath, pngPath, jpegPath)
     assert.equal(written, null)
-    await js(driver, 'document.querySelector("[data-action=\\"openDoc\\"]").click()')
-    await driver.wait(() => js(driver, 'return document.querySelectorAll(".paper canvas").length > 0'), 20000)
-    await sleep(800)
-    origin = (await hostCall(driver, 'window:outer_position')).value
-    contentPage = await inEditor(driver, 'return editor.pages.value.find((p) => p.blocks.some((b) => b.block.id === "anchor")).pageNo')
-    await js(driver, 'document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').scrollIntoView({ block: "start" })', contentPage)
-    await sleep(400)
+    const opened = await openDocumentAt(driver, 'anchor')
+    origin = opened.origin
+    contentPage = opened.page
   })
   after(async () => {
     await app?.close()

@@ -11,7 +11,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { Key } from 'selenium-webdriver'
-import { acceptThemeChoice, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { acceptThemeChoice, decodePng, exec, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, openDocumentAt } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -121,13 +121,9 @@ describe('editing on the page', () => {
       })().catch((e) => String(e))
     `, fixturePath, DXF, CHIP)
     assert.equal(written, null)
-    await js(driver, 'document.querySelector("[data-action=\\"openDoc\\"]").click()')
-    await waitFor(driver, 'return document.querySelectorAll(".paper canvas").length > 0', 20000)
-    await sleep(800)
-    origin = (await hostCall(driver, 'window:outer_position')).value
-    contentPage = await inEditor(driver, 'return editor.pages.value.find((p) => p.blocks.some((b) => b.block.id === "table-a")).pageNo')
-    await js(driver, 'document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').scrollIntoView({ block: "start" })', contentPage)
-    await sleep(500)
+    const opened = await openDocumentAt(driver, 'table-a')
+    origin = opened.origin
+    contentPage = opened.page
   })
   after(async () => {
     await app?.close()

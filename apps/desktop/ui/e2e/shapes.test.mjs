@@ -1,12 +1,13 @@
 // Shapes on the page in the real tarnvale, one app start: a preset armed through the editor's
 // insertShape command is drawn with the pointer and shows in the shape layer; its adjustment
 // handle is dragged; a node of a free path is dragged; two rectangles are united into one free
-// path; each step undoes. The document is saved and read back equal, and a screenshot of the page
+// path, once through the editor and once through the context menu; each step undoes. The
+// document is saved and read back equal, and a screenshot of the page
 // with several shapes is compared with the page painter's own rendering of that page.
 import assert from 'node:assert/strict'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
-import { acceptThemeChoice, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { acceptThemeChoice, decodePng, exec, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, openDocumentAt } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -92,13 +93,9 @@ describe('shapes on the page in the real app', () => {
       const doc = road.normaliseDocument({ title: '形状', paper: 'A4L', pages: [{ role: 'content', name: '内容', blocks: arguments[1] }] })
       return road.desktopFiles.writeDocumentFile(arguments[0], doc, 'doc', null).then(() => null, (e) => String(e))`, docPath, STORED)
     assert.equal(written, null)
-    await js(driver, 'document.querySelector("[data-action=\\"openDoc\\"]").click()')
-    await driver.wait(() => js(driver, 'return document.querySelectorAll(".paper canvas").length > 0'), 20000)
-    await sleep(800)
-    origin = (await hostCall(driver, 'window:outer_position')).value
-    contentPage = await inEditor(driver, 'return editor.pages.value.find((p) => p.blocks.some((b) => b.block.id === "anchor")).pageNo')
-    await js(driver, 'document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').scrollIntoView({ block: "start", inline: "start" })', contentPage)
-    await sleep(400)
+    const opened = await openDocumentAt(driver, 'anchor', { inline: true })
+    origin = opened.origin
+    contentPage = opened.page
   })
   after(async () => {
     await app?.close()
@@ -182,6 +179,36 @@ describe('shapes on the page in the real app', () => {
     assert.ok(restored.includes(a) && restored.includes(b) && !restored.includes(ids.union))
     await redo()
     assert.ok((await allIds()).includes(ids.union))
+  })
+
+  test('two shapes united through the context menu on the selection; undo brings both back', { timeout: 60_000 }, async () => {
+    const c = await drawShape('rect', 30, 140, 25, 15)
+    const d = await drawShape('rect', 45, 148, 25, 15)
+    await inEditor(driver, 'const f = editor.doc.value.pages.findIndex((s) => s.blocks.some((x) => x.id === arguments[0])); editor.selectMany([{ section: f, block: arguments[0] }, { section: f, block: arguments[1] }])', c, d)
+    const [boxC, boxD] = [await block(c), await block(d)]
+    const before = await allIds()
+    // A right-click inside the upper shape only, which is part of the selection.
+    await xdo('mousemove', ...screen(await onPage(65, 160)), 'click', '3')
+    await waitFor(driver, 'return document.querySelector(\'.ce-menu__item[data-entry="path"]\')', 5000)
+    await xdo('mousemove', ...screen(await centreOf('.ce-menu__item[data-entry="path"]')))
+    await waitFor(driver, 'return document.querySelector(\'.ce-menu__sub .ce-menu__item[data-entry="path:union"]\')', 5000)
+    const offered = await js(driver, 'return [...document.querySelectorAll(".ce-menu__sub .ce-menu__item")].map((e) => e.textContent.trim() + (e.title ? "/" + e.title : ""))')
+    assert.deepEqual(offered, ['联接', '交集', '打孔/上层裁切下层'])
+    await xdo('mousemove', ...screen(await centreOf('.ce-menu__sub .ce-menu__item[data-entry="path:union"]')), 'click', '1')
+    await waitFor(driver, 'return !byId(arguments[0]) && !byId(arguments[1])', 5000, c, d)
+    assert.equal(await js(driver, 'return document.querySelector(".ce-menu")'), null, 'the menu closes after its entry ran')
+    const union = (await allIds()).find((id) => !before.includes(id))
+    const merged = await block(union)
+    assert.equal(merged.shape, 'customPath')
+    // The union spans both boxes.
+    const span = [boxC.x, boxC.y, boxD.x + boxD.w - boxC.x, boxD.y + boxD.h - boxC.y]
+    const got = [merged.x, merged.y, merged.w, merged.h]
+    assert.ok(got.every((v, i) => Math.abs(v - span[i]) < 0.3), `${JSON.stringify(got)} spans ${JSON.stringify(span)}`)
+    assert.equal(merged.shapePath.contours.length, 1)
+    assert.deepEqual(await inEditor(driver, 'return editor.selectedIds.value'), [union])
+    await undo()
+    const restored = await allIds()
+    assert.ok(restored.includes(c) && restored.includes(d) && !restored.includes(union))
   })
 
   test('saved and read back equal; the screenshot of the page matches the painter\'s rendering of it', { timeout: 120_000 }, async () => {

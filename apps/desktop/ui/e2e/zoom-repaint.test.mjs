@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict'
 import path from 'node:path'
 import { after, before, beforeEach, describe, test } from 'node:test'
-import { acceptThemeChoice, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { acceptThemeChoice, decodePng, exec, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, openDocumentAt } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -110,10 +110,9 @@ describe('zooming keeps the page painted', () => {
       })().catch((e) => String(e))
     `, fixturePath, BLOCK)
     assert.equal(written, null)
-    await js(driver, 'document.querySelector("[data-action=\\"openDoc\\"]").click()')
-    await waitFor(driver, 'return document.querySelectorAll(".paper canvas").length > 0', 20000)
-    origin = (await hostCall(driver, 'window:outer_position')).value
-    contentPage = await inEditor(driver, 'return editor.pages.value.find((p) => p.blocks.some((b) => b.block.id === "ink")).pageNo')
+    const opened = await openDocumentAt(driver, 'ink', { scroll: false, settle: 0 })
+    origin = opened.origin
+    contentPage = opened.page
   })
   // Every road starts at 100 %, whatever the road before left.
   beforeEach(async () => {

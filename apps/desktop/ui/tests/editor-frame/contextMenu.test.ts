@@ -17,6 +17,7 @@ const facts = (extra: Partial<MenuFacts> = {}): MenuFacts => ({
   canUngroup: false,
   hasCopiedCells: false,
   hasCopiedBlocks: false,
+  canMergeShapes: false,
   ...extra,
 })
 const req = (extra: Partial<MenuRequest> = {}): MenuRequest => ({ clientX: 10, clientY: 10, section: 0, blockId: 'b', cell: null, blank: null, ...extra })
@@ -68,6 +69,40 @@ describe('context menu entries', () => {
     expect(entry(menuEntries(req(), facts({ block: text })), 'edit')!.label).toBe('解锁并编辑')
     const fixed = normaliseBlock({ id: 'b', kind: 'text', fill: false })
     expect(entry(menuEntries(req(), facts({ block: fixed, isTemplate: false })), 'edit')).toBeUndefined()
+  })
+})
+
+describe('the path submenu', () => {
+  const shape = normaliseBlock({ id: 'b', kind: 'shape', shape: 'rect' })
+
+  it('is offered only while the selection can be combined, with its three operations', () => {
+    expect(entry(menuEntries(req(), facts({ block: shape })), 'path')).toBeUndefined()
+    const entries = menuEntries(req(), facts({ block: shape, selectedCount: 2, canMergeShapes: true }))
+    const path = entry(entries, 'path')!
+    expect(path.label).toBe('路径')
+    expect(path.children!.map((c) => [c.label, c.tip])).toEqual([
+      ['联接', undefined],
+      ['交集', undefined],
+      ['打孔', '上层裁切下层'],
+    ])
+    // It sits with the other selection entries, before the lock and delete entries.
+    expect(labels(entries).slice(-4)).toEqual(['旋转', '路径', '锁定', '删除'])
+  })
+
+  const rect = (id: string, x: number) => box(id, x, 50, 20, 10, { shape: 'rect' })
+  it.each([
+    ['联接', 'path:union', { x: 0, w: 30 }],
+    ['交集', 'path:intersect', { x: 10, w: 10 }],
+    ['打孔', 'path:difference', { x: 0, w: 10 }],
+  ])('%s combines the selected shapes into one free path, undone in one step', async (_n, key, expected) => {
+    const { editor, ctx, block, blockIds } = await openEditor(docOf([section([rect('low', 0), rect('high', 10)])]), { template: true })
+    ctx.selectMany([{ section: 0, block: 'high' }, { section: 0, block: 'low' }])
+    runMenuEntry(editor, key, req({ blockId: 'high' }))
+    const [merged] = blockIds(0)
+    expect(blockIds(0)).toHaveLength(1)
+    expect(block(merged)).toMatchObject({ shape: 'customPath', y: 50, h: 10, ...expected })
+    ctx.undo()
+    expect(blockIds(0)).toEqual(['low', 'high'])
   })
 })
 

@@ -44,6 +44,8 @@ export interface MenuFacts {
   canUngroup: boolean
   hasCopiedCells: boolean
   hasCopiedBlocks: boolean
+  /** The selection, holding the pressed block, can be combined into one free path. */
+  canMergeShapes: boolean
 }
 
 const cellRangeOf = (cell: NonNullable<MenuRequest['cell']>) => {
@@ -142,6 +144,19 @@ export function menuEntries(req: MenuRequest, f: MenuFacts): MenuEntry[] {
         ...(a === 0 ? { tip: '恢复原始方向' } : {}),
       })),
     },
+    ...(f.canMergeShapes
+      ? [
+          {
+            key: 'path',
+            label: '路径',
+            children: [
+              { key: 'path:union', label: '联接' },
+              { key: 'path:intersect', label: '交集' },
+              { key: 'path:difference', label: '打孔', tip: '上层裁切下层' },
+            ],
+          },
+        ]
+      : []),
     { key: 'lock', label: b.locked === true ? '解锁' : '锁定' },
     { key: 'delete', label: DELETE_LABEL[kind] ?? '删除', danger: true },
   )

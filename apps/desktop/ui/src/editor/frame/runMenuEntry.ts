@@ -5,6 +5,7 @@ import { findBlock } from '../blocks/blockTree'
 import { round1 } from '../blocks/sectionGeometry'
 import { change } from '../selection/editorCore'
 import { selectBlocks } from '../selection/selectBlocks'
+import type { ShapePathOperation } from '../../shapes/shapeUnion'
 import type { MenuRequest } from './contextMenu'
 
 /** A new empty paragraph at a point of empty page space, selected so that typing can start. */
@@ -59,6 +60,10 @@ export function runMenuEntry(editor: QuonEditorInstance, key: string, req: MenuR
     case 'rotate':
       selectIt()
       return ctx.setRotation(Number(arg))
+    case 'path':
+      // Offered only while the selection (with the pressed block) qualifies: it acts on the selection as it is.
+      ctx.mergeSelectedShapes(arg as ShapePathOperation)
+      return
     case 'lock': {
       if (!id) return
       const locked = findBlock(ctx.doc.value, id)?.block.locked === true
