@@ -461,6 +461,19 @@ export const hex = ([r, g, b]) => '#' + [r, g, b].map((v) => v.toString(16).padS
 // sliding may land where the element no longer is, so a click waits for two equal readings.
 const PLACE = 'const r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.width, r.height].join(" ")'
 
+/** Clicks `target` once two readings of its place 100 ms apart agree (up to 8 s). */
+async function clickOnceStill(driver, target, what) {
+  let place = await driver.executeScript(PLACE, target)
+  await driver.wait(async () => {
+    await sleep(100)
+    const now = await driver.executeScript(PLACE, target)
+    const still = now === place
+    place = now
+    return still
+  }, 8000, `${what} keeps moving`)
+  await target.click()
+}
+
 /**
  * Clicks the first shown element of `selector` whose text is `text`, waiting up to 8 s for one to be
  * shown and then for it to stand still.
@@ -474,15 +487,7 @@ export async function clickText(driver, selector, text) {
     }
     return false
   }, 8000, `no ${selector} showing ${text}`)
-  let place = await driver.executeScript(PLACE, target)
-  await driver.wait(async () => {
-    await sleep(100)
-    const now = await driver.executeScript(PLACE, target)
-    const still = now === place
-    place = now
-    return still
-  }, 8000, `${selector} showing ${text} keeps moving`)
-  await target.click()
+  await clickOnceStill(driver, target, `${selector} showing ${text}`)
 }
 
 /** Shown overlays (dialogs, message boxes) of the page: none once every one has closed. */
@@ -583,15 +588,7 @@ export async function clickWhenStill(driver, selector) {
     const [el] = await driver.findElements(By.css(selector))
     return el && (await el.isDisplayed().catch(() => false)) ? (target = el) : false
   }, 8000, `no ${selector} shown`)
-  let place = await driver.executeScript(PLACE, target)
-  await driver.wait(async () => {
-    await sleep(100)
-    const now = await driver.executeScript(PLACE, target)
-    const still = now === place
-    place = now
-    return still
-  }, 8000, `${selector} keeps moving`)
-  await target.click()
+  await clickOnceStill(driver, target, selector)
 }
 
 /**
