@@ -19,8 +19,11 @@ function checkedDataUrl(canvas: HTMLCanvasElement): string {
   return url
 }
 
-/** How long a picture on a page may take to load before the page is taken as it is. */
-const PICTURE_WAIT_MS = 4000
+/**
+ * How long a picture on a page may take to load before the page is taken as it is. Generous: on a
+ * busy machine decoding a large picture took longer than 4 s, and the copy then silently lacked it.
+ */
+const PICTURE_WAIT_MS = 15000
 
 /** Every picture node below a scene node. */
 function pictureNodes(node: IUI, out: SceneImage[] = []): SceneImage[] {
