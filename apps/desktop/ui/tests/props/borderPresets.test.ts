@@ -35,7 +35,7 @@ describe('the table border state', () => {
 
 describe('a preset on the whole table', () => {
   it('"所有框线" on a table that already has all borders removes every border', () => {
-    const t = plain({ cellBorders: { '0:0:t': 1 }, borderColor: '#f00' })
+    const t = { ...plain({ cellBorders: { '0:0:t': 1 } }), borderColor: '#f00' }
     expect(tablePresetPatch(t, 'all')).toEqual({ borderWidth: 0, outerBorderWidth: 0, cellBorders: null, borderColor: '#f00' })
     expect(tablePresetPatch(plain({ borderWidth: 0 }), 'all')).toEqual({ borderWidth: 0.26, outerBorderWidth: 0.26, cellBorders: null, borderColor: '#333' })
   })

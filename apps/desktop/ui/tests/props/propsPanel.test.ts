@@ -316,3 +316,21 @@ describe('the table panels', () => {
     m.unmount()
   })
 })
+
+describe('the shape control point fields', () => {
+  it('show while a node of the shape is picked and move it by a typed coordinate', async () => {
+    const { selectedPathNode } = await import('../../src/canvas/shapes/selectedPathNode')
+    const path = { closed: true, nodes: [{ x: 0, y: 0 }, { x: 1, y: 0 }, { x: 0.5, y: 1 }] }
+    const m = await mountOn(QuonPropsPanel, docOf([section([box('s1', 10, 10, 40, 20, { shape: 'customPath', shapePath: path })])]))
+    m.ctx.selectBlockById(0, 's1')
+    await nextTick()
+    expect(fields(m.el)).not.toContain('控制点坐标 (mm)')
+    selectedPathNode.value = { blockId: 's1', ring: 0, index: 2 }
+    await nextTick()
+    await typeInto(m.el, '控制点坐标 (mm)', '10', 0)
+    expect(m.block('s1').shapePath.nodes[2]).toEqual({ x: 0.25, y: 1 })
+    expect(m.ctx.canUndo.value).toBe(true)
+    selectedPathNode.value = null
+    m.unmount()
+  })
+})
