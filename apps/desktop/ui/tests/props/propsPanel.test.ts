@@ -328,7 +328,7 @@ describe('the shape control point fields', () => {
     selectedPathNode.value = { blockId: 's1', ring: 0, index: 2 }
     await nextTick()
     await typeInto(m.el, '控制点坐标 (mm)', '10', 0)
-    expect(m.block('s1').shapePath.nodes[2]).toEqual({ x: 0.25, y: 1 })
+    expect(m.block('s1').shapePath!.nodes[2]).toEqual({ x: 0.25, y: 1 })
     expect(m.ctx.canUndo.value).toBe(true)
     selectedPathNode.value = null
     m.unmount()
