@@ -261,10 +261,14 @@ describe('the property pane', () => {
     await expectFields(['名称', 'X (mm)', '高 (mm)', '边框', '外框', '内框', '圆角', '整表数据（表格数据）', '行高 (mm，0 = 按字号自适应)', '引用对象'])
     assert.ok((await paneText()).includes('所有框线'))
     await pageChangesWith('table', () => choose('[data-border-presets]', '[data-border-preset="thick"]'), `${table}.cellBorders?.['0:0:t'] === 0.53`)
-    await waitFor(driver, 'return document.querySelector(".ce-props [data-border-presets]").textContent.includes("粗外框")')
+    // With every side drawn the trigger still reads 所有框线; the thick outline is marked among the presets.
+    await waitFor(driver, 'return document.querySelector(\'[data-border-preset="thick"]\').classList.contains("is-active")')
   })
 
   test('cells of a table: the cell panel fills them and the ribbon centres their text', async () => {
+    // A click on the selected table opens it for editing on the page.
+    await click(await onPage(BLOCKS.table.x + 45, BLOCKS.table.y + 15))
+    await waitFor(driver, 'return document.querySelector(".quon-edit-layer [data-cell=\'0:0\']")', 10000)
     await pointerDrag(await cellCentre('0:0'), await cellCentre('0:1'))
     await waitFor(driver, `${EDITOR}; const s = editor.cellSelection.value; return s && [s.r1, s.c1, s.r2, s.c2].join() === '0,0,0,1'`, 5000)
     await driver.wait(async () => (await panel()) === 'cells', 10000, 'the cell panel shows')
