@@ -298,6 +298,21 @@ describe('the table panels', () => {
     m.unmount()
   })
 
+  it('the cell panel of another table starts from that table\'s line width, not one typed before', async () => {
+    const m = await mountOn(QuonPropsPanel, docOf([section([tableBlock(), tableBlock({ id: 'tb2', y: 60 })])]))
+    const lineWidth = () => m.q<HTMLInputElement>('[data-field="线宽"] input')!.value
+    m.ctx.selectBlockById(0, 'tb')
+    m.ctx.cellSelection.value = { r1: 0, c1: 0, r2: 0, c2: 0 }
+    await nextTick()
+    expect((await typeInto(m.el, '线宽', '0.4')).value).toBe('0.4')
+    m.ctx.selectBlockById(0, 'tb2')
+    m.ctx.cellSelection.value = { r1: 1, c1: 1, r2: 1, c2: 1 }
+    await nextTick()
+    await nextTick()
+    expect(lineWidth()).toBe('0.26')
+    m.unmount()
+  })
+
   it('a picked divider shows the divider panel; a style change is limited to the selected rows', async () => {
     const m = await open()
     m.ctx.tableDivider.value = { orient: 'v', index: 0 }
