@@ -2,13 +2,15 @@
 // image and a shape is opened; a click on each on the page shows its panel in the pane, and an
 // edit made in that panel changes the painted page (shading, border widths typed with their
 // precision, an outline width typed out of range and held to 3 mm). The section panel types the
-// section and shows its page count, the page panel names the page and numbers it; everything is
-// saved, and the reopened document keeps it. One app start.
+// section and shows its page count, the page panel names the page and numbers it. A table shows
+// its own panel (a thick outline chosen there), cells dragged over show the cell panel (a fill
+// from it, a text alignment from the ribbon) and a picked grid line the divider panel (a double
+// line). Everything is saved, and the reopened document keeps it. One app start.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
-import { Key } from 'selenium-webdriver'
+import { Key, Origin } from 'selenium-webdriver'
 import { By } from 'selenium-webdriver'
 import { acceptThemeChoice, clickText, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
@@ -34,6 +36,7 @@ const BLOCKS = {
   drawing: { x: 100, y: 30, w: 60, h: 36 },
   image: { x: 180, y: 30, w: 40, h: 30 },
   shape: { x: 20, y: 100, w: 50, h: 30 },
+  table: { x: 100, y: 100, w: 90, h: 30 },
 }
 
 const EDITOR = `${SHOWN_EDITOR}`
@@ -152,6 +155,8 @@ describe('the property pane', () => {
             { id: 'drawing-1', kind: 'drawing', layout: 'float', locked: false, ...at.drawing, drawing: { md5: drawing, name: '框.dxf', imageMd5: '' } },
             { id: 'image-1', kind: 'image', layout: 'float', locked: false, ...at.image, image: { md5: picture, name: '图.png', crop: null } },
             { id: 'shape-1', kind: 'shape', layout: 'float', locked: false, ...at.shape, shape: 'rect', shapeFill: '#ffffff', shapeStroke: '#3370ff', shapeStrokeWidth: 0.35 },
+            { id: 'table-1', kind: 'table', layout: 'float', locked: false, ...at.table, rows: [['工序', '名称', '设备'], ['10', '下料', '锯床'], ['20', '车削', '车床']],
+              colWidths: [30, 30, 30], rowHeights: [10, 10, 10], borderWidth: 0.26 },
           ] }],
         })
         await road.desktopFiles.writeDocumentFile(args[0], doc, 'doc', null)
@@ -235,6 +240,57 @@ describe('the property pane', () => {
     await pageChangesWith('shape', () => clickText(driver, '.ce-props .el-radio-button', '线性渐变'), `${blockOf('shape-1')}.shapeGradient?.type === 'linear'`)
   })
 
+  /** The centre of a live cell of the open table on the screen. */
+  const cellCentre = (key) =>
+    js(driver, `const r = document.querySelector('.quon-edit-layer [data-cell="${key}"]').getBoundingClientRect(); return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) }`)
+  const pointerDrag = (from, to) => driver.actions({ async: true })
+    .move({ x: from.x, y: from.y, origin: Origin.VIEWPORT }).press()
+    .move({ x: Math.round((from.x + to.x) / 2), y: Math.round((from.y + to.y) / 2), origin: Origin.VIEWPORT, duration: 100 })
+    .move({ x: to.x, y: to.y, origin: Origin.VIEWPORT, duration: 100 })
+    .release().perform()
+  /** Opens a popover of the pane by its trigger and clicks the shown choice. */
+  const choose = async (trigger, choice) => {
+    await js(driver, `document.querySelector(".ce-props ${trigger}").click()`)
+    await waitFor(driver, `return [...document.querySelectorAll('${choice}')].some((e) => e.offsetParent)`)
+    await js(driver, `[...document.querySelectorAll('${choice}')].find((e) => e.offsetParent).click()`)
+  }
+  const table = blockOf('table-1')
+
+  test('a table: its own panel, and a thick outline chosen in its border chooser draws on the page', async () => {
+    await selectOnPage('table', 'table')
+    await expectFields(['名称', 'X (mm)', '高 (mm)', '边框', '外框', '内框', '圆角', '整表数据（表格数据）', '行高 (mm，0 = 按字号自适应)', '引用对象'])
+    assert.ok((await paneText()).includes('所有框线'))
+    await pageChangesWith('table', () => choose('[data-border-presets]', '[data-border-preset="thick"]'), `${table}.cellBorders?.['0:0:t'] === 0.53`)
+    // With every side drawn the trigger still reads 所有框线; the thick outline is marked among the presets.
+    await waitFor(driver, 'return document.querySelector(\'[data-border-preset="thick"]\').classList.contains("is-active")')
+  })
+
+  test('cells of a table: the cell panel fills them and the ribbon centres their text', async () => {
+    // A click on the selected table opens it for editing on the page.
+    await click(await onPage(BLOCKS.table.x + 45, BLOCKS.table.y + 15))
+    await waitFor(driver, 'return document.querySelector(".quon-edit-layer [data-cell=\'0:0\']")', 10000)
+    await pointerDrag(await cellCentre('0:0'), await cellCentre('0:1'))
+    await waitFor(driver, `${EDITOR}; const s = editor.cellSelection.value; return s && [s.r1, s.c1, s.r2, s.c2].join() === '0,0,0,1'`, 5000)
+    await driver.wait(async () => (await panel()) === 'cells', 10000, 'the cell panel shows')
+    await expectFields(['名称（第 1 行 · 第 1 列）', '列宽', '行高', '边框（选中单元格）', '线宽', '底纹（选中单元格）'])
+    assert.ok((await paneText()).includes('第 1 行 · 第 1~2 列'))
+    await pageChangesWith('table', () => choose('[data-cell-shade-trigger]', '[data-cell-shade=""]'), `${table}.cellFills?.['0:1'] === '#d9d9d9'`)
+    await js(driver, 'document.querySelector(\'.ce-ribbon__tab[data-tab="home"]\')?.click()')
+    await waitFor(driver, 'return document.querySelector(\'.ce-ribbon__panel [data-command="align-center"]:not([aria-disabled="true"])\')')
+    await pageChangesWith('table', () => js(driver, 'document.querySelector(\'.ce-ribbon__panel [data-command="align-center"] button, .ce-ribbon__panel [data-command="align-center"]\').click()'),
+      `${table}.cellTextStyles?.['0:1']?.align === 'center'`)
+  })
+
+  test('a grid line of a table: the divider panel draws it double over the selected row', async () => {
+    const grip = await js(driver, 'const g = [...document.querySelectorAll(".quon-edit-layer .line-grip.is-v")][0].getBoundingClientRect(); return { x: Math.round(g.left + g.width / 2), y: Math.round(g.top + g.height / 2) }')
+    await driver.actions({ async: true }).move({ x: grip.x, y: grip.y, origin: Origin.VIEWPORT }).press().release().perform()
+    await driver.wait(async () => (await panel()) === 'divider', 10000, 'the divider panel shows')
+    await expectFields(['位置（距表格左边，占总宽）', '样式', '粗细', '颜色'])
+    assert.ok((await paneText()).includes('表格分界线'))
+    await pageChangesWith('table', () => choose('[data-divider-style-trigger]', '[data-divider-style="double"]'),
+      `Object.entries(${table}.dividerStyles ?? {}).some(([k, v]) => k.startsWith('v:') && v.style === 'double')`)
+  })
+
   test('the section panel types the section and counts its pages; the page panel names and numbers the page', async () => {
     await inEditor(driver, 'editor.selectSectionTarget(arguments[0])', contentSection)
     await driver.wait(async () => (await panel()) === 'section', 10000)
@@ -279,8 +335,15 @@ describe('the property pane', () => {
         shape: ${blockOf('shape-1')}.shapeStrokeWidth,
         type: s.templateType,
         page: s.pageNames[0],
+        outline: ${table}.cellBorders?.['2:2:r'],
+        fill: ${table}.cellFills?.['0:0'],
+        align: ${table}.cellTextStyles?.['0:0']?.align,
+        divider: Object.values(${table}.dividerStyles ?? {}).map((v) => v.style),
       }`, contentSection)
-    assert.deepEqual(kept, { shade: ['grid', '#8c8c8c'], drawing: 1.5, image: 0.26, shape: 3, type: '检验记录', page: '检验页' })
+    assert.deepEqual(kept, {
+      shade: ['grid', '#8c8c8c'], drawing: 1.5, image: 0.26, shape: 3, type: '检验记录', page: '检验页',
+      outline: 0.53, fill: '#d9d9d9', align: 'center', divider: ['double'],
+    })
     await sleep(500)
     await shot('property-pane-reopened.png')
   })

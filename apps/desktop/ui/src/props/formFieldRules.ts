@@ -70,6 +70,19 @@ export function optionsPatch(field: Pick<FormField, 'value'>, text: string): Pic
   return { options, value }
 }
 
+const SOURCE_TYPES: Readonly<Record<FormFieldKind, readonly string[]>> = {
+  text: ['text'],
+  textarea: ['text'],
+  number: ['number'],
+  date: ['date'],
+  radio: ['option', 'bool'],
+  checkbox: ['multiselect'],
+  select: ['option', 'multiselect'],
+}
+
+/** The value types a data source must have to feed a form field of the kind. */
+export const sourceTypes = (kind: FormFieldKind): string[] => [...(SOURCE_TYPES[kind] ?? [])]
+
 /** What a picked data field writes into the form field. */
 export function bindPatch(kind: FormFieldKind, picked: DataField & { fn?: string }): Partial<FormField> {
   const patch: Partial<FormField> = {

@@ -1,5 +1,6 @@
 // Which panel the "属性" tab shows for what the user works on. Each selection kind maps to one
-// panel; the table's cell and divider panels join the table below when they exist.
+// panel; inside a table a picked grid line comes before a cell selection, and both before the
+// table's own panel.
 import type { BlockRecord, DocumentRecord } from '../model/types'
 import type { PropsTarget } from '../editor/selection/editorCore'
 

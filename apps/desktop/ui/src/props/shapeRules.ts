@@ -1,9 +1,11 @@
 // What the shape panel shows and the keys it writes.
 import type { BlockRecord, ShapeGradient, ShapePath } from '../model/types'
 import { isLineLike } from '../shapes'
+import { movePathNode, pathRings, withPathRing } from '../shapes/freePath'
+import type { SelectedPathNode } from '../canvas/shapes/selectedPathNode'
 import { shapeAdjustmentRange, effectiveAdjustment } from '../shapes/adjustment'
 import { clamp, roundTo } from '../model/coerce'
-import type { RangeRule } from './fieldEntry'
+import { numberOf, type RangeRule } from './fieldEntry'
 
 export const DEFAULT_SHAPE_FILL = '#e8f0ff'
 export const DEFAULT_SHAPE_STROKE = '#3370ff'
@@ -89,4 +91,24 @@ export function adjustmentEntry(block: BlockRecord, value: unknown): number | nu
   const slider = adjustmentSlider(block)
   if (!slider || typeof value !== 'number' || !Number.isFinite(value)) return null
   return roundTo(clamp(value, slider.min, slider.max), 2)
+}
+
+/** The picked node of this block's custom path, in mm from the block's corner; null when none is picked. */
+export function pickedNodePosition(block: BlockRecord, picked: SelectedPathNode | null): { x: number; y: number } | null {
+  if (!picked || picked.blockId !== block.id || block.shape !== 'customPath') return null
+  const node = pathRings(pathOf(block)).rings[picked.ring]?.[picked.index]
+  if (!node) return null
+  return { x: roundTo(node.x * block.w, 1), y: roundTo(node.y * block.h, 1) }
+}
+
+/** Moves the picked node to a typed coordinate, kept inside the block; null when nothing is picked or typed. */
+export function nodeMovePatch(block: BlockRecord, picked: SelectedPathNode | null, axis: 'x' | 'y', entry: unknown): Partial<BlockRecord> | null {
+  const value = numberOf(entry)
+  if (value === null || !pickedNodePosition(block, picked)) return null
+  const path = pathOf(block)!
+  const nodes = pathRings(path).rings[picked!.ring]
+  const node = nodes[picked!.index]
+  const fraction = clamp(value / Math.max(0.4, axis === 'x' ? block.w : block.h), 0, 1)
+  const moved = movePathNode(nodes, picked!.index, axis === 'x' ? fraction : node.x, axis === 'y' ? fraction : node.y)
+  return { shapePath: withPathRing(path, picked!.ring, moved) }
 }

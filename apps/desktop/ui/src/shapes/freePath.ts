@@ -37,6 +37,14 @@ export function pathRings(path: ShapePath | null | undefined): { rings: PathNode
   return { rings: [Array.isArray(path.nodes) ? path.nodes : []], closed: path.closed !== false }
 }
 
+/** The path with one ring replaced: a contour, or the single path's nodes. */
+export function withPathRing(path: ShapePath, ring: number, nodes: PathNode[]): ShapePath {
+  if (Array.isArray(path.contours) && path.contours.length > 0) {
+    return { ...path, contours: path.contours.map((r, i) => (i === ring ? nodes : r)) }
+  }
+  return { ...path, closed: path.closed !== false, nodes }
+}
+
 function subpath(nodes: readonly PathNode[], closed: boolean, w: number, h: number): string {
   if (nodes.length < 2) return ''
   const p = (x: number, y: number) => `${formatCoordinate(x * w)} ${formatCoordinate(y * h)}`

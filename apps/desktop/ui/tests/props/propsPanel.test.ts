@@ -200,3 +200,152 @@ describe('a bound block', () => {
     m.unmount()
   })
 })
+
+describe('the form field\'s data source', () => {
+  it.each([
+    ['radio', ['option', 'bool']],
+    ['select', ['option', 'multiselect']],
+    ['number', ['number']],
+  ])('a %s field asks the picker for %o sources and takes the picked field', async (kind, types) => {
+    const { formFieldHtml } = await import('../../src/fields/formFieldOps')
+    const { newFormField } = await import('../../src/fields/formField')
+    const { ownFieldServices } = await import('../../src/fields/fieldServices')
+    const m = await mountOn(QuonPropsPanel, docOf([section([text('t1')])]))
+    m.ctx.selectBlockById(0, 't1')
+    const holder = document.createElement('div')
+    holder.innerHTML = formFieldHtml({ ...newFormField(kind as 'radio'), bind: 'self::旧', bindFn: 'split:1' })
+    document.body.appendChild(holder)
+    m.ctx.selectFormField('t1', holder.firstElementChild!, 1, 1, () => {})
+    await nextTick()
+    const asked: unknown[] = []
+    const release = ownFieldServices({
+      pickDataField: async (scope) => (asked.push(scope), { ref: 'self::结论', label: '结论', value: '合格', options: ['合格', '返修'] }),
+      setAttributeValue: () => false,
+    })
+    await m.click('[data-field="关联数据"] button[title="更换数据来源"]')
+    await new Promise((r) => setTimeout(r, 0))
+    expect(asked[0]).toMatchObject({ selected: 'self::旧', fn: 'split:1', allowTypes: types })
+    expect(m.ctx.formFieldSelection.value!.options).toMatchObject({ bind: 'self::结论', bindFn: '', value: '合格' })
+    release()
+    holder.remove()
+    m.unmount()
+  })
+})
+
+describe('the table panels', () => {
+  const grid = (rows: number, cols: number) => Array.from({ length: rows }, () => Array<string>(cols).fill(''))
+  const tableBlock = (extra: Record<string, unknown> = {}) => ({
+    id: 'tb', kind: 'table', layout: 'float', x: 10, y: 10, w: 60, h: 30, rows: grid(3, 3), colWidths: [20, 20, 20], rowHeights: [10, 10, 10], borderWidth: 0.26, ...extra,
+  })
+  const open = async (extra: Record<string, unknown> = {}) => {
+    const m = await mountOn(QuonPropsPanel, docOf([section([tableBlock(extra)])]))
+    m.ctx.selectBlockById(0, 'tb')
+    await nextTick()
+    return m
+  }
+
+  it('the table panel: presets, outer width kept to hundredths, row height, flow; one undo step each', async () => {
+    const m = await open()
+    expect(m.q('.quon-props')!.dataset.propsPanel).toBe('table')
+    expect(fields(m.el)).toEqual(expect.arrayContaining(['边框', '外框', '内框', '圆角', '整表数据（表格数据）', '行高 (mm，0 = 按字号自适应)']))
+    // The block frame's own border fields give way to the table's.
+    expect(fields(m.el)).not.toContain('线宽')
+    expect(m.q('[data-border-presets]')!.textContent).toContain('所有框线')
+    await m.click('[data-border-preset="all"]')
+    expect([m.block('tb').borderWidth, m.block('tb').outerBorderWidth, m.block('tb').cellBorders]).toEqual([0, 0, null])
+    await nextTick()
+    expect(m.q('[data-border-presets]')!.textContent).toContain('无框线')
+    await typeInto(m.el, '外框', '0.26')
+    expect(m.block('tb').outerBorderWidth).toBe(0.26)
+    await typeInto(m.el, '行高 (mm，0 = 按字号自适应)', '7')
+    expect([m.block('tb').rowHeight, m.block('tb').rowHeights]).toEqual([7, null])
+    await m.click('[data-text-flow] input')
+    expect(m.block('tb').textFlow).toBe(true)
+    m.ctx.undo()
+    expect(m.block('tb').textFlow).toBeUndefined()
+    m.ctx.undo()
+    expect(m.block('tb').rowHeights).toEqual([10, 10, 10])
+    m.unmount()
+  })
+
+  it('a bound table shows only its source and the note', async () => {
+    const m = await open({ bind: 'doc-1::src-9' })
+    expect(fields(m.el)).not.toContain('边框')
+    expect(fields(m.el)).not.toContain('整表数据（表格数据）')
+    expect(m.el.textContent).toContain('表格内容、边框与各单元格样式都来自绑定的来源')
+    m.unmount()
+  })
+
+  it('a cell selection shows the cell panel; its fields write the cells of the selection', async () => {
+    const m = await open({ cellNames: { '2:2': '甲' } })
+    m.ctx.cellSelection.value = { r1: 0, c1: 0, r2: 0, c2: 2 }
+    await nextTick()
+    expect(m.q('.quon-props')!.dataset.propsPanel).toBe('cells')
+    expect(m.q('.props-title')!.textContent).toContain('第 1 行 · 第 1~3 列')
+    await typeInto(m.el, '名称（第 1 行 · 第 1 列）', '甲')
+    expect(m.block('tb').cellNames).toEqual({ '0:0': '甲' })
+    await m.click('[data-cell-spacer] input')
+    expect(m.block('tb').rowSpacers).toEqual([true, false, false])
+    await m.click('[data-cell-shade="grid"]')
+    expect(m.block('tb').cellPatterns).toEqual({ '0:0': 'grid', '0:1': 'grid', '0:2': 'grid' })
+    await typeInto(m.el, '行高', '15')
+    expect([m.block('tb').rowHeights, m.block('tb').h]).toEqual([[15, 10, 10], 35])
+    await m.click('[data-border-preset="bottom"]')
+    expect(m.block('tb').cellBorders).toMatchObject({ '0:0:b': 0.26, '1:0:t': 0.26, '0:2:b': 0.26 })
+    m.ctx.cellSelection.value = null
+    await nextTick()
+    expect(m.q('.quon-props')!.dataset.propsPanel).toBe('table')
+    m.unmount()
+  })
+
+  it('the cell panel of another table starts from that table\'s line width, not one typed before', async () => {
+    const m = await mountOn(QuonPropsPanel, docOf([section([tableBlock(), tableBlock({ id: 'tb2', y: 60 })])]))
+    const lineWidth = () => m.q<HTMLInputElement>('[data-field="线宽"] input')!.value
+    m.ctx.selectBlockById(0, 'tb')
+    m.ctx.cellSelection.value = { r1: 0, c1: 0, r2: 0, c2: 0 }
+    await nextTick()
+    expect((await typeInto(m.el, '线宽', '0.4')).value).toBe('0.4')
+    m.ctx.selectBlockById(0, 'tb2')
+    m.ctx.cellSelection.value = { r1: 1, c1: 1, r2: 1, c2: 1 }
+    await nextTick()
+    await nextTick()
+    expect(lineWidth()).toBe('0.26')
+    m.unmount()
+  })
+
+  it('a picked divider shows the divider panel; a style change is limited to the selected rows', async () => {
+    const m = await open()
+    m.ctx.tableDivider.value = { orient: 'v', index: 0 }
+    await nextTick()
+    expect(m.q('.quon-props')!.dataset.propsPanel).toBe('divider')
+    expect(m.q('.props-title')!.textContent).toContain('第 1 列右侧')
+    await m.click('[data-divider-style="dashed"]')
+    expect(m.block('tb').dividerStyles).toEqual({ 'v:0': { style: 'dashed' } })
+    m.ctx.cellSelection.value = { r1: 1, c1: 0, r2: 1, c2: 0 }
+    await nextTick()
+    expect(m.q('[data-divider-scope]')!.textContent).toBe('只作用于选中的1 行； 不选中任何单元格时作用于整条线。')
+    await typeInto(m.el, '粗细', '0.5')
+    expect(m.block('tb').dividerStyles).toEqual({ 'v:0:0-0': { style: 'dashed' }, 'v:0:2-2': { style: 'dashed' }, 'v:0:1-1': { style: 'dashed', width: 0.5 } })
+    await typeInto(m.el, '位置（距表格左边，占总宽）', '50')
+    expect(m.block('tb').colWidths).toEqual([30, 10, 20])
+    m.unmount()
+  })
+})
+
+describe('the shape control point fields', () => {
+  it('show while a node of the shape is picked and move it by a typed coordinate', async () => {
+    const { selectedPathNode } = await import('../../src/canvas/shapes/selectedPathNode')
+    const path = { closed: true, nodes: [{ x: 0, y: 0 }, { x: 1, y: 0 }, { x: 0.5, y: 1 }] }
+    const m = await mountOn(QuonPropsPanel, docOf([section([box('s1', 10, 10, 40, 20, { shape: 'customPath', shapePath: path })])]))
+    m.ctx.selectBlockById(0, 's1')
+    await nextTick()
+    expect(fields(m.el)).not.toContain('控制点坐标 (mm)')
+    selectedPathNode.value = { blockId: 's1', ring: 0, index: 2 }
+    await nextTick()
+    await typeInto(m.el, '控制点坐标 (mm)', '10', 0)
+    expect(m.block('s1').shapePath!.nodes[2]).toEqual({ x: 0.25, y: 1 })
+    expect(m.ctx.canUndo.value).toBe(true)
+    selectedPathNode.value = null
+    m.unmount()
+  })
+})

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { BlockRecord } from '../../src/model/types'
-import { adjustmentEntry, adjustmentSlider, fillModePatch, isFillable, stopPatch, strokeOf } from '../../src/props/shapeRules'
+import { adjustmentEntry, adjustmentSlider, fillModePatch, isFillable, nodeMovePatch, pickedNodePosition, stopPatch, strokeOf } from '../../src/props/shapeRules'
 
 const shape = (keys: Record<string, unknown>) => ({ id: 's', kind: 'shape', shape: 'rect', shapeFill: '', ...keys }) as unknown as BlockRecord
 const nodes = (n: number) => Array.from({ length: n }, (_, i) => ({ x: i / n, y: i % 2 }))
@@ -46,5 +46,31 @@ describe('outline and adjustment', () => {
     expect(adjustmentSlider(star)).toEqual({ label: '星形凹度', min: 0.16, max: 0.46, value: 0.46 })
     expect(adjustmentEntry(star, 0.05)).toBe(0.16)
     expect(adjustmentSlider(shape({ shape: 'ellipse' }))).toBeNull()
+  })
+})
+
+describe('the picked control point', () => {
+  const path = { closed: true, nodes: [{ x: 0, y: 0 }, { x: 0.5, y: 0.25, curve: true, inX: 0.4, inY: 0.25, outX: 0.6, outY: 0.25 }, { x: 1, y: 1 }] }
+  const custom = (extra: Record<string, unknown> = {}) =>
+    ({ id: 's', kind: 'shape', shape: 'customPath', x: 0, y: 0, w: 40, h: 20, shapePath: path, ...extra }) as unknown as BlockRecord
+  const picked = { blockId: 's', ring: 0, index: 1 }
+
+  it('shows in mm and only for a node of this block', () => {
+    expect(pickedNodePosition(custom(), picked)).toEqual({ x: 20, y: 5 })
+    expect(pickedNodePosition(custom(), { ...picked, blockId: 'other' })).toBeNull()
+    expect(pickedNodePosition(custom(), { ...picked, index: 9 })).toBeNull()
+  })
+
+  it('a typed coordinate moves the node with its handles, kept inside the block', () => {
+    const nodes = nodeMovePatch(custom(), picked, 'x', '30')!.shapePath!.nodes
+    expect(nodes[1]).toMatchObject({ x: 0.75, y: 0.25, inX: 0.65, outX: 0.85 })
+    expect(nodeMovePatch(custom(), picked, 'y', '99')!.shapePath!.nodes[1].y).toBe(1)
+    expect(nodeMovePatch(custom(), picked, 'y', 'abc')).toBeNull()
+  })
+
+  it('a path of contours keeps its other rings', () => {
+    const rings = { nodes: [], contours: [[{ x: 0, y: 0 }, { x: 1, y: 0 }], [{ x: 0.2, y: 0.2 }, { x: 0.4, y: 0.4 }]] }
+    const patch = nodeMovePatch(custom({ shapePath: rings }), { blockId: 's', ring: 1, index: 0 }, 'x', '4')!
+    expect(patch.shapePath!.contours).toEqual([[{ x: 0, y: 0 }, { x: 1, y: 0 }], [{ x: 0.1, y: 0.2 }, { x: 0.4, y: 0.4 }]])
   })
 })
