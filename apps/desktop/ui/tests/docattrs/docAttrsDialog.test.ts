@@ -28,7 +28,7 @@ const def = (name: string, type: string, preset = ''): DocAttrDef => ({ name, ty
 
 async function openDialog(stored: DocAttrDef[]) {
   const saved: DocAttrDef[][] = []
-  setEditorServices({ loadDocAttrs: () => stored.map((d) => ({ ...d })), saveDocAttrs: (list: DocAttrDef[]) => (saved.push(list), list) })
+  setEditorServices({ loadDocAttrs: () => stored.map((d) => ({ ...d })), saveDocAttrs: (list: unknown) => (saved.push(list as DocAttrDef[]), list) })
   setEditorNotifier(() => undefined)
   const open = ref(true)
   const el = document.createElement('div')
