@@ -1,9 +1,12 @@
 // What the data tab lists for the current object: its target, the read-only system fields and the
 // object's own attribute values (the global definitions applied to the document's).
-import { attrTypeLabel, isTableType, type DocAttrDef } from '../docattrs/attrDefinitions'
+import { attrTypeLabel, isChoiceType, isTableType, type DocAttrDef } from '../docattrs/attrDefinitions'
+import type { FieldIndex } from '../fields/dataField'
+import { optionBoxText } from '../fields/optionBoxes'
 import { BLOCK_KIND_LABELS } from '../fieldtree/fieldNode'
 import type { PageRecord } from '../layout/pagination/pageRecord'
 import type { AttributeValue, BlockRecord, DocumentRecord } from '../model/types'
+import { followValue, type FollowedValue } from './dataPanelSources'
 
 export type PanelTarget = { type: 'doc' } | { type: 'section'; index: number } | { type: 'page'; section: number; seq: number } | { type: 'block' }
 
@@ -112,14 +115,33 @@ export function shownValue(type: string, value: string): string {
   return (value ?? '').trim() === '' ? '—' : value
 }
 
-export function valueRows(values: readonly AttributeValue[], defs: readonly DocAttrDef[]): ValueRow[] {
+/**
+ * What a value shows: a fixed definition's preset, else its own or its source's value; a choice
+ * type as option boxes over the source field's options (else the definition's, else its own);
+ * table data as its row count in a document and as its text in a template; "—" for nothing.
+ */
+export function displayedValue(v: AttributeValue, def: DocAttrDef | undefined, followed: FollowedValue, template = false): string {
+  const value = def?.editable === false ? def.preset ?? '' : followed.value
+  const type = followed.typeKey
+  if (isChoiceType(type)) {
+    const fromSource = v.source?.trim() && followed.field ? followed.field.options : undefined
+    const options = [fromSource, def?.options, v.options].find((o): o is string[] => Array.isArray(o) && o.length > 0)
+    if (options) return optionBoxText({ options, value })
+  }
+  if (template && (isTableType(type) || type === 'json')) return (value ?? '').trim() === '' ? '—' : value
+  return shownValue(type, value)
+}
+
+/** The rows of the list; values with a source show what the source holds (looked up in the index). */
+export function valueRows(values: readonly AttributeValue[], defs: readonly DocAttrDef[], index: FieldIndex = new Map(), template = false): ValueRow[] {
   return values.map((v, i) => {
     const def = defs.find((d) => d.name.trim() === (v.name ?? '').trim())
+    const followed = followValue(v, index, def)
     return {
       key: `prop:${i}:${v.name}`,
-      name: v.name,
-      type: attrTypeLabel(v.type),
-      value: shownValue(v.type, v.value),
+      name: followed.name,
+      type: attrTypeLabel(followed.typeKey),
+      value: displayedValue(v, def, followed, template),
       source: v.source?.trim() || '手动录入',
       required: def?.required === true || (v as { required?: boolean }).required === true,
     }

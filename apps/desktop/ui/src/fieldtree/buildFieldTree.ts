@@ -18,6 +18,11 @@ export interface FieldTreeOptions {
    * the tree then reuses them instead of laying the document out once more.
    */
   pages?: readonly PageRecord[]
+  /**
+   * The data tab's source tree: fields without owner, editable flag or options; sections
+   * without process fields and "节总页数"; pages with only their name and values.
+   */
+  panel?: boolean
 }
 
 const trimmed = (v: unknown) => (typeof v === 'string' ? v.trim() : '')
@@ -46,6 +51,7 @@ interface FieldDescription {
 }
 
 class TreeBuilder {
+  constructor(private readonly bare = false) {}
 
   node(key: string, label: string, parentPath: string | null, kind: FieldNode['kind'], ownerKind: string, ownerRef: string): FieldNode {
     return { key, label, path: parentPath === null ? label : `${parentPath} / ${label}`, kind, ownerKind, ownerRef, items: [], children: [] }
@@ -64,6 +70,12 @@ class TreeBuilder {
       type: described.type ?? attrTypeLabel(typeKey),
       typeKey,
       owner: node.path,
+    }
+    if (this.bare) {
+      delete field.ownerKind
+      delete field.ownerRef
+      node.items.push(field)
+      return
     }
     if (described.editable !== undefined) field.editable = described.editable
     if (described.options && described.options.length > 0) {
@@ -98,7 +110,8 @@ export function buildFieldTree(doc: DocumentRecord, docKey: string, docLabel: st
   const pageNoOf = options.pageNoOf
   const defs = options.defs ?? []
   const pages = options.pages ?? paginate(doc).pages
-  const b = new TreeBuilder()
+  const panel = options.panel === true
+  const b = new TreeBuilder(panel)
 
   const bySection = new Map<number, PageRecord[]>()
   for (const page of pages) {
@@ -148,7 +161,7 @@ export function buildFieldTree(doc: DocumentRecord, docKey: string, docLabel: st
   }
 
   doc.pages.forEach((section, p) => {
-    root.children.push(sectionNode(b, doc, section, p, docKey, root.path, bySection.get(p) ?? [], pageNoOf))
+    root.children.push(sectionNode(b, doc, section, p, docKey, root.path, bySection.get(p) ?? [], pageNoOf, panel))
   })
   return root
 }
@@ -162,19 +175,20 @@ function sectionNode(
   rootPath: string,
   sectionPages: readonly PageRecord[],
   pageNoOf: FieldTreeOptions['pageNoOf'],
+  panel: boolean,
 ): FieldNode {
   const label = trimmed(section.name) || `第${p + 1}节`
   const key = `${docKey}::s${section.id || p}`
   const node = b.node(key, label, rootPath, 'section', 'section', String(p))
   b.add(node, { name: '节名称', value: label })
-  if (isProcessSection(section, doc)) {
+  if (!panel && isProcessSection(section, doc)) {
     const entry = (doc.processes ?? []).find((e) => e && section.processId && e.id === section.processId)
     b.add(node, { name: '工序号', value: entry ? String(entry.no ?? '') : '' })
     b.add(node, { name: '工序名称', value: entry ? String(entry.name ?? '') : '' })
   }
   b.addValues(node, section.props)
   const total = Math.max(sectionPages.length, section.pageNames?.length ?? 0, section.pageProps?.length ?? 0)
-  b.add(node, { name: '节总页数', value: String(total), typeKey: 'number' })
+  if (!panel) b.add(node, { name: '节总页数', value: String(total), typeKey: 'number' })
   if (pageNoOf === undefined) b.add(node, { name: '节内页码', value: '1', typeKey: 'number' })
   else if (pageNoOf && pageNoOf.section === p) b.add(node, { name: '节内页码', value: String(pageNoOf.seq + 1), typeKey: 'number' })
 
@@ -221,7 +235,7 @@ function sectionNode(
     const pageLabel = trimmed(section.pageNames?.[r]) || `第${r + 1}页`
     const page = b.node(`${key}::p${pageId || r}`, pageLabel, node.path, 'page', 'page', `${p}:${r}`)
     b.add(page, { name: '页名称', value: pageLabel })
-    if (pageNoOf === undefined) b.add(page, { name: '节内页码', value: String(r + 1), typeKey: 'number' })
+    if (pageNoOf === undefined && !panel) b.add(page, { name: '节内页码', value: String(r + 1), typeKey: 'number' })
     b.addValues(page, section.pageProps?.[r])
     const laidOut = sectionPages.find((rec) => rec.seq === r)
     const prefix = `p${pageId || r}g`

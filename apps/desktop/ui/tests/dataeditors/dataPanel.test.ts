@@ -61,4 +61,83 @@ describe('data panel', () => {
     expect(m.editor.productProps.open.value).toBe(true)
     m.unmount()
   })
+
+  describe('a selected table in a document', () => {
+    // The table's header names its columns twice over; its data follows a document value.
+    const fixture = () =>
+      docOf(
+        [
+          section([
+            {
+              id: 'tab', kind: 'table', layout: 'float', x: 20, y: 20, w: 80, h: 10, colWidths: [20, 20, 20, 20], dataAddable: true,
+              rows: [['<b>工序号</b>', '名称：<span class="quon-data" data-src="self::doc / 零件号">旧</span>', '<b>工序号</b>', '名称：<span class="quon-data" data-src="self::doc / 零件号">旧</span>'], ['', '', '', '']],
+              props: [
+                { name: '跟随', type: 'text', value: '旧值', source: 'self::doc / 零件号' },
+                { name: '明细', type: 'table', value: '[{"工序号":"10","名称：A-1":"下料"}]', source: '' },
+              ],
+            },
+          ]),
+        ],
+        { props: [{ name: '零件号', type: 'text', value: 'A-1', source: '' }, { name: '材料', type: 'number', value: '45', source: '' }] },
+      )
+    const open = async () => {
+      const m = await mountOn(DataPanel, fixture())
+      m.editor.activate()
+      m.ctx.selectBlockById(0, 'tab')
+      await settle()
+      return m
+    }
+    const editRow = (i: number) => document.querySelector<HTMLElement>(`.data-panel-edit tr[data-row="${i}"]`)!
+
+    it('shows a followed value as its source holds it and makes a row follow another field picked in the source dialog', async () => {
+      const m = await open()
+      expect([...m.el.querySelectorAll('tbody tr')].map((tr) => tr.textContent)).toEqual(['零件号A-1', '明细1 行数据'])
+      expect(m.el.querySelector('tbody tr')!.getAttribute('title')).toBe('零件号（文本）\n来源：self::doc / 零件号')
+      await m.click('[data-command="data-edit"]')
+      await settle()
+      expect(editRow(0).querySelector('[data-role="followed"]')!.getAttribute('title')).toBe('跟随来源：self::doc / 零件号')
+      const sourceButton = editRow(1).querySelector<HTMLElement>('[data-command="data-source"]')!
+      expect(sourceButton.getAttribute('title')).toBe('选择引用数据')
+      sourceButton.click()
+      await settle()
+      const menu = [...document.querySelectorAll<HTMLElement>('.data-panel-source-menu')].find((p) => p.style.display !== 'none')!
+      expect(menu.querySelector<HTMLButtonElement>('[data-command="data-source-clear"]')!.disabled).toBe(true)
+      menu.querySelector<HTMLElement>('[data-command="data-source-pick"]')!.click()
+      await settle()
+      const picker = document.querySelector<HTMLElement>('.data-source-picker')!
+      expect(picker.querySelector('.el-dialog__title')!.textContent).toBe('选择数据来源')
+      // Clicking a field of the document picks it at once.
+      ;[...picker.querySelectorAll<HTMLElement>('.picker-field')].find((tr) => tr.textContent!.startsWith('材料'))!.click()
+      await settle()
+      expect(editRow(1).querySelector('[data-role="name"]')!.textContent).toBe('材料')
+      expect(editRow(1).querySelector('[data-role="type"]')!.textContent).toBe('数字')
+      expect(editRow(1).querySelector('[data-role="followed"]')!.textContent).toBe('45')
+      ;(document.querySelector('[data-command="data-edit-done"]') as HTMLElement).click()
+      await settle()
+      expect((m.block('tab') as { props?: unknown }).props).toEqual([
+        { name: '零件号', type: 'text', value: 'A-1', source: 'self::doc / 零件号' },
+        { name: '材料', type: 'number', value: '45', source: 'self::doc / 材料' },
+      ])
+      // The document value changes; the followed row shows the new value.
+      m.ctx.doc.value!.props[1].value = '40Cr'
+      await settle()
+      expect([...m.el.querySelectorAll('tbody tr')].map((tr) => tr.textContent)[1]).toBe('材料40Cr')
+      m.unmount()
+    })
+
+    it('edits table data in a grid under the texts of one part of the table\'s header', async () => {
+      const m = await open()
+      await m.click('[data-command="data-edit"]')
+      await settle()
+      editRow(1).querySelector<HTMLElement>('[data-command="table-data-grid"]')!.click()
+      await settle()
+      const grid = [...document.querySelectorAll<HTMLElement>('.table-data-grid')].pop()!
+      expect(grid.querySelector('.el-dialog__title')!.textContent).toBe('编辑表格数据 · 明细')
+      expect([...grid.querySelectorAll('thead th')].map((th) => th.textContent!.trim())).toEqual(['#', '工序号', '名称：A-1', ''])
+      expect([...grid.querySelectorAll<HTMLInputElement>('[data-cell]')].map((i) => i.value)).toEqual(['10', '下料', '', ''])
+      expect(grid.querySelector('[data-command="grid-columns"]')).toBeNull()
+      expect(grid.querySelector('[data-command="grid-export"]')).toBeNull()
+      m.unmount()
+    })
+  })
 })

@@ -45,7 +45,7 @@ describe('data panel rows', () => {
     const values = objectValues({ type: 'doc' }, doc, null, defs)
     expect(values[0]).toMatchObject({ value: 'Q235', type: 'option', options: ['Q235', '铝'] })
     expect(valueRows(values, defs).map((r) => [r.key, r.value, r.source, r.required])).toEqual([
-      ['prop:0:材料', 'Q235', '手动录入', false],
+      ['prop:0:材料', '■Q235 □铝', '手动录入', false],
       ['prop:1:工序清单', '2 行数据', '手动录入', true],
       ['prop:2:备注', '—', 'self::备注源', false],
     ])

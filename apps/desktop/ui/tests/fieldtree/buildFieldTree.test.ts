@@ -94,6 +94,18 @@ describe('the data field tree', () => {
     expect(section.children.filter((c) => c.kind === 'page').every((p) => p.items.some((f) => f.name === '节内页码'))).toBe(pagesNumbered)
   })
 
+  it('in the data tab\'s variant leaves out process fields, page totals, page numbers of pages and field owners and options', () => {
+    const root = buildFieldTree(fixture(), 'self', '本文档', { panel: true, pageNoOf: { section: 0, seq: 1 }, defs: builtInDocAttrDefs() })
+    const section = find(root, 'self::sS1')!
+    expect(names(section)).toEqual(['节名称', '节属性', '节内页码'])
+    expect(section.items[2].value).toBe('2')
+    expect(section.children.find((c) => c.label === '首页')!.items.map((f) => f.name)).toEqual(['页名称'])
+    const choice = root.items.find((f) => f.name === '关重件类别')!
+    expect(choice).toMatchObject({ ref: 'self::doc / 关重件类别', typeKey: 'option', owner: '本文档' })
+    for (const key of ['ownerKind', 'ownerRef', 'editable', 'options', 'multiple']) expect(choice).not.toHaveProperty(key)
+    expect(names(buildFieldTree(fixture(), 'self', '本文档', { panel: true }).children[0])).toEqual(['节名称', '节属性', '节内页码'])
+  })
+
   it('reuses the page records it is given instead of laying the document out again', () => {
     const doc = fixture()
     const pages = pagination.paginate(doc).pages
