@@ -296,6 +296,7 @@ async function startSession(env, appArgs, wrapDriver) {
  * (and with it the app) runs under, such as a bwrap that takes a device away. Close with `close()`.
  */
 export async function startApp({ args = [], env: extraEnv = {}, width = 1440, height = 900, xdg, wrapDriver = [] } = {}) {
+  refuseCorpusAnswers(extraEnv.TARNVALE_TEST_DIALOG_ANSWERS)
   if (!fs.existsSync(appPath)) throw new Error(`no tarnvale at ${appPath}: build first (TARNVALE_BUILD)`)
   const folders = xdg ?? makeXdgFolders()
   const { xvfb, display } = await startXvfb(width, height)
@@ -608,4 +609,32 @@ export async function closeLeftovers(driver) {
     if (document.querySelector('.ribbon-popup__panel')) document.body.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true }))
   `)
   await driver.wait(() => driver.executeScript(NO_SHOWN_OVERLAY), 10000, 'a dialog left by a failed step stays open')
+}
+
+/** The public drawing corpus the tests read (never write). */
+export const corpusFolder = path.resolve(process.env.TARNVALE_CORPUS ?? path.join(here, '../../../../../shared/corpus'))
+
+/**
+ * Preset dialog answers are taken in order, so when a step fails before its dialog the later answers
+ * shift and a save dialog gets the path meant for an open dialog. An answer inside the corpus could then
+ * be overwritten (it once was, with a workbook): the app is never started with one.
+ */
+function refuseCorpusAnswers(answers) {
+  if (!answers) return
+  const inside = (p) => typeof p === 'string' && !path.relative(corpusFolder, path.resolve(p)).startsWith('..')
+  const flat = JSON.parse(answers).flat(Infinity)
+  const bad = flat.find(inside)
+  if (bad) throw new Error(`dialog answer ${bad} lies in the corpus: answer a copy (corpusCopy) instead`)
+}
+
+/**
+ * A private copy of a corpus file in `folder`, for the dialogs to answer; `missing` is the reason to
+ * skip when the corpus is absent.
+ */
+export function corpusCopy(relative, folder) {
+  const source = path.join(corpusFolder, relative)
+  if (!fs.existsSync(source)) return { path: '', source, missing: `corpus file ${source} absent: set TARNVALE_CORPUS` }
+  const copy = path.join(folder, path.basename(relative))
+  fs.copyFileSync(source, copy)
+  return { path: copy, source, missing: false }
 }

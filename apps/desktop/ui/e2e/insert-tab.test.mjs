@@ -11,19 +11,13 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { Key } from 'selenium-webdriver'
-import { acceptThemeChoice, clickText, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { acceptThemeChoice, clickText, corpusCopy, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings, uiDir } from './pageBundle.mjs'
-
-const corpus = path.resolve(process.env.TARNVALE_CORPUS ?? path.join(uiDir, '../../../../shared/corpus'))
-const corpusDrawing = path.join(corpus, 'AC1015/lrd__entities-2d.dwg')
-const missing = fs.existsSync(corpusDrawing) ? false : `corpus drawing ${corpusDrawing} absent: set TARNVALE_CORPUS`
 
 const xdg = makeXdgFolders()
 const docPath = path.join(xdg.root, '插入页.tv')
-// The dialogs answer a private copy of the drawing: when a step fails before its dialog, the answers
-// shift and a later save dialog writes to the path meant for the drawing, which must never be the corpus.
-const drawingFile = path.join(xdg.root, path.basename(corpusDrawing))
-if (!missing) fs.copyFileSync(corpusDrawing, drawingFile)
+// The dialogs answer a private copy of the drawing, never the corpus file itself.
+const { path: drawingFile, missing } = corpusCopy('AC1015/lrd__entities-2d.dwg', xdg.root)
 const pngPath = path.join(xdg.root, '照片.png')
 const templatePath = path.join(xdg.root, '检验模板.tvx')
 const xlsxPath = path.join(xdg.root, '导出', '工序清单.xlsx')

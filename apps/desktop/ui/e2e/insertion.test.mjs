@@ -11,16 +11,14 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { By, Origin, until } from 'selenium-webdriver'
-import { acceptThemeChoice, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, openDocumentAt } from './helper.mjs'
+import { acceptThemeChoice, corpusCopy, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, openDocumentAt } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings, uiDir } from './pageBundle.mjs'
 
 const IDENTIFIER = 'org.tarnvale.editor'
-const corpus = path.resolve(process.env.TARNVALE_CORPUS ?? path.join(uiDir, '../../../../shared/corpus'))
 const DRAWING = 'AC1015/lrd__entities-2d.dwg'
-const drawingFile = path.join(corpus, DRAWING)
-const missing = fs.existsSync(drawingFile) ? false : `corpus drawing ${drawingFile} absent: set TARNVALE_CORPUS`
-
 const xdg = makeXdgFolders()
+// The dialogs answer a private copy of the drawing, never the corpus file itself.
+const { path: drawingFile, missing } = corpusCopy(DRAWING, xdg.root)
 const docPath = path.join(xdg.root, '插入.tv')
 const pngPath = path.join(xdg.root, '工装照片.png')
 const jpegPath = path.join(xdg.root, '现场照片.jpg')
