@@ -116,3 +116,28 @@ describe('data chips in cells', () => {
     }
   })
 })
+
+describe('patterns and wave dividers in the live view', () => {
+  it('draws a cell pattern in the fill colour over white, with the painter\'s spacing', async () => {
+    const { cell } = mount({ borderWidth: 0, cellFills: { '0:1': '#c00000' }, cellPatterns: { '0:1': 'h' } })
+    await nextTick()
+    const box = cell(1).parentElement!
+    expect(box.style.background).toMatch(/#ffffff|rgb\(255, 255, 255\)/)
+    const lines = Array.from(box.querySelectorAll('svg.cell-pattern polyline'))
+    // 10 mm high at 96 / 25.4 px per mm, one line every 1.5 mm.
+    expect(lines.length).toBe(Math.ceil((10 * 96) / 25.4 / ((1.5 * 96) / 25.4)) - 1)
+    expect(new Set(lines.map((l) => l.getAttribute('stroke')))).toEqual(new Set(['#c00000']))
+    expect(cell(0).parentElement!.querySelector('svg')).toBeNull()
+  })
+
+  it('draws a "wave" divider as a wavy stroke instead of a solid border', async () => {
+    const { cell } = mount({ borderWidth: 0.3, dividerStyles: { 'v:0': { style: 'wave', color: '#0050b3' } } })
+    await nextTick()
+    const grid = cell(0).closest('.table-grid')!
+    expect(grid.querySelectorAll('.table-divider')).toHaveLength(0)
+    const wave = grid.querySelector('svg.table-wave-dividers polyline')!
+    expect(wave.getAttribute('stroke')).toBe('#0050b3')
+    const xs = wave.getAttribute('points')!.split(' ').map((p) => Number(p.split(',')[0]))
+    expect(Math.max(...xs) - Math.min(...xs)).toBeGreaterThan(1)
+  })
+})
