@@ -141,3 +141,33 @@ describe('patterns and wave dividers in the live view', () => {
     expect(Math.max(...xs) - Math.min(...xs)).toBeGreaterThan(1)
   })
 })
+
+describe('text flow in the live view', () => {
+  // Without a canvas to measure with, every text fits its cell: a pull takes all of the text below.
+  const flowing = () => ({ textFlow: true, rows: [['一二'], ['三'], ['']], colWidths: [60], cellFlow: { '1:0': true } })
+  const cellAt = (r: number) => document.querySelector(`[data-cell="${r}:0"] .table-cell-text`) as HTMLElement
+
+  it.each([
+    ['a deletion the web view reports', 'deleteContentBackward'],
+    ['a deletion without an input type', ''],
+  ])('%s pulls the text below back up and removes the emptied continuation row', async (_name, inputType) => {
+    const { patches } = mount(flowing())
+    await nextTick()
+    cellAt(0).textContent = '一'
+    cellAt(0).dispatchEvent(new InputEvent('input', { bubbles: true, inputType }))
+    expect(patches).toHaveLength(1)
+    expect(patches[0].rows).toEqual([['一三'], [''], ['']])
+    expect(patches[0].cellFlow).toBeNull()
+  })
+
+  it('emptying a continuation cell removes its row and puts the caret at the end of the cell above', async () => {
+    const { patches } = mount(flowing())
+    await nextTick()
+    cellAt(1).textContent = ''
+    cellAt(1).dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'deleteContentBackward' }))
+    expect(patches[0].rows).toEqual([['一二'], [''], ['']])
+    await nextTick()
+    await nextTick()
+    expect(document.activeElement).toBe(cellAt(0))
+  })
+})
