@@ -3,7 +3,8 @@
 // with Tab moving between cells, the Table tab merges and splits cells and inserts a row, a grid
 // line is dragged and the table pen draws a line. Undo takes back each of those steps alone, redo
 // brings them back, and the table survives saving and reopening. A screenshot shows its grid and text.
-// In a text-flow table, typed text runs on into the row below and deleting pulls it back up.
+// In a text-flow table, typed text runs on into the row below and deleting pulls it back up; a
+// data chip in a cell follows its field while the table is open.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
@@ -247,5 +248,27 @@ describe('tarnvale table editing', () => {
     await driver.wait(async () => (await flowState()).rows[0] === expected, 5000).catch(() => {})
     const pulled = await flowState()
     assert.deepEqual(pulled, { rows: [expected, '', ''], cellFlow: null })
+  })
+
+  test('a chip in a cell follows its data field while the table is open', async () => {
+    const setMaterial = (value) => onEditor(driver, `ed.setObjectData({ type: 'doc' }, [{ name: '材料', type: 'text', value: '${value}', source: '' }])`)
+    await setMaterial('45钢')
+    const ref = await driver.wait(() => onEditor(driver, `return [...ed.dataFields.value.values()].find((f) => f.name === '材料' && f.value === '45钢')?.ref ?? null`), 5000, 'the field is published')
+    const cell = `材料：<span class="quon-data" data-src="${ref}">45钢</span>`
+    await onEditor(driver, `ed.addBlock("table", { rows: 1, cols: 2 }); ed.patchSelected({ w: 60, colWidths: [30, 30], rows: [[${JSON.stringify(cell)}, '']] })`)
+    const point = await onEditor(driver, `
+      const id = ed.selectedIds.value[0]
+      const page = ed.pages.value.find((p) => p.blocks.some((b) => b.block.id === id))
+      const lb = page.blocks.find((b) => b.block.id === id)
+      const paper = document.querySelector('.paper[data-page="' + page.pageNo + '"]').getBoundingClientRect()
+      const k = 96 / 25.4 * ed.scale.value
+      return { x: Math.round(paper.left + (lb.x + lb.w * 0.75) * k), y: Math.round(paper.top + (lb.y + lb.h / 2) * k) }`)
+    await clickAt(driver, point)
+    const liveChip = `document.querySelector('.quon-table-view [data-cell="0:0"] .quon-data')`
+    await waitFor(driver, `return ${liveChip}?.textContent === '45钢'`)
+    await setMaterial('40Cr')
+    await waitFor(driver, `return ${liveChip}?.textContent === '40Cr'`, 5000)
+    const stored = await onEditor(driver, `return ed.doc.value.pages.flatMap((s) => s.blocks).find((b) => b.kind === 'table' && b.rows[0][0].includes('quon-data')).rows[0][0]`)
+    assert.equal(stored, cell.replace('45钢</span>', '40Cr</span>'), 'the refreshed cell is stored')
   })
 })
