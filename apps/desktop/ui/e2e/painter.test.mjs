@@ -167,14 +167,15 @@ describe('rich text in blocks and cells', { skip: chromiumMissing }, () => {
         kind: 'table', w: 40, h: 10, rows: [['<b>粗</b>体', '单行不换行的长文字']], colWidths: [20, 20], borderWidth: 0.3,
         cellTextStyles: { '0:1': { autoWrap: false } },
       })
-      const cellClip = all(cell).find((n) => n.tag === 'Box')
+      // Every cell text is cut to its cell; a text that does not wrap is cut to its padded box inside that.
+      const cellClips = all(cell).filter((n) => n.tag === 'Box').map((b) => ({ x: b.x, width: b.width }))
       return {
         rich: { tag: rich.tag, x: rich.x, y: rich.y, texts: all(rich).filter((n) => n.tag === 'Text').map((t) => t.text).join('') },
         bars: bars.length,
         box: box && { tag: box.tag, x: box.x, y: box.y, width: box.width, height: box.height },
         pad: { x: px(2), y: px(3), one: px(1), w: px(18), h: px(8) },
         sizes,
-        cellClip: cellClip && { x: cellClip.x, width: cellClip.width },
+        cellClips,
         cellCol: px(20),
         cellW: (px(40) - 2 * px(0.3)) / 2,
         boldCell: all(cell).filter((n) => n.tag === 'Text').map((t) => t.text),
@@ -186,7 +187,8 @@ describe('rich text in blocks and cells', { skip: chromiumMissing }, () => {
     assert.equal(seen.box.tag, 'Box')
     assert.ok(Math.abs(seen.box.x - seen.pad.one) < 1e-6 && Math.abs(seen.box.width - seen.pad.w) < 1e-6 && Math.abs(seen.box.height - seen.pad.h) < 1e-6)
     assert.ok(seen.sizes.length > 0 && seen.sizes.every((s) => s < 16), `shrunk sizes ${seen.sizes}`)
-    assert.ok(seen.cellClip && Math.abs(seen.cellClip.x - (seen.cellCol + 3)) < 1e-6 && Math.abs(seen.cellClip.width - (seen.cellW - 6)) < 1e-6, JSON.stringify(seen.cellClip))
+    assert.ok(seen.cellClips.some((c) => Math.abs(c.x - (seen.cellCol + 3)) < 1e-6 && Math.abs(c.width - (seen.cellW - 6)) < 1e-6), JSON.stringify(seen.cellClips))
+    assert.ok(seen.cellClips.some((c) => Math.abs(c.x - seen.cellCol) < 1e-6 && Math.abs(c.width - seen.cellW) < 1e-6), 'the cell text is cut to its cell')
     assert.ok(seen.boldCell.join('').includes('粗'))
   })
 })

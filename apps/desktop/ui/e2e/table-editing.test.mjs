@@ -3,6 +3,8 @@
 // with Tab moving between cells, the Table tab merges and splits cells and inserts a row, a grid
 // line is dragged and the table pen draws a line. Undo takes back each of those steps alone, redo
 // brings them back, and the table survives saving and reopening. A screenshot shows its grid and text.
+// In a text-flow table, typed text runs on into the row below and deleting pulls it back up; a
+// data chip in a cell follows its field while the table is open.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
@@ -198,5 +200,75 @@ describe('tarnvale table editing', () => {
     const rowH = box.h / 4
     for (let x = box.x + 4; x < box.x + box.split - 4; x++) for (let y = box.y + 3; y < box.y + rowH - 3; y++) if (dark(x, y)) ink++
     assert.ok(ink > 30, `the cell text is painted (${ink} dark pixels)`)
+  })
+
+  test('in a text-flow table typed text runs on into the next row and deleting pulls it back up', async () => {
+    await onEditor(driver, 'ed.addBlock("table", { rows: 3, cols: 1 }); ed.patchSelected({ w: 30, colWidths: [30], textFlow: true })')
+    await waitFor(driver, `${SHOWN_EDITOR_CONTEXT}; const b = ed.selectedBlock.value; return b?.kind === 'table' && b.textFlow === true`)
+    const FLOW_STATE = `
+      const t = ed.doc.value.pages.flatMap((s) => s.blocks).find((b) => b.kind === 'table' && b.textFlow === true)
+      return JSON.stringify({ rows: t.rows.map((row) => row[0]), cellFlow: t.cellFlow ?? null })`
+    const flowState = async () => JSON.parse(await onEditor(driver, FLOW_STATE))
+    const point = await onEditor(driver, `
+      const id = ed.selectedIds.value[0]
+      const page = ed.pages.value.find((p) => p.blocks.some((b) => b.block.id === id))
+      const lb = page.blocks.find((b) => b.block.id === id)
+      const paper = document.querySelector('.paper[data-page="' + page.pageNo + '"]').getBoundingClientRect()
+      const k = 96 / 25.4 * ed.scale.value
+      return { x: Math.round(paper.left + (lb.x + lb.w / 4) * k), y: Math.round(paper.top + (lb.y + lb.h / 6) * k) }`)
+    await clickAt(driver, point)
+    await waitFor(driver, 'return document.activeElement?.matches(".quon-table-view .table-cell-text") && document.activeElement.dataset.r === "0"')
+    // About seven characters fit 30 mm: ten run on into a continuation row, the caret with them.
+    const typed = '工艺规程编制工具表格'
+    for (const ch of typed) await driver.actions().sendKeys(ch).perform()
+    await driver.wait(async () => (await flowState()).rows.join('') === typed, 5000, 'every typed character is stored')
+    const pushed = await flowState()
+    assert.ok(pushed.rows[0].length > 0 && pushed.rows[1].length > 0, `the text runs on into the second row: ${JSON.stringify(pushed.rows)}`)
+    assert.deepEqual(pushed.cellFlow, { '1:0': true })
+    assert.equal(pushed.rows.length, 3, 'the table keeps its rows: the empty last row made room')
+    assert.equal(await js(driver, 'return document.activeElement.dataset.r'), '1', 'the caret went along into the second row')
+
+    // Backspace at the end of the first row: each deletion pulls a character back up, and once the
+    // second row is empty it goes away.
+    const [first, second] = [pushed.rows[0].length, pushed.rows[1].length]
+    await js(driver, `
+      const el = document.querySelector('.quon-table-view [data-cell="0:0"] .table-cell-text')
+      el.focus()
+      const range = document.createRange()
+      range.selectNodeContents(el)
+      range.collapse(false)
+      getSelection().removeAllRanges()
+      getSelection().addRange(range)`)
+    for (let i = 0; i <= second; i++) {
+      await driver.actions().sendKeys(Key.BACK_SPACE).perform()
+      await sleep(150)
+    }
+    const expected = typed.slice(0, first - 1 - second) + typed.slice(first)
+    // Waits for the last pull; a timeout leaves the comparison below to show what was stored.
+    await driver.wait(async () => (await flowState()).rows[0] === expected, 5000).catch(() => {})
+    const pulled = await flowState()
+    assert.deepEqual(pulled, { rows: [expected, '', ''], cellFlow: null })
+  })
+
+  test('a chip in a cell follows its data field while the table is open', async () => {
+    const setMaterial = (value) => onEditor(driver, `ed.setObjectData({ type: 'doc' }, [{ name: '材料', type: 'text', value: '${value}', source: '' }])`)
+    await setMaterial('45钢')
+    const ref = await driver.wait(() => onEditor(driver, `return [...ed.dataFields.value.values()].find((f) => f.name === '材料' && f.value === '45钢')?.ref ?? null`), 5000, 'the field is published')
+    const cell = `材料：<span class="quon-data" data-src="${ref}">45钢</span>`
+    await onEditor(driver, `ed.addBlock("table", { rows: 1, cols: 2 }); ed.patchSelected({ w: 60, colWidths: [30, 30], rows: [[${JSON.stringify(cell)}, '']] })`)
+    const point = await onEditor(driver, `
+      const id = ed.selectedIds.value[0]
+      const page = ed.pages.value.find((p) => p.blocks.some((b) => b.block.id === id))
+      const lb = page.blocks.find((b) => b.block.id === id)
+      const paper = document.querySelector('.paper[data-page="' + page.pageNo + '"]').getBoundingClientRect()
+      const k = 96 / 25.4 * ed.scale.value
+      return { x: Math.round(paper.left + (lb.x + lb.w * 0.75) * k), y: Math.round(paper.top + (lb.y + lb.h / 2) * k) }`)
+    await clickAt(driver, point)
+    const liveChip = `document.querySelector('.quon-table-view [data-cell="0:0"] .quon-data')`
+    await waitFor(driver, `return ${liveChip}?.textContent === '45钢'`)
+    await setMaterial('40Cr')
+    await waitFor(driver, `return ${liveChip}?.textContent === '40Cr'`, 5000)
+    const stored = await onEditor(driver, `return ed.doc.value.pages.flatMap((s) => s.blocks).find((b) => b.kind === 'table' && b.rows[0][0].includes('quon-data')).rows[0][0]`)
+    assert.equal(stored, cell.replace('45钢</span>', '40Cr</span>'), 'the refreshed cell is stored')
   })
 })

@@ -88,3 +88,18 @@ export function refreshDataChips(element: Element): boolean {
   }
   return changed
 }
+
+/**
+ * Points a chip at a field chosen in the picker: its key (the reference, else the label), its
+ * value function (set or removed) and its text: the option boxes of a choice field, else the
+ * value through the function; without a function an empty value shows the field's name.
+ */
+export function repointDataChip(chip: Element, field: { ref?: string; label?: string; name?: string; fn?: unknown } & Record<string, unknown>): void {
+  chip.setAttribute('data-src', String(field.ref || field.label || ''))
+  const fn = typeof field.fn === 'string' ? field.fn : ''
+  if (fn) chip.setAttribute('data-fn', fn)
+  else chip.removeAttribute('data-fn')
+  if (hasOptions(field)) chip.textContent = optionBoxText(field)
+  else if (fn) chip.textContent = functionValue(fieldValue(field, fn), fn)
+  else chip.textContent = fieldValue(field) || (field.name ?? '')
+}

@@ -4,7 +4,7 @@ import { paintRichText, type RichPaintContext } from '../layout/richPaint'
 import { listTarget, type SceneNode } from '../layout/scene'
 import { renderDataChips, renderFormFields } from '../fields'
 import { decodeEntities, isRichText, richPlainText } from '../richtext'
-import type { PaintTarget } from './paintNodes'
+import { childTarget, type PaintNode, type PaintTarget } from './paintNodes'
 import { glyphScale, paintFamily, plainToHtml, scaledGlyphs, spacingAllowance } from './textStyle'
 
 export interface CellBox {
@@ -28,7 +28,11 @@ const positive = (...values: unknown[]): number | undefined => {
   return undefined
 }
 
-/** The text of one table cell in its box, styled by the cell's text style over the table's own keys. */
+/**
+ * The text of one table cell in its box, styled by the cell's text style over the table's own
+ * keys. The text is cut to the cell: lines that do not fit its height would otherwise run over
+ * the grid line below and into the next row, as the live view never shows them.
+ */
 export function paintTableCell(
   ctx: RichPaintContext,
   target: PaintTarget,
@@ -39,6 +43,24 @@ export function paintTableCell(
   origin: { x: number; y: number },
 ): void {
   if (!text || !text.trim()) return
+  const content: PaintNode[] = []
+  paintCellContent(ctx, childTarget(content), table, text, box, cell, origin)
+  if (content.length === 0) return
+  target.add({
+    tag: 'Box', x: box.x, y: box.y, width: Math.max(0, box.w), height: Math.max(0, box.h), overflow: 'hide',
+    children: [{ tag: 'Group', x: -box.x, y: -box.y, children: content }] as never,
+  })
+}
+
+function paintCellContent(
+  ctx: RichPaintContext,
+  target: PaintTarget,
+  table: BlockRecord,
+  text: string,
+  box: CellBox,
+  cell: CellPaint,
+  origin: { x: number; y: number },
+): void {
   const style: CellTextStyle = table.cellTextStyles?.[`${cell.styleRow}:${cell.col}`] ?? {}
   const html = renderFormFields(renderDataChips(text, cell.pageRef))
   const sizePt = positive(style.fontSize, table.fontSize) ?? 10.5

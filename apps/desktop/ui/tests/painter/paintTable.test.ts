@@ -86,6 +86,19 @@ describe('table grid', () => {
     expect(look(picked)).toEqual(expected)
   })
 
+  it.each([
+    ['rich text with a line break', '工艺<br>工序'],
+    ['plain wrapping text', '工艺工序工艺工序工艺工序工艺工序工艺工序'],
+  ])('cuts %s that is taller than its row to the cell, so it never runs over the row line below', (_name, text) => {
+    // Rows of 5 mm (20 px): two lines of 10.5 pt do not fit.
+    const nodes = paint(table({ rows: [[text, ''], ['', '']], rowHeights: [5, 5], h: 10 }))
+    const clips = ofTag(nodes, 'Box').filter((b) => ofTag(b.children as PaintNode[], 'Text').length > 0)
+    expect(clips).toHaveLength(1)
+    expect(clips[0]).toMatchObject({ x: 2, y: 2, width: 78, height: 18, overflow: 'hide' })
+    // The row line under the cell is one whole line.
+    expect(horizontal(nodes).filter((l) => l.points[1] === 20).map((l) => [l.points[0], l.points[2]])).toEqual([[2, 80], [80, 158]])
+  })
+
   it('cell fills span their merge, corners take the table radius less the frame', () => {
     const nodes = paint(grid3({ cellFills: { '0:0': '#ff0', '2:2': '#0ff' }, borderRadius: 2 }))
     const fills = ofTag(nodes, 'Rect').filter((r) => r.fill === '#ff0' || r.fill === '#0ff')
