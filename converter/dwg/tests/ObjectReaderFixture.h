@@ -59,8 +59,12 @@ protected:
     template <typename T>
     std::shared_ptr<T> object(std::uint64_t handle) const {
         std::shared_ptr<Templates::CadTemplate> found;
-        if (!builder->TryGetObjectTemplate(handle, found)) return nullptr;
-        return std::dynamic_pointer_cast<T>(found->CadObject());
+        if (builder->TryGetObjectTemplate(handle, found)) return std::dynamic_pointer_cast<T>(found->CadObject());
+        // Once the document is built, entity templates are gone and their entities stay filed.
+        std::shared_ptr<Entities::Entity> entity;
+        std::optional<std::uint64_t> next;
+        if (builder->TryGetEntityLink(handle, entity, next)) return std::dynamic_pointer_cast<T>(entity);
+        return nullptr;
     }
 
     void addClass(std::int16_t number, const std::string& name, bool isEntity) {

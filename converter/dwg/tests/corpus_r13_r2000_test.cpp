@@ -100,6 +100,19 @@ TEST(SyntheticGbkDrawing, ReadsWithItsAttributeOnTheInsert) {
     EXPECT_EQ(attribute->Value, "M-1 \xE6\x9C\xA8\xE9\x97\xA8");  // "M-1 " and two GBK characters, as UTF-8
 }
 
+// Read lets go of the file's bytes before it builds the document; a later call takes them in again.
+TEST(SyntheticGbkDrawing, ReadsItsHeaderAgainAfterARead) {
+    const auto path = corpus::root() / "AC1015" / "synth_gbk_R2000.dwg";
+    if (!corpus::fs::exists(path)) GTEST_SKIP() << "no " << path;
+    const auto expected = DwgReader(streamOf(corpus::readFile(path))).ReadHeader();
+    DwgReader reader(streamOf(corpus::readFile(path)));
+    reader.Read();
+    const auto header = reader.ReadHeader();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->HandleSeed, expected->HandleSeed);
+    EXPECT_EQ(header->CurrentLayerName(), expected->CurrentLayerName());
+}
+
 // The reference DXFs were written by CAD programs that add classes of their own, rename a few old
 // ones and rewrite class metadata (application names, proxy flags). So: a class that both lists name alike must agree in its C++ class name and entity
 // flag, and nearly all of the drawing's classes must appear in the reference.

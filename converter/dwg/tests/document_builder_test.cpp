@@ -11,12 +11,14 @@
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/Objects/CadDictionaryWithDefault.h"
 #include "draftel/Objects/DictionaryVariable.h"
+#include "draftel/Objects/Group.h"
 #include "draftel/Tables/AppId.h"
 #include "draftel/Tables/Layer.h"
 #include "draftel/XData/ExtendedDataRecord.h"
 #include "draftel/dwg/builders/DwgDocumentBuilder.h"
 #include "draftel/dwg/templates/CadBlockRecordTemplates.h"
 #include "draftel/dwg/templates/CadDictionaryTemplates.h"
+#include "draftel/dwg/templates/CadOrganisingTemplates.h"
 #include "draftel/dwg/templates/CadTableEntryTemplates.h"
 #include "draftel/dwg/templates/CadUnknownTemplates.h"
 
@@ -282,6 +284,26 @@ TEST_F(EntityChain, MissingLeadingEntityYieldsOnlyTheLastOne) {
     addLine(30);
     EXPECT_EQ(handles(*buildChain(10, 30)), (std::vector<std::uint64_t>{30}));
     EXPECT_EQ(warnings(), (std::vector<Notice>{{NotificationType::Warning, "Leading entity with handle 10 not found."}}));
+}
+
+TEST_F(EntityChain, BuiltEntitiesLetGoOfTheirTemplatesAndKeepTheirChainLinks) {
+    std::weak_ptr<CadEntityTemplate> first = addLine(10);
+    first.lock()->NextEntity = 20;
+    addLine(20);
+    addLine(21);
+    add<CadGroupTemplate>(std::make_shared<Objects::Group>(), 30);
+    builder->CadDocumentBuilder::BuildDocument();
+
+    EXPECT_TRUE(first.expired());
+    std::shared_ptr<CadEntityTemplate> entityTemplate;
+    EXPECT_FALSE(builder->TryGetObjectTemplate(10, entityTemplate));
+    EXPECT_TRUE(builder->HasTemplate(10));
+    // Other kinds stay filed: their lookups ask for more than the object.
+    std::shared_ptr<CadGroupTemplate> groupTemplate;
+    EXPECT_TRUE(builder->TryGetObjectTemplate(30, groupTemplate));
+    // A chain walked now takes the links the templates had.
+    EXPECT_EQ(handles(*buildChain(10, 21)), (std::vector<std::uint64_t>{10, 20, 21}));
+    EXPECT_EQ(warnings(), std::vector<Notice>{});
 }
 
 TEST_F(EntityChain, AnEntityListedByTwoRecordsStaysWithTheFirst) {

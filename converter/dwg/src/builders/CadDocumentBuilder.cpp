@@ -27,28 +27,33 @@ CadDocumentBuilder::CadDocumentBuilder(ACadVersion version, CadDocument& documen
 void CadDocumentBuilder::AddTemplate(const TemplatePtr& cadTemplate) {
     NotifyProgress(ReadStage::Read, *cadTemplate);
     if (!addToMap(cadTemplate)) return;
-    filingMap(*cadTemplate).TryAdd(cadTemplate->CadObject()->Handle(), cadTemplate);
+    // addToMap refuses a handle filed before, so each template is listed once.
+    if (TemplateMap* filing = filingMap(*cadTemplate)) {
+        filing->TryAdd(cadTemplate->CadObject()->Handle(), cadTemplate);
+    } else {
+        cadObjectsTemplates_.push_back(cadTemplate);
+    }
 }
 
-CadDocumentBuilder::TemplateMap& CadDocumentBuilder::filingMap(const Templates::CadTemplate& cadTemplate) {
-    TemplateMap*& filing = filingByType_[&typeid(cadTemplate)];
-    if (filing) return *filing;
+CadDocumentBuilder::TemplateMap* CadDocumentBuilder::filingMap(const Templates::CadTemplate& cadTemplate) {
+    const auto known = filingByType_.find(&typeid(cadTemplate));
+    if (known != filingByType_.end()) return known->second;
+    TemplateMap* filing = nullptr;
     if (dynamic_cast<const ICadDictionaryTemplate*>(&cadTemplate)) {
         filing = &dictionaryTemplates_;
     } else if (dynamic_cast<const ICadTableTemplate*>(&cadTemplate)) {
         filing = &tableTemplates_;
     } else if (dynamic_cast<const ICadTableEntryTemplate*>(&cadTemplate)) {
         filing = &tableEntryTemplates_;
-    } else {
-        filing = &cadObjectsTemplates_;
     }
-    return *filing;
+    filingByType_.emplace(&typeid(cadTemplate), filing);
+    return filing;
 }
 
 void CadDocumentBuilder::ReserveTemplates(std::size_t count) {
     templatesMap_.Reserve(count);
     cadObjects_.Reserve(count);
-    cadObjectsTemplates_.Reserve(count);
+    cadObjectsTemplates_.reserve(count);
     DocumentToBuild.ReserveObjects(count);
 }
 
@@ -131,16 +136,62 @@ void CadDocumentBuilder::buildDictionaries() {
 
 void CadDocumentBuilder::BuildDocument() {
     for (const auto& cadTemplate : tableEntryTemplates_.Values()) buildGuarded(cadTemplate);
-    for (const auto& cadTemplate : cadObjectsTemplates_.Values()) buildGuarded(cadTemplate);
+    // Entity templates are most of what reading leaves behind; each goes as soon as it is built, so
+    // that they are not all held while the built objects take up their references.
+    // The list is walked by position: a template filed while others are built is not built here.
+    // Each is taken out of the list as it is built (a second build of the document finds only the
+    // ones a failure left unbuilt, as every built template would do nothing again).
+    const std::size_t count = cadObjectsTemplates_.size();
+    for (std::size_t at = 0; at < count; ++at) {
+        const TemplatePtr cadTemplate = std::move(cadObjectsTemplates_[at]);
+        if (!cadTemplate) continue;
+        if (buildGuarded(cadTemplate)) releaseBuiltEntity(cadTemplate);
+    }
 }
 
-void CadDocumentBuilder::buildGuarded(const TemplatePtr& cadTemplate) {
+bool CadDocumentBuilder::TryGetEntityLink(std::uint64_t handle, std::shared_ptr<Entities::Entity>& entity,
+                                          std::optional<std::uint64_t>& next) const {
+    entity.reset();
+    next.reset();
+    const auto* found = templatesMap_.Find(handle);
+    if (!found) return false;
+    if (*found) {
+        const auto* entityTemplate = dynamic_cast<const Templates::CadEntityTemplate*>(found->get());
+        if (!entityTemplate) return false;
+        entity = entityTemplate->Object();
+        next = entityTemplate->NextEntity;
+        return true;
+    }
+    // Let go once built: the object is still filed under the handle.
+    const auto* object = cadObjects_.Find(handle);
+    if (!object || !*object) return false;
+    entity = std::static_pointer_cast<Entities::Entity>(*object);
+    if (const auto link = releasedEntityLinks_.find(handle); link != releasedEntityLinks_.end()) next = link->second;
+    return true;
+}
+
+void CadDocumentBuilder::releaseBuiltEntity(const TemplatePtr& cadTemplate) {
+    // Only entity templates: after their build the entity chains and groups ask them for nothing but
+    // the entity and its next link. Other kinds (a table's style, for one) are asked for more.
+    const auto* entityTemplate = dynamic_cast<const Templates::CadEntityTemplate*>(cadTemplate.get());
+    if (!entityTemplate || !entityTemplate->HasBeenBuilt) return;
+    const std::uint64_t handle = cadTemplate->CadObject()->Handle();
+    TemplatePtr* filed = templatesMap_.Find(handle);
+    const std::shared_ptr<CadObject>* object = cadObjects_.Find(handle);
+    // A template filed under another handle, or whose object is no longer filed, is left as it is.
+    if (!filed || filed->get() != cadTemplate.get() || !object || object->get() != cadTemplate->CadObject().get()) return;
+    if (entityTemplate->NextEntity) releasedEntityLinks_.emplace(handle, *entityTemplate->NextEntity);
+    *filed = nullptr;
+}
+
+bool CadDocumentBuilder::buildGuarded(const TemplatePtr& cadTemplate) {
     if (!Failsafe()) {
         cadTemplate->Build(*this);
-        return;
+        return true;
     }
     try {
         cadTemplate->Build(*this);
+        return true;
     } catch (const std::exception& failure) {
         const std::shared_ptr<CadObject> object = cadTemplate->CadObject();
         // Table entries stay as far as they were built: tables only grow, and the records that name an
@@ -151,6 +202,7 @@ void CadDocumentBuilder::buildGuarded(const TemplatePtr& cadTemplate) {
                NotificationType::Error, std::current_exception());
         if (!kept) leaveOut(object);
     }
+    return false;
 }
 
 void CadDocumentBuilder::leaveOut(const std::shared_ptr<CadObject>& object) {

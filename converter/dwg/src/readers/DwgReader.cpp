@@ -24,12 +24,22 @@ using Draftel::Exceptions::DwgException;
 DwgReader::DwgReader(std::shared_ptr<std::iostream> stream, NotificationEventHandler notification)
     : CadReaderBase(std::move(notification)) {
     _fileStream = std::make_unique<Vexutil::IO::StreamIO>(std::move(stream));
+    loadFileBytes();
+}
+
+void DwgReader::loadFileBytes() {
     _fileStream->SetPosition(0);
     _file = HugeMemoryStream(_fileStream->ReadBytes(_fileStream->Length()));
+    _fileLoaded = true;
+}
+
+const HugeMemoryStream& DwgReader::fileBytes() {
+    if (!_fileLoaded) loadFileBytes();
+    return _file;
 }
 
 void DwgReader::readFileHeader() {
-    _fileHeader = ReadDwgFileHeader(_file, _budget);
+    _fileHeader = ReadDwgFileHeader(fileBytes(), _budget);
     _encoding = getListedEncoding(static_cast<int>(_fileHeader->DrawingCodePage));
     if (const auto* ac18 = dynamic_cast<const DwgFileHeaderAC18*>(_fileHeader.get())) {
         const FileHeaderBlockAC18& block = ac18->Container.Header;
@@ -74,6 +84,10 @@ std::shared_ptr<CadDocument> DwgReader::Read() {
     if (_headerHandles) builder.HeaderHandles = *_headerHandles;
     readDsPrototype_1b(builder);
     readObjects(builder, std::move(map));
+    // Nothing of the file is read while the document is built, and the built objects are the
+    // largest part of a conversion.
+    _file = HugeMemoryStream();
+    _fileLoaded = false;
     builder.BuildDocument();
     builder.BuildDataStorage();
     return _document;
@@ -96,7 +110,7 @@ std::shared_ptr<CadSummaryInfo> DwgReader::ReadSummaryInfo() {
 void DwgReader::readTemplate() {
     if (static_cast<std::int16_t>(_fileHeader->AcadVersion) < static_cast<std::int16_t>(ACadVersion::AC1018)) return;
     std::optional<HugeMemoryStream> section =
-        GetSectionBuffer(*_fileHeader, _file, DwgSectionDefinition::Template, _budget);
+        GetSectionBuffer(*_fileHeader, fileBytes(), DwgSectionDefinition::Template, _budget);
     if (!section || section->Length() < 4) return;
     const auto readShort = [&section] {
         const std::uint8_t low = section->ReadByte();
@@ -155,7 +169,7 @@ void DwgReader::readObjects(DwgDocumentBuilder& builder, std::map<std::uint64_t,
         objects = requireSectionStream(DwgSectionDefinition::AcDbObjects);
     } else {
         objects = DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(_fileHeader->AcadVersion,
-                                                                         HugeMemoryStream::Clone(_file), _encoding);
+                                                                         HugeMemoryStream::Clone(fileBytes()), _encoding);
     }
     DwgObjectReader reader(_fileHeader->AcadVersion, builder, std::move(objects), builder.HeaderHandles.GetHandles(),
                            std::move(map), _document->Classes());
@@ -184,7 +198,7 @@ void DwgReader::readAuxHeader() {
 
 void DwgReader::readDsPrototype_1b(DwgDocumentBuilder& builder) {
     std::optional<HugeMemoryStream> section =
-        GetSectionBuffer(*_fileHeader, _file, DwgSectionDefinition::AcDsPrototype_1b, _budget);
+        GetSectionBuffer(*_fileHeader, fileBytes(), DwgSectionDefinition::AcDsPrototype_1b, _budget);
     if (!section) return;
     const std::span<const std::uint8_t> bytes = section->Buffer();
     const auto forward = [this](const void* sender, const NotificationEventArgs& args) { onNotificationEvent(sender, args); };
@@ -199,7 +213,7 @@ void DwgReader::readDsPrototype_1b(DwgDocumentBuilder& builder) {
 
 std::unique_ptr<IDwgStreamReader> DwgReader::getSectionStream(std::string_view sectionName) {
     ensureFileHeader();
-    std::optional<HugeMemoryStream> section = GetSectionBuffer(*_fileHeader, _file, sectionName, _budget);
+    std::optional<HugeMemoryStream> section = GetSectionBuffer(*_fileHeader, fileBytes(), sectionName, _budget);
     if (!section) return nullptr;
     auto reader = DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(_fileHeader->AcadVersion, *section);
     reader->SetEncoding(_encoding);

@@ -13,25 +13,28 @@ void CadGroupTemplate::build(CadDocumentBuilder& builder) {
     CadTemplate::build(builder);
     const auto group = Object();
     for (const std::uint64_t handle : Handles) {
-        std::shared_ptr<CadEntityTemplate> entityTemplate;
-        if (!builder.TryGetObjectTemplate(handle, entityTemplate)) {
+        std::shared_ptr<Entities::Entity> entity;
+        std::optional<std::uint64_t> next;
+        if (!builder.TryGetEntityLink(handle, entity, next)) {
             builder.Notify("Entity with handle " + std::to_string(handle) + " not found for group " +
                                std::to_string(group->Handle()),
                            NotificationType::Warning);
             continue;
         }
-        // The entity is completed first, so that it joins the group with its references resolved.
-        entityTemplate->Build(builder);
+        // The entity is completed first, so that it joins the group with its references resolved
+        // (a template that is no longer filed was built already).
+        std::shared_ptr<CadEntityTemplate> entityTemplate;
+        if (builder.TryGetObjectTemplate(handle, entityTemplate)) entityTemplate->Build(builder);
         // An entity that did not make it into the drawing (its owner's list was cut short) is as
         // good as absent.
-        if (entityTemplate->Object()->Document() == nullptr) {
+        if (entity->Document() == nullptr) {
             builder.Notify("Entity with handle " + std::to_string(handle) + " not found for group " +
                                std::to_string(group->Handle()),
                            NotificationType::Warning);
             continue;
         }
         try {
-            group->Add(entityTemplate->Object());
+            group->Add(entity);
         } catch (const Draftel::Exception&) {
             builder.Notify("Entity with handle " + std::to_string(handle) + " could not be added to group " +
                                std::to_string(group->Handle()),

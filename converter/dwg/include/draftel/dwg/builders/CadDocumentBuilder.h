@@ -123,7 +123,13 @@ public:
     template <typename T>
     bool TryGetTableEntry(const std::string& name, std::shared_ptr<T>& value) const;
 
+    // A handle whose entity template was let go once built still counts as filed.
     bool HasTemplate(std::uint64_t handle) const { return templatesMap_.Contains(handle); }
+
+    // The entity filed under the handle and its R13 to R2000 chain link, whether its template is
+    // still filed or was let go once built. False when the handle names no entity template.
+    bool TryGetEntityLink(std::uint64_t handle, std::shared_ptr<Entities::Entity>& entity,
+                          std::optional<std::uint64_t>& next) const;
     // Room for the templates and objects of `count` records, once the reader knows how many the file has.
     void ReserveTemplates(std::size_t count);
 
@@ -145,13 +151,17 @@ protected:
     // Every filed template by handle, and each in the one map of its kind.
     using TemplateMap = Vexutil::Collections::InsertionOrderedMap<std::uint64_t, TemplatePtr>;
     const TemplateMap& tableEntryTemplates() const { return tableEntryTemplates_; }
-    const TemplateMap& cadObjectsTemplates() const { return cadObjectsTemplates_; }
+    const std::vector<TemplatePtr>& cadObjectsTemplates() const { return cadObjectsTemplates_; }
 
 private:
     bool addToMap(const TemplatePtr& cadTemplate);
-    // The map a template of this kind is filed in, decided once per template class.
-    TemplateMap& filingMap(const Templates::CadTemplate& cadTemplate);
-    void buildGuarded(const TemplatePtr& cadTemplate);
+    // The map a template of this kind is filed in, decided once per template class; null for the
+    // templates of every other object, which are only listed in filing order.
+    TemplateMap* filingMap(const Templates::CadTemplate& cadTemplate);
+    // True when the build finished without an exception.
+    bool buildGuarded(const TemplatePtr& cadTemplate);
+    // Lets go of a built entity template, keeping only what later lookups ask of it.
+    void releaseBuiltEntity(const TemplatePtr& cadTemplate);
     void leaveOut(const std::shared_ptr<CadObject>& object);
     template <typename TTable>
     void forEachTable(TTable&& action);
@@ -161,9 +171,11 @@ private:
     TemplateMap dictionaryTemplates_;
     TemplateMap tableTemplates_;
     TemplateMap tableEntryTemplates_;
-    TemplateMap cadObjectsTemplates_;
+    std::vector<TemplatePtr> cadObjectsTemplates_;
     std::vector<TemplatePtr> unassignedObjects_;
     std::unordered_map<std::uint64_t, std::optional<std::uint64_t>> unreadEntityLinks_;
+    // The chain links of built entities whose templates were let go (only those that had one).
+    std::unordered_map<std::uint64_t, std::uint64_t> releasedEntityLinks_;
     // Keyed by the template's dynamic type: the marker casts are the same for every template of a class.
     std::unordered_map<const std::type_info*, TemplateMap*> filingByType_;
 };
@@ -186,7 +198,7 @@ bool CadDocumentBuilder::TryGetObjectTemplate(std::optional<std::uint64_t> handl
     value.reset();
     if (!handle || *handle == 0) return false;
     const auto* found = templatesMap_.Find(*handle);
-    if (!found) return false;
+    if (!found || !*found) return false;
     value = std::dynamic_pointer_cast<T>(*found);
     return value != nullptr;
 }
@@ -194,7 +206,7 @@ bool CadDocumentBuilder::TryGetObjectTemplate(std::optional<std::uint64_t> handl
 template <typename T>
 std::shared_ptr<T> CadDocumentBuilder::GetObjectTemplate(std::uint64_t handle) const {
     const auto* found = templatesMap_.Find(handle);
-    if (!found) return nullptr;
+    if (!found || !*found) return nullptr;
     auto typed = std::dynamic_pointer_cast<T>(*found);
     if (!typed) {
         throw InvalidOperationException("The template with handle " + std::to_string(handle) +
@@ -254,15 +266,16 @@ std::vector<std::shared_ptr<T>> CadTemplate::getEntitiesCollection(CadDocumentBu
                            NotificationType::Warning);
             break;
         }
-        std::shared_ptr<CadEntityTemplate> current;
-        if (!builder.TryGetObjectTemplate(handle, current) && builder.HasTemplate(handle)) {
+        std::shared_ptr<Entities::Entity> entity;
+        std::optional<std::uint64_t> next;
+        const bool isEntity = builder.TryGetEntityLink(handle, entity, next);
+        if (!isEntity && builder.HasTemplate(handle)) {
             // One damaged link must not cost the rest of the drawing: the walk ends here.
             builder.Notify("Entity chain handle " + std::to_string(handle) + " does not name an entity; the walk stops there",
                            NotificationType::Warning);
             break;
         }
-        if (current) {
-            const auto entity = current->Object();
+        if (isEntity) {
             if (auto typed = std::dynamic_pointer_cast<T>(entity)) {
                 entities.push_back(std::move(typed));
             } else {
@@ -272,7 +285,7 @@ std::vector<std::shared_ptr<T>> CadTemplate::getEntitiesCollection(CadDocumentBu
                 break;
             }
             if (entity->Handle() == end) break;
-            handle = current->NextEntity ? *current->NextEntity : entity->Handle() + 1;
+            handle = next ? *next : entity->Handle() + 1;
         } else if (const auto* link = builder.UnreadEntityLink(handle)) {
             // An entity of a kind without a reader yet: the walk steps over it.
             if (handle == end) break;

@@ -52,7 +52,13 @@ private:
     std::unique_ptr<DWG::IDwgStreamReader> getSectionStream(std::string_view sectionName);
     std::unique_ptr<DWG::IDwgStreamReader> requireSectionStream(std::string_view sectionName);
 
+    // The drawing's bytes, taken in again when a call after Read needs them (Read lets them go once
+    // the objects are read, before the document is built).
+    const HugeMemoryStream& fileBytes();
+    void loadFileBytes();
+
     HugeMemoryStream _file;
+    bool _fileLoaded = false;
     // What the containers may decompress over the reader's whole life: ReadHeader and Read of one
     // conversion share it, so a damaged drawing cannot claim the limit once per call.
     DWG::DecompressionBudget _budget;
