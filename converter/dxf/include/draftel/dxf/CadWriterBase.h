@@ -1,5 +1,6 @@
 #pragma once
 
+#include "draftel/dxf/DynamicBlockClassCounts.h"
 #include <memory>
 #include <ostream>
 #include <type_traits>
@@ -39,6 +40,7 @@ public:
     virtual void Write() {
         _document.UpdateImageReactors();
         _document.UpdateDxfClasses(Configuration.ResetDxfClasses);
+        if (!Configuration.WriteDynamicBlockData) DXF::UncountUnwrittenDynamicBlockData(_document);
         if (Configuration.UpdateDimensionsInModel) updateDimensions(*_document.ModelSpace());
         if (Configuration.UpdateDimensionsInBlocks) {
             for (const auto& record : _document.BlockRecords()->Entries()) {
