@@ -12,8 +12,9 @@ namespace {
 // Minimum bits of one item of each list: a bit-long, bit-short or bit-double of value 0 takes two
 // bits, an empty text two.
 constexpr std::int64_t evalMinimumBits = 2;
-// A node holds seven bit-longs and a handle; an edge ten bit-longs.
-constexpr std::int64_t evalNodeBits = 7 * evalMinimumBits + 8;
+// A node holds seven bit-longs in the main stream (and a handle in the handle stream); an edge ten
+// bit-longs.
+constexpr std::int64_t evalNodeBits = 7 * evalMinimumBits;
 constexpr std::int64_t evalEdgeBits = 10 * evalMinimumBits;
 
 const char* evalValueTypeName(GroupCodeValueType type) {
@@ -120,7 +121,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readEvaluationGraph() {
     graph->Value97 = _objectReader->ReadBitLong();
 
     const std::int32_t nodes = _objectReader->ReadBitLong();
-    checkCount(nodes, evalNodeBits - 8, *_objectReader, "graph nodes");
+    checkCount(nodes, evalNodeBits, *_objectReader, "graph nodes");
     for (std::int32_t i = 0; i < nodes; ++i) {
         EvaluationGraph::Node& node = graph->AddNode();
         CadEvaluationGraphTemplate::GraphNodeTemplate nodeTemplate;

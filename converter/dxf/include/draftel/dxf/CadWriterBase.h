@@ -1,6 +1,5 @@
 #pragma once
 
-#include "draftel/dxf/DynamicBlockClassCounts.h"
 #include <memory>
 #include <ostream>
 #include <type_traits>
@@ -12,6 +11,7 @@
 #include "draftel/io/NotificationEvent.h"
 #include "draftel/dxf/CadWriterConfiguration.h"
 #include "draftel/dxf/DxfOutputEncoding.h"
+#include "draftel/dxf/DynamicBlockClassCounts.h"
 
 namespace Draftel::IO {
 
