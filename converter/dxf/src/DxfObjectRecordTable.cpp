@@ -23,6 +23,9 @@
 #include "draftel/Objects/GeoData.h"
 #include "draftel/Objects/Field.h"
 #include "draftel/Objects/TableStyle.h"
+#include "draftel/Objects/Evaluations/BlockActions.h"
+#include "draftel/Objects/Evaluations/BlockGrips.h"
+#include "draftel/Objects/Evaluations/EvaluationGraph.h"
 
 namespace Draftel::IO::DXF {
 
@@ -61,6 +64,28 @@ const std::vector<Table::Row>& table() {
         Table::row<Objects::TableStyle, &Records::WriteTableStyle>(Match::Exact),
         Table::row<Objects::Field, &Records::WriteField>(Match::Exact),
         Table::row<Objects::FieldList, &Records::WriteFieldList>(Match::Exact),
+        Table::row<Objects::Evaluations::EvaluationGraph, &Records::WriteEvaluationGraph>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockGripLocationComponent, &Records::WriteBlockGripLocationComponent>(
+            Match::Exact),
+        Table::row<Objects::Evaluations::BlockGrip, &Records::WriteBlockGripKind>(Match::KindOf),
+        Table::row<Objects::Evaluations::BlockBasePointParameter, &Records::WriteBlockBasePointParameter>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockPointParameter, &Records::WriteBlockPointParameter>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockLookupParameter, &Records::WriteBlockLookupParameter>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockVisibilityParameter, &Records::WriteBlockVisibilityParameter>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockAlignmentParameter, &Records::WriteBlockAlignmentParameter>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockFlipParameter, &Records::WriteBlockFlipParameter>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockLinearParameter, &Records::WriteBlockLinearParameter>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockPolarParameter, &Records::WriteBlockPolarParameter>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockRotationParameter, &Records::WriteBlockRotationParameter>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockXYParameter, &Records::WriteBlockXYParameter>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockArrayAction, &Records::WriteBlockArrayAction>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockFlipAction, &Records::WriteBlockFlipAction>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockMoveAction, &Records::WriteBlockMoveAction>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockLookupAction, &Records::WriteBlockLookupAction>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockRotationAction, &Records::WriteBlockRotationAction>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockScaleAction, &Records::WriteBlockScaleAction>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockStretchAction, &Records::WriteBlockStretchAction>(Match::Exact),
+        Table::row<Objects::Evaluations::BlockPolarStretchAction, &Records::WriteBlockPolarStretchAction>(Match::Exact),
     };
     return rows;
 }

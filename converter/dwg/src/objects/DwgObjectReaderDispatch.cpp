@@ -418,6 +418,8 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readField();
     } else if (name == "FIELDLIST") {
         cadTemplate = readFieldList();
+    } else if ((cadTemplate = readDynamicBlockObject(name))) {
+        // The evaluation graph and its node expressions.
     } else if (isListedClassName(name)) {
         // A class the reader knows but has no reader for yet. Its entities are kept as unknown entities,
         // so that their proxy graphics can still stand in for them.

@@ -90,6 +90,11 @@ std::shared_ptr<CadDocument> DwgReader::Read() {
     _fileLoaded = false;
     builder.BuildDocument();
     builder.BuildDataStorage();
+    // An additional object that no collection of the document took is kept in it all the same.
+    for (const std::uint64_t handle : AdditionalObjectHandles) {
+        std::shared_ptr<CadObject> object;
+        if (builder.TryGetCadObject(handle, object) && !object->Document()) _document->AddCadObject(object);
+    }
     return _document;
 }
 
@@ -171,8 +176,10 @@ void DwgReader::readObjects(DwgDocumentBuilder& builder, std::map<std::uint64_t,
         objects = DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(_fileHeader->AcadVersion,
                                                                          HugeMemoryStream::Clone(fileBytes()), _encoding);
     }
-    DwgObjectReader reader(_fileHeader->AcadVersion, builder, std::move(objects), builder.HeaderHandles.GetHandles(),
-                           std::move(map), _document->Classes());
+    std::vector<std::uint64_t> handles = builder.HeaderHandles.GetHandles();
+    handles.insert(handles.end(), AdditionalObjectHandles.begin(), AdditionalObjectHandles.end());
+    DwgObjectReader reader(_fileHeader->AcadVersion, builder, std::move(objects), handles, std::move(map),
+                           _document->Classes());
     reader.OnNotification.Subscribe(this, [this](const void* sender, const NotificationEventArgs& args) {
         onNotificationEvent(sender, args);
     });

@@ -74,6 +74,9 @@
 #include "draftel/Objects/Field.h"
 #include "draftel/Objects/TableContent.h"
 #include "draftel/Objects/TableStyle.h"
+#include "draftel/Objects/Evaluations/BlockActions.h"
+#include "draftel/Objects/Evaluations/BlockGrips.h"
+#include "draftel/Objects/Evaluations/EvaluationGraph.h"
 
 namespace Draftel {
 
@@ -219,6 +222,43 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Entities::TableEntity::StaticTypeInfo(),
         &Objects::Field::StaticTypeInfo(),
         &Objects::FieldList::StaticTypeInfo(),
+        &Objects::Evaluations::EvaluationExpression::StaticTypeInfo(),
+        &Objects::Evaluations::BlockElement::StaticTypeInfo(),
+        &Objects::Evaluations::BlockParameter::StaticTypeInfo(),
+        &Objects::Evaluations::Block1PtParameter::StaticTypeInfo(),
+        &Objects::Evaluations::Block2PtParameter::StaticTypeInfo(),
+        &Objects::Evaluations::BlockGrip::StaticTypeInfo(),
+        &Objects::Evaluations::BlockAction::StaticTypeInfo(),
+        &Objects::Evaluations::BlockActionBasePt::StaticTypeInfo(),
+        &Objects::Evaluations::StretchActionBase::StaticTypeInfo(),
+        &Objects::Evaluations::EvaluationGraph::StaticTypeInfo(),
+        &Objects::Evaluations::BlockGripLocationComponent::StaticTypeInfo(),
+        &Objects::Evaluations::BlockAlignmentGrip::StaticTypeInfo(),
+        &Objects::Evaluations::BlockFlipGrip::StaticTypeInfo(),
+        &Objects::Evaluations::BlockLinearGrip::StaticTypeInfo(),
+        &Objects::Evaluations::BlockLookupGrip::StaticTypeInfo(),
+        &Objects::Evaluations::BlockPolarGrip::StaticTypeInfo(),
+        &Objects::Evaluations::BlockRotationGrip::StaticTypeInfo(),
+        &Objects::Evaluations::BlockVisibilityGrip::StaticTypeInfo(),
+        &Objects::Evaluations::BlockXYGrip::StaticTypeInfo(),
+        &Objects::Evaluations::BlockBasePointParameter::StaticTypeInfo(),
+        &Objects::Evaluations::BlockLookupParameter::StaticTypeInfo(),
+        &Objects::Evaluations::BlockPointParameter::StaticTypeInfo(),
+        &Objects::Evaluations::BlockVisibilityParameter::StaticTypeInfo(),
+        &Objects::Evaluations::BlockAlignmentParameter::StaticTypeInfo(),
+        &Objects::Evaluations::BlockFlipParameter::StaticTypeInfo(),
+        &Objects::Evaluations::BlockLinearParameter::StaticTypeInfo(),
+        &Objects::Evaluations::BlockPolarParameter::StaticTypeInfo(),
+        &Objects::Evaluations::BlockRotationParameter::StaticTypeInfo(),
+        &Objects::Evaluations::BlockXYParameter::StaticTypeInfo(),
+        &Objects::Evaluations::BlockArrayAction::StaticTypeInfo(),
+        &Objects::Evaluations::BlockFlipAction::StaticTypeInfo(),
+        &Objects::Evaluations::BlockLookupAction::StaticTypeInfo(),
+        &Objects::Evaluations::BlockMoveAction::StaticTypeInfo(),
+        &Objects::Evaluations::BlockRotationAction::StaticTypeInfo(),
+        &Objects::Evaluations::BlockScaleAction::StaticTypeInfo(),
+        &Objects::Evaluations::BlockStretchAction::StaticTypeInfo(),
+        &Objects::Evaluations::BlockPolarStretchAction::StaticTypeInfo(),
     };
     return classes;
 }

@@ -11,6 +11,7 @@
 #include "draftel/io/NotificationEvent.h"
 #include "draftel/dxf/CadWriterConfiguration.h"
 #include "draftel/dxf/DxfOutputEncoding.h"
+#include "draftel/dxf/DynamicBlockClassCounts.h"
 
 namespace Draftel::IO {
 
@@ -39,6 +40,7 @@ public:
     virtual void Write() {
         _document.UpdateImageReactors();
         _document.UpdateDxfClasses(Configuration.ResetDxfClasses);
+        if (!Configuration.WriteDynamicBlockData) DXF::UncountUnwrittenDynamicBlockData(_document);
         if (Configuration.UpdateDimensionsInModel) updateDimensions(*_document.ModelSpace());
         if (Configuration.UpdateDimensionsInBlocks) {
             for (const auto& record : _document.BlockRecords()->Entries()) {

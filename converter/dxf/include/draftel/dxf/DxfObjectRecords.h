@@ -30,6 +30,31 @@ class Field;
 class FieldList;
 }  // namespace Draftel::Objects
 
+namespace Draftel::Objects::Evaluations {
+class EvaluationGraph;
+class EvaluationExpression;
+class BlockGripLocationComponent;
+class BlockGrip;
+class BlockBasePointParameter;
+class BlockPointParameter;
+class BlockLookupParameter;
+class BlockVisibilityParameter;
+class BlockAlignmentParameter;
+class BlockFlipParameter;
+class BlockLinearParameter;
+class BlockPolarParameter;
+class BlockRotationParameter;
+class BlockXYParameter;
+class BlockArrayAction;
+class BlockFlipAction;
+class BlockMoveAction;
+class BlockLookupAction;
+class BlockRotationAction;
+class BlockScaleAction;
+class BlockStretchAction;
+class BlockPolarStretchAction;
+}  // namespace Draftel::Objects::Evaluations
+
 namespace Draftel::IO::DXF {
 
 class DxfObjectsSectionWriter;
@@ -83,6 +108,33 @@ void WritePlaceHolder(DxfObjectsSectionWriter& section, Objects::AcdbPlaceHolder
 void WriteTableStyle(DxfObjectsSectionWriter& section, Objects::TableStyle& style);
 void WriteField(DxfObjectsSectionWriter& section, Objects::Field& field);
 void WriteFieldList(DxfObjectsSectionWriter& section, Objects::FieldList& list);
+// Dynamic blocks: the evaluation graph (which queues its nodes' expressions), the expression part
+// of every node's record, and the grip location component, parameter, grip and action records.
+void WriteEvaluationGraph(DxfObjectsSectionWriter& section, Objects::Evaluations::EvaluationGraph& graph);
+void WriteEvaluationExpression(DxfObjectsSectionWriter& section, Objects::Evaluations::EvaluationExpression& expression);
+void WriteBlockGripLocationComponent(DxfObjectsSectionWriter& section,
+                                     Objects::Evaluations::BlockGripLocationComponent& component);
+// Every grip kind: the grip part, the kind's marker, then the fields of the alignment, flip and
+// linear grips.
+void WriteBlockGripKind(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockGrip& grip);
+void WriteBlockBasePointParameter(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockBasePointParameter& parameter);
+void WriteBlockPointParameter(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockPointParameter& parameter);
+void WriteBlockLookupParameter(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockLookupParameter& parameter);
+void WriteBlockVisibilityParameter(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockVisibilityParameter& parameter);
+void WriteBlockAlignmentParameter(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockAlignmentParameter& parameter);
+void WriteBlockFlipParameter(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockFlipParameter& parameter);
+void WriteBlockLinearParameter(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockLinearParameter& parameter);
+void WriteBlockPolarParameter(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockPolarParameter& parameter);
+void WriteBlockRotationParameter(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockRotationParameter& parameter);
+void WriteBlockXYParameter(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockXYParameter& parameter);
+void WriteBlockArrayAction(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockArrayAction& action);
+void WriteBlockFlipAction(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockFlipAction& action);
+void WriteBlockMoveAction(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockMoveAction& action);
+void WriteBlockLookupAction(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockLookupAction& action);
+void WriteBlockRotationAction(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockRotationAction& action);
+void WriteBlockScaleAction(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockScaleAction& action);
+void WriteBlockStretchAction(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockStretchAction& action);
+void WriteBlockPolarStretchAction(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockPolarStretchAction& action);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF

@@ -28,6 +28,7 @@
 #include "draftel/dwg/templates/CadTemplate.h"
 #include "draftel/dwg/templates/CadTableTemplates.h"
 #include "draftel/dwg/templates/CadValueTemplate.h"
+#include "draftel/dwg/templates/CadEvaluationTemplates.h"
 
 namespace Draftel::Entities {
 class CadWipeoutBase;
@@ -324,6 +325,30 @@ private:
     // Fields and field lists.
     TemplatePtr readField();
     TemplatePtr readFieldList();
+
+    // Dynamic blocks: the evaluation graph and the expressions of its nodes, by DXF class name;
+    // null for a name of another family.
+    TemplatePtr readDynamicBlockObject(const std::string& dxfName);
+    TemplatePtr readEvaluationGraph();
+    void readEvaluationExpression(Templates::CadTemplate& cadTemplate, Objects::Evaluations::EvaluationExpression& expression);
+    Objects::Evaluations::EvalConnection readEvalConnection();
+    Objects::Evaluations::EvalParameterProperty readEvalParameterProperty();
+    Objects::Evaluations::ParameterValueSet readParameterValueSet();
+    void readBlockElement(Templates::CadTemplate& cadTemplate, Objects::Evaluations::BlockElement& element);
+    void readBlockParameter(Templates::CadTemplate& cadTemplate, Objects::Evaluations::BlockParameter& parameter);
+    void readBlock1PtParameter(Templates::CadTemplate& cadTemplate, Objects::Evaluations::Block1PtParameter& parameter);
+    void readBlock2PtParameter(Templates::CadTemplate& cadTemplate, Objects::Evaluations::Block2PtParameter& parameter);
+    void readBlockGrip(Templates::CadTemplate& cadTemplate, Objects::Evaluations::BlockGrip& grip);
+    TemplatePtr readBlockParameterKind(const std::string& dxfName);
+    TemplatePtr readBlockGripKind(const std::string& dxfName);
+    TemplatePtr readBlockVisibilityParameter();
+    void readBlockAction(Templates::CadBlockActionTemplate& cadTemplate);
+    void readBlockActionBasePt(Templates::CadBlockActionTemplate& cadTemplate);
+    TemplatePtr readBlockActionKind(const std::string& dxfName);
+    TemplatePtr readBlockLookupAction();
+    void readStretchBindingsAndNodes(Templates::CadStretchActionBaseTemplate& cadTemplate);
+    TemplatePtr readBlockStretchAction();
+    TemplatePtr readBlockPolarStretchAction();
 
     DwgDocumentBuilder& _builder;
     std::unique_ptr<IDwgStreamReader> _reader;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "draftel/CadSummaryInfo.h"
 #include "draftel/dwg/builders/DwgDocumentBuilder.h"
@@ -36,6 +37,11 @@ public:
     // Decodes the proxy graphics of entities while the document is built (with IgnoreProxyGraphics
     // off); the decoder belongs to the DXF library, so the caller supplies it.
     ProxyGraphicsDecoder DecodeProxyGraphics;
+
+    // Objects read besides those reachable from the header, and kept in the document when no
+    // collection takes them (empty for the converter): lets a check read an object that only a
+    // record without a reader of its own refers to, such as the evaluation graph of a solid's history.
+    std::vector<std::uint64_t> AdditionalObjectHandles;
 
 private:
     void ensureFileHeader();
