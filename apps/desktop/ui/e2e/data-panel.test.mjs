@@ -9,7 +9,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { By } from 'selenium-webdriver'
-import { acceptThemeChoice, appPath, clickText, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { acceptThemeChoice, appPath, clickText, exec, hostCall, inkedPixels, makeXdgFolders, saveScreenshot, screenshotPng, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -43,23 +43,9 @@ describe('table presets and the data tab in the real app', () => {
       saveScreenshot('data-panel-timeout.png', await driver.takeScreenshot().catch(() => ''))
       throw error
     })
-  const shot = async (name) => {
-    const base64 = await driver.takeScreenshot()
-    saveScreenshot(name, base64)
-    return decodePng(Buffer.from(base64, 'base64'))
-  }
+  const shot = (name) => screenshotPng(driver, name)
   const rectOf = (selector) =>
     js(driver, `const e = ${shown(selector)}; if (!e) return null; const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, width: r.width, height: r.height }`)
-  /** Dark pixels in the rectangle: something is drawn there. */
-  const inked = (png, r) => {
-    let n = 0
-    for (let y = Math.max(0, Math.floor(r.top)); y < Math.min(png.height, Math.ceil(r.top + r.height)); y++)
-      for (let x = Math.max(0, Math.floor(r.left)); x < Math.min(png.width, Math.ceil(r.left + r.width)); x++) {
-        const [red, green, blue] = png.pixel(x, y)
-        if (red + green + blue < 450) n++
-      }
-    return n
-  }
   /** A real click on the first displayed element of the selector, once one is (dialogs fade in). */
   const clickOn = async (selector) => {
     let target = null
@@ -157,7 +143,7 @@ describe('table presets and the data tab in the real app', () => {
     await setCell('1:1', '焊接')
     await sleep(300)
     const grid = await rectOf('.table-data-grid .table-data-grid__table')
-    assert.ok(inked(await shot('data-panel-preset-grid.png'), grid) > 200, `the filled grid is drawn: ${JSON.stringify(grid)}`)
+    assert.ok(inkedPixels(await shot('data-panel-preset-grid.png'), grid) > 200, `the filled grid is drawn: ${JSON.stringify(grid)}`)
     await clickOn('.table-data-grid [data-command="grid-ok"]')
     await waitFor(`return ${attrRow('工序清单')}.querySelector('.doc-attr-preset').textContent.includes('2 行数据')`)
     await waitFor(`return !${shown('.table-data-grid')}`)
@@ -174,7 +160,7 @@ describe('table presets and the data tab in the real app', () => {
     await waitFor('return document.querySelector(".product-props-dialog tr[data-prop=\\"工序清单\\"]")?.offsetParent')
     assert.match(await js(driver, 'return document.querySelector(".product-props-dialog tr[data-prop=\\"工序清单\\"]").textContent'), /2 行数据/)
     const row = await rectOf('.product-props-dialog tr[data-prop="工序清单"]')
-    assert.ok(inked(await shot('data-panel-product-props.png'), row) > 50, `the preset row is drawn: ${JSON.stringify(row)}`)
+    assert.ok(inkedPixels(await shot('data-panel-product-props.png'), row) > 50, `the preset row is drawn: ${JSON.stringify(row)}`)
     await closeShownDialog('.product-props-dialog')
   })
 
@@ -202,7 +188,7 @@ describe('table presets and the data tab in the real app', () => {
     await waitFor(`return ${shown('.data-source-picker .picker-field')}`)
     assert.equal(await js(driver, `return ${shown('.data-source-picker')}.closest('.el-dialog').querySelector('.el-dialog__title').textContent`), '选择数据来源')
     const list = await rectOf('.data-source-picker .picker-list')
-    assert.ok(inked(await shot('data-panel-source-picker.png'), list) > 200, `the field list is drawn: ${JSON.stringify(list)}`)
+    assert.ok(inkedPixels(await shot('data-panel-source-picker.png'), list) > 200, `the field list is drawn: ${JSON.stringify(list)}`)
     const field = await js(driver, `const tr = [...document.querySelectorAll('.data-source-picker .picker-field')].find((t) => t.offsetParent && t.cells[0].textContent.trim() === '零件号')
       if (!tr) return null
       const r = tr.cells[0].getBoundingClientRect()
@@ -219,7 +205,7 @@ describe('table presets and the data tab in the real app', () => {
     assert.equal(props[1].value, 'D-100')
     assert.deepEqual(await panelRows(), ['明细1 行数据', '*零件号D-100'])
     const panel = await rectOf('.data-panel')
-    assert.ok(inked(await shot('data-panel-followed.png'), panel) > 100, `the data tab is drawn: ${JSON.stringify(panel)}`)
+    assert.ok(inkedPixels(await shot('data-panel-followed.png'), panel) > 100, `the data tab is drawn: ${JSON.stringify(panel)}`)
   })
 
   test('saved, closed and reopened, the table\'s data, its source and the preset are kept', async () => {
@@ -245,7 +231,7 @@ describe('table presets and the data tab in the real app', () => {
     await openAttrDialog()
     assert.match(await js(driver, `return ${attrRow('工序清单')}.querySelector('.doc-attr-preset').textContent`), /2 行数据/)
     const row = await js(driver, `const r = ${attrRow('工序清单')}.getBoundingClientRect(); return { left: r.left, top: r.top, width: r.width, height: r.height }`)
-    assert.ok(inked(await shot('data-panel-preset-kept.png'), row) > 50, `the preset row is drawn: ${JSON.stringify(row)}`)
+    assert.ok(inkedPixels(await shot('data-panel-preset-kept.png'), row) > 50, `the preset row is drawn: ${JSON.stringify(row)}`)
     await closeShownDialog('.doc-attrs-dialog')
   })
 })

@@ -458,6 +458,25 @@ export function decodePng(buffer) {
 
 export const hex = ([r, g, b]) => '#' + [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('')
 
+/** Takes a screenshot of the window, keeps it as `name` among the run's screenshots and decodes it. */
+export async function screenshotPng(driver, name) {
+  const base64 = await driver.takeScreenshot()
+  saveScreenshot(name, base64)
+  return decodePng(Buffer.from(base64, 'base64'))
+}
+
+/** Dark pixels of a decoded screenshot in the rectangle (page pixels): something is drawn there. */
+export function inkedPixels(png, r) {
+  let n = 0
+  for (let y = Math.max(0, Math.floor(r.top)); y < Math.min(png.height, Math.ceil(r.top + r.height)); y++) {
+    for (let x = Math.max(0, Math.floor(r.left)); x < Math.min(png.width, Math.ceil(r.left + r.width)); x++) {
+      const [red, green, blue] = png.pixel(x, y)
+      if (red + green + blue < 450) n++
+    }
+  }
+  return n
+}
+
 // Where the element is on screen now: a click aimed at a dialog still zooming in or a menu still
 // sliding may land where the element no longer is, so a click waits for two equal readings.
 const PLACE = 'const r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.width, r.height].join(" ")'

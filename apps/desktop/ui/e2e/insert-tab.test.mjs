@@ -11,7 +11,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { Key } from 'selenium-webdriver'
-import { acceptThemeChoice, clickText, corpusCopy, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { acceptThemeChoice, clickText, corpusCopy, exec, hostCall, inkedPixels, makeXdgFolders, saveScreenshot, screenshotPng, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings, uiDir } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -48,24 +48,9 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
       saveScreenshot('insert-tab-timeout.png', await driver.takeScreenshot().catch(() => ''))
       throw error
     })
-  const shot = async (name) => {
-    const base64 = await driver.takeScreenshot()
-    saveScreenshot(name, base64)
-    return decodePng(Buffer.from(base64, 'base64'))
-  }
+  const shot = (name) => screenshotPng(driver, name)
   const rectOf = (selector) =>
     js(driver, `const e = document.querySelector(arguments[0]); if (!e) return null; const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, width: r.width, height: r.height }`, selector)
-  /** Dark pixels in the rectangle: something is drawn there. */
-  const inked = (png, r) => {
-    let n = 0
-    for (let y = Math.max(0, Math.floor(r.top)); y < Math.min(png.height, Math.ceil(r.top + r.height)); y++) {
-      for (let x = Math.max(0, Math.floor(r.left)); x < Math.min(png.width, Math.ceil(r.left + r.width)); x++) {
-        const [red, green, blue] = png.pixel(x, y)
-        if (red + green + blue < 450) n++
-      }
-    }
-    return n
-  }
   const clickOn = async (selector) => {
     await waitFor(`return document.querySelector(${JSON.stringify(selector)})`)
     await (await driver.findElement({ css: selector })).click()
@@ -134,7 +119,7 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
     await waitFor('return document.querySelector("[data-role=table-size-text]").textContent === "3 行 × 5 列"', 5000)
     const picker = await rectOf('.table-size')
     const pickerShot = await shot('insert-tab-table-picker.png')
-    assert.ok(inked(pickerShot, picker) > 50, 'the size picker is drawn')
+    assert.ok(inkedPixels(pickerShot, picker) > 50, 'the size picker is drawn')
     await clickOn('[data-cell="3:5"]')
     await waitFor('return blocks().some((b) => b.kind === "table" && b.rows.length === 3 && b.rows[0].length === 5)', 5000)
 
@@ -165,7 +150,7 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
 
     const ribbon = await rectOf('.ce-ribbon__panel[data-panel="insert"]')
     const ribbonShot = await shot('insert-tab-ribbon.png')
-    assert.ok(inked(ribbonShot, ribbon) > 500, 'the Insert tab is drawn')
+    assert.ok(inkedPixels(ribbonShot, ribbon) > 500, 'the Insert tab is drawn')
     // The table on its page: its region is drawn.
     const laid = await inEditor(driver, `const t = blocks().find((b) => b.kind === "table")
       const page = editor.pages.value.find((p) => p.blocks.some((l) => l.block.id === t.id))
@@ -177,7 +162,7 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
     const scale = page.width / 297
     const tableShot = await shot('insert-tab-table.png')
     const tableRect = { left: page.left + laid.x * scale, top: page.top + laid.y * scale, width: laid.w * scale, height: laid.h * scale }
-    assert.ok(inked(tableShot, tableRect) > 100, `the table is drawn at ${JSON.stringify(tableRect)}`)
+    assert.ok(inkedPixels(tableShot, tableRect) > 100, `the table is drawn at ${JSON.stringify(tableRect)}`)
 
     // A data field at the caret of the text block being edited.
     const first = await inEditor(driver, 'return editor.pages.value.find((p) => p.blocks.some((l) => l.block.id === "anchor")).pageNo')
@@ -226,7 +211,7 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
       const f = sheetOf.width / 297
       const picture = await shot(`insert-tab-${kind}.png`)
       const region = { left: sheetOf.left + at.x * f, top: sheetOf.top + at.y * f, width: Math.min(at.w * f, 600), height: Math.min(at.h * f, 400) }
-      assert.ok(inked(picture, region) > 50, `the ${kind} is drawn at ${JSON.stringify(region)}`)
+      assert.ok(inkedPixels(picture, region) > 50, `the ${kind} is drawn at ${JSON.stringify(region)}`)
     }
 
     // A template page: the desktop's chooser reads a template file and its section comes in after the active one.
@@ -240,7 +225,7 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
     await driver.actions().move({ x: Math.round(dialogRect.left + 20), y: Math.round(dialogRect.top + 20) }).perform()
     await sleep(1500)
     const chooserShot = await shot('insert-tab-template-chooser.png')
-    assert.ok(inked(chooserShot, await rectOf('.el-dialog.local-template-dialog')) > 100, 'the template chooser is drawn')
+    assert.ok(inkedPixels(chooserShot, await rectOf('.el-dialog.local-template-dialog')) > 100, 'the template chooser is drawn')
     await press('.local-template-dialog [data-command="template-insert"]')
     await waitFor('return editor.doc.value.pages[body() + 1]?.name === "检验" && editor.doc.value.pages[body() + 1].blocks.some((b) => b.text.includes("检验要求") && b.id !== "check")', 10000)
     await noOverlay()
@@ -259,7 +244,7 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
     const gridShot = await shot('insert-tab-process-grid.png')
     const gridRect = await rectOf('.el-dialog.table-data-grid .table-data-grid__table')
     assert.ok(gridRect && gridRect.width > 300, JSON.stringify(gridRect))
-    assert.ok(inked(gridShot, gridRect) > 200, 'the grid is drawn')
+    assert.ok(inkedPixels(gridShot, gridRect) > 200, 'the grid is drawn')
     await press('.table-data-grid [data-command="grid-ok"]')
     await waitFor('return editor.doc.value.pages.filter((s) => s.processId).length === 2', 10000)
     assert.deepEqual(await names(), ['10 下料', '20 焊接'])
@@ -292,6 +277,6 @@ describe('the Insert tab and the process list in the real app', { skip: missing 
     const scheme = JSON.parse(fs.readFileSync(themePath, 'utf8'))
     assert.equal(typeof scheme, 'object')
     const prefShot = await shot('insert-tab-theme-export.png')
-    assert.ok(inked(prefShot, await rectOf('.preferences')) > 100, 'the preferences are drawn')
+    assert.ok(inkedPixels(prefShot, await rectOf('.preferences')) > 100, 'the preferences are drawn')
   })
 })

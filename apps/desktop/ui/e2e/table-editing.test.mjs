@@ -30,6 +30,16 @@ const tableState = async (driver) => JSON.parse(await onEditor(driver, TABLE_STA
 const cellCentre = (driver, key) =>
   js(driver, `const r = document.querySelector('.quon-edit-layer [data-cell="${key}"]').getBoundingClientRect(); return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) }`)
 
+/** The point on the screen at the fractions `fx`, `fy` of the selected block's laid-out box on its page. */
+const selectedBlockPoint = (driver, fx, fy) =>
+  onEditor(driver, `
+    const id = ed.selectedIds.value[0]
+    const page = ed.pages.value.find((p) => p.blocks.some((b) => b.block.id === id))
+    const lb = page.blocks.find((b) => b.block.id === id)
+    const paper = document.querySelector('.paper[data-page="' + page.pageNo + '"]').getBoundingClientRect()
+    const k = 96 / 25.4 * ed.scale.value
+    return { x: Math.round(paper.left + (lb.x + lb.w * ${fx}) * k), y: Math.round(paper.top + (lb.y + lb.h * ${fy}) * k) }`)
+
 async function clickAt(driver, point) {
   await driver.actions({ async: true }).move({ x: point.x, y: point.y, origin: Origin.VIEWPORT }).press().release().perform()
 }
@@ -77,13 +87,7 @@ describe('tarnvale table editing', () => {
     await onEditor(driver, 'ed.addBlock("table", { rows: 2, cols: 2 }); ed.patchSelected({ w: 120, colWidths: [60, 60] })')
     await waitFor(driver, `${SHOWN_EDITOR_CONTEXT}; return ed.selectedBlock.value?.kind === 'table'`)
     // The table's cell (0, 0) on the screen, from its laid-out box on its page.
-    const point = await onEditor(driver, `
-      const id = ed.selectedIds.value[0]
-      const page = ed.pages.value.find((p) => p.blocks.some((b) => b.block.id === id))
-      const lb = page.blocks.find((b) => b.block.id === id)
-      const paper = document.querySelector('.paper[data-page="' + page.pageNo + '"]').getBoundingClientRect()
-      const k = 96 / 25.4 * ed.scale.value
-      return { x: Math.round(paper.left + (lb.x + lb.w / 4) * k), y: Math.round(paper.top + (lb.y + lb.h / 4) * k) }`)
+    const point = await selectedBlockPoint(driver, 1 / 4, 1 / 4)
     await clickAt(driver, point)
     await waitFor(driver, 'return document.querySelector(".quon-edit-layer .quon-table-view") && document.activeElement?.matches(".table-cell-text")')
     assert.equal(await js(driver, 'return document.activeElement.dataset.r + ":" + document.activeElement.dataset.c'), '0:0')
@@ -209,13 +213,7 @@ describe('tarnvale table editing', () => {
       const t = ed.doc.value.pages.flatMap((s) => s.blocks).find((b) => b.kind === 'table' && b.textFlow === true)
       return JSON.stringify({ rows: t.rows.map((row) => row[0]), cellFlow: t.cellFlow ?? null })`
     const flowState = async () => JSON.parse(await onEditor(driver, FLOW_STATE))
-    const point = await onEditor(driver, `
-      const id = ed.selectedIds.value[0]
-      const page = ed.pages.value.find((p) => p.blocks.some((b) => b.block.id === id))
-      const lb = page.blocks.find((b) => b.block.id === id)
-      const paper = document.querySelector('.paper[data-page="' + page.pageNo + '"]').getBoundingClientRect()
-      const k = 96 / 25.4 * ed.scale.value
-      return { x: Math.round(paper.left + (lb.x + lb.w / 4) * k), y: Math.round(paper.top + (lb.y + lb.h / 6) * k) }`)
+    const point = await selectedBlockPoint(driver, 1 / 4, 1 / 6)
     await clickAt(driver, point)
     await waitFor(driver, 'return document.activeElement?.matches(".quon-table-view .table-cell-text") && document.activeElement.dataset.r === "0"')
     // About seven characters fit 30 mm: ten run on into a continuation row, the caret with them.
@@ -256,13 +254,7 @@ describe('tarnvale table editing', () => {
     const ref = await driver.wait(() => onEditor(driver, `return [...ed.dataFields.value.values()].find((f) => f.name === '材料' && f.value === '45钢')?.ref ?? null`), 5000, 'the field is published')
     const cell = `材料：<span class="quon-data" data-src="${ref}">45钢</span>`
     await onEditor(driver, `ed.addBlock("table", { rows: 1, cols: 2 }); ed.patchSelected({ w: 60, colWidths: [30, 30], rows: [[${JSON.stringify(cell)}, '']] })`)
-    const point = await onEditor(driver, `
-      const id = ed.selectedIds.value[0]
-      const page = ed.pages.value.find((p) => p.blocks.some((b) => b.block.id === id))
-      const lb = page.blocks.find((b) => b.block.id === id)
-      const paper = document.querySelector('.paper[data-page="' + page.pageNo + '"]').getBoundingClientRect()
-      const k = 96 / 25.4 * ed.scale.value
-      return { x: Math.round(paper.left + (lb.x + lb.w * 0.75) * k), y: Math.round(paper.top + (lb.y + lb.h / 2) * k) }`)
+    const point = await selectedBlockPoint(driver, 0.75, 1 / 2)
     await clickAt(driver, point)
     const liveChip = `document.querySelector('.quon-table-view [data-cell="0:0"] .quon-data')`
     await waitFor(driver, `return ${liveChip}?.textContent === '45钢'`)

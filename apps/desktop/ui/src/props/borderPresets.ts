@@ -109,33 +109,26 @@ function edgeSides(sel: CellSelection): Record<Side, [number, number][]> {
 /** The border state of the whole table, from the effective side widths. */
 export function tableBorderState(t: TableLike): BorderState {
   if (rowCount(t) === 0 || colCount(t) === 0) return { ...NO_BORDERS }
-  const sel = wholeTable(t)
-  const edges = edgeSides(sel)
-  const side = (pos: [number, number], s: Side) => cellBorderWidths(t, pos[0], pos[1])[s]
-  const edge = (s: Side) => every(edges[s], (p) => side(p, s) > 0)
-  const sides = range(sel.r1, sel.r2).flatMap((r) => range(sel.c1, sel.c2).flatMap((c) => Object.values(cellBorderWidths(t, r, c))))
-  const box = { t: edge('t'), b: edge('b'), l: edge('l'), r: edge('r') }
-  const isBox = box.t && box.b && box.l && box.r
   // Without any table width the presets draw with the default width, so the thick test uses it too.
   const w = positive(t.outerBorderWidth) || positive(t.borderWidth) || TABLE_LINE_WIDTH
-  const thick = isBox && (['t', 'b', 'l', 'r'] as const).every((s) => edges[s].every((p) => side(p, s) > 1.5 * w))
-  return {
-    ...box,
-    all: every(sides, (x) => x > 0),
-    any: sides.some((x) => x > 0),
-    ...innerLines(t, sel),
-    thick,
-    outer: isBox && !thick,
-  }
+  return selectionBorderState(t, wholeTable(t), (r, c, s) => cellBorderWidths(t, r, c)[s], w)
 }
 
 /** The border state of a cell selection: its outline and cells from the explicit entries, inner lines effective. */
 export function cellBorderState(t: TableLike, sel: CellSelection, width: number): BorderState {
   if (rowCount(t) === 0 || colCount(t) === 0) return { ...NO_BORDERS }
+  return selectionBorderState(t, sel, (r, c, s) => explicitSide(t, r, c, s), width)
+}
+
+/**
+ * The state of a selection whose cell sides `sideAt` measures: the outline from its edge cells,
+ * every and any side from its cells, thick when every outline side passes 1.5 times `width`.
+ */
+function selectionBorderState(t: TableLike, sel: CellSelection, sideAt: (r: number, c: number, s: Side) => number, width: number): BorderState {
   const edges = edgeSides(sel)
-  const side = (pos: [number, number], s: Side) => explicitSide(t, pos[0], pos[1], s)
+  const side = (pos: [number, number], s: Side) => sideAt(pos[0], pos[1], s)
   const edge = (s: Side) => every(edges[s], (p) => side(p, s) > 0)
-  const sides = range(sel.r1, sel.r2).flatMap((r) => range(sel.c1, sel.c2).flatMap((c) => (['t', 'b', 'l', 'r'] as const).map((s) => explicitSide(t, r, c, s))))
+  const sides = range(sel.r1, sel.r2).flatMap((r) => range(sel.c1, sel.c2).flatMap((c) => (['t', 'b', 'l', 'r'] as const).map((s) => sideAt(r, c, s))))
   const box = { t: edge('t'), b: edge('b'), l: edge('l'), r: edge('r') }
   const isBox = box.t && box.b && box.l && box.r
   const thick = isBox && (['t', 'b', 'l', 'r'] as const).every((s) => edges[s].every((p) => side(p, s) > 1.5 * width))
