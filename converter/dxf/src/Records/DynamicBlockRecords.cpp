@@ -26,10 +26,7 @@ void writeEvalConnection(IDxfStreamWriter& writer, const EvalConnection& connect
 void writeEvalParameterProperty(IDxfStreamWriter& writer, const EvalParameterProperty& property, int countCode,
                                 int idCode, int nameCode) {
     writer.Write(countCode, dynShortCount(property.Connections.size()));
-    for (const EvalConnection& connection : property.Connections) {
-        writer.Write(idCode, connection.Id);
-        writer.Write(nameCode, connection.Name);
-    }
+    for (const EvalConnection& connection : property.Connections) writeEvalConnection(writer, connection, idCode, nameCode);
 }
 
 // The four-slot form of the two-point parameters.
@@ -111,14 +108,20 @@ void writeBlockAction(DxfObjectsSectionWriter& section, BlockAction& action) {
     writer.Write(1010, action.LabelPosition);
 }
 
+// Ids under the first codes, then names under the second, of the same connections in order.
+void writeConnectionIdsThenNames(IDxfStreamWriter& writer, std::initializer_list<const EvalConnection*> connections,
+                                 int firstIdCode, int firstNameCode) {
+    int code = firstIdCode;
+    for (const EvalConnection* connection : connections) writer.Write(code++, connection->Id);
+    code = firstNameCode;
+    for (const EvalConnection* connection : connections) writer.Write(code++, connection->Name);
+}
+
 void writeBlockActionBasePt(DxfObjectsSectionWriter& section, BlockActionBasePt& action) {
     IDxfStreamWriter& writer = section.Stream();
     writeBlockAction(section, action);
     writer.Write(100, "AcDbBlockActionWithBasePt");
-    writer.Write(92, action.UpdateBaseXConnection.Id);
-    writer.Write(93, action.UpdateBaseYConnection.Id);
-    writer.Write(301, action.UpdateBaseXConnection.Name);
-    writer.Write(302, action.UpdateBaseYConnection.Name);
+    writeConnectionIdsThenNames(writer, {&action.UpdateBaseXConnection, &action.UpdateBaseYConnection}, 92, 301);
     writer.Write(1011, action.BasePoint);
     writer.Write(280, action.Value280);
     writer.Write(1012, action.Value1012);
@@ -134,15 +137,6 @@ void writeBlockGrip(DxfObjectsSectionWriter& section, BlockGrip& grip, const cha
     writer.Write(280, grip.Cycling);
     writer.Write(93, grip.Value93);
     writer.Write(100, marker);
-}
-
-// Ids under the first codes, then names under the second, of the same connections in order.
-void writeConnectionIdsThenNames(IDxfStreamWriter& writer, std::initializer_list<const EvalConnection*> connections,
-                                 int firstIdCode, int firstNameCode) {
-    int code = firstIdCode;
-    for (const EvalConnection* connection : connections) writer.Write(code++, connection->Id);
-    code = firstNameCode;
-    for (const EvalConnection* connection : connections) writer.Write(code++, connection->Name);
 }
 
 void writeStretchBindings(IDxfStreamWriter& writer, const std::vector<StretchEntityBind>& bindings, int countCode,
