@@ -139,13 +139,17 @@ void writeBlockGrip(DxfObjectsSectionWriter& section, BlockGrip& grip, const cha
     writer.Write(100, marker);
 }
 
+void writePointIndexes(IDxfStreamWriter& writer, const std::vector<std::int32_t>& indexes, int countCode, int indexCode) {
+    writer.Write(countCode, dynCount(indexes.size()));
+    for (const std::int32_t index : indexes) writer.Write(indexCode, index);
+}
+
 void writeStretchBindings(IDxfStreamWriter& writer, const std::vector<StretchEntityBind>& bindings, int countCode,
                           int handleCode, int indexCountCode, int indexCode) {
     writer.Write(countCode, dynCount(bindings.size()));
     for (const StretchEntityBind& binding : bindings) {
         if (binding.Entity) writer.WriteHandle(handleCode, binding.Entity.get());
-        writer.Write(indexCountCode, dynCount(binding.PointIndexes.size()));
-        for (const std::int32_t index : binding.PointIndexes) writer.Write(indexCode, index);
+        writePointIndexes(writer, binding.PointIndexes, indexCountCode, indexCode);
     }
 }
 
@@ -154,8 +158,7 @@ void writeStretchNodes(IDxfStreamWriter& writer, const std::vector<StretchNode>&
     writer.Write(countCode, dynCount(nodes.size()));
     for (const StretchNode& node : nodes) {
         writer.Write(idCode, node.NodeId);
-        writer.Write(indexCountCode, dynCount(node.PointIndexes.size()));
-        for (const std::int32_t index : node.PointIndexes) writer.Write(indexCode, index);
+        writePointIndexes(writer, node.PointIndexes, indexCountCode, indexCode);
     }
 }
 
