@@ -52,6 +52,13 @@ void writeEntityHandles(IDxfStreamWriter& writer, const std::vector<std::shared_
     }
 }
 
+// The count counts every entity, an absent one too, though only those present write a handle.
+void writeCountedEntityHandles(IDxfStreamWriter& writer, const std::vector<std::shared_ptr<Entities::Entity>>& entities,
+                               int countCode, int handleCode) {
+    writer.Write(countCode, dynCount(entities.size()));
+    writeEntityHandles(writer, entities, handleCode);
+}
+
 void writeBlockElement(DxfObjectsSectionWriter& section, BlockElement& element) {
     IDxfStreamWriter& writer = section.Stream();
     WriteEvaluationExpression(section, element);
@@ -270,13 +277,11 @@ void WriteBlockVisibilityParameter(DxfObjectsSectionWriter& section, BlockVisibi
     writer.Write(301, parameter.Label);
     writer.Write(302, parameter.Description);
     writer.Write(91, static_cast<std::int32_t>(parameter.Value91 ? 1 : 0));
-    writer.Write(93, dynCount(parameter.Entities.size()));
-    writeEntityHandles(writer, parameter.Entities, 331);
+    writeCountedEntityHandles(writer, parameter.Entities, 93, 331);
     writer.Write(92, dynCount(parameter.States().Values().size()));
     for (const auto& state : parameter.States().Values()) {
         writer.Write(303, state.Name);
-        writer.Write(94, dynCount(state.Entities.size()));
-        writeEntityHandles(writer, state.Entities, 332);
+        writeCountedEntityHandles(writer, state.Entities, 94, 332);
         writer.Write(95, dynCount(state.Expressions.size()));
         for (const auto& expression : state.Expressions) {
             if (expression) writer.WriteHandle(333, expression.get());
@@ -449,8 +454,7 @@ void WriteBlockPolarStretchAction(DxfObjectsSectionWriter& section, BlockPolarSt
     writeEvalConnection(writer, action.UpdatedBaseConnection, 96, 305);
     writeEvalConnection(writer, action.UpdatedEndConnection, 97, 306);
     writeBoundary(writer, action.Boundary, 73);
-    writer.Write(72, dynCount(action.RotateBindings.size()));
-    writeEntityHandles(writer, action.RotateBindings, 331);
+    writeCountedEntityHandles(writer, action.RotateBindings, 72, 331);
     writeStretchBindings(writer, action.StretchBindings, 74, 332, 75, 76);
     writeStretchNodes(writer, action.StretchNodes, 78, 98, 79, 76);
     writer.Write(141, action.DistanceMultiplier);
