@@ -19,6 +19,13 @@ inline std::filesystem::path corpusFolder() {
     return configured && *configured ? std::filesystem::path(configured) : std::filesystem::path("../shared/corpus");
 }
 
+// The reference DXF the corpus keeps beside a drawing: the drawing's name ending in ".ref.dxf".
+inline std::filesystem::path referenceDxfOf(const std::filesystem::path& drawing) {
+    std::filesystem::path reference = drawing;
+    reference.replace_extension(".ref.dxf");
+    return reference;
+}
+
 // Runs one of the independent reader's scripts (beside check_dxf.py) over the given files and returns
 // the JSON it prints; a "missing" member holds what it printed instead, or why it could not start.
 // Without `withErrors` what the script writes to its error stream is dropped rather than kept.

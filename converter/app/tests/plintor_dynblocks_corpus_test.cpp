@@ -49,8 +49,7 @@ TEST(PlintorDynamicBlocksCorpus, GraphsReadWithTheReferenceNodesAndEdges) {
     for (const std::string& drawing : drawings) {
         SCOPED_TRACE(drawing);
         const fs::path input = folder / drawing;
-        fs::path reference = input;
-        reference.replace_extension(".ref.dxf");
+        const fs::path reference = PlintorTesting::referenceDxfOf(input);
         if (!fs::exists(input) || !fs::exists(reference)) continue;
         const auto listed = PlintorTesting::runCheckScript("check_dynblocks.py", {reference.string()});
         ASSERT_TRUE(listed.contains(reference.string())) << listed.dump();

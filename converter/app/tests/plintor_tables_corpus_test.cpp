@@ -73,8 +73,7 @@ TEST(PlintorTablesCorpus, TablesAreWrittenAsInsertsOfTheirBlocksWithTheReference
     for (const std::string& drawing : drawings) {
         SCOPED_TRACE(drawing);
         const fs::path input = folder / drawing;
-        fs::path reference = input;
-        reference.replace_extension(".ref.dxf");
+        const fs::path reference = PlintorTesting::referenceDxfOf(input);
         if (!fs::exists(input) || !fs::exists(reference)) continue;
         fs::remove(output);
         const auto result = PlintorTesting::runPlintor({input.string(), output.string(), TablesToken},

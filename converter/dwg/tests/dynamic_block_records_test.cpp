@@ -64,6 +64,17 @@ void connection(Bits& main, std::int32_t id, const std::string& name) {
     main.tv(name);
 }
 
+// The grip part: its two expression ids, location, cycling and 93.
+void gripPart(Bits& main, Bits& handles, std::int32_t id, const std::string& name, std::int32_t firstExpression,
+              std::int32_t secondExpression, const Vexmath::XYZ& location, bool cycling, std::int32_t value93) {
+    elementPart(main, handles, id, name);
+    main.bl(firstExpression);
+    main.bl(secondExpression);
+    main.point(location);
+    main.bit(cycling);
+    main.bl(value93);
+}
+
 void actionPart(Bits& main, Bits& handles, std::int32_t id, std::vector<std::uint64_t> entities) {
     elementPart(main, handles, id, "Action");
     main.point(Vexmath::XYZ(1, 2, 0));
@@ -258,24 +269,14 @@ TEST_F(DynamicBlockRecords, ParametersAndGripsReadTheirLayersInOrder) {
         }
     }));
     stream.add(0x61, records::record(FlipGripClass, 0x61, [](Bits& main, Bits& handles) {
-        elementPart(main, handles, 61, "Flip grip");
-        main.bl(2);
-        main.bl(3);
-        main.point(Vexmath::XYZ(1, 1, 0));
-        main.bit(false);
-        main.bl(93);
+        gripPart(main, handles, 61, "Flip grip", 2, 3, Vexmath::XYZ(1, 1, 0), false, 93);
         main.bl(60);  // flip expression
         main.bd(1.0);
         main.bd(0.0);
         main.bd(0.0);
     }));
     stream.add(0x62, records::record(XYGripClass, 0x62, [](Bits& main, Bits& handles) {
-        elementPart(main, handles, 62, "XY grip");
-        main.bl(4);
-        main.bl(5);
-        main.point(Vexmath::XYZ(2, 2, 0));
-        main.bit(true);
-        main.bl(0);
+        gripPart(main, handles, 62, "XY grip", 4, 5, Vexmath::XYZ(2, 2, 0), true, 0);
     }));
     read({0x60, 0x61, 0x62});
     EXPECT_EQ(noticesOf(NotificationType::Error), std::vector<Notice>{});

@@ -26,10 +26,7 @@ void writeEvalConnection(IDxfStreamWriter& writer, const EvalConnection& connect
 void writeEvalParameterProperty(IDxfStreamWriter& writer, const EvalParameterProperty& property, int countCode,
                                 int idCode, int nameCode) {
     writer.Write(countCode, dynShortCount(property.Connections.size()));
-    for (const EvalConnection& connection : property.Connections) {
-        writer.Write(idCode, connection.Id);
-        writer.Write(nameCode, connection.Name);
-    }
+    for (const EvalConnection& connection : property.Connections) writeEvalConnection(writer, connection, idCode, nameCode);
 }
 
 // The four-slot form of the two-point parameters.
@@ -53,6 +50,13 @@ void writeEntityHandles(IDxfStreamWriter& writer, const std::vector<std::shared_
     for (const auto& entity : entities) {
         if (entity) writer.WriteHandle(code, entity.get());
     }
+}
+
+// The count counts every entity, an absent one too, though only those present write a handle.
+void writeCountedEntityHandles(IDxfStreamWriter& writer, const std::vector<std::shared_ptr<Entities::Entity>>& entities,
+                               int countCode, int handleCode) {
+    writer.Write(countCode, dynCount(entities.size()));
+    writeEntityHandles(writer, entities, handleCode);
 }
 
 void writeBlockElement(DxfObjectsSectionWriter& section, BlockElement& element) {
@@ -111,14 +115,20 @@ void writeBlockAction(DxfObjectsSectionWriter& section, BlockAction& action) {
     writer.Write(1010, action.LabelPosition);
 }
 
+// Ids under the first codes, then names under the second, of the same connections in order.
+void writeConnectionIdsThenNames(IDxfStreamWriter& writer, std::initializer_list<const EvalConnection*> connections,
+                                 int firstIdCode, int firstNameCode) {
+    int code = firstIdCode;
+    for (const EvalConnection* connection : connections) writer.Write(code++, connection->Id);
+    code = firstNameCode;
+    for (const EvalConnection* connection : connections) writer.Write(code++, connection->Name);
+}
+
 void writeBlockActionBasePt(DxfObjectsSectionWriter& section, BlockActionBasePt& action) {
     IDxfStreamWriter& writer = section.Stream();
     writeBlockAction(section, action);
     writer.Write(100, "AcDbBlockActionWithBasePt");
-    writer.Write(92, action.UpdateBaseXConnection.Id);
-    writer.Write(93, action.UpdateBaseYConnection.Id);
-    writer.Write(301, action.UpdateBaseXConnection.Name);
-    writer.Write(302, action.UpdateBaseYConnection.Name);
+    writeConnectionIdsThenNames(writer, {&action.UpdateBaseXConnection, &action.UpdateBaseYConnection}, 92, 301);
     writer.Write(1011, action.BasePoint);
     writer.Write(280, action.Value280);
     writer.Write(1012, action.Value1012);
@@ -136,13 +146,9 @@ void writeBlockGrip(DxfObjectsSectionWriter& section, BlockGrip& grip, const cha
     writer.Write(100, marker);
 }
 
-// Ids under the first codes, then names under the second, of the same connections in order.
-void writeConnectionIdsThenNames(IDxfStreamWriter& writer, std::initializer_list<const EvalConnection*> connections,
-                                 int firstIdCode, int firstNameCode) {
-    int code = firstIdCode;
-    for (const EvalConnection* connection : connections) writer.Write(code++, connection->Id);
-    code = firstNameCode;
-    for (const EvalConnection* connection : connections) writer.Write(code++, connection->Name);
+void writePointIndexes(IDxfStreamWriter& writer, const std::vector<std::int32_t>& indexes, int countCode, int indexCode) {
+    writer.Write(countCode, dynCount(indexes.size()));
+    for (const std::int32_t index : indexes) writer.Write(indexCode, index);
 }
 
 void writeStretchBindings(IDxfStreamWriter& writer, const std::vector<StretchEntityBind>& bindings, int countCode,
@@ -150,8 +156,7 @@ void writeStretchBindings(IDxfStreamWriter& writer, const std::vector<StretchEnt
     writer.Write(countCode, dynCount(bindings.size()));
     for (const StretchEntityBind& binding : bindings) {
         if (binding.Entity) writer.WriteHandle(handleCode, binding.Entity.get());
-        writer.Write(indexCountCode, dynCount(binding.PointIndexes.size()));
-        for (const std::int32_t index : binding.PointIndexes) writer.Write(indexCode, index);
+        writePointIndexes(writer, binding.PointIndexes, indexCountCode, indexCode);
     }
 }
 
@@ -160,8 +165,7 @@ void writeStretchNodes(IDxfStreamWriter& writer, const std::vector<StretchNode>&
     writer.Write(countCode, dynCount(nodes.size()));
     for (const StretchNode& node : nodes) {
         writer.Write(idCode, node.NodeId);
-        writer.Write(indexCountCode, dynCount(node.PointIndexes.size()));
-        for (const std::int32_t index : node.PointIndexes) writer.Write(indexCode, index);
+        writePointIndexes(writer, node.PointIndexes, indexCountCode, indexCode);
     }
 }
 
@@ -273,13 +277,11 @@ void WriteBlockVisibilityParameter(DxfObjectsSectionWriter& section, BlockVisibi
     writer.Write(301, parameter.Label);
     writer.Write(302, parameter.Description);
     writer.Write(91, static_cast<std::int32_t>(parameter.Value91 ? 1 : 0));
-    writer.Write(93, dynCount(parameter.Entities.size()));
-    writeEntityHandles(writer, parameter.Entities, 331);
+    writeCountedEntityHandles(writer, parameter.Entities, 93, 331);
     writer.Write(92, dynCount(parameter.States().Values().size()));
     for (const auto& state : parameter.States().Values()) {
         writer.Write(303, state.Name);
-        writer.Write(94, dynCount(state.Entities.size()));
-        writeEntityHandles(writer, state.Entities, 332);
+        writeCountedEntityHandles(writer, state.Entities, 94, 332);
         writer.Write(95, dynCount(state.Expressions.size()));
         for (const auto& expression : state.Expressions) {
             if (expression) writer.WriteHandle(333, expression.get());
@@ -452,8 +454,7 @@ void WriteBlockPolarStretchAction(DxfObjectsSectionWriter& section, BlockPolarSt
     writeEvalConnection(writer, action.UpdatedBaseConnection, 96, 305);
     writeEvalConnection(writer, action.UpdatedEndConnection, 97, 306);
     writeBoundary(writer, action.Boundary, 73);
-    writer.Write(72, dynCount(action.RotateBindings.size()));
-    writeEntityHandles(writer, action.RotateBindings, 331);
+    writeCountedEntityHandles(writer, action.RotateBindings, 72, 331);
     writeStretchBindings(writer, action.StretchBindings, 74, 332, 75, 76);
     writeStretchNodes(writer, action.StretchNodes, 78, 98, 79, 76);
     writer.Write(141, action.DistanceMultiplier);
