@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -139,6 +140,35 @@ TEST(DxfDynamicBlockRecords, AnActionCountsAnAbsentEntityButWritesNoHandleForIt)
     EXPECT_EQ(layer(written, "AcDbBlockMoveAction"),
               (Groups{{100, "AcDbBlockMoveAction"}, {92, "1"}, {301, "DisplacementX"}, {93, "0"}, {302, ""},
                       {140, "0"}, {141, "0"}, {280, "2"}}));
+}
+
+// A 16-bit count says at most 32767 and only that many items follow it: 40000 parameter ids or
+// connections would otherwise wrap into a negative count with 40000 items after it.
+TEST(DxfDynamicBlockRecords, SixteenBitCountsAreClampedAndMatchWhatFollows) {
+    Probe probe(ACadVersion::AC1018);
+    BlockMoveAction action;
+    for (int i = 0; i < 40000; ++i) action.ParametersIds.push_back(i);
+    const Groups written = record(probe, action);
+    const Groups base = layer(written, "AcDbBlockAction");
+    ASSERT_FALSE(base.empty());
+    EXPECT_EQ(base[1], (std::pair<int, std::string>{70, "32767"}));
+    std::size_t ids = 0;
+    for (const auto& group : base) ids += group.first == 91 ? 1 : 0;
+    EXPECT_EQ(ids, 32767u);
+    ASSERT_EQ(probe.Notifications.size(), 1u);
+    EXPECT_EQ(probe.Notifications[0].second, "A block action's parameter list has 40000 items; only the first 32767 can be written");
+
+    Probe second(ACadVersion::AC1018);
+    BlockXYParameter parameter;
+    for (int i = 0; i < 40000; ++i) parameter.FirstPointDisplacementX.Connections.push_back({i, "X"});
+    const Groups two = layer(record(second, parameter), "AcDbBlock2PtParameter");
+    const auto count = std::find_if(two.begin(), two.end(), [](const auto& group) { return group.first == 171; });
+    ASSERT_NE(count, two.end());
+    EXPECT_EQ(count->second, "32767");
+    std::size_t connections = 0;
+    for (const auto& group : two) connections += group.first == 92 ? 1 : 0;
+    EXPECT_EQ(connections, 32767u);
+    ASSERT_EQ(second.Notifications.size(), 1u);
 }
 
 TEST(DxfDynamicBlockRecords, ALookupActionWritesItsTableRowByRowThenItsColumns) {

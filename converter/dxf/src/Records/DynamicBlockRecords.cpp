@@ -1,5 +1,6 @@
 // The evaluation graph of a dynamic block and the records of its node expressions: each record
 // writes the groups of its base layers first, each layer opening with its own subclass marker.
+#include "Int16Counts.h"
 #include "draftel/Objects/Evaluations/BlockActions.h"
 #include "draftel/Objects/Evaluations/BlockGrips.h"
 #include "draftel/Objects/Evaluations/EvaluationGraph.h"
@@ -13,7 +14,6 @@ using namespace Objects::Evaluations;
 namespace {
 
 std::int32_t dynCount(std::size_t size) { return static_cast<std::int32_t>(size); }
-std::int16_t dynShortCount(std::size_t size) { return static_cast<std::int16_t>(size); }
 
 void writeEvalConnection(IDxfStreamWriter& writer, const EvalConnection& connection, int idCode, int nameCode,
                          bool nameFirst = false) {
@@ -22,16 +22,19 @@ void writeEvalConnection(IDxfStreamWriter& writer, const EvalConnection& connect
     if (!nameFirst) writer.Write(nameCode, connection.Name);
 }
 
-// A connection list under a count code, with each connection's id and name under their codes.
-void writeEvalParameterProperty(IDxfStreamWriter& writer, const EvalParameterProperty& property, int countCode,
-                                int idCode, int nameCode) {
-    writer.Write(countCode, dynShortCount(property.Connections.size()));
-    for (const EvalConnection& connection : property.Connections) writeEvalConnection(writer, connection, idCode, nameCode);
+// A connection list under a 16-bit count code, with each connection's id and name under their codes;
+// a list beyond the 16-bit range writes its first 32767 connections, never a wrapped count.
+void writeEvalParameterProperty(DxfObjectsSectionWriter& section, const EvalParameterProperty& property,
+                                int countCode, int idCode, int nameCode) {
+    IDxfStreamWriter& writer = section.Stream();
+    const std::size_t written = Int16ItemCount(section, property.Connections.size(), "A parameter property's connection list");
+    writer.Write(countCode, static_cast<std::int16_t>(written));
+    for (std::size_t i = 0; i < written; ++i) writeEvalConnection(writer, property.Connections[i], idCode, nameCode);
 }
 
 // The four-slot form of the two-point parameters.
-void writeEvalParameterPropertySlot(IDxfStreamWriter& writer, const EvalParameterProperty& property, int slot) {
-    writeEvalParameterProperty(writer, property, 171 + slot, 92 + slot, 301 + slot);
+void writeEvalParameterPropertySlot(DxfObjectsSectionWriter& section, const EvalParameterProperty& property, int slot) {
+    writeEvalParameterProperty(section, property, 171 + slot, 92 + slot, 301 + slot);
 }
 
 void writeParameterValueSet(IDxfStreamWriter& writer, const ParameterValueSet& set, int nameCode, int typeCode,
@@ -83,8 +86,8 @@ void writeBlock1PtParameter(DxfObjectsSectionWriter& section, Block1PtParameter&
     writer.Write(100, "AcDbBlock1PtParameter");
     writer.Write(1010, parameter.Location);
     writer.Write(93, parameter.GripId);
-    writeEvalParameterProperty(writer, parameter.DisplacementX, 170, 91, 301);
-    writeEvalParameterProperty(writer, parameter.DisplacementY, 171, 92, 302);
+    writeEvalParameterProperty(section, parameter.DisplacementX, 170, 91, 301);
+    writeEvalParameterProperty(section, parameter.DisplacementY, 171, 92, 302);
 }
 
 void writeBlock2PtParameter(DxfObjectsSectionWriter& section, Block2PtParameter& parameter) {
@@ -97,10 +100,10 @@ void writeBlock2PtParameter(DxfObjectsSectionWriter& section, Block2PtParameter&
     // those missing are written as 0 so that the count stays true.
     writer.Write(170, std::int16_t{4});
     for (std::size_t i = 0; i < 4; ++i) writer.Write(91, i < parameter.GripIds.size() ? parameter.GripIds[i] : std::int64_t{0});
-    writeEvalParameterPropertySlot(writer, parameter.FirstPointDisplacementX, 0);
-    writeEvalParameterPropertySlot(writer, parameter.FirstPointDisplacementY, 1);
-    writeEvalParameterPropertySlot(writer, parameter.SecondPointDisplacementX, 2);
-    writeEvalParameterPropertySlot(writer, parameter.SecondPointDisplacementY, 3);
+    writeEvalParameterPropertySlot(section, parameter.FirstPointDisplacementX, 0);
+    writeEvalParameterPropertySlot(section, parameter.FirstPointDisplacementY, 1);
+    writeEvalParameterPropertySlot(section, parameter.SecondPointDisplacementX, 2);
+    writeEvalParameterPropertySlot(section, parameter.SecondPointDisplacementY, 3);
     writer.Write(177, static_cast<std::int16_t>(parameter.BaseLocation));
 }
 
@@ -108,10 +111,14 @@ void writeBlockAction(DxfObjectsSectionWriter& section, BlockAction& action) {
     IDxfStreamWriter& writer = section.Stream();
     writeBlockElement(section, action);
     writer.Write(100, "AcDbBlockAction");
-    writer.Write(70, dynShortCount(action.ParametersIds.size()));
-    for (const std::int32_t id : action.ParametersIds) writer.Write(91, id);
-    writer.Write(71, dynShortCount(action.Entities.size()));
-    writeEntityHandles(writer, action.Entities, 330);
+    const std::size_t parameters = Int16ItemCount(section, action.ParametersIds.size(), "A block action's parameter list");
+    writer.Write(70, static_cast<std::int16_t>(parameters));
+    for (std::size_t i = 0; i < parameters; ++i) writer.Write(91, action.ParametersIds[i]);
+    const std::size_t entities = Int16ItemCount(section, action.Entities.size(), "A block action's entity list");
+    writer.Write(71, static_cast<std::int16_t>(entities));
+    for (std::size_t i = 0; i < entities; ++i) {
+        if (action.Entities[i]) writer.WriteHandle(330, action.Entities[i].get());
+    }
     writer.Write(1010, action.LabelPosition);
 }
 
