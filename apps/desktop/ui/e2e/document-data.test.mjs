@@ -485,8 +485,15 @@ describe('document data', () => {
     await waitFor(driver, `${EDITOR}; return editor && !editor.isTemplate && editor.doc.value && editor.doc.value.pages.some((s) => s.blocks.some((b) => b.fill === true))`, 20000)
     assert.equal(await inEditor(driver, 'return editor.save()'), false)
     await waitFor(driver, messageShown('还有必填项未填写：文字'))
-    // The message is transient: its place is read before the (slow) screenshot.
-    const message = await rectOf('.el-message')
+    // The message is transient: its place is read before the (slow) screenshot, once it has slid into
+    // place (read too early it still stands above the window).
+    let message = null
+    await driver.wait(async () => {
+      const before = JSON.stringify(await rectOf('.el-message'))
+      await sleep(100)
+      message = await rectOf('.el-message')
+      return message !== null && message.top >= 0 && JSON.stringify(message) === before
+    }, 5000, 'the warning settles')
     const warned = await shot('docdata-required-fill.png')
     assert.ok(inked(warned, message) > 30, `the warning is drawn: ${JSON.stringify(message)}`)
   })
