@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict'
 import path from 'node:path'
 import { after, afterEach, before, describe, test } from 'node:test'
-import { acceptThemeChoice, decodePng, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, clickWhenStill, closeLeftovers } from './helper.mjs'
+import { acceptThemeChoice, decodePng, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, clickWhenStill, closeLeftovers, inkedPixels } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -57,16 +57,7 @@ describe('ribbon tabs and navigation panes', () => {
     }
     return n
   }
-  const inked = (png, r) => {
-    let n = 0
-    for (let y = Math.max(0, Math.floor(r.top)); y < Math.min(png.height, Math.ceil(r.top + r.height)); y++) {
-      for (let x = Math.max(0, Math.floor(r.left)); x < Math.min(png.width, Math.ceil(r.left + r.width)); x++) {
-        const [red, green, blue] = png.pixel(x, y)
-        if (red + green + blue < 450) n++
-      }
-    }
-    return n
-  }
+  const inked = inkedPixels
   /** A real click on the element (WebDriver's own pointer), once it is shown and stands still. */
   const clickOn = async (selector) => {
     await waitFor(driver, `return document.querySelector(${JSON.stringify(selector)})`)
