@@ -13,7 +13,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { Key } from 'selenium-webdriver'
-import { acceptThemeChoice, appPath, clickText, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { acceptThemeChoice, appPath, clickText, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, inkedPixels } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -94,15 +94,7 @@ describe('document data', () => {
     saveScreenshot(name, base64)
     return decodePng(Buffer.from(base64, 'base64'))
   }
-  const inked = (png, r) => {
-    let n = 0
-    for (let y = Math.max(0, Math.floor(r.top)); y < Math.min(png.height, Math.ceil(r.top + r.height)); y++)
-      for (let x = Math.max(0, Math.floor(r.left)); x < Math.min(png.width, Math.ceil(r.left + r.width)); x++) {
-        const [red, green, blue] = png.pixel(x, y)
-        if (red + green + blue < 600) n++
-      }
-    return n
-  }
+  const inked = (png, r) => inkedPixels(png, r, 600)
   const region = (png, r) => {
     const out = []
     for (let y = Math.max(0, Math.floor(r.top)); y < Math.min(png.height, Math.ceil(r.top + r.height)); y++)

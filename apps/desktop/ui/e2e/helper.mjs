@@ -465,13 +465,16 @@ export async function screenshotPng(driver, name) {
   return decodePng(Buffer.from(base64, 'base64'))
 }
 
-/** Dark pixels of a decoded screenshot in the rectangle (page pixels): something is drawn there. */
-export function inkedPixels(png, r) {
+/**
+ * Dark pixels of a decoded screenshot in the rectangle (page pixels): something is drawn there. A pixel
+ * counts when its channel sum is below `darkerThan`.
+ */
+export function inkedPixels(png, r, darkerThan = 450) {
   let n = 0
   for (let y = Math.max(0, Math.floor(r.top)); y < Math.min(png.height, Math.ceil(r.top + r.height)); y++) {
     for (let x = Math.max(0, Math.floor(r.left)); x < Math.min(png.width, Math.ceil(r.left + r.width)); x++) {
       const [red, green, blue] = png.pixel(x, y)
-      if (red + green + blue < 450) n++
+      if (red + green + blue < darkerThan) n++
     }
   }
   return n

@@ -11,7 +11,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { Key } from 'selenium-webdriver'
-import { acceptThemeChoice, decodePng, exec, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, openDocumentAt } from './helper.mjs'
+import { acceptThemeChoice, decodePng, exec, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, openDocumentAt, inkedPixels } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -81,16 +81,7 @@ describe('editing on the page', () => {
     return decodePng(Buffer.from(base64, 'base64'))
   }
   /** How many pixels of the client rectangle differ clearly from white. */
-  const inked = (png, r) => {
-    let n = 0
-    for (let y = Math.max(0, Math.floor(r.top)); y < Math.min(png.height, Math.ceil(r.top + r.height)); y++) {
-      for (let x = Math.max(0, Math.floor(r.left)); x < Math.min(png.width, Math.ceil(r.left + r.width)); x++) {
-        const [red, green, blue] = png.pixel(x, y)
-        if (red + green + blue < 600) n++
-      }
-    }
-    return n
-  }
+  const inked = (png, r) => inkedPixels(png, r, 600)
   const rectOf = (selector) =>
     js(driver, `const e = document.querySelector(arguments[0]); if (!e) return null; const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, width: r.width, height: r.height }`, selector)
 

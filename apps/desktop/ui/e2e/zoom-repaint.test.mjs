@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict'
 import path from 'node:path'
 import { after, before, beforeEach, describe, test } from 'node:test'
-import { acceptThemeChoice, decodePng, exec, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, openDocumentAt } from './helper.mjs'
+import { acceptThemeChoice, decodePng, exec, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, openDocumentAt, inkedPixels } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -54,15 +54,7 @@ describe('zooming keeps the page painted', () => {
     return { left: paper.left + BLOCK.x * k, top: paper.top + BLOCK.y * k, width: BLOCK.w * k, height: BLOCK.h * k }
   }
   /** Pixels of the rectangle that are clearly dark. */
-  const inked = (png, r) => {
-    let n = 0
-    for (let y = Math.max(0, Math.floor(r.top)); y < Math.min(png.height, Math.ceil(r.top + r.height)); y++)
-      for (let x = Math.max(0, Math.floor(r.left)); x < Math.min(png.width, Math.ceil(r.left + r.width)); x++) {
-        const [red, green, blue] = png.pixel(x, y)
-        if (red + green + blue < 300) n++
-      }
-    return n
-  }
+  const inked = (png, r) => inkedPixels(png, r, 300)
 
   /**
    * Waits until the page is drawn at the zoom, brings the block into view and checks that its
