@@ -13,7 +13,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { Key } from 'selenium-webdriver'
-import { acceptThemeChoice, appPath, clickText, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, inkedPixels } from './helper.mjs'
+import { acceptThemeChoice, appPath, clickText, exec, hostCall, inkedPixels, makeXdgFolders, screenshotPng, SHOWN_EDITOR, sleep, startApp } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -89,11 +89,7 @@ describe('document data', () => {
     await js(driver, 'document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').scrollIntoView({ block: "start" })', page)
     await sleep(500)
   }
-  const shot = async (name) => {
-    const base64 = await driver.takeScreenshot()
-    saveScreenshot(name, base64)
-    return decodePng(Buffer.from(base64, 'base64'))
-  }
+  const shot = (name) => screenshotPng(driver, name)
   const inked = (png, r) => inkedPixels(png, r, 600)
   const region = (png, r) => {
     const out = []

@@ -459,7 +459,22 @@ export function decodePng(buffer) {
 export const hex = ([r, g, b]) => '#' + [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('')
 
 /** Takes a screenshot of the window, keeps it as `name` among the run's screenshots and decodes it. */
+// A dialog fades and zooms in and a menu slides as it opens: a screenshot taken on the way shows it half
+// drawn or not at all. Before each one, wait (at most 5 s) until no animation or transition that ends is
+// running — a transition starts a frame after its element shows, hence the frames before — and then for
+// two frames more, so the web view has painted where they ended.
+const SETTLED = `return (async () => {
+  const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))
+  const running = () => document.getAnimations().some((a) => a.playState === 'running' && Number.isFinite(a.effect?.getComputedTiming?.().endTime ?? Infinity))
+  await frames()
+  const until = performance.now() + 5000
+  while (running() && performance.now() < until) await new Promise((r) => setTimeout(r, 50))
+  await frames()
+  return true
+})()`
+
 export async function screenshotPng(driver, name) {
+  await driver.executeScript(SETTLED).catch(() => {})
   const base64 = await driver.takeScreenshot()
   saveScreenshot(name, base64)
   return decodePng(Buffer.from(base64, 'base64'))

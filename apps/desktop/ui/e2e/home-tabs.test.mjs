@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict'
 import path from 'node:path'
 import { after, afterEach, before, describe, test } from 'node:test'
-import { acceptThemeChoice, decodePng, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, clickWhenStill, closeLeftovers, inkedPixels } from './helper.mjs'
+import { acceptThemeChoice, clickWhenStill, closeLeftovers, hostCall, inkedPixels, makeXdgFolders, saveScreenshot, screenshotPng, SHOWN_EDITOR, sleep, startApp } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -39,11 +39,7 @@ describe('ribbon tabs and navigation panes', () => {
   let app
   let driver
 
-  const shot = async (name) => {
-    const base64 = await driver.takeScreenshot()
-    saveScreenshot(name, base64)
-    return decodePng(Buffer.from(base64, 'base64'))
-  }
+  const shot = (name) => screenshotPng(driver, name)
   const rectOf = (selector) =>
     js(driver, `const e = document.querySelector(arguments[0]); if (!e) return null; const r = e.getBoundingClientRect(); return { left: r.left, top: r.top, width: r.width, height: r.height }`, selector)
   /** Pixels of the rectangle close to the colour (sum of channel differences below 60). */

@@ -278,13 +278,19 @@ describe('inserting drawings and pictures in the real app', { skip: missing }, (
     await inEditor(driver, 'return editor.copyBlock()')
     const copied = await hostCall(driver, 'clipboard:read_image')
     assert.equal(copied.ok, true)
+    saveScreenshot('insertion-copied-picture.png', copied.value.$bytes)
     const picture = decodePng(Buffer.from(copied.value.$bytes, 'base64'))
     const png = await block(ids.png)
     // About 300 dpi of the block and 2 mm around it.
     const expectedWidth = ((png.w + 4) / 25.4) * 300
     assert.ok(Math.abs(picture.width - expectedWidth) / expectedWidth < 0.05, `picture ${picture.width} px wide for ${png.w} mm`)
-    const [r, g, b] = picture.pixel(Math.round(picture.width * 0.1), Math.round(picture.height / 2))
-    assert.ok(r + g + b < 300, 'the picture shows the dark bar of the block')
+    // The bar covers x 20–80 of the PNG's 320 px; its middle, seen through the block's crop, 2 mm in.
+    // (A fixed share of the picture's width lay on the bar's edge, which a crop dragged a little
+    // shorter moves past.)
+    const crop = png.image.crop ?? [0, 0, 1, 1]
+    const barMm = 2 + ((50 / 320 - crop[0]) / (crop[2] - crop[0])) * png.w
+    const [r, g, b] = picture.pixel(Math.round((barMm / (png.w + 4)) * picture.width), Math.round(picture.height / 2))
+    assert.ok(r + g + b < 300, `the picture shows the dark bar of the block at ${barMm.toFixed(1)} mm`)
 
     const known = await allIds()
     const written = await hostCall(driver, 'clipboard:write_image', { data: { $bytes: fs.readFileSync(pngPath).toString('base64') } })

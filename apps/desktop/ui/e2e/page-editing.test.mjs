@@ -11,7 +11,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { Key } from 'selenium-webdriver'
-import { acceptThemeChoice, decodePng, exec, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR, openDocumentAt, inkedPixels } from './helper.mjs'
+import { acceptThemeChoice, exec, inkedPixels, makeXdgFolders, openDocumentAt, screenshotPng, SHOWN_EDITOR, sleep, startApp } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -75,11 +75,7 @@ describe('editing on the page', () => {
   const onPage = (x, y) =>
     js(driver, `const r = document.querySelector('.paper[data-page="' + arguments[2] + '"]').getBoundingClientRect(); const k = 96 / 25.4
       return { x: r.left + arguments[0] * k, y: r.top + arguments[1] * k }`, x, y, contentPage)
-  const shot = async (name) => {
-    const base64 = await driver.takeScreenshot()
-    saveScreenshot(name, base64)
-    return decodePng(Buffer.from(base64, 'base64'))
-  }
+  const shot = (name) => screenshotPng(driver, name)
   /** How many pixels of the client rectangle differ clearly from white. */
   const inked = (png, r) => inkedPixels(png, r, 600)
   const rectOf = (selector) =>

@@ -12,7 +12,7 @@ import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { Key, Origin } from 'selenium-webdriver'
 import { By } from 'selenium-webdriver'
-import { acceptThemeChoice, clickText, decodePng, exec, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
+import { acceptThemeChoice, clickText, exec, hostCall, makeXdgFolders, screenshotPng, SHOWN_EDITOR, sleep, startApp } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const xdg = makeXdgFolders()
@@ -66,11 +66,7 @@ describe('the property pane', () => {
     const z = await onPage(b.x + b.w + 3, b.y + b.h + 3)
     return { left: a.x, top: a.y, width: z.x - a.x, height: z.y - a.y }
   }
-  const shot = async (name) => {
-    const base64 = await driver.takeScreenshot()
-    saveScreenshot(name, base64)
-    return decodePng(Buffer.from(base64, 'base64'))
-  }
+  const shot = (name) => screenshotPng(driver, name)
   /** A fingerprint of the pixels inside a client rectangle. */
   const pixels = (png, r) => {
     const out = []
