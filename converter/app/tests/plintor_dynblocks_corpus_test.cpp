@@ -12,8 +12,11 @@
 
 #include "DxfCheck.h"
 #include "draftel/CadDocument.h"
+#include "draftel/Entities/Insert.h"
 #include "draftel/Entities/Line.h"
+#include "draftel/Objects/BlockRepresentationData.h"
 #include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/DynamicBlockPurgePreventer.h"
 #include "draftel/Objects/Evaluations/BlockActions.h"
 #include "draftel/Objects/Evaluations/BlockGrips.h"
 #include "draftel/Objects/Evaluations/EvaluationGraph.h"
@@ -25,8 +28,9 @@
 // Dynamic-block data end to end. The corpus drawings whose reference DXFs hold evaluation graphs are
 // read with the graphs (check_dynblocks.py lists them by handle in the reference): no Error, and
 // every graph has the reference's nodes and edges. A drawing made here with one node of every
-// expression kind is written with the dynamic-block option on and read back by ezdxf: it audits
-// clean and holds every record; with the writer's default none of them is written or counted.
+// expression kind, a reference to the block carrying its representation data and the block's purge
+// preventer is written with the dynamic-block option on and read back by ezdxf: it audits clean and
+// holds every record; with the writer's default none of them is written or counted.
 namespace fs = std::filesystem;
 
 namespace {
@@ -91,10 +95,12 @@ std::shared_ptr<T> dynBlockElement(std::int32_t id) {
 }
 
 // A block "DOOR" with one line whose evaluation graph has a node of every expression kind, two
-// edges, a visibility state, an action over the line and a lookup table of two columns.
+// edges, a visibility state, an action over the line and a lookup table of two columns; the block
+// has a purge preventer, and a reference to it in model space carries its representation data.
 struct DynamicBlockDrawing {
     CadDocument document;
     std::shared_ptr<EvaluationGraph> graph = std::make_shared<EvaluationGraph>();
+    std::shared_ptr<Objects::BlockRepresentationData> representation = std::make_shared<Objects::BlockRepresentationData>();
 
     DynamicBlockDrawing() {
         auto record = std::make_shared<Tables::BlockRecord>("DOOR");
@@ -102,7 +108,20 @@ struct DynamicBlockDrawing {
         auto line = std::make_shared<Entities::Line>();
         line->EndPoint = Vexmath::XYZ(1, 0, 0);
         record->Entities().Add(line);
+        // Made while the block's extension dictionary is still empty: a reference outside the drawing
+        // binds to a copy of its block.
+        auto door = std::make_shared<Entities::Insert>(record);
         record->CreateExtendedDictionary()->Add(EvaluationGraph::DictionaryEntryName, graph);
+        auto preventer = std::make_shared<Objects::DynamicBlockPurgePreventer>();
+        preventer->SetBlock(record);
+        record->XDictionary()->Add("PurgePreventer", preventer);
+
+        auto representations = std::make_shared<Objects::CadDictionary>();
+        representation->Version = 1;
+        representation->SetBlock(record);
+        representations->Add("AcDbRepData", representation);
+        door->CreateExtendedDictionary()->Add("AcDbBlockRepresentation", representations);
+        document.ModelSpace()->Entities().Add(door);
 
         std::vector<std::shared_ptr<EvaluationExpression>> expressions{
             dynBlockElement<BlockGripLocationComponent>(1), dynBlockElement<BlockAlignmentGrip>(2), dynBlockElement<BlockFlipGrip>(3),
@@ -198,12 +217,22 @@ TEST(PlintorDynamicBlocksCorpus, EveryExpressionKindIsWrittenOnlyWithTheDynamicB
         EXPECT_EQ(on["objects"].value(kind, 0), 1) << kind;
     }
     EXPECT_EQ(dynBlockClassInstanceCount(withData, "ACAD_EVALUATION_GRAPH"), 1);
+    for (const char* kind : {"ACDB_BLOCKREPRESENTATION_DATA", "ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION"}) {
+        EXPECT_EQ(on["objects"].value(kind, 0), 1) << kind;
+        EXPECT_EQ(dynBlockClassInstanceCount(withData, kind), 1) << kind;
+    }
+    char representationHandle[32];
+    std::snprintf(representationHandle, sizeof representationHandle, "%llX",
+                  static_cast<unsigned long long>(drawing.representation->Handle()));
+    EXPECT_EQ(on["represented_blocks"].value(representationHandle, std::string()), "DOOR") << on.dump();
 
     const auto& off = result[byDefault];
     EXPECT_EQ(off["audit_errors"], 0);
     EXPECT_TRUE(off["objects"].empty()) << off.dump();
     EXPECT_EQ(dynBlockClassInstanceCount(byDefault, "ACAD_EVALUATION_GRAPH"), 0);
     EXPECT_EQ(dynBlockClassInstanceCount(byDefault, "BLOCKVISIBILITYPARAMETER"), 0);
+    EXPECT_EQ(dynBlockClassInstanceCount(byDefault, "ACDB_BLOCKREPRESENTATION_DATA"), 0);
+    EXPECT_EQ(dynBlockClassInstanceCount(byDefault, "ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION"), 0);
     fs::remove(withData);
     fs::remove(byDefault);
 }

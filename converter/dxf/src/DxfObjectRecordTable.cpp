@@ -19,7 +19,9 @@
 #include "draftel/Objects/RasterVariables.h"
 #include "draftel/Objects/UnderlayDefinition.h"
 #include "draftel/Objects/AcdbPlaceHolder.h"
+#include "draftel/Objects/BlockRepresentationData.h"
 #include "draftel/Objects/BookColor.h"
+#include "draftel/Objects/DynamicBlockPurgePreventer.h"
 #include "draftel/Objects/GeoData.h"
 #include "draftel/Objects/Field.h"
 #include "draftel/Objects/TableStyle.h"
@@ -65,6 +67,8 @@ const std::vector<Table::Row>& table() {
         Table::row<Objects::Field, &Records::WriteField>(Match::Exact),
         Table::row<Objects::FieldList, &Records::WriteFieldList>(Match::Exact),
         Table::row<Objects::Evaluations::EvaluationGraph, &Records::WriteEvaluationGraph>(Match::Exact),
+        Table::row<Objects::DynamicBlockPurgePreventer, &Records::WriteDynamicBlockPurge>(Match::Exact),
+        Table::row<Objects::BlockRepresentationData, &Records::WriteBlockRepresentationData>(Match::Exact),
         Table::row<Objects::Evaluations::BlockGripLocationComponent, &Records::WriteBlockGripLocationComponent>(
             Match::Exact),
         Table::row<Objects::Evaluations::BlockGrip, &Records::WriteBlockGripKind>(Match::KindOf),

@@ -23,7 +23,10 @@ bool DxfObjectsSectionWriter::isObjectSupported(const CadObject& object) const {
         return false;
     }
     if (type.Kind == ObjectKind::UnknownNonGraphicalObject) return false;
-    if (type.Kind == ObjectKind::EvaluationGraph) return Configuration.WriteDynamicBlockData;
+    if (type.Kind == ObjectKind::EvaluationGraph || type.Kind == ObjectKind::BlockRepresentationData ||
+        type.Kind == ObjectKind::DynamicBlockPurgePreventer) {
+        return Configuration.WriteDynamicBlockData;
+    }
     // A type whose record is not written yet is refused like the types above instead of ending the
     // whole write; a dictionary then does not list it either.
     if (!FindObjectRecordWriter(object)) {

@@ -6,19 +6,24 @@
 
 #include "DxfRecordProbe.h"
 #include "draftel/Entities/Line.h"
+#include "draftel/Objects/BlockRepresentationData.h"
+#include "draftel/Objects/DynamicBlockPurgePreventer.h"
 #include "draftel/Objects/Evaluations/BlockActions.h"
 #include "draftel/Objects/Evaluations/BlockGrips.h"
 #include "draftel/Objects/Evaluations/EvaluationGraph.h"
 #include "draftel/Tables/BlockRecord.h"
+#include "draftel/Tables/Collections/BlockRecordsTable.h"
 
 // The OBJECTS records of the dynamic-block family: the graph (written only with the dynamic-block
 // option, and queuing its nodes' expressions), the layered parameter, action and grip records, and
-// the group orders that differ from kind to kind.
+// the group orders that differ from kind to kind; the bookkeeping objects beside the graph, which
+// the same option keeps out of the file and out of the dictionaries that hold them.
 namespace dynamicblockrecordsdxf {
 
 using namespace Draftel;
 using namespace Draftel::Objects::Evaluations;
 using DxfRecordProbe::Groups;
+using DxfRecordProbe::HasCode;
 using DxfRecordProbe::Probe;
 using DxfRecordProbe::record;
 using DxfRecordProbe::Slice;
@@ -251,6 +256,59 @@ TEST(DxfDynamicBlockRecords, KindsWithTheirOwnGroupOrders) {
     const Groups scaleGroups = layer(record(probe, scale), "AcDbBlockScaleAction");
     EXPECT_EQ(scaleGroups, (Groups{{100, "AcDbBlockScaleAction"}, {94, "0"}, {95, "2"}, {96, "0"}, {303, ""},
                                    {304, "XScale"}, {305, ""}}));
+}
+
+TEST(DxfDynamicBlockRecords, TheBookkeepingObjectsAreWrittenOnlyWithTheOption) {
+    Probe probe(ACadVersion::AC1018);
+    auto door = std::make_shared<Tables::BlockRecord>("DOOR");
+    probe.Document.BlockRecords()->Add(door);
+    auto representation = std::make_shared<Objects::BlockRepresentationData>();
+    representation->Version = 3;
+    representation->SetBlock(door);
+    auto preventer = std::make_shared<Objects::DynamicBlockPurgePreventer>();
+    preventer->Version = 2;
+    preventer->SetBlock(door);
+    Objects::BlockRepresentationData unnamed;
+    probe.Document.AddCadObject(representation);
+    probe.Document.AddCadObject(preventer);
+
+    EXPECT_TRUE(record(probe, *representation).empty());
+    EXPECT_TRUE(record(probe, *preventer).empty());
+    EXPECT_TRUE(probe.Notifications.empty());
+
+    probe.Configuration.WriteDynamicBlockData = true;
+    EXPECT_EQ(record(probe, *representation),
+              (Groups{{100, "AcDbBlockRepresentationData"}, {70, "3"}, {340, DxfRecordProbe::hex(door->Handle())}}));
+    EXPECT_EQ(record(probe, unnamed), (Groups{{100, "AcDbBlockRepresentationData"}, {70, "0"}}));
+    // The guarded block has no group of its own.
+    EXPECT_EQ(record(probe, *preventer), (Groups{{100, "AcDbDynamicBlockPurgePreventer"}, {70, "2"}}));
+}
+
+// Without the option a dictionary entry of either object is neither listed nor queued, so no entry
+// names a handle the file does not hold; the dictionary itself is still written, without the pair.
+TEST(DxfDynamicBlockRecords, ADictionaryListsTheBookkeepingOnlyWithTheOption) {
+    Probe probe(ACadVersion::AC1018);
+    auto dictionary = std::make_shared<Objects::CadDictionary>();
+    probe.Document.RootDictionary()->Add("AcDbBlockRepresentation", dictionary);
+    auto representation = std::make_shared<Objects::BlockRepresentationData>();
+    auto preventer = std::make_shared<Objects::DynamicBlockPurgePreventer>();
+    dictionary->Add("AcDbRepData", representation);
+    dictionary->Add("Preventer", preventer);
+
+    const Groups byDefault = record(probe, *dictionary);
+    EXPECT_FALSE(HasCode(byDefault, 3)) << byDefault.size();
+    EXPECT_FALSE(HasCode(byDefault, 350));
+    EXPECT_TRUE(probe.Holder.Objects.empty());
+    EXPECT_TRUE(probe.Notifications.empty());
+
+    probe.Configuration.WriteDynamicBlockData = true;
+    const Groups withData = record(probe, *dictionary);
+    EXPECT_EQ(Slice(withData, 3, "AcDbRepData"),
+              (Groups{{3, "AcDbRepData"}, {350, DxfRecordProbe::hex(representation->Handle())},
+                      {3, "Preventer"}, {350, DxfRecordProbe::hex(preventer->Handle())}}));
+    ASSERT_EQ(probe.Holder.Objects.size(), 2u);
+    EXPECT_EQ(probe.Holder.Objects[0], representation);
+    EXPECT_EQ(probe.Holder.Objects[1], preventer);
 }
 
 }  // namespace dynamicblockrecordsdxf

@@ -7,9 +7,12 @@
 #include "TestSupport.h"
 #include "draftel/CadDocument.h"
 #include "draftel/Exceptions.h"
+#include "draftel/Objects/BlockRepresentationData.h"
 #include "draftel/Objects/BookColor.h"
+#include "draftel/Objects/CadDictionary.h"
 #include "draftel/Objects/Collections/ColorCollection.h"
 #include "draftel/Objects/Collections/MaterialCollection.h"
+#include "draftel/Objects/DynamicBlockPurgePreventer.h"
 #include "draftel/Objects/GeoData.h"
 #include "draftel/Objects/Material.h"
 #include "draftel/Tables/BlockRecord.h"
@@ -128,6 +131,61 @@ TEST(GeoDataModel, TheHostBlockIsNotKeptAliveByItsData) {
     host.reset();
     EXPECT_TRUE(watched.expired());
     EXPECT_FALSE(geo->HostBlock());
+}
+
+TEST(DynamicBlockBookkeeping, ClassRecordsAndDefaults) {
+    struct Case {
+        std::shared_ptr<Classes::DxfClass> record;
+        const char* dxfName;
+        const char* cppName;
+        std::int16_t maintenance;
+    };
+    const Case cases[] = {
+        {BlockRepresentationData().GetDxfClass(), "ACDB_BLOCKREPRESENTATION_DATA", "AcDbBlockRepresentationData", 58},
+        {DynamicBlockPurgePreventer().GetDxfClass(), "ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION",
+         "AcDbDynamicBlockPurgePreventer", 61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dxfName);
+        EXPECT_EQ(c.record->DxfName, c.dxfName);
+        EXPECT_EQ(c.record->CppClassName, c.cppName);
+        EXPECT_EQ(c.record->ApplicationName, "ObjectDBX Classes");
+        EXPECT_EQ(static_cast<int>(c.record->ProxyFlags), 1153);
+        EXPECT_EQ(c.record->ItemClassId(), 499);
+        EXPECT_FALSE(c.record->IsAnEntity);
+        EXPECT_FALSE(c.record->WasZombie);
+        EXPECT_EQ(c.record->InstanceCount, 0);
+        EXPECT_EQ(static_cast<int>(c.record->DwgVersion), 25);
+        EXPECT_EQ(c.record->MaintenanceVersion, c.maintenance);
+    }
+    EXPECT_EQ(BlockRepresentationData().ObjectName(), "ACDB_BLOCKREPRESENTATION_DATA");
+    EXPECT_EQ(std::string(DynamicBlockPurgePreventer::StaticTypeInfo().SubclassMarker), "AcDbDynamicBlockPurgePreventer");
+    EXPECT_EQ(BlockRepresentationData().Version, 0);
+    EXPECT_FALSE(BlockRepresentationData().Block());
+    EXPECT_EQ(DynamicBlockPurgePreventer().Version, 0);
+    EXPECT_FALSE(DynamicBlockPurgePreventer().Block());
+}
+
+// Both objects live in the extension dictionary of the block they name (or of a reference to it):
+// naming the block must not keep it, and through it themselves, alive.
+TEST(DynamicBlockBookkeeping, TheNamedBlockIsNotKeptAliveByItsBookkeeping) {
+    auto block = std::make_shared<Tables::BlockRecord>("DOOR");
+    auto representation = std::make_shared<BlockRepresentationData>();
+    auto preventer = std::make_shared<DynamicBlockPurgePreventer>();
+    representation->SetBlock(block);
+    preventer->SetBlock(block);
+    block->CreateExtendedDictionary()->Add("AcDbRepData", representation);
+    block->XDictionary()->Add("Preventer", preventer);
+    EXPECT_EQ(representation->Block(), block);
+    EXPECT_EQ(preventer->Block(), block);
+
+    const std::weak_ptr<Tables::BlockRecord> watched = block;
+    const std::weak_ptr<BlockRepresentationData> watchedRepresentation = representation;
+    block.reset();
+    representation.reset();
+    EXPECT_TRUE(watched.expired());
+    EXPECT_TRUE(watchedRepresentation.expired());
+    EXPECT_FALSE(preventer->Block());
 }
 
 TEST(DocumentText, IsTheHeadersVersionText) {

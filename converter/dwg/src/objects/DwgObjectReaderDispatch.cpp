@@ -418,6 +418,10 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readField();
     } else if (name == "FIELDLIST") {
         cadTemplate = readFieldList();
+    } else if (name == "ACDB_BLOCKREPRESENTATION_DATA") {
+        cadTemplate = readBlockRepresentationData();
+    } else if (name == "ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION") {
+        cadTemplate = readDynamicBlockPurgePreventer();
     } else if ((cadTemplate = readDynamicBlockObject(name))) {
         // The evaluation graph and its node expressions.
     } else if (isListedClassName(name)) {

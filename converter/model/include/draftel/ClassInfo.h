@@ -156,6 +156,8 @@ enum class ObjectKind : std::uint16_t {
     BlockScaleAction,
     BlockStretchAction,
     BlockPolarStretchAction,
+    BlockRepresentationData,
+    DynamicBlockPurgePreventer,
 };
 
 struct PropertyInfo;

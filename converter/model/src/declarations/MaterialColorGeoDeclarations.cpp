@@ -1,11 +1,14 @@
-// The constant declarations of materials, colour-book colours, geographic data, placeholders and
-// the architectural objects that walls refer to.
+// The constant declarations of materials, colour-book colours, geographic data, placeholders, the
+// dynamic-block bookkeeping objects and the architectural objects that walls refer to.
 #include "draftel/DxfDeclarations.h"
 #include "draftel/Objects/AcdbPlaceHolder.h"
 #include "draftel/Objects/AecObjects.h"
+#include "draftel/Objects/BlockRepresentationData.h"
 #include "draftel/Objects/BookColor.h"
+#include "draftel/Objects/DynamicBlockPurgePreventer.h"
 #include "draftel/Objects/GeoData.h"
 #include "draftel/Objects/Material.h"
+#include "draftel/Tables/BlockRecord.h"
 
 namespace Draftel::Objects {
 
@@ -84,6 +87,20 @@ const PropertyInfo geoDataProperties[] = {
     DRAFTEL_MCG_VALUE(GeoData, VerticalUnitScale, DxfCodes<40>, double),
 };
 
+const PropertyInfo blockRepresentationDataProperties[] = {
+    {"Block", DxfCodes<340>, DxfReferenceType::Handle,
+     DRAFTEL_GETTER(BlockRepresentationData, std::shared_ptr<CadObject>(self.Block())),
+     DRAFTEL_SETTER(BlockRepresentationData, std::shared_ptr<Tables::BlockRecord>, self.SetBlock(value))},
+    DRAFTEL_MCG_VALUE(BlockRepresentationData, Version, DxfCodes<70>, std::int16_t),
+};
+
+// The guarded block has no group of its own.
+const PropertyInfo dynamicBlockPurgePreventerProperties[] = {
+    DRAFTEL_MCG_VALUE(DynamicBlockPurgePreventer, Version, DxfCodes<70>, std::int16_t),
+    {"Block", {}, none, DRAFTEL_GETTER(DynamicBlockPurgePreventer, std::shared_ptr<CadObject>(self.Block())),
+     DRAFTEL_SETTER(DynamicBlockPurgePreventer, std::shared_ptr<Tables::BlockRecord>, self.SetBlock(value))},
+};
+
 #undef DRAFTEL_MCG_VALUE
 #undef DRAFTEL_MCG_ENUM
 #undef DRAFTEL_MCG_FACTOR
@@ -110,6 +127,20 @@ const ClassInfo& GeoData::StaticTypeInfo() {
 const ClassInfo& AcdbPlaceHolder::StaticTypeInfo() {
     static const ClassInfo info{"Draftel.Objects.AcdbPlaceHolder", &NonGraphicalObject::StaticTypeInfo(),
                                 "ACDBPLACEHOLDER", "AcDbPlaceHolder", ObjectKind::AcdbPlaceHolder};
+    return info;
+}
+
+const ClassInfo& BlockRepresentationData::StaticTypeInfo() {
+    static const ClassInfo info{"Draftel.Objects.BlockRepresentationData", &NonGraphicalObject::StaticTypeInfo(),
+                                "ACDB_BLOCKREPRESENTATION_DATA", "AcDbBlockRepresentationData",
+                                ObjectKind::BlockRepresentationData, false, blockRepresentationDataProperties};
+    return info;
+}
+
+const ClassInfo& DynamicBlockPurgePreventer::StaticTypeInfo() {
+    static const ClassInfo info{"Draftel.Objects.DynamicBlockPurgePreventer", &NonGraphicalObject::StaticTypeInfo(),
+                                "ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION", "AcDbDynamicBlockPurgePreventer",
+                                ObjectKind::DynamicBlockPurgePreventer, false, dynamicBlockPurgePreventerProperties};
     return info;
 }
 

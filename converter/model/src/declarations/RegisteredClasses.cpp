@@ -39,6 +39,7 @@
 #include "draftel/Objects/CadDictionaryWithDefault.h"
 #include "draftel/Objects/DictionaryVariable.h"
 #include "draftel/Objects/DimensionAssociation.h"
+#include "draftel/Objects/DynamicBlockPurgePreventer.h"
 #include "draftel/Objects/Layout.h"
 #include "draftel/Objects/ProxyObject.h"
 #include "draftel/Objects/Scale.h"
@@ -67,6 +68,7 @@
 #include "draftel/Objects/UnderlayDefinition.h"
 #include "draftel/Objects/AcdbPlaceHolder.h"
 #include "draftel/Objects/AecObjects.h"
+#include "draftel/Objects/BlockRepresentationData.h"
 #include "draftel/Objects/BookColor.h"
 #include "draftel/Objects/GeoData.h"
 #include "draftel/Objects/Material.h"
@@ -212,6 +214,8 @@ const std::vector<const ClassInfo*>& RegisteredClasses() {
         &Objects::Material::StaticTypeInfo(),
         &Objects::GeoData::StaticTypeInfo(),
         &Objects::AcdbPlaceHolder::StaticTypeInfo(),
+        &Objects::BlockRepresentationData::StaticTypeInfo(),
+        &Objects::DynamicBlockPurgePreventer::StaticTypeInfo(),
         &Objects::AecCleanupGroup::StaticTypeInfo(),
         &Objects::AecWallStyle::StaticTypeInfo(),
         &Objects::TableStyle::StaticTypeInfo(),

@@ -28,6 +28,8 @@ class AcdbPlaceHolder;
 class TableStyle;
 class Field;
 class FieldList;
+class BlockRepresentationData;
+class DynamicBlockPurgePreventer;
 }  // namespace Draftel::Objects
 
 namespace Draftel::Objects::Evaluations {
@@ -135,6 +137,10 @@ void WriteBlockRotationAction(DxfObjectsSectionWriter& section, Objects::Evaluat
 void WriteBlockScaleAction(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockScaleAction& action);
 void WriteBlockStretchAction(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockStretchAction& action);
 void WriteBlockPolarStretchAction(DxfObjectsSectionWriter& section, Objects::Evaluations::BlockPolarStretchAction& action);
+// ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION and ACDB_BLOCKREPRESENTATION_DATA, the bookkeeping that
+// dynamic blocks carry beside their graph.
+void WriteDynamicBlockPurge(DxfObjectsSectionWriter& section, Objects::DynamicBlockPurgePreventer& preventer);
+void WriteBlockRepresentationData(DxfObjectsSectionWriter& section, Objects::BlockRepresentationData& data);
 }  // namespace Records
 
 }  // namespace Draftel::IO::DXF

@@ -349,6 +349,9 @@ private:
     void readStretchBindingsAndNodes(Templates::CadStretchActionBaseTemplate& cadTemplate);
     TemplatePtr readBlockStretchAction();
     TemplatePtr readBlockPolarStretchAction();
+    // The two bookkeeping objects that dynamic blocks carry beside their graph.
+    TemplatePtr readBlockRepresentationData();
+    TemplatePtr readDynamicBlockPurgePreventer();
 
     DwgDocumentBuilder& _builder;
     std::unique_ptr<IDwgStreamReader> _reader;
