@@ -21,6 +21,7 @@ export * as images from './images'
 export * as fields from './fields'
 export { Leafer } from 'leafer-ui'
 export { createPagePainter } from './canvas/pagePainter'
+export { blocksPicture } from './canvas/blockPicture'
 `
 
 let browser
@@ -365,6 +366,30 @@ describe('a mixed page on the scene graph', { skip: chromiumMissing }, () => {
       return { plainUrl: !!plainUrl, evicted, stillShown, releasedOnRepaint, back, fresh: images.assetObjectUrlNow('halves') !== plainUrl }
     })
     assert.deepEqual(seen, { plainUrl: true, evicted: true, stillShown: true, releasedOnRepaint: true, back: true, fresh: true })
+  })
+})
+
+describe('blocks copied as a picture', { skip: chromiumMissing }, () => {
+  it('hold a picture that no page has shown yet, which decodes after the first frame', async () => {
+    const seen = await browser.page.evaluate(async () => {
+      // A crop no other test asks for, so its rendering is a picture the scene graph has never loaded.
+      const doc = TV.normaliseDocument({ title: 'copy', paper: 'A4L', pages: [{ blocks: [
+        { id: 'pic', kind: 'image', layout: 'float', x: 40, y: 40, w: 30, h: 40, image: { md5: 'green', name: 'g.png', crop: [0, 0, 0.5, 1] } },
+      ] }] })
+      const url = await TV.blocksPicture(TV.paginate(doc).pages, ['pic'], 1, { zOf: TV.documentZOrder(doc) })
+      const picture = new Image()
+      picture.src = url
+      await picture.decode()
+      const canvas = document.createElement('canvas')
+      canvas.width = picture.width
+      canvas.height = picture.height
+      const g = canvas.getContext('2d')
+      g.drawImage(picture, 0, 0)
+      return { width: picture.width, middle: Array.from(g.getImageData(picture.width >> 1, picture.height >> 1, 1, 1).data.slice(0, 3)) }
+    })
+    // 300 dpi of the block's 30 mm and 2 mm around it.
+    assert.ok(Math.abs(seen.width - (34 / 25.4) * 300) < 20, `picture ${seen.width} px wide`)
+    assert.deepEqual(seen.middle, [0, 255, 0])
   })
 })
 

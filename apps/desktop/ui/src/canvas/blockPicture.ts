@@ -1,7 +1,7 @@
 // Selected blocks as one PNG picture, about 300 dots per inch: each page's part painted alone on
 // white, the parts stacked top to bottom. The pixel area is bounded (a large paper at a high ratio
 // would ask for hundreds of megapixels) and a picture that comes out empty is an error.
-import { Image as SceneImage, ImageEvent, Leafer, type IUI } from 'leafer-ui'
+import { Image as SceneImage, ImageEvent, Leafer, RenderEvent, type IUI } from 'leafer-ui'
 import type { PageRecord } from '../layout/pagination/pageRecord'
 import { pageContext, paintPage, type PaintContext } from '../painter'
 import { LeaferScene } from '../painter/leaferScene'
@@ -62,6 +62,25 @@ async function preparePictures(blocks: readonly BlockRecord[]): Promise<void> {
   )
 }
 
+/**
+ * Paints the scene into its canvas before returning. A plain `forceRender` only asks for a paint at
+ * the next frame: a copy taken right after it shows what the first frame painted, which lacks every
+ * picture that was still decoding then. A scene whose first frame has not ended yet cannot be painted
+ * at once, so that frame is awaited first (at most as long as a picture may take to load).
+ */
+async function renderNow(app: Leafer): Promise<void> {
+  if (!app.viewReady) {
+    await new Promise<void>((done) => {
+      const timer = setTimeout(done, PICTURE_WAIT_MS)
+      app.once(RenderEvent.END, () => {
+        clearTimeout(timer)
+        done()
+      })
+    })
+  }
+  app.forceRender(undefined, true)
+}
+
 /** One page's part painted with only the blocks, as a canvas of the part's pixels. */
 async function paintPart(page: PageRecord, ids: ReadonlySet<string>, part: MmRect, scale: number, r: number, parts: Partial<PaintContext>): Promise<HTMLCanvasElement> {
   const k = pxPerMm(scale)
@@ -73,7 +92,7 @@ async function paintPart(page: PageRecord, ids: ReadonlySet<string>, part: MmRec
   try {
     paintPage(scene, page, pageContext(scale, { scheduleDraw: () => {}, ...parts }), { only: ids, shapes: true })
     await picturesLoaded(app as unknown as IUI)
-    app.forceRender()
+    await renderNow(app)
     const out = document.createElement('canvas')
     out.width = Math.max(1, Math.round(part.w * k * r))
     out.height = Math.max(1, Math.round(part.h * k * r))
