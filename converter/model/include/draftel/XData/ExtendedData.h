@@ -43,10 +43,10 @@ public:
     // Outside a document the data is stored under the given id (a duplicate id is refused). Inside one
     // it is stored under the document's application id of the same name, which is added when missing.
     void Add(AppIdPtr appId, ExtendedData data);
-    void Clear() { entries_.Clear(); }
-    bool ContainsKey(const AppIdPtr& appId) const { return entries_.Contains(appId.get()); }
-    std::size_t Count() const { return entries_.Count(); }
-    bool Empty() const { return entries_.Empty(); }
+    void Clear() { entries_.reset(); }
+    bool ContainsKey(const AppIdPtr& appId) const { return entries_ && entries_->Contains(appId.get()); }
+    std::size_t Count() const { return entries_ ? entries_->Count() : 0; }
+    bool Empty() const { return !entries_ || entries_->Empty(); }
 
     // Pairs of application id and data in insertion order.
     std::vector<Entry> Entries() const;
@@ -57,8 +57,11 @@ public:
     GetExtendedDataByName() const;
 
 private:
+    using Entries_ = Vexutil::Collections::InsertionOrderedMap<const Tables::AppId*, Entry>;
+
     CadObject& owner_;
-    Vexutil::Collections::InsertionOrderedMap<const Tables::AppId*, Entry> entries_;
+    // Made with the first entry: every object has a dictionary, and few have extended data.
+    std::unique_ptr<Entries_> entries_;
 };
 
 }  // namespace Draftel::XData
