@@ -132,7 +132,8 @@ RoundTripNumberText::RoundTripNumberText(double value) {
     }
     // Between 10^-4 and 10^15 the layout is positional, and the shortest round-trip text in fixed
     // notation has exactly the shortest digits in their places: the library lays it out directly.
-    if (const double magnitude = std::fabs(value); magnitude >= 1e-4 && magnitude < 1e15) {
+    // So it does for zero, with its sign ("0", "-0").
+    if (const double magnitude = std::fabs(value); magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e15)) {
         length_ = static_cast<std::size_t>(
             std::to_chars(text_, text_ + sizeof text_, value, std::chars_format::fixed).ptr - text_);
         return;
