@@ -76,7 +76,11 @@ ObjectType DwgObjectReader::getEntityType(std::int64_t offset) {
     if (offset < 0 || offset >= _memoryStream.Length()) {
         throw DwgException("Object record offset " + std::to_string(offset) + " lies outside the object data");
     }
-    auto crcReader = DwgStreamReaderBase::GetStreamHandler(_version, HugeMemoryStream::Clone(_memoryStream));
+    if (!_recordHeadReader) {
+        _recordHeadReader = DwgStreamReaderBase::GetStreamHandler(_version, HugeMemoryStream::Clone(_memoryStream));
+    }
+    IDwgStreamReader* const crcReader = _recordHeadReader.get();
+    // Placing the reader at a byte starts it afresh: nothing of the previous record carries over.
     crcReader->SetPosition(offset);
     const std::int32_t size = crcReader->ReadModularShort();
     if (size < 0) throw DwgException("Object record at " + std::to_string(offset) + " has a negative size");

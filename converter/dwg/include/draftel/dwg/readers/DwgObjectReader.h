@@ -357,6 +357,8 @@ private:
     std::unordered_map<std::int16_t, std::shared_ptr<Classes::DxfClass>> _classes;
     std::unordered_map<std::uint64_t, ObjectType> _readedObjects;
     HugeMemoryStream _memoryStream;
+    // Reads the size and handle-bit count in front of each record; one for all records.
+    std::unique_ptr<IDwgStreamReader> _recordHeadReader;
 
     // The current record: its bytes and its three streams (the text stream is the main stream before
     // AC1021). Bit positions are counted from the start of the record's data.
