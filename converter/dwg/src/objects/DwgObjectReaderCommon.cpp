@@ -1,3 +1,4 @@
+#include "draftel/CadObjectExtensions.h"
 #include "draftel/CadUtils.h"
 #include "draftel/Entities/Entity.h"
 #include "draftel/Exceptions/DwgException.h"
@@ -20,7 +21,7 @@ void DwgObjectReader::readCommonData(CadTemplate& cadTemplate) {
 }
 
 void DwgObjectReader::readCommonEntityData(CadEntityTemplate& cadTemplate) {
-    if (!std::dynamic_pointer_cast<Entities::Entity>(cadTemplate.CadObject())) {
+    if (!ObjectAs<Entities::Entity>(cadTemplate.CadObject().get())) {
         throw InvalidOperationException("An entity record needs an entity to read into");
     }
     readCommonData(cadTemplate);
