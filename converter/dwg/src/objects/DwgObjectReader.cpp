@@ -72,6 +72,16 @@ std::unique_ptr<IDwgStreamReader> DwgObjectReader::recordReader() const {
     return DwgStreamReaderBase::GetStreamHandler(_version, HugeMemoryStream::Clone(_record), _reader->Encoding());
 }
 
+void DwgObjectReader::startRecordReader(std::unique_ptr<IDwgStreamReader>& reader) const {
+    // The main and handle readers serve one record after another: each starts again over the new
+    // record, as a new reader would.
+    if (reader) {
+        reader->Reset(HugeMemoryStream::Clone(_record), _reader->Encoding());
+    } else {
+        reader = recordReader();
+    }
+}
+
 ObjectType DwgObjectReader::getEntityType(std::int64_t offset) {
     if (offset < 0 || offset >= _memoryStream.Length()) {
         throw DwgException("Object record offset " + std::to_string(offset) + " lies outside the object data");
@@ -96,9 +106,9 @@ ObjectType DwgObjectReader::getEntityType(std::int64_t offset) {
     }
     // The record's readers see its data and nothing beyond it.
     _record = _memoryStream.Slice(dataStart, _size);
-    _objectReader = recordReader();
+    startRecordReader(_objectReader);
     _objectInitialPos = 0;
-    _handlesReader = recordReader();
+    startRecordReader(_handlesReader);
     _ownTextReader.reset();
     _mergedReaders.reset();
 

@@ -79,6 +79,7 @@ private:
     ObjectType getEntityType(std::int64_t offset);
     void updateHandleReader();
     std::unique_ptr<IDwgStreamReader> recordReader() const;
+    void startRecordReader(std::unique_ptr<IDwgStreamReader>& reader) const;
 
     // Reads one handle from the handle stream and queues it when its object is still unread.
     std::uint64_t handleReference(std::uint64_t reference = 0);
