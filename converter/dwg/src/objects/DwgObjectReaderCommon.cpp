@@ -30,7 +30,7 @@ void DwgObjectReader::readCommonEntityData(CadEntityTemplate& cadTemplate) {
         const std::int64_t size = R2010Plus ? static_cast<std::int32_t>(_objectReader->ReadBitLongLong())
                                             : static_cast<std::int32_t>(_objectReader->ReadRawLong());
         if (size < 0) throw DwgException("Proxy graphics of " + std::to_string(size) + " bytes");
-        cadTemplate.ProxyGraphics = _objectReader->ReadBytes(size);
+        cadTemplate.ProxyGraphics = std::make_unique<std::vector<std::uint8_t>>(_objectReader->ReadBytes(size));
     }
     if (R13_14Only) updateHandleReader();
     readEntityMode(cadTemplate);
