@@ -91,7 +91,7 @@ void CadObject::afterClone(const CadObject& source) {
 
 bool CadObject::IsValid(CadFileFormat, ACadVersion, std::vector<std::string>& errors) const {
     errors.clear();
-    if (const auto* orientable = dynamic_cast<const IOrientable*>(this)) {
+    if (const auto* orientable = InterfaceOf<IOrientable>(this)) {
         if (Vexmath::Extensions::GetLength(orientable->GetNormal()) <= Vexmath::MathHelper::Epsilon) {
             errors.emplace_back("Normal vector cannot be zero.");
             return false;
