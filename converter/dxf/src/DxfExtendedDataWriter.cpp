@@ -20,9 +20,10 @@ std::string recordKindName(const ExtendedDataRecord& record) {
 
 void DxfSectionWriterBase::writeExtendedData(const ExtendedDataDictionary& data) {
     if (!Configuration.WriteXData) return;
-    for (const auto& [appId, extended] : data.Entries()) {
+    // Writing changes no extended data, so the entries are visited in place.
+    data.ForEach([this](const ExtendedDataDictionary::AppIdPtr& appId, const ExtendedData& extended) {
         // Extended data may only name an application that TABLES registers.
-        if (!IsWritableTableEntryName(appId->Name(), Version())) continue;
+        if (!IsWritableTableEntryName(appId->Name(), Version())) return;
         _writer.Write(1001, appId->Name());
         for (const auto& pointer : extended.Records) {
             const ExtendedDataRecord& record = *pointer;
@@ -53,7 +54,7 @@ void DxfSectionWriterBase::writeExtendedData(const ExtendedDataDictionary& data)
                 throw NotSupportedException("ExtendedDataRecord of type " + recordKindName(record) + " not supported.");
             }
         }
-    }
+    });
 }
 
 }  // namespace Draftel::IO::DXF

@@ -50,6 +50,11 @@ public:
 
     // Pairs of application id and data in insertion order.
     std::vector<Entry> Entries() const;
+    // Visits the pairs in insertion order without copying them; the dictionary must not change meanwhile.
+    template <typename F>
+    void ForEach(F&& visit) const {
+        if (entries_) entries_->ForEach([&](const Tables::AppId*, const Entry& entry) { visit(entry.first, entry.second); });
+    }
     const ExtendedData* Find(const AppIdPtr& appId) const;
 
     // Application name (compared without regard to case) to data.
