@@ -135,6 +135,12 @@ TEST(CodePages, ListedEncodingWithoutExtendedPages) {
     EXPECT_FALSE(TextEncoding::GetListedEncoding(CodePage::Gb2312));
 }
 
+TEST(CodePageTables, MembersAreTheEnumerationsNumbers) {
+    // The first, last and a middle member, and numbers just beside them.
+    for (const int member : {0, 37, 1251, 20127, 65001}) EXPECT_TRUE(Vexutil::Text::IsCodePageMember(member)) << member;
+    for (const int other : {-1, 1, 36, 38, 1259, 65002, 4711}) EXPECT_FALSE(Vexutil::Text::IsCodePageMember(other)) << other;
+}
+
 TEST(CodePageTables, NamesAndNumbers) {
     EXPECT_EQ(CadUtils::GetCodePage(std::string_view("ANSI_1252")), CodePage::Windows1252);
     EXPECT_EQ(CadUtils::GetCodePage(std::string_view("nothing")), CodePage::Unknown);
