@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "draftel/CadObject.h"
+#include "draftel/util/InsertionOrderedMap.h"
 
 namespace Draftel {
 
@@ -47,7 +48,8 @@ private:
         const HolderSet* Set;
         typename std::list<ReferenceHolder>::iterator At;
     };
-    using LatestMap = std::unordered_map<const CadObject*, Latest>;
+    // Filed without an allocation per owner: a drawing has tens of thousands of them.
+    using LatestMap = Vexutil::Collections::InsertionOrderedMap<const CadObject*, Latest>;
 
 public:
     // A holder taken out of its set together with its storage, so that filing it again under another
@@ -59,7 +61,6 @@ public:
     private:
         friend class CadObjectReferenceHandler;
         std::list<ReferenceHolder> holder_;
-        typename LatestMap::node_type latest_;
     };
 
     CadObjectReferenceHandler() = default;
@@ -80,11 +81,11 @@ public:
         DetachedHolder detached;
         const auto set = byKey_.find(key);
         if (set == byKey_.end()) return detached;
-        const auto latest = latestByOwner_.find(owner);
-        if (latest == latestByOwner_.end() || latest->second.Set != set->second.get()) return detached;
-        detached.holder_.splice(detached.holder_.end(), set->second->Holders, latest->second.At);
+        const Latest* latest = latestByOwner_.Find(owner);
+        if (!latest || latest->Set != set->second.get()) return detached;
+        detached.holder_.splice(detached.holder_.end(), set->second->Holders, latest->At);
         // The holder is in no set any more: removing it again under any key changes nothing.
-        detached.latest_ = latestByOwner_.extract(latest);
+        latestByOwner_.Remove(owner);
         if (set->second->Holders.empty()) byKey_.erase(set);
         return detached;
     }
@@ -101,15 +102,14 @@ public:
     const AssignAction& RefileReference(const std::string& key, const CadObject* owner, AssignAction assignTo,
                                         DetachedHolder&& reuse = DetachedHolder{}) {
         HolderSet& set = setFor(key);
-        const auto latest = latestByOwner_.find(owner);
-        if (latest != latestByOwner_.end() && latest->second.Set == &set) {
+        const Latest* latest = latestByOwner_.Find(owner);
+        if (latest && latest->Set == &set) {
             if (reuse.Empty()) {
-                reuse.holder_.splice(reuse.holder_.end(), set.Holders, latest->second.At);
-                reuse.latest_ = latestByOwner_.extract(latest);
+                reuse.holder_.splice(reuse.holder_.end(), set.Holders, latest->At);
             } else {
-                set.Holders.erase(latest->second.At);
-                latestByOwner_.erase(latest);
+                set.Holders.erase(latest->At);
             }
+            latestByOwner_.Remove(owner);
         }
         return fileHolder(set, owner, std::move(assignTo), std::move(reuse));
     }
@@ -156,22 +156,18 @@ private:
         std::weak_ptr<const CadObject> life = owner ? owner->weak_from_this() : std::weak_ptr<const CadObject>{};
         if (reuse.Empty()) {
             set.Holders.push_back(ReferenceHolder{owner, std::move(life), std::move(assignTo)});
-            latestByOwner_[owner] = Latest{&set, std::prev(set.Holders.end())};
-            return set.Holders.back().AssignTo;
-        }
-        ReferenceHolder& holder = reuse.holder_.front();
-        holder.Owner = owner;
-        holder.Life = std::move(life);
-        holder.AssignTo = std::move(assignTo);
-        set.Holders.splice(set.Holders.end(), reuse.holder_);
-        const Latest latest{&set, std::prev(set.Holders.end())};
-        if (reuse.latest_) {
-            reuse.latest_.key() = owner;
-            reuse.latest_.mapped() = latest;
-            const auto inserted = latestByOwner_.insert(std::move(reuse.latest_));
-            if (!inserted.inserted) inserted.position->second = latest;
         } else {
-            latestByOwner_[owner] = latest;
+            ReferenceHolder& holder = reuse.holder_.front();
+            holder.Owner = owner;
+            holder.Life = std::move(life);
+            holder.AssignTo = std::move(assignTo);
+            set.Holders.splice(set.Holders.end(), reuse.holder_);
+        }
+        const Latest latest{&set, std::prev(set.Holders.end())};
+        if (Latest* filed = latestByOwner_.Find(owner)) {
+            *filed = latest;
+        } else {
+            latestByOwner_.TryAdd(owner, latest);
         }
         return set.Holders.back().AssignTo;
     }
@@ -180,8 +176,8 @@ private:
     // them have no latest holder left.
     void forgetLatestIn(const HolderSet& set) {
         for (const auto& holder : set.Holders) {
-            const auto latest = latestByOwner_.find(holder.Owner);
-            if (latest != latestByOwner_.end() && latest->second.Set == &set) latestByOwner_.erase(latest);
+            const Latest* latest = latestByOwner_.Find(holder.Owner);
+            if (latest && latest->Set == &set) latestByOwner_.Remove(holder.Owner);
         }
     }
 
