@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "draftel/CadObject.h"
-#include "draftel/util/InsertionOrderedMap.h"
 
 namespace Draftel {
 
@@ -48,8 +47,7 @@ private:
         const HolderSet* Set;
         typename std::list<ReferenceHolder>::iterator At;
     };
-    // Filed without an allocation per owner: a drawing has tens of thousands of them.
-    using LatestMap = Vexutil::Collections::InsertionOrderedMap<const CadObject*, Latest>;
+    using LatestMap = std::unordered_map<const CadObject*, Latest>;
 
 public:
     // A holder taken out of its set together with its storage, so that filing it again under another
@@ -61,6 +59,7 @@ public:
     private:
         friend class CadObjectReferenceHandler;
         std::list<ReferenceHolder> holder_;
+        typename LatestMap::node_type latest_;
     };
 
     CadObjectReferenceHandler() = default;
@@ -81,11 +80,11 @@ public:
         DetachedHolder detached;
         const auto set = byKey_.find(key);
         if (set == byKey_.end()) return detached;
-        const Latest* latest = latestByOwner_.Find(owner);
-        if (!latest || latest->Set != set->second.get()) return detached;
-        detached.holder_.splice(detached.holder_.end(), set->second->Holders, latest->At);
+        const auto latest = latestByOwner_.find(owner);
+        if (latest == latestByOwner_.end() || latest->second.Set != set->second.get()) return detached;
+        detached.holder_.splice(detached.holder_.end(), set->second->Holders, latest->second.At);
         // The holder is in no set any more: removing it again under any key changes nothing.
-        latestByOwner_.Remove(owner);
+        detached.latest_ = latestByOwner_.extract(latest);
         if (set->second->Holders.empty()) byKey_.erase(set);
         return detached;
     }
@@ -102,14 +101,15 @@ public:
     const AssignAction& RefileReference(const std::string& key, const CadObject* owner, AssignAction assignTo,
                                         DetachedHolder&& reuse = DetachedHolder{}) {
         HolderSet& set = setFor(key);
-        const Latest* latest = latestByOwner_.Find(owner);
-        if (latest && latest->Set == &set) {
+        const auto latest = latestByOwner_.find(owner);
+        if (latest != latestByOwner_.end() && latest->second.Set == &set) {
             if (reuse.Empty()) {
-                reuse.holder_.splice(reuse.holder_.end(), set.Holders, latest->At);
+                reuse.holder_.splice(reuse.holder_.end(), set.Holders, latest->second.At);
+                reuse.latest_ = latestByOwner_.extract(latest);
             } else {
-                set.Holders.erase(latest->At);
+                set.Holders.erase(latest->second.At);
+                latestByOwner_.erase(latest);
             }
-            latestByOwner_.Remove(owner);
         }
         return fileHolder(set, owner, std::move(assignTo), std::move(reuse));
     }
@@ -156,18 +156,22 @@ private:
         std::weak_ptr<const CadObject> life = owner ? owner->weak_from_this() : std::weak_ptr<const CadObject>{};
         if (reuse.Empty()) {
             set.Holders.push_back(ReferenceHolder{owner, std::move(life), std::move(assignTo)});
-        } else {
-            ReferenceHolder& holder = reuse.holder_.front();
-            holder.Owner = owner;
-            holder.Life = std::move(life);
-            holder.AssignTo = std::move(assignTo);
-            set.Holders.splice(set.Holders.end(), reuse.holder_);
+            latestByOwner_[owner] = Latest{&set, std::prev(set.Holders.end())};
+            return set.Holders.back().AssignTo;
         }
+        ReferenceHolder& holder = reuse.holder_.front();
+        holder.Owner = owner;
+        holder.Life = std::move(life);
+        holder.AssignTo = std::move(assignTo);
+        set.Holders.splice(set.Holders.end(), reuse.holder_);
         const Latest latest{&set, std::prev(set.Holders.end())};
-        if (Latest* filed = latestByOwner_.Find(owner)) {
-            *filed = latest;
+        if (reuse.latest_) {
+            reuse.latest_.key() = owner;
+            reuse.latest_.mapped() = latest;
+            const auto inserted = latestByOwner_.insert(std::move(reuse.latest_));
+            if (!inserted.inserted) inserted.position->second = latest;
         } else {
-            latestByOwner_.TryAdd(owner, latest);
+            latestByOwner_[owner] = latest;
         }
         return set.Holders.back().AssignTo;
     }
@@ -176,8 +180,8 @@ private:
     // them have no latest holder left.
     void forgetLatestIn(const HolderSet& set) {
         for (const auto& holder : set.Holders) {
-            const Latest* latest = latestByOwner_.Find(holder.Owner);
-            if (latest && latest->Set == &set) latestByOwner_.Remove(holder.Owner);
+            const auto latest = latestByOwner_.find(holder.Owner);
+            if (latest != latestByOwner_.end() && latest->second.Set == &set) latestByOwner_.erase(latest);
         }
     }
 
