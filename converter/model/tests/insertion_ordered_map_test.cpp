@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +71,52 @@ TEST(InsertionOrderedMap, KeepsOrderAndReusesTheLastVacatedSlotAtEverySize) {
         EXPECT_EQ(map.Find("First"), nullptr);
         EXPECT_EQ(copy.Count(), expected.size());
     }
+}
+
+// Adds and removals in turn, many more than the index holds at once, so that removed entries'
+// places are refiled and the index is rebuilt several times: the map answers like a plain list of
+// slots that takes the most recently vacated slot first.
+TEST(InsertionOrderedMap, ChurnKeepsEveryEntryFindableAndTheSlotOrder) {
+    InsertionOrderedMap<std::uint64_t, int> map;
+    std::vector<std::optional<std::pair<std::uint64_t, int>>> slots;
+    std::vector<std::size_t> vacated;
+    std::uint64_t next = 1;
+    for (int round = 0; round < 4000; ++round) {
+        const bool remove = round % 3 == 2;
+        if (remove) {
+            // Remove a present key, chosen by the round.
+            std::size_t at = (static_cast<std::size_t>(round) * 7919) % slots.size();
+            while (!slots[at]) at = (at + 1) % slots.size();
+            ASSERT_TRUE(map.Remove(slots[at]->first));
+            slots[at].reset();
+            vacated.push_back(at);
+        } else {
+            const std::uint64_t key = next++ * 16;  // spaced like object addresses
+            ASSERT_TRUE(map.TryAdd(key, round));
+            if (!vacated.empty()) {
+                slots[vacated.back()].emplace(key, round);
+                vacated.pop_back();
+            } else {
+                slots.emplace_back(std::in_place, key, round);
+            }
+        }
+    }
+    std::vector<std::uint64_t> expected;
+    for (const auto& slot : slots) {
+        if (!slot) continue;
+        expected.push_back(slot->first);
+        ASSERT_NE(map.Find(slot->first), nullptr);
+        EXPECT_EQ(*map.Find(slot->first), slot->second);
+    }
+    std::vector<std::uint64_t> order;
+    map.ForEach([&](std::uint64_t key, int) { order.push_back(key); });
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(map.Count(), expected.size());
+    for (std::uint64_t key = 16; key < next * 16; key += 16) {
+        const bool present = std::find(expected.begin(), expected.end(), key) != expected.end();
+        EXPECT_EQ(map.Contains(key), present) << key;
+    }
+    EXPECT_FALSE(map.Contains(8));
 }
 
 }  // namespace
