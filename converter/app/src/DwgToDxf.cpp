@@ -1,11 +1,10 @@
 #include "plintor/DwgToDxf.h"
 
-#include <sstream>
-
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
 #include "draftel/Tables/Collections/LayersTable.h"
 #include "draftel/dxf/DxfWriter.h"
 #include "plintor/Baking/DrawingProxyBaker.h"
+#include "plintor/ChunkedOutput.h"
 #include "plintor/InputFile.h"
 
 namespace Plintor {
@@ -19,14 +18,16 @@ bool nothingRead(const Draftel::CadDocument& document) {
 }
 
 // The DXF text of a document just read; empty when nothing of the drawing's structure was read.
-std::string bakeAndWrite(Draftel::CadDocument& document, const WarningCallback& onWarning) {
-    if (nothingRead(document)) return "";
+// The text is put together once the document is gone, so that the two are never held at once.
+std::string bakeAndWrite(std::shared_ptr<Draftel::CadDocument> document, const WarningCallback& onWarning) {
+    if (nothingRead(*document)) return "";
     // Entities of unrecognised classes reach the output only as the plain geometry of their proxy graphics.
-    Draftel::ProxyBaking::DrawingProxyBaker::Bake(document);
+    Draftel::ProxyBaking::DrawingProxyBaker::Bake(*document);
 
-    auto stream = std::make_shared<std::ostringstream>();
-    Draftel::IO::DxfWriter::Write(stream, document, false, nullptr, DrawingCadReader::Handler(onWarning));
-    return std::move(*stream).str();
+    auto output = std::make_shared<ChunkedOutput>();
+    Draftel::IO::DxfWriter::Write(output, *document, false, nullptr, DrawingCadReader::Handler(onWarning));
+    document.reset();
+    return output->TakeText();
 }
 
 }  // namespace
@@ -42,13 +43,11 @@ std::string DwgToDxf::ExtensionOf(std::string_view path) {
 std::string DwgToDxf::Convert(const std::string& path, std::string_view extension, const WarningCallback& onWarning) {
     if (DrawingCadReader::IsDxf(extension)) return InputFile::ReadWhole(path);
 
-    const std::shared_ptr<Draftel::CadDocument> document = DrawingCadReader::ReadDwg(path, onWarning);
-    return bakeAndWrite(*document, onWarning);
+    return bakeAndWrite(DrawingCadReader::ReadDwg(path, onWarning), onWarning);
 }
 
 std::string DwgToDxf::ConvertDwg(std::shared_ptr<std::iostream> stream, const WarningCallback& onWarning) {
-    const std::shared_ptr<Draftel::CadDocument> document = DrawingCadReader::ReadDwg(std::move(stream), onWarning);
-    return bakeAndWrite(*document, onWarning);
+    return bakeAndWrite(DrawingCadReader::ReadDwg(std::move(stream), onWarning), onWarning);
 }
 
 }  // namespace Plintor

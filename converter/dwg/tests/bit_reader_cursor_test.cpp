@@ -9,6 +9,7 @@
 #include "draftel/io/dwg/streams/DwgStreamReaderAC18.h"
 #include "draftel/io/dwg/streams/DwgStreamReaderAC21.h"
 #include "draftel/io/dwg/streams/DwgStreamReaderAC24.h"
+#include "draftel/io/TextEncoding.h"
 
 namespace BitStreamHarness {
 namespace {
@@ -192,6 +193,29 @@ TEST(StringDataFlag, ZeroFlagMeansNoStringData) {
     EXPECT_EQ(r->BitShift(), 0);
     EXPECT_THROW(r->ReadBit(), EndOfStreamException);
     EXPECT_THROW(r->ReadVariableText(), EndOfStreamException);
+}
+
+// A reader started again over another record reads it as a new reader would: no partial byte, no
+// empty-string flag and no encoding of the record before.
+TEST(BitCursor, ResetStartsAgainOverTheNewStreamAsANewReader) {
+    Bytes data{0x12, 0x34, 0x00};
+    auto r = readerOver(ACadVersion::AC1021, data);
+    r->SetEncoding(Vexutil::Text::TextEncoding::Windows1252());
+    r->SetPositionByFlag(17);
+    ASSERT_TRUE(r->IsEmpty());
+    r->Reset(HugeMemoryStream(Bytes(sample)), nullptr);
+    auto fresh = readerOver(ACadVersion::AC1021, sample);
+    EXPECT_FALSE(r->IsEmpty());
+    EXPECT_EQ(r->Position(), 0);
+    EXPECT_EQ(r->Encoding()->CodePageNumber(), fresh->Encoding()->CodePageNumber());
+    EXPECT_NE(r->Encoding()->CodePageNumber(), 1252);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(r->ReadBit(), fresh->ReadBit());
+    EXPECT_EQ(r->ReadByte(), fresh->ReadByte());
+    EXPECT_EQ(r->PositionInBits(), fresh->PositionInBits());
+    // Partway into a byte, a reset drops the partial byte too.
+    r->Reset(HugeMemoryStream(Bytes{0xFF, 0x00}), nullptr);
+    EXPECT_EQ(r->BitShift(), 0);
+    EXPECT_EQ(r->ReadByte(), 0xFF);
 }
 
 TEST(StringDataFlag, SizeReachingBeforeTheStreamIsRefused) {

@@ -1,6 +1,8 @@
 #include "draftel/dxf/DxfAsciiWriter.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 
 #include "DxfValueConversion.h"
@@ -143,24 +145,29 @@ void DxfAsciiWriter::writeValue(int code, const DxfStreamValue& value) {
 
 void DxfAsciiWriter::writeLine(std::string_view line) {
     if (closed_) throw InvalidOperationException("The DXF stream is closed.");
-    buffer_.append(line.data(), line.size());
-    buffer_.append("\r\n", 2);
-    if (recordStarts_.empty() && buffer_.size() >= BufferSize) pushBuffer();
+    const std::size_t length = line.size() + 2;
+    if (buffer_.size() - used_ < length) buffer_.resize(std::max({buffer_.size() * 2, used_ + length, BufferSize * 2}));
+    char* at = buffer_.data() + used_;
+    std::memcpy(at, line.data(), line.size());
+    at[line.size()] = '\r';
+    at[line.size() + 1] = '\n';
+    used_ += length;
+    if (recordStarts_.empty() && used_ >= BufferSize) pushBuffer();
 }
 
-void DxfAsciiWriter::BeginRecord() { recordStarts_.push_back(buffer_.size()); }
+void DxfAsciiWriter::BeginRecord() { recordStarts_.push_back(used_); }
 
 void DxfAsciiWriter::EndRecord(bool keep) {
     if (recordStarts_.empty()) return;
-    if (!keep) buffer_.resize(recordStarts_.back());
+    if (!keep) used_ = recordStarts_.back();
     recordStarts_.pop_back();
-    if (recordStarts_.empty() && buffer_.size() >= BufferSize) pushBuffer();
+    if (recordStarts_.empty() && used_ >= BufferSize) pushBuffer();
 }
 
 void DxfAsciiWriter::pushBuffer() {
-    if (buffer_.empty()) return;
-    const std::vector<std::uint8_t> bytes = encoding_->Encode(buffer_);
-    buffer_.clear();
+    if (used_ == 0) return;
+    const std::vector<std::uint8_t> bytes = encoding_->Encode(std::string_view(buffer_.data(), used_));
+    used_ = 0;
     stream_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!*stream_) throw IOException("The DXF output could not be written.");
 }

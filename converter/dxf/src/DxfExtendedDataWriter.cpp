@@ -1,3 +1,6 @@
+#include <typeinfo>
+#include <unordered_map>
+
 #include "draftel/Exceptions.h"
 #include "draftel/Tables/AppId.h"
 #include "draftel/Tables/Layer.h"
@@ -16,44 +19,83 @@ std::string recordKindName(const ExtendedDataRecord& record) {
     return "Draftel.XData.ExtendedDataRecord (code " + std::to_string(static_cast<int>(record.Code())) + ")";
 }
 
+// How a record is written, by the kind of record it is.
+enum class RecordKind { Text, Control, Layer, Handle, Chunk, Point, Number, Integer16, Integer32, Unsupported };
+
+RecordKind classify(const ExtendedDataRecord& record) {
+    if (dynamic_cast<const ExtendedDataString*>(&record)) return RecordKind::Text;
+    if (dynamic_cast<const ExtendedDataControlString*>(&record)) return RecordKind::Control;
+    if (dynamic_cast<const ExtendedDataLayer*>(&record)) return RecordKind::Layer;
+    if (dynamic_cast<const ExtendedDataHandle*>(&record)) return RecordKind::Handle;
+    if (dynamic_cast<const ExtendedDataBinaryChunk*>(&record)) return RecordKind::Chunk;
+    if (dynamic_cast<const ExtendedDataPoint*>(&record)) return RecordKind::Point;
+    if (dynamic_cast<const ExtendedDataNumber*>(&record)) return RecordKind::Number;
+    if (dynamic_cast<const ExtendedDataInteger16*>(&record)) return RecordKind::Integer16;
+    if (dynamic_cast<const ExtendedDataInteger32*>(&record)) return RecordKind::Integer32;
+    return RecordKind::Unsupported;
+}
+
+// The kind is fixed by the record's most-derived type: each type is classified once, by the casts
+// above, instead of a chain of casts for every record written.
+RecordKind kindOf(const ExtendedDataRecord& record) {
+    thread_local std::unordered_map<const std::type_info*, RecordKind> kinds;
+    const auto [known, added] = kinds.try_emplace(&typeid(record), RecordKind::Unsupported);
+    if (added) known->second = classify(record);
+    return known->second;
+}
+
 }  // namespace
 
 void DxfSectionWriterBase::writeExtendedData(const ExtendedDataDictionary& data) {
     if (!Configuration.WriteXData) return;
-    for (const auto& [appId, extended] : data.Entries()) {
+    // Writing changes no extended data, so the entries are visited in place.
+    data.ForEach([this](const ExtendedDataDictionary::AppIdPtr& appId, const ExtendedData& extended) {
         // Extended data may only name an application that TABLES registers.
-        if (!IsWritableTableEntryName(appId->Name(), Version())) continue;
+        if (!IsWritableTableEntryName(appId->Name(), Version())) return;
         _writer.Write(1001, appId->Name());
         for (const auto& pointer : extended.Records) {
             const ExtendedDataRecord& record = *pointer;
             const int code = static_cast<int>(record.Code());
-            if (const auto* text = dynamic_cast<const ExtendedDataString*>(&record)) {
-                _writer.Write(code, text->Value);
-            } else if (const auto* control = dynamic_cast<const ExtendedDataControlString*>(&record)) {
-                _writer.Write(code, control->IsClosing() ? "}" : "{");
-            } else if (const auto* layer = dynamic_cast<const ExtendedDataLayer*>(&record)) {
-                // A layer reference keeps its own code and is written as the layer's name, the form
-                // readers expect under 1003; one that names no layer of the drawing falls back to "0".
-                const auto found = _document.GetCadObject<Tables::Layer>(layer->Value);
-                _writer.Write(code, found ? found->Name() : std::string(Tables::Layer::DefaultName));
-            } else if (const auto* handle = dynamic_cast<const ExtendedDataHandle*>(&record)) {
-                const bool resolves = _document.GetCadObject(handle->Value) != nullptr;
-                _writer.Write(1005, resolves ? handle->Value : std::uint64_t{0});
-            } else if (const auto* chunk = dynamic_cast<const ExtendedDataBinaryChunk*>(&record)) {
-                _writer.Write(code, chunk->Value);
-            } else if (const auto* point = dynamic_cast<const ExtendedDataPoint*>(&record)) {
-                _writer.Write(code, point->Value);
-            } else if (const auto* number = dynamic_cast<const ExtendedDataNumber*>(&record)) {
-                _writer.Write(code, number->Value);
-            } else if (const auto* short16 = dynamic_cast<const ExtendedDataInteger16*>(&record)) {
-                _writer.Write(code, short16->Value);
-            } else if (const auto* long32 = dynamic_cast<const ExtendedDataInteger32*>(&record)) {
-                _writer.Write(code, long32->Value);
-            } else {
-                throw NotSupportedException("ExtendedDataRecord of type " + recordKindName(record) + " not supported.");
+            switch (kindOf(record)) {
+                case RecordKind::Text:
+                    _writer.Write(code, static_cast<const ExtendedDataString&>(record).Value);
+                    break;
+                case RecordKind::Control:
+                    _writer.Write(code, static_cast<const ExtendedDataControlString&>(record).IsClosing() ? "}" : "{");
+                    break;
+                case RecordKind::Layer: {
+                    // A layer reference keeps its own code and is written as the layer's name, the form
+                    // readers expect under 1003; one that names no layer of the drawing falls back to "0".
+                    const auto found = _document.GetCadObject<Tables::Layer>(static_cast<const ExtendedDataLayer&>(record).Value);
+                    _writer.Write(code, found ? found->Name() : std::string(Tables::Layer::DefaultName));
+                    break;
+                }
+                case RecordKind::Handle: {
+                    const std::uint64_t handle = static_cast<const ExtendedDataHandle&>(record).Value;
+                    const bool resolves = _document.GetCadObject(handle) != nullptr;
+                    _writer.Write(1005, resolves ? handle : std::uint64_t{0});
+                    break;
+                }
+                case RecordKind::Chunk:
+                    _writer.Write(code, static_cast<const ExtendedDataBinaryChunk&>(record).Value);
+                    break;
+                case RecordKind::Point:
+                    _writer.Write(code, static_cast<const ExtendedDataPoint&>(record).Value);
+                    break;
+                case RecordKind::Number:
+                    _writer.Write(code, static_cast<const ExtendedDataNumber&>(record).Value);
+                    break;
+                case RecordKind::Integer16:
+                    _writer.Write(code, static_cast<const ExtendedDataInteger16&>(record).Value);
+                    break;
+                case RecordKind::Integer32:
+                    _writer.Write(code, static_cast<const ExtendedDataInteger32&>(record).Value);
+                    break;
+                case RecordKind::Unsupported:
+                    throw NotSupportedException("ExtendedDataRecord of type " + recordKindName(record) + " not supported.");
             }
         }
-    }
+    });
 }
 
 }  // namespace Draftel::IO::DXF

@@ -10,7 +10,13 @@ namespace Draftel::IO {
 
 namespace {
 
-bool textNeedsDxfEscape(const std::string& text) { return text.find_first_of("^\n\r\t") != std::string::npos; }
+bool textNeedsDxfEscape(const std::string& text) {
+    // One pass over the text: every value written is asked, and most are short names.
+    for (const char c : text) {
+        if (c == '^' || c == '\n' || c == '\r' || c == '\t') return true;
+    }
+    return false;
+}
 
 bool isChunkCode(int code) {
     const GroupCodeValueType kind = GroupCodeValue::TransformValue(code);

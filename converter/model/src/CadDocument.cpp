@@ -126,7 +126,7 @@ void CadDocument::UpdateDxfClasses(bool reset) {
         for (const auto& record : classes_.Values()) record->InstanceCount = 0;
     }
     objects_.ForEach([this](std::uint64_t, const MapEntry& entry) {
-        if (const auto* defined = dynamic_cast<const Classes::IDxfClassDefined*>(entry.Object.get())) {
+        if (const auto* defined = InterfaceOf<Classes::IDxfClassDefined>(entry.Object.get())) {
             classes_.IncreaseInstanceCount(defined->GetDxfClass());
         }
     });

@@ -26,24 +26,29 @@ CadObject::~CadObject() {
 
 std::vector<std::shared_ptr<CadObject>> CadObject::Reactors() const {
     std::vector<std::shared_ptr<CadObject>> out;
-    for (const auto& reactor : reactors_) {
+    if (!reactors_) return out;
+    for (const auto& reactor : *reactors_) {
         if (auto alive = reactor.lock()) out.push_back(std::move(alive));
     }
     return out;
 }
 
 void CadObject::AddReactor(const std::shared_ptr<CadObject>& reactor) {
-    if (reactor) reactors_.push_back(reactor);
+    if (!reactor) return;
+    if (!reactors_) reactors_ = std::make_unique<std::vector<std::weak_ptr<CadObject>>>();
+    reactors_->push_back(reactor);
 }
 
 void CadObject::RemoveReactor(const CadObject* reactor) {
-    const auto found = std::find_if(reactors_.begin(), reactors_.end(),
+    if (!reactors_) return;
+    const auto found = std::find_if(reactors_->begin(), reactors_->end(),
                                     [&](const std::weak_ptr<CadObject>& r) { return r.lock().get() == reactor; });
-    if (found != reactors_.end()) reactors_.erase(found);
+    if (found != reactors_->end()) reactors_->erase(found);
 }
 
 void CadObject::CleanReactors() {
-    std::erase_if(reactors_, [&](const std::weak_ptr<CadObject>& r) {
+    if (!reactors_) return;
+    std::erase_if(*reactors_, [&](const std::weak_ptr<CadObject>& r) {
         const auto alive = r.lock();
         return !alive || alive->Document() != document_;
     });
@@ -86,7 +91,7 @@ void CadObject::afterClone(const CadObject& source) {
 
 bool CadObject::IsValid(CadFileFormat, ACadVersion, std::vector<std::string>& errors) const {
     errors.clear();
-    if (const auto* orientable = dynamic_cast<const IOrientable*>(this)) {
+    if (const auto* orientable = InterfaceOf<IOrientable>(this)) {
         if (Vexmath::Extensions::GetLength(orientable->GetNormal()) <= Vexmath::MathHelper::Epsilon) {
             errors.emplace_back("Normal vector cannot be zero.");
             return false;
@@ -114,7 +119,7 @@ void CadObject::UnassignDocument() {
         extendedData_.Clear();
         for (const auto& [appId, data] : entries) extendedData_.Add(CloneTyped(*appId), data);
     }
-    reactors_.clear();
+    reactors_.reset();
 }
 
 std::string CadObject::ToString() const { return ObjectName() + ":" + std::to_string(handle_); }

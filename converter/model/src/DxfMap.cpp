@@ -17,7 +17,9 @@ void ThrowValueMismatch(const char* wanted) {
 
 namespace GroupCodeValue {
 
-GroupCodeValueType TransformValue(int c) {
+namespace {
+
+GroupCodeValueType classify(int c) {
     using T = GroupCodeValueType;
     const auto in = [c](int low, int high) { return c >= low && c <= high; };
     if (c < 0) return T::None;
@@ -42,6 +44,27 @@ GroupCodeValueType TransformValue(int c) {
     if (in(1060, 1070)) return T::ExtendedDataInt16;
     if (c == 1071) return T::ExtendedDataInt32;
     return T::None;
+}
+
+// Every code up to the last extended-data code, classified once: the writer asks for each value.
+class CodeKinds {
+public:
+    static constexpr int Count = 1072;
+    CodeKinds() {
+        for (int code = 0; code < Count; ++code) kinds_[static_cast<std::size_t>(code)] = classify(code);
+    }
+    GroupCodeValueType Of(int code) const { return kinds_[static_cast<std::size_t>(code)]; }
+
+private:
+    GroupCodeValueType kinds_[Count];
+};
+
+}  // namespace
+
+GroupCodeValueType TransformValue(int c) {
+    static const CodeKinds kinds;
+    if (c >= 0 && c < CodeKinds::Count) return kinds.Of(c);
+    return classify(c);
 }
 
 }  // namespace GroupCodeValue

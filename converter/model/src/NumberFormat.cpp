@@ -130,6 +130,14 @@ RoundTripNumberText::RoundTripNumberText(double value) {
             std::to_chars(text_, text_ + sizeof text_, static_cast<long long>(value)).ptr - text_);
         return;
     }
+    // Between 10^-4 and 10^15 the layout is positional, and the shortest round-trip text in fixed
+    // notation has exactly the shortest digits in their places: the library lays it out directly.
+    // So it does for zero, with its sign ("0", "-0").
+    if (const double magnitude = std::fabs(value); magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e15)) {
+        length_ = static_cast<std::size_t>(
+            std::to_chars(text_, text_ + sizeof text_, value, std::chars_format::fixed).ptr - text_);
+        return;
+    }
     NumberTextBuffer out(text_, sizeof text_);
     if (std::isnan(value)) {
         out.Append("NaN");

@@ -73,6 +73,11 @@ TEST(CodePages, UndecodableBytesBecomeReplacementCharacter) {
     EXPECT_EQ(gbk->Decode(bytesOf({0x41, 0xC4})), "A\uFFFD");
     const auto utf8 = TextEncoding::GetPlatformEncoding(65001);
     EXPECT_EQ(utf8->Decode(bytesOf({0x61, 0xC3, 0x28, 0xFF})), "a\uFFFD(\uFFFD");
+    // Texts of ASCII bytes alone, control characters and NUL included, come out as they are; one
+    // byte above 0x7F at the end still takes the decoding road.
+    EXPECT_EQ(utf8->Decode(bytesOf({0x41, 0x00, 0x0A, 0x7F})), std::string("A\0\n\x7F", 4));
+    EXPECT_EQ(utf8->Decode(bytesOf({0x41, 0x42, 0x80})), "AB\uFFFD");
+    EXPECT_EQ(utf8->Decode(bytesOf({})), "");
     const auto utf16 = TextEncoding::GetPlatformEncoding(1200);
     EXPECT_EQ(utf16->Decode(bytesOf({0x3D, 0xD8, 0x41, 0x00})), "\uFFFDA");
     EXPECT_EQ(utf16->Decode(bytesOf({0x3D, 0xD8, 0x00, 0xDE})), "\U0001F600");
@@ -128,6 +133,12 @@ TEST(CodePages, ListedEncodingWithoutExtendedPages) {
     EXPECT_EQ(TextEncoding::GetListedEncoding(static_cast<CodePage>(4711))->CodePageNumber(), 65001);
     EXPECT_FALSE(TextEncoding::GetListedEncoding(CodePage::Ibm037));
     EXPECT_FALSE(TextEncoding::GetListedEncoding(CodePage::Gb2312));
+}
+
+TEST(CodePageTables, MembersAreTheEnumerationsNumbers) {
+    // The first, last and a middle member, and numbers just beside them.
+    for (const int member : {0, 37, 1251, 20127, 65001}) EXPECT_TRUE(Vexutil::Text::IsCodePageMember(member)) << member;
+    for (const int other : {-1, 1, 36, 38, 1259, 65002, 4711}) EXPECT_FALSE(Vexutil::Text::IsCodePageMember(other)) << other;
 }
 
 TEST(CodePageTables, NamesAndNumbers) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "TestObjects.h"
 #include "TestSupport.h"
+#include "draftel/CadObjectExtensions.h"
+#include "draftel/IOrientable.h"
 #include "draftel/Classes/DxfClass.h"
 #include "draftel/INamedCadObject.h"
 #include "draftel/Objects/DictionaryVariable.h"
@@ -70,6 +74,26 @@ TEST(ReflectionHelpers, HasInterface) {
     static_assert(!HasInterface<Draftel::Tables::Layer, Draftel::Classes::IDxfClassDefined>());
     static_assert(HasInterface<Draftel::Tables::Layer, Draftel::INamedCadObject>());
     SUCCEED();
+}
+
+// The cached answer is dynamic_cast's for every type, asked repeatedly and in any order, through
+// a base pointer as well as through the object's own.
+TEST(ReflectionHelpers, InterfaceOfAnswersAsTheRunTimeCast) {
+    using Draftel::InterfaceOf;
+    const auto oriented = std::make_shared<TestObjects::Oriented>();
+    const auto marker = std::make_shared<TestObjects::Marker>();
+    const auto variable = std::make_shared<Draftel::Objects::DictionaryVariable>();
+    const Draftel::CadObject* objects[] = {marker.get(), oriented.get(), variable.get(), oriented.get(), marker.get()};
+    for (int round = 0; round < 2; ++round) {
+        for (const Draftel::CadObject* object : objects) {
+            EXPECT_EQ(InterfaceOf<Draftel::IOrientable>(object), dynamic_cast<const Draftel::IOrientable*>(object));
+            EXPECT_EQ(InterfaceOf<Draftel::Classes::IDxfClassDefined>(object),
+                      dynamic_cast<const Draftel::Classes::IDxfClassDefined*>(object));
+        }
+    }
+    EXPECT_NE(InterfaceOf<Draftel::IOrientable>(oriented.get()), nullptr);
+    EXPECT_EQ(InterfaceOf<Draftel::IOrientable>(marker.get()), nullptr);
+    EXPECT_EQ(InterfaceOf<Draftel::IOrientable>(static_cast<const Draftel::CadObject*>(nullptr)), nullptr);
 }
 
 }  // namespace

@@ -134,4 +134,35 @@ TEST_F(ReferenceRegister, ADetachedHolderFiledAgainAnswersOnlyUnderItsNewKey) {
     EXPECT_EQ(handed.size(), 3u);
 }
 
+TEST_F(ReferenceRegister, RefilingMovesTheOwnersLatestHolderToTheEndWithItsNewAction) {
+    add("A", first, "first");
+    add("A", second, "second");
+    references.RefileReference("A", &first, [this](const std::shared_ptr<Layer>& value) { handed.emplace_back("refiled", value); });
+    EXPECT_EQ(references.CountFor("A"), 2u);
+    // Under another key the holder under A is not the one refiled: it stays, and a new one is filed.
+    references.RefileReference("B", &second, [this](const std::shared_ptr<Layer>& value) { handed.emplace_back("b", value); });
+    EXPECT_EQ(references.CountFor("A"), 2u);
+    EXPECT_EQ(references.CountFor("B"), 1u);
+    references.RemoveReference("A", std::make_shared<Layer>("0"));
+    EXPECT_EQ(handedTags(), (std::vector<std::string>{"second", "refiled"}));
+    // Refiling in the storage of a detached holder leaves one holder for the owner.
+    add("C", first, "c");
+    auto detached = references.DetachReference("B", &second);
+    references.RefileReference("C", &first, [this](const std::shared_ptr<Layer>& value) { handed.emplace_back("c again", value); },
+                               std::move(detached));
+    EXPECT_EQ(references.CountFor("B"), 0u);
+    EXPECT_EQ(references.CountFor("C"), 1u);
+    references.RemoveReference("C", std::make_shared<Layer>("0"));
+    EXPECT_EQ(handedTags(), (std::vector<std::string>{"second", "refiled", "c again"}));
+}
+
+TEST_F(ReferenceRegister, AnOwnerThatIsGoneIsHandedNothing) {
+    auto shared = std::make_shared<TestObjects::Marker>();
+    add("A", *shared, "gone");
+    add("A", first, "on the stack");
+    shared.reset();
+    references.RemoveReference("A", std::make_shared<Layer>("0"));
+    EXPECT_EQ(handedTags(), (std::vector<std::string>{"on the stack"}));
+}
+
 }  // namespace

@@ -72,11 +72,25 @@ std::unique_ptr<IDwgStreamReader> DwgObjectReader::recordReader() const {
     return DwgStreamReaderBase::GetStreamHandler(_version, HugeMemoryStream::Clone(_record), _reader->Encoding());
 }
 
+void DwgObjectReader::startRecordReader(std::unique_ptr<IDwgStreamReader>& reader) const {
+    // The main and handle readers serve one record after another: each starts again over the new
+    // record, as a new reader would.
+    if (reader) {
+        reader->Reset(HugeMemoryStream::Clone(_record), _reader->Encoding());
+    } else {
+        reader = recordReader();
+    }
+}
+
 ObjectType DwgObjectReader::getEntityType(std::int64_t offset) {
     if (offset < 0 || offset >= _memoryStream.Length()) {
         throw DwgException("Object record offset " + std::to_string(offset) + " lies outside the object data");
     }
-    auto crcReader = DwgStreamReaderBase::GetStreamHandler(_version, HugeMemoryStream::Clone(_memoryStream));
+    if (!_recordHeadReader) {
+        _recordHeadReader = DwgStreamReaderBase::GetStreamHandler(_version, HugeMemoryStream::Clone(_memoryStream));
+    }
+    IDwgStreamReader* const crcReader = _recordHeadReader.get();
+    // Placing the reader at a byte starts it afresh: nothing of the previous record carries over.
     crcReader->SetPosition(offset);
     const std::int32_t size = crcReader->ReadModularShort();
     if (size < 0) throw DwgException("Object record at " + std::to_string(offset) + " has a negative size");
@@ -92,9 +106,9 @@ ObjectType DwgObjectReader::getEntityType(std::int64_t offset) {
     }
     // The record's readers see its data and nothing beyond it.
     _record = _memoryStream.Slice(dataStart, _size);
-    _objectReader = recordReader();
+    startRecordReader(_objectReader);
     _objectInitialPos = 0;
-    _handlesReader = recordReader();
+    startRecordReader(_handlesReader);
     _ownTextReader.reset();
     _mergedReaders.reset();
 

@@ -1,3 +1,4 @@
+#include "draftel/CadObjectExtensions.h"
 #include "draftel/CadUtils.h"
 #include "draftel/Entities/Entity.h"
 #include "draftel/Exceptions/DwgException.h"
@@ -20,7 +21,7 @@ void DwgObjectReader::readCommonData(CadTemplate& cadTemplate) {
 }
 
 void DwgObjectReader::readCommonEntityData(CadEntityTemplate& cadTemplate) {
-    if (!std::dynamic_pointer_cast<Entities::Entity>(cadTemplate.CadObject())) {
+    if (!ObjectAs<Entities::Entity>(cadTemplate.CadObject().get())) {
         throw InvalidOperationException("An entity record needs an entity to read into");
     }
     readCommonData(cadTemplate);
@@ -29,7 +30,7 @@ void DwgObjectReader::readCommonEntityData(CadEntityTemplate& cadTemplate) {
         const std::int64_t size = R2010Plus ? static_cast<std::int32_t>(_objectReader->ReadBitLongLong())
                                             : static_cast<std::int32_t>(_objectReader->ReadRawLong());
         if (size < 0) throw DwgException("Proxy graphics of " + std::to_string(size) + " bytes");
-        cadTemplate.ProxyGraphics = _objectReader->ReadBytes(size);
+        cadTemplate.ProxyGraphics = std::make_unique<std::vector<std::uint8_t>>(_objectReader->ReadBytes(size));
     }
     if (R13_14Only) updateHandleReader();
     readEntityMode(cadTemplate);

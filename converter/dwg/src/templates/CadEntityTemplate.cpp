@@ -21,7 +21,7 @@ void CadEntityTemplate::build(CadDocumentBuilder& builder) {
         LineTypeName = names[*LtypeFlags];
     }
     std::shared_ptr<Tables::LineType> lineType;
-    if (getTableReference(builder, LineTypeHandle, LineTypeName.value_or(""), lineType)) entity->SetLineType(lineType);
+    if (getTableReference(builder, LineTypeHandle, std::string(LineTypeName), lineType)) entity->SetLineType(lineType);
 
     std::shared_ptr<Objects::BookColor> bookColor;
     if (builder.TryGetCadObject(ColorHandle, bookColor)) entity->BookColor = bookColor;
@@ -44,7 +44,8 @@ CadObjectData CadEntityTemplate::GetObjectData() const {
     entityData.LineTypeScale = entity->LineTypeScale;
     entityData.LineWeight = entity->LineWeight;
     entityData.Layer = {LayerHandle, std::nullopt};
-    entityData.LineType = {LineTypeHandle, LineTypeName};
+    entityData.LineType = {LineTypeHandle, LineTypeName.empty() ? std::nullopt
+                                                                : std::optional<std::string>(LineTypeName)};
     entityData.BookColor = {ColorHandle, std::nullopt};
     data.EntityData = entityData;
     return data;

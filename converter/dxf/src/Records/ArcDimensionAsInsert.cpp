@@ -1,5 +1,6 @@
 // Before R2000 a DXF file has no arc-dimension record: an arc dimension goes there as a plain insert of
 // its anonymous block, which holds everything it draws, under the dimension's own handle.
+#include "draftel/CadObjectExtensions.h"
 #include "draftel/Entities/DimensionKinds.h"
 #include "draftel/Entities/TableEntity.h"
 #include "draftel/Tables/BlockRecord.h"
@@ -17,7 +18,7 @@ bool hasNoArcDimensionRecord(const DxfSectionWriterBase& section, const Entities
 std::string EntityRecordName(const DxfSectionWriterBase& section, const Entities::Entity& entity) {
     // No version of the format has a table record here: a table goes as the insert of its
     // anonymous block, which draws its lines and texts.
-    if (dynamic_cast<const Entities::TableEntity*>(&entity)) return "INSERT";
+    if (ObjectAs<Entities::TableEntity>(&entity)) return "INSERT";
     return hasNoArcDimensionRecord(section, entity) ? std::string("INSERT") : entity.ObjectName();
 }
 

@@ -84,7 +84,8 @@ private:
     IHandledCadObject* owner_ = nullptr;
     CadDocument* document_ = nullptr;
     XData::ExtendedDataDictionary extendedData_;
-    std::vector<std::weak_ptr<CadObject>> reactors_;
+    // Made with the first reactor: most objects have none.
+    std::unique_ptr<std::vector<std::weak_ptr<CadObject>>> reactors_;
     std::shared_ptr<Objects::CadDictionary> xdictionary_;
 
     friend class CadDocument;

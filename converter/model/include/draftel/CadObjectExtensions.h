@@ -3,6 +3,8 @@
 #include <cassert>
 #include <memory>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "draftel/ACadVersion.h"
 #include "draftel/CadObject.h"
@@ -40,6 +42,18 @@ template <typename T>
 std::shared_ptr<T> ObjectAs(const std::shared_ptr<CadObject>& object) {
     T* found = ObjectAs<T>(object.get());
     return found ? std::shared_ptr<T>(object, found) : nullptr;
+}
+
+// The object as the interface I, or null: the answer of dynamic_cast. Whether a class implements an
+// interface is fixed by its most-derived type, so each type pays one run-time cast to learn that it
+// does not; the writer asks for every object, and a failed cross-cast costs hundreds of instructions.
+template <typename I>
+const I* InterfaceOf(const CadObject* object) {
+    if (!object) return nullptr;
+    thread_local std::unordered_map<const std::type_info*, bool> implements;
+    const auto [known, added] = implements.try_emplace(&typeid(*object), false);
+    if (added) known->second = dynamic_cast<const I*>(object) != nullptr;
+    return known->second ? dynamic_cast<const I*>(object) : nullptr;
 }
 
 // Name rules of the DXF format: not empty, at most 31 characters up to AC1015 and 255 after, no

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace Draftel {
+#include "draftel/CadObject.h"
 
-class CadObject;
+namespace Draftel {
 
 // The register through which a table or named collection knows which objects refer to its entries
 // by name, so that it can re-point them. Keys compare exactly; one latest holder per owner.
@@ -27,7 +27,16 @@ public:
 
     struct ReferenceHolder {
         const CadObject* Owner;
+        // The owner's life when it is held by a shared pointer: a holder whose owner is gone is
+        // handed nothing. An owner that no shared pointer holds is taken to live as long as its holder.
+        std::weak_ptr<const CadObject> Life;
         AssignAction AssignTo;
+
+        bool OwnerGone() const {
+            static const std::weak_ptr<const CadObject> none;
+            // An expired pointer still shares its owner's control block; one that never had an owner shares none.
+            return Life.expired() && (Life.owner_before(none) || none.owner_before(Life));
+        }
     };
 
 private:
@@ -60,11 +69,7 @@ public:
 
     // Returns the action as the register keeps it.
     const AssignAction& AddReference(const std::string& key, const CadObject* owner, AssignAction assignTo) {
-        auto& set = byKey_[key];
-        if (!set) set = std::make_unique<HolderSet>();
-        set->Holders.push_back(ReferenceHolder{owner, std::move(assignTo)});
-        latestByOwner_[owner] = Latest{set.get(), std::prev(set->Holders.end())};
-        return set->Holders.back().AssignTo;
+        return AddReference(key, owner, std::move(assignTo), DetachedHolder{});
     }
 
     void RemoveReference(const std::string& key, const CadObject* owner) { DetachReference(key, owner); }
@@ -87,19 +92,26 @@ public:
     // AddReference, filing the new holder in the storage of a detached one when there is one.
     const AssignAction& AddReference(const std::string& key, const CadObject* owner, AssignAction assignTo,
                                      DetachedHolder&& reuse) {
-        if (reuse.Empty()) return AddReference(key, owner, std::move(assignTo));
-        auto& set = byKey_[key];
-        if (!set) set = std::make_unique<HolderSet>();
-        ReferenceHolder& holder = reuse.holder_.front();
-        holder.Owner = owner;
-        holder.AssignTo = std::move(assignTo);
-        set->Holders.splice(set->Holders.end(), reuse.holder_);
-        const Latest latest{set.get(), std::prev(set->Holders.end())};
-        reuse.latest_.key() = owner;
-        reuse.latest_.mapped() = latest;
-        const auto inserted = latestByOwner_.insert(std::move(reuse.latest_));
-        if (!inserted.inserted) inserted.position->second = latest;
-        return set->Holders.back().AssignTo;
+        return fileHolder(setFor(key), owner, std::move(assignTo), std::move(reuse));
+    }
+
+    // RemoveReference(key, owner) followed by AddReference(key, owner, assignTo, reuse), finding the
+    // key's set once: the owner's latest holder under that key, when it is there, moves to the end of
+    // the set with the new action.
+    const AssignAction& RefileReference(const std::string& key, const CadObject* owner, AssignAction assignTo,
+                                        DetachedHolder&& reuse = DetachedHolder{}) {
+        HolderSet& set = setFor(key);
+        const auto latest = latestByOwner_.find(owner);
+        if (latest != latestByOwner_.end() && latest->second.Set == &set) {
+            if (reuse.Empty()) {
+                reuse.holder_.splice(reuse.holder_.end(), set.Holders, latest->second.At);
+                reuse.latest_ = latestByOwner_.extract(latest);
+            } else {
+                set.Holders.erase(latest->second.At);
+                latestByOwner_.erase(latest);
+            }
+        }
+        return fileHolder(set, owner, std::move(assignTo), std::move(reuse));
     }
 
     // Drops the key and hands value to every holder that was registered under it.
@@ -109,7 +121,9 @@ public:
         std::unique_ptr<HolderSet> dropped = std::move(set->second);
         byKey_.erase(set);
         forgetLatestIn(*dropped);
-        for (const auto& holder : dropped->Holders) holder.AssignTo(value);
+        for (const auto& holder : dropped->Holders) {
+            if (!holder.OwnerGone()) holder.AssignTo(value);
+        }
     }
 
     // Moves the holders of oldKey to newKey (replacing any there).
@@ -129,6 +143,39 @@ public:
     }
 
 private:
+    HolderSet& setFor(const std::string& key) {
+        auto& set = byKey_[key];
+        if (!set) set = std::make_unique<HolderSet>();
+        return *set;
+    }
+
+    // Files a holder for owner at the end of set, in the storage of a detached one when there is one,
+    // and makes it the owner's latest.
+    const AssignAction& fileHolder(HolderSet& set, const CadObject* owner, AssignAction assignTo,
+                                   DetachedHolder&& reuse) {
+        std::weak_ptr<const CadObject> life = owner ? owner->weak_from_this() : std::weak_ptr<const CadObject>{};
+        if (reuse.Empty()) {
+            set.Holders.push_back(ReferenceHolder{owner, std::move(life), std::move(assignTo)});
+            latestByOwner_[owner] = Latest{&set, std::prev(set.Holders.end())};
+            return set.Holders.back().AssignTo;
+        }
+        ReferenceHolder& holder = reuse.holder_.front();
+        holder.Owner = owner;
+        holder.Life = std::move(life);
+        holder.AssignTo = std::move(assignTo);
+        set.Holders.splice(set.Holders.end(), reuse.holder_);
+        const Latest latest{&set, std::prev(set.Holders.end())};
+        if (reuse.latest_) {
+            reuse.latest_.key() = owner;
+            reuse.latest_.mapped() = latest;
+            const auto inserted = latestByOwner_.insert(std::move(reuse.latest_));
+            if (!inserted.inserted) inserted.position->second = latest;
+        } else {
+            latestByOwner_[owner] = latest;
+        }
+        return set.Holders.back().AssignTo;
+    }
+
     // A set that goes takes its holders out of every set: owners whose latest holder was among
     // them have no latest holder left.
     void forgetLatestIn(const HolderSet& set) {

@@ -83,13 +83,11 @@ private:
         return lazyDefault_.Make ? std::string(lazyDefault_.Name) : std::string();
     }
 
-    typename Container::AssignAction assignAction(CadObject& owner) {
-        std::weak_ptr<CadObject> weakOwner = owner.weak_from_this();
+    // The holder lives inside its object, and the register hands nothing to an object that is gone.
+    // Capturing only the holder keeps the action within std::function's own storage.
+    typename Container::AssignAction assignAction(CadObject&) {
         NamedReference* self = this;
-        return [weakOwner, self](const std::shared_ptr<TEntry>& entry) {
-            // The holder lives inside its object: alive exactly while the object is.
-            if (weakOwner.lock()) self->value_ = entry;
-        };
+        return [self](const std::shared_ptr<TEntry>& entry) { self->value_ = entry; };
     }
 
     ContainerOf containerOf_;

@@ -33,7 +33,7 @@ void Entity::SetLineType(std::shared_ptr<Tables::LineType> value) {
 }
 
 Entity::ProxyGeometryList& Entity::ProxyGeometries() {
-    if (!proxyGeometries_) proxyGeometries_.emplace();
+    if (!proxyGeometries_) proxyGeometries_ = std::make_unique<ProxyGeometryList>();
     return *proxyGeometries_;
 }
 
@@ -59,7 +59,7 @@ void Entity::afterClone(const CadObject& source) {
     SetLayer(CloneTyped(*entity.Layer()));
     SetLineType(CloneTyped(*entity.LineType()));
     if (entity.proxyGeometries_) {
-        proxyGeometries_.emplace();
+        proxyGeometries_ = std::make_unique<ProxyGeometryList>();
         for (const auto& primitive : *entity.proxyGeometries_) proxyGeometries_->push_back(primitive->Clone());
     }
 }

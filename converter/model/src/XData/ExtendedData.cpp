@@ -31,13 +31,16 @@ void ExtendedDataDictionary::Add(AppIdPtr appId, ExtendedData data) {
         }
     }
     const Tables::AppId* key = appId.get();
-    if (!entries_.TryAdd(key, Entry{appId, std::move(data)})) throw DuplicateKeyException(appId->ToString());
+    if (!entries_) entries_ = std::make_unique<Entries_>();
+    if (!entries_->TryAdd(key, Entry{appId, std::move(data)})) throw DuplicateKeyException(appId->ToString());
 }
 
-std::vector<ExtendedDataDictionary::Entry> ExtendedDataDictionary::Entries() const { return entries_.Values(); }
+std::vector<ExtendedDataDictionary::Entry> ExtendedDataDictionary::Entries() const {
+    return entries_ ? entries_->Values() : std::vector<Entry>{};
+}
 
 const ExtendedData* ExtendedDataDictionary::Find(const AppIdPtr& appId) const {
-    const Entry* entry = entries_.Find(appId.get());
+    const Entry* entry = entries_ ? entries_->Find(appId.get()) : nullptr;
     return entry ? &entry->second : nullptr;
 }
 
@@ -45,7 +48,8 @@ std::unordered_map<std::string, ExtendedData, Vexutil::Text::CaseInsensitiveHash
 ExtendedDataDictionary::GetExtendedDataByName() const {
     std::unordered_map<std::string, ExtendedData, Vexutil::Text::CaseInsensitiveHash, Vexutil::Text::CaseInsensitiveEqual>
         byName;
-    entries_.ForEach([&](const Tables::AppId*, const Entry& entry) { byName.emplace(entry.first->Name(), entry.second); });
+    if (!entries_) return byName;
+    entries_->ForEach([&](const Tables::AppId*, const Entry& entry) { byName.emplace(entry.first->Name(), entry.second); });
     return byName;
 }
 

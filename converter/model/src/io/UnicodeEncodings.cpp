@@ -1,11 +1,15 @@
 #include "draftel/io/UnicodeEncodings.h"
 
+#include <algorithm>
+
 #include "draftel/io/Utf8.h"
 
 namespace Vexutil::Text {
 
 std::string Utf8Encoding::Decode(std::span<const std::uint8_t> bytes) const {
     const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // ASCII bytes are their own UTF-8: most texts of a drawing are taken as they are.
+    if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte < 0x80; })) return std::string(raw);
     std::string text;
     text.reserve(raw.size());
     std::size_t position = 0;

@@ -44,9 +44,11 @@ private:
 
     std::shared_ptr<std::ostream> stream_;
     Vexutil::Text::EncodingPtr encoding_;
-    std::string buffer_;
-    // Where the open record begins in the buffer; the buffer is not passed on while one is open.
-    // Where each open record starts in the buffer, innermost last.
+    // The lines not yet passed on: the first used_ bytes of the storage, which only grows.
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+    // Where each open record starts in the buffer, innermost last; the buffer is not passed on while
+    // one is open.
     std::vector<std::size_t> recordStarts_;
     bool closed_ = false;
 };

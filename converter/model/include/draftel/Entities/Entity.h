@@ -72,7 +72,8 @@ protected:
 private:
     NamedReference<Tables::Layer> layer_;
     NamedReference<Tables::LineType> lineType_;
-    std::optional<ProxyGeometryList> proxyGeometries_;
+    // Made on first access: most entities have no proxy graphics.
+    std::unique_ptr<ProxyGeometryList> proxyGeometries_;
 };
 
 }  // namespace Draftel::Entities

@@ -43,13 +43,18 @@ public:
     // Outside a document the data is stored under the given id (a duplicate id is refused). Inside one
     // it is stored under the document's application id of the same name, which is added when missing.
     void Add(AppIdPtr appId, ExtendedData data);
-    void Clear() { entries_.Clear(); }
-    bool ContainsKey(const AppIdPtr& appId) const { return entries_.Contains(appId.get()); }
-    std::size_t Count() const { return entries_.Count(); }
-    bool Empty() const { return entries_.Empty(); }
+    void Clear() { entries_.reset(); }
+    bool ContainsKey(const AppIdPtr& appId) const { return entries_ && entries_->Contains(appId.get()); }
+    std::size_t Count() const { return entries_ ? entries_->Count() : 0; }
+    bool Empty() const { return !entries_ || entries_->Empty(); }
 
     // Pairs of application id and data in insertion order.
     std::vector<Entry> Entries() const;
+    // Visits the pairs in insertion order without copying them; the dictionary must not change meanwhile.
+    template <typename F>
+    void ForEach(F&& visit) const {
+        if (entries_) entries_->ForEach([&](const Tables::AppId*, const Entry& entry) { visit(entry.first, entry.second); });
+    }
     const ExtendedData* Find(const AppIdPtr& appId) const;
 
     // Application name (compared without regard to case) to data.
@@ -57,8 +62,11 @@ public:
     GetExtendedDataByName() const;
 
 private:
+    using Entries_ = Vexutil::Collections::InsertionOrderedMap<const Tables::AppId*, Entry>;
+
     CadObject& owner_;
-    Vexutil::Collections::InsertionOrderedMap<const Tables::AppId*, Entry> entries_;
+    // Made with the first entry: every object has a dictionary, and few have extended data.
+    std::unique_ptr<Entries_> entries_;
 };
 
 }  // namespace Draftel::XData

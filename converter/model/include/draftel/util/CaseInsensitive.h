@@ -15,7 +15,10 @@ struct CaseInsensitiveHash {
 };
 
 struct CaseInsensitiveEqual {
-    bool operator()(const std::string& a, const std::string& b) const { return EqualsIgnoreCase(a, b); }
+    // Texts of different lengths never match: most comparisons end here, without a call.
+    bool operator()(const std::string& a, const std::string& b) const {
+        return a.size() == b.size() && EqualsIgnoreCase(a, b);
+    }
 };
 
 }  // namespace Vexutil::Text

@@ -79,6 +79,7 @@ private:
     ObjectType getEntityType(std::int64_t offset);
     void updateHandleReader();
     std::unique_ptr<IDwgStreamReader> recordReader() const;
+    void startRecordReader(std::unique_ptr<IDwgStreamReader>& reader) const;
 
     // Reads one handle from the handle stream and queues it when its object is still unread.
     std::uint64_t handleReference(std::uint64_t reference = 0);
@@ -360,6 +361,8 @@ private:
     std::unordered_map<std::int16_t, std::shared_ptr<Classes::DxfClass>> _classes;
     std::unordered_map<std::uint64_t, ObjectType> _readedObjects;
     HugeMemoryStream _memoryStream;
+    // Reads the size and handle-bit count in front of each record; one for all records.
+    std::unique_ptr<IDwgStreamReader> _recordHeadReader;
 
     // The current record: its bytes and its three streams (the text stream is the main stream before
     // AC1021). Bit positions are counted from the start of the record's data.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "draftel/Entities/Entity.h"
@@ -16,17 +17,20 @@ class CadEntityTemplate : public CadTemplateT<Entities::Entity> {
 public:
     explicit CadEntityTemplate(std::shared_ptr<Entities::Entity> entity) : CadTemplateT(std::move(entity)) {}
 
-    std::optional<std::uint64_t> LayerHandle;
     // The two-bit line-type flag of R2000 and later: 0 by layer, 1 by block, 2 continuous, 3 by handle.
+    // First, so that it fits in the room after the common template's last member.
     std::optional<std::uint8_t> LtypeFlags;
+    std::optional<std::uint64_t> LayerHandle;
     std::optional<std::uint64_t> LineTypeHandle;
-    // Set by build from LtypeFlags; never read from the file.
-    std::optional<std::string> LineTypeName;
+    // Set by build from LtypeFlags (one of the line types' own names); never read from the file.
+    // Empty until then, and when the flags name no line type.
+    std::string_view LineTypeName;
     std::optional<std::uint64_t> ColorHandle;
     std::optional<std::uint64_t> MaterialHandle;
     // The next entity of an R13 to R2000 owner chain.
     std::optional<std::uint64_t> NextEntity;
-    std::optional<std::vector<std::uint8_t>> ProxyGraphics;
+    // Absent for most entities, which carry no proxy graphics.
+    std::unique_ptr<std::vector<std::uint8_t>> ProxyGraphics;
 
     CadObjectData GetObjectData() const override;
 

@@ -87,7 +87,6 @@ public:
     std::optional<std::uint64_t> XDictHandle;
     HandleSet ReactorsHandles;
     DWG::ExtendedDataBlocks EDataTemplate;
-    bool HasBeenBuilt = false;
 
     // Resolves the template at most once: a template reached again while it is being built is skipped.
     void Build(CadDocumentBuilder& builder);
@@ -114,6 +113,10 @@ protected:
 
 private:
     std::shared_ptr<Draftel::CadObject> object_;
+
+public:
+    // Last, so that a derived template's first small member fits in the padding after it.
+    bool HasBeenBuilt = false;
 };
 
 // A template whose object is a T.

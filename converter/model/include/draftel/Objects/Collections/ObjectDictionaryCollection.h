@@ -73,14 +73,13 @@ public:
             throw ArgumentException("The reference must belong to the same document as the table.", "owner");
         }
         std::shared_ptr<T> kept = TryAdd(entry);
-        const std::string name = kept->Name();
+        const std::string& name = kept->Name();
         if (name.empty()) {
             assignValue(kept);
             return kept;
         }
-        references_.RemoveReference(name, owner);
         // The register keeps the action; the kept one is called, without a copy.
-        references_.AddReference(name, owner, std::move(assignValue))(kept);
+        references_.RefileReference(name, owner, std::move(assignValue))(kept);
         return kept;
     }
 

@@ -94,14 +94,13 @@ private:
             throw ArgumentException("The reference must belong to the same document as the table.", "owner");
         }
         EntryPtr kept = TryAdd(entry);
-        const std::string name = kept->Name();
+        const std::string& name = kept->Name();
         if (name.empty()) {
             assignValue(kept);
             return kept;
         }
-        references_.RemoveReference(name, owner);
         // The register keeps the action; the kept one is called, without a copy.
-        references_.AddReference(name, owner, std::move(assignValue), std::move(reuse))(kept);
+        references_.RefileReference(name, owner, std::move(assignValue), std::move(reuse))(kept);
         return kept;
     }
 

@@ -33,6 +33,7 @@ void DwgMergedReader::SetEncoding(Vexutil::Text::EncodingPtr encoding) {
 std::int64_t DwgMergedReader::Position() const { return mainReader_.Position(); }
 void DwgMergedReader::SetPosition(std::int64_t) { refuseWithoutStream(); }
 HugeMemoryStream& DwgMergedReader::Stream() { refuseWithoutStream(); }
+void DwgMergedReader::Reset(HugeMemoryStream, Vexutil::Text::EncodingPtr) { refuseWithoutStream(); }
 std::int64_t DwgMergedReader::SetPositionByFlag(std::int64_t) { refuseWithoutStream(); }
 
 void DwgMergedReader::Advance(int offset) { mainReader_.Advance(offset); }

@@ -45,6 +45,14 @@ constexpr int maxModularShortPairs = 3;  // groups at shifts 0, 15, 30
 DwgStreamReaderBase::DwgStreamReaderBase(HugeMemoryStream stream, Vexutil::Text::EncodingPtr encoding)
     : stream_(std::move(stream)), encoding_(encoding ? std::move(encoding) : utf8()) {}
 
+void DwgStreamReaderBase::Reset(HugeMemoryStream stream, Vexutil::Text::EncodingPtr encoding) {
+    stream_ = std::move(stream);
+    encoding_ = encoding ? std::move(encoding) : utf8();
+    bitShift_ = 0;
+    lastByte_ = 0;
+    isEmpty_ = false;
+}
+
 std::unique_ptr<IDwgStreamReader> DwgStreamReaderBase::GetStreamHandler(ACadVersion version, HugeMemoryStream stream,
                                                                         Vexutil::Text::EncodingPtr encoding,
                                                                         bool resetPosition) {

@@ -25,6 +25,8 @@ public:
     std::int64_t Position() const override;
     void SetPosition(std::int64_t position) override;
     HugeMemoryStream& Stream() override;
+    // A merged reader has no stream of its own to start over.
+    void Reset(HugeMemoryStream stream, Vexutil::Text::EncodingPtr encoding) override;
 
     void Advance(int offset) override;
     std::uint64_t HandleReference() override;

@@ -36,6 +36,7 @@ public:
     std::int64_t Position() const override { return stream_.Position(); }
     void SetPosition(std::int64_t position) override;
     HugeMemoryStream& Stream() override { return stream_; }
+    void Reset(HugeMemoryStream stream, Vexutil::Text::EncodingPtr encoding) override;
 
     void Advance(int offset) override;
     std::uint64_t HandleReference() override { return HandleReference(0); }

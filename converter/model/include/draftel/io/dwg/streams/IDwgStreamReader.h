@@ -39,6 +39,9 @@ public:
     // Moves to a byte and drops any partial byte; a position outside the stream is refused.
     virtual void SetPosition(std::int64_t position) = 0;
     virtual HugeMemoryStream& Stream() = 0;
+    // Starts again over `stream` from its current position, as a new reader over it would: nothing
+    // read before is kept, and texts use `encoding` (UTF-8 when null).
+    virtual void Reset(HugeMemoryStream stream, Vexutil::Text::EncodingPtr encoding) = 0;
 
     // Skips `offset` bytes keeping the bit offset (for 1 or less, one byte).
     virtual void Advance(int offset) = 0;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace Plintor {
+
+// An in-memory output stream that keeps what is written in chunks of a fixed size. Unlike a string
+// stream it never moves what it holds while it grows, so a large output is never held twice over,
+// and the text is put together once, at its exact size, by TakeText.
+class ChunkedOutput : public std::ostream {
+public:
+    static constexpr std::size_t ChunkSize = 256 * 1024;
+
+    ChunkedOutput();
+    ChunkedOutput(const ChunkedOutput&) = delete;
+    ChunkedOutput& operator=(const ChunkedOutput&) = delete;
+
+    std::size_t Size() const { return buffer_.Size(); }
+    // Everything written, in order; the stream is empty afterwards. Each chunk is let go as soon as
+    // it has been copied.
+    std::string TakeText() { return buffer_.TakeText(); }
+
+private:
+    class Buffer : public std::streambuf {
+    public:
+        std::size_t Size() const;
+        std::string TakeText();
+
+    protected:
+        int_type overflow(int_type c) override;
+        std::streamsize xsputn(const char* text, std::streamsize count) override;
+
+    private:
+        void startChunk();
+
+        std::vector<std::unique_ptr<char[]>> chunks_;
+    };
+
+    Buffer buffer_;
+};
+
+}  // namespace Plintor
