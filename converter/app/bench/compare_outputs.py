@@ -17,6 +17,8 @@ import sys
 import tempfile
 from pathlib import Path
 
+from corpus_drawings import corpus_drawings
+
 CLOCK_VARIABLES = {b"$TDCREATE", b"$TDUCREATE", b"$TDUPDATE", b"$TDUUPDATE"}
 
 
@@ -58,10 +60,8 @@ def main() -> int:
         print(__doc__, file=sys.stderr)
         return 2
     old_plintor, new_plintor = (os.path.abspath(p) for p in sys.argv[1:3])
-    corpus = Path(sys.argv[3] if len(sys.argv) > 3 else os.environ.get("TARNVALE_CORPUS", "../shared/corpus"))
-    drawings = sorted(corpus.rglob("*.dwg"))
-    if not drawings:
-        print(f"no DWG files under {corpus}", file=sys.stderr)
+    corpus, drawings = corpus_drawings(sys.argv[3] if len(sys.argv) > 3 else None)
+    if drawings is None:
         return 2
     token = secrets.token_hex(16)
     differing = 0

@@ -13,6 +13,8 @@ import tempfile
 import time
 from pathlib import Path
 
+from corpus_drawings import corpus_drawings
+
 
 def convert(plintor: str, drawing: Path, output: Path, token: str):
     environment = dict(os.environ, TARNVALE_CONVERT_TOKEN=token)
@@ -35,10 +37,8 @@ def main() -> int:
         print(__doc__, file=sys.stderr)
         return 2
     plintor = os.path.abspath(sys.argv[1])
-    corpus = Path(sys.argv[2] if len(sys.argv) > 2 else os.environ.get("TARNVALE_CORPUS", "../shared/corpus"))
-    drawings = sorted(corpus.rglob("*.dwg"))
-    if not drawings:
-        print(f"no DWG files under {corpus}", file=sys.stderr)
+    corpus, drawings = corpus_drawings(sys.argv[2] if len(sys.argv) > 2 else None)
+    if drawings is None:
         return 2
     token = secrets.token_hex(16)
     total = 0.0

@@ -50,6 +50,18 @@ before(async () => {
         c.fillRect(0, 0, 30, 20)
       }),
     }
+    // A picture's pixels, read back through a canvas.
+    window.pixelsOf = async (url) => {
+      const image = new window.Image()
+      image.src = url
+      await image.decode()
+      const canvas = document.createElement('canvas')
+      canvas.width = image.naturalWidth
+      canvas.height = image.naturalHeight
+      const c = canvas.getContext('2d')
+      c.drawImage(image, 0, 0)
+      return { w: canvas.width, h: canvas.height, at: (x, y) => Array.from(c.getImageData(x, y, 1, 1).data) }
+    }
     window.assetLoads = []
     TV.setEditorServices({
       loadAsset: async (md5) => {
@@ -84,17 +96,7 @@ describe('image processing in the browser', { skip: chromiumMissing }, () => {
   it('a cropped and then filtered PNG comes from one read and one decode for concurrent requests', async () => {
     const seen = await browser.page.evaluate(async () => {
       const { images } = TV
-      const pixelsOf = async (url) => {
-        const image = new window.Image()
-        image.src = url
-        await image.decode()
-        const canvas = document.createElement('canvas')
-        canvas.width = image.naturalWidth
-        canvas.height = image.naturalHeight
-        const c = canvas.getContext('2d')
-        c.drawImage(image, 0, 0)
-        return { w: canvas.width, h: canvas.height, at: (x, y) => Array.from(c.getImageData(x, y, 1, 1).data) }
-      }
+      const { pixelsOf } = window
       const before = { ...window.counts }
       const crop = [0.5, 0, 1, 1]
       const [a, b] = await Promise.all([images.renderedImage('halves', crop, null), images.renderedImage('halves', crop, null)])
@@ -376,16 +378,8 @@ describe('blocks copied as a picture', { skip: chromiumMissing }, () => {
       const doc = TV.normaliseDocument({ title: 'copy', paper: 'A4L', pages: [{ blocks: [
         { id: 'pic', kind: 'image', layout: 'float', x: 40, y: 40, w: 30, h: 40, image: { md5: 'green', name: 'g.png', crop: [0, 0, 0.5, 1] } },
       ] }] })
-      const url = await TV.blocksPicture(TV.paginate(doc).pages, ['pic'], 1, { zOf: TV.documentZOrder(doc) })
-      const picture = new Image()
-      picture.src = url
-      await picture.decode()
-      const canvas = document.createElement('canvas')
-      canvas.width = picture.width
-      canvas.height = picture.height
-      const g = canvas.getContext('2d')
-      g.drawImage(picture, 0, 0)
-      return { width: picture.width, middle: Array.from(g.getImageData(picture.width >> 1, picture.height >> 1, 1, 1).data.slice(0, 3)) }
+      const picture = await window.pixelsOf(await TV.blocksPicture(TV.paginate(doc).pages, ['pic'], 1, { zOf: TV.documentZOrder(doc) }))
+      return { width: picture.w, middle: picture.at(picture.w >> 1, picture.h >> 1).slice(0, 3) }
     })
     // 300 dpi of the block's 30 mm and 2 mm around it.
     assert.ok(Math.abs(seen.width - (34 / 25.4) * 300) < 20, `picture ${seen.width} px wide`)
