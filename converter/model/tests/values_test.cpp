@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "draftel/CadUtils.h"
@@ -55,6 +61,69 @@ TEST(NumberText, ShortestRoundTrip) {
     EXPECT_TRUE(TryParseNumber("-2E+03", parsed));
     EXPECT_EQ(parsed, -2000);
     EXPECT_FALSE(TryParseNumber("1.5x", parsed));
+}
+
+TEST(NumberText, RoundTripLayoutOfGroupValues) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0"},
+        {-0.0, "-0"},
+        {-7, "-7"},
+        {999999999999999, "999999999999999"},
+        {1e15, "1E+15"},
+        {0.0001, "0.0001"},
+        {-0.000123, "-0.000123"},
+        {0.00009999999999999999, "9.999999999999999E-05"},
+        {0.1, "0.1"},
+        {0.3, "0.3"},
+        {2.0 / 3.0, "0.6666666666666666"},
+        {6462.7727164499, "6462.7727164499"},
+        {1190.9489210799684, "1190.9489210799684"},
+        {999999999999999.9, "999999999999999.9"},
+        {562949953421311.9, "562949953421311.9"},  // 2^49 - 0.125: the widest spacing of the range
+        {0.5, "0.5"},
+        {0.0001220703125, "0.0001220703125"},  // 2^-13: a power of two, nearer neighbour below
+        {1e15 + 2, "1000000000000002"},
+        {1.2345678901234567e17, "1.2345678901234566E+17"},
+        {1e-5, "1E-05"},
+        {NAN, "NaN"},
+        {-INFINITY, "-Infinity"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(FormatRoundTripNumber(value), text) << text;
+}
+
+// Between 10^-4 and 10^15 a non-integer's text is worked out with whole numbers instead of the
+// library; it must be the library's shortest fixed notation for every double there, including the
+// short decimals, their neighbours and the powers of two where the rounding interval is lopsided.
+TEST(NumberText, PositionalTextIsTheShortestFixedNotation) {
+    std::vector<double> values;
+    std::mt19937_64 random(20261217);
+    for (int i = 0; i < 60000; ++i) {
+        // Any bits with an exponent of the range.
+        const std::uint64_t exponent = 1023 - 14 + random() % 64;
+        values.push_back(std::bit_cast<double>((exponent << 52) | (random() & ((std::uint64_t{1} << 52) - 1))));
+    }
+    for (int i = 0; i < 30000; ++i) {
+        // Short decimals and the doubles on either side of them.
+        const double decimal = static_cast<double>(random() % 100000000000) / std::pow(10.0, static_cast<int>(random() % 12));
+        values.insert(values.end(), {decimal, std::nextafter(decimal, 0.0), std::nextafter(decimal, 1e300)});
+    }
+    for (int power = -13; power < 50; ++power) {
+        const double two = std::ldexp(1.0, power);
+        values.insert(values.end(), {two, std::nextafter(two, 0.0), std::nextafter(two, 1e300), two * 1.5});
+    }
+    int checked = 0;
+    for (const double positive : values) {
+        for (const double value : {positive, -positive}) {
+            const double magnitude = std::fabs(value);
+            if (!(magnitude >= 1e-4 && magnitude < 1e15) || value == std::trunc(value)) continue;
+            char expected[64];
+            const auto end = std::to_chars(expected, expected + sizeof expected, value, std::chars_format::fixed).ptr;
+            ASSERT_EQ(std::string(RoundTripNumberText(value).View()), std::string(expected, end))
+                << std::bit_cast<std::uint64_t>(value);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 150000);
 }
 
 TEST(Notifications, CarryMessageTypeAndCause) {

@@ -20,14 +20,20 @@ std::string FormatRoundTripNumber(double value);
 // The text of FormatRoundTripNumber held in place, for writers that format one number per line.
 class RoundTripNumberText {
 public:
+    // Sign, 17 digits, point, "0.000" or an exponent: well below this room.
+    static constexpr std::size_t Room = 48;
+
     explicit RoundTripNumberText(double value);
     std::string_view View() const { return std::string_view(text_, length_); }
 
 private:
-    // Sign, 17 digits, point, "0.000" or an exponent: well below the room given.
-    char text_[48];
+    char text_[Room];
     std::size_t length_ = 0;
 };
+
+// The text of FormatRoundTripNumber written to `out`, which has room for RoundTripNumberText::Room
+// characters; returns its length.
+std::size_t WriteRoundTripNumber(double value, char* out);
 
 // Positional text with at most `decimals` fraction digits: the value is first rounded to 15 significant
 // digits, then to `decimals` fraction digits half away from zero; trailing fraction zeros and a bare
