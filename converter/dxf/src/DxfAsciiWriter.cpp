@@ -1,7 +1,9 @@
 #include "draftel/dxf/DxfAsciiWriter.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 
@@ -35,6 +37,10 @@ DxfAsciiWriter::DxfAsciiWriter(std::shared_ptr<std::ostream> stream, Vexutil::Te
     : stream_(std::move(stream)), encoding_(std::move(encoding)) {
     if (!stream_) throw ArgumentNullException("stream");
     if (!encoding_) throw ArgumentNullException("encoding");
+    std::string everyAscii;
+    for (int c = 0; c < 0x80; ++c) everyAscii.push_back(static_cast<char>(c));
+    const std::vector<std::uint8_t> encoded = encoding_->Encode(everyAscii);
+    asciiTransparent_ = std::string(encoded.begin(), encoded.end()) == everyAscii;
 }
 
 DxfAsciiWriter::~DxfAsciiWriter() { Dispose(); }
@@ -60,11 +66,19 @@ public:
         for (int code = 0; code < Count; ++code) {
             Line& line = lines_[static_cast<std::size_t>(code)];
             line.Length = static_cast<std::uint8_t>(layOut(code, line.Text));
+            line.Text[line.Length] = '\r';
+            line.Text[line.Length + 1] = '\n';
         }
     }
     std::string_view Of(int code) const {
         const Line& line = lines_[static_cast<std::size_t>(code)];
         return std::string_view(line.Text, line.Length);
+    }
+    // The line with its CR LF: at most "1071\r\n", copied as 8 characters.
+    const char* WithEnd(int code, std::size_t& length) const {
+        const Line& line = lines_[static_cast<std::size_t>(code)];
+        length = line.Length + 2u;
+        return line.Text;
     }
     // The layout of CodeLine, without building a string.
     static std::size_t layOut(int code, char (&text)[16]) {
@@ -82,10 +96,11 @@ private:
     Line lines_[Count];
 };
 
+const AsciiCodeLines codeLines;
+
 }  // namespace
 
 void DxfAsciiWriter::writeDxfCode(int code) {
-    static const AsciiCodeLines codeLines;
     if (code >= 0 && code < AsciiCodeLines::Count) {
         writeLine(codeLines.Of(code));
         return;
@@ -143,8 +158,143 @@ void DxfAsciiWriter::writeValue(int code, const DxfStreamValue& value) {
     }
 }
 
+char* DxfAsciiWriter::room(std::size_t size) {
+    if (closed_) throw InvalidOperationException("The DXF stream is closed.");
+    if (buffer_.size() - used_ < size) buffer_.resize(std::max({buffer_.size() * 2, used_ + size, BufferSize * 2}));
+    return buffer_.data() + used_;
+}
+
+char* DxfAsciiWriter::putCodeLine(char* at, int code) {
+    std::size_t length = 0;
+    std::memcpy(at, codeLines.WithEnd(code, length), 8);
+    return at + length;
+}
+
+void DxfAsciiWriter::endPair(char* end) {
+    end[0] = '\r';
+    end[1] = '\n';
+    used_ = static_cast<std::size_t>(end + 2 - buffer_.data());
+    if (recordStarts_.empty() && used_ >= BufferSize) pushBuffer();
+}
+
+namespace {
+
+bool isRealKind(GroupCodeValueType kind) {
+    return kind == GroupCodeValueType::Double || kind == GroupCodeValueType::Point3D ||
+           kind == GroupCodeValueType::ExtendedDataDouble;
+}
+
+bool isTextKind(GroupCodeValueType kind) {
+    // The kinds that writeValue writes as text.
+    using Kind = GroupCodeValueType;
+    switch (kind) {
+        case Kind::Double:
+        case Kind::Point3D:
+        case Kind::ExtendedDataDouble:
+        case Kind::Byte:
+        case Kind::Int16:
+        case Kind::ExtendedDataInt16:
+        case Kind::Bool:
+        case Kind::Int32:
+        case Kind::ExtendedDataInt32:
+        case Kind::Int64:
+        case Kind::Handle:
+        case Kind::ObjectId:
+        case Kind::ExtendedDataHandle:
+        case Kind::Chunk:
+        case Kind::ExtendedDataChunk:
+            return false;
+        default:
+            return true;
+    }
+}
+
+bool hasNonAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The pairs below are the ones writeValue would write from the same value, laid out in the buffer
+// directly; any other combination of code and value takes writeValue's road.
+void DxfAsciiWriter::writeReal(int code, double value) {
+    if (code < 0 || code >= AsciiCodeLines::Count || DecimalPrecision || !isRealKind(GroupCodeValue::TransformValue(code))) {
+        DxfStreamWriterBase::writeReal(code, value);
+        return;
+    }
+    char* at = room(8 + RoundTripNumberText::Room + 2);
+    at = putCodeLine(at, code);
+    endPair(at + WriteRoundTripNumber(value, at));
+}
+
+void DxfAsciiWriter::writeText(int code, std::string_view text) {
+    if (code < 0 || code >= AsciiCodeLines::Count || !isTextKind(GroupCodeValue::TransformValue(code))) {
+        DxfStreamWriterBase::writeText(code, text);
+        return;
+    }
+    if (bufferIsAscii_ && hasNonAscii(text)) bufferIsAscii_ = false;
+    char* at = room(8 + text.size() + 2);
+    at = putCodeLine(at, code);
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    endPair(at + text.size());
+}
+
+void DxfAsciiWriter::writeInteger(int code, std::int64_t value) {
+    using Kind = GroupCodeValueType;
+    bool inRange = false;
+    if (code >= 0 && code < AsciiCodeLines::Count) {
+        switch (GroupCodeValue::TransformValue(code)) {
+            case Kind::Byte:
+            case Kind::Int16:
+            case Kind::ExtendedDataInt16:
+            case Kind::Bool:
+                inRange = value >= INT16_MIN && value <= INT16_MAX;
+                break;
+            case Kind::Int32:
+            case Kind::ExtendedDataInt32:
+                inRange = value >= INT32_MIN && value <= INT32_MAX;
+                break;
+            case Kind::Int64:
+                inRange = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (!inRange) {
+        DxfStreamWriterBase::writeInteger(code, value);
+        return;
+    }
+    char* at = room(8 + 20 + 2);
+    at = putCodeLine(at, code);
+    endPair(std::to_chars(at, at + 20, value).ptr);
+}
+
+void DxfAsciiWriter::writeUnsigned(int code, std::uint64_t value) {
+    using Kind = GroupCodeValueType;
+    const Kind kind = code >= 0 && code < AsciiCodeLines::Count ? GroupCodeValue::TransformValue(code) : Kind::None;
+    if (kind != Kind::Handle && kind != Kind::ObjectId && kind != Kind::ExtendedDataHandle) {
+        DxfStreamWriterBase::writeUnsigned(code, value);
+        return;
+    }
+    // Upper-case hexadecimal without leading zeros, as HandleText has it.
+    static constexpr char digits[] = "0123456789ABCDEF";
+    char* at = room(8 + 16 + 2);
+    at = putCodeLine(at, code);
+    const int count = value == 0 ? 1 : (std::bit_width(value) + 3) / 4;
+    for (int i = count - 1; i >= 0; --i) {
+        at[i] = digits[value & 0x0F];
+        value >>= 4;
+    }
+    endPair(at + count);
+}
+
 void DxfAsciiWriter::writeLine(std::string_view line) {
     if (closed_) throw InvalidOperationException("The DXF stream is closed.");
+    if (bufferIsAscii_ && hasNonAscii(line)) bufferIsAscii_ = false;
     const std::size_t length = line.size() + 2;
     if (buffer_.size() - used_ < length) buffer_.resize(std::max({buffer_.size() * 2, used_ + length, BufferSize * 2}));
     char* at = buffer_.data() + used_;
@@ -166,9 +316,16 @@ void DxfAsciiWriter::EndRecord(bool keep) {
 
 void DxfAsciiWriter::pushBuffer() {
     if (used_ == 0) return;
-    const std::vector<std::uint8_t> bytes = encoding_->Encode(std::string_view(buffer_.data(), used_));
-    used_ = 0;
-    stream_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (asciiTransparent_ && bufferIsAscii_) {
+        const std::size_t size = used_;
+        used_ = 0;
+        stream_->write(buffer_.data(), static_cast<std::streamsize>(size));
+    } else {
+        const std::vector<std::uint8_t> bytes = encoding_->Encode(std::string_view(buffer_.data(), used_));
+        used_ = 0;
+        bufferIsAscii_ = true;
+        stream_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
     if (!*stream_) throw IOException("The DXF output could not be written.");
 }
 

@@ -10,7 +10,7 @@ namespace Draftel::IO {
 
 namespace {
 
-bool textNeedsDxfEscape(const std::string& text) {
+bool textNeedsDxfEscape(std::string_view text) {
     // One pass over the text: every value written is asked, and most are short names.
     for (const char c : text) {
         if (c == '^' || c == '\n' || c == '\r' || c == '\t') return true;
@@ -44,46 +44,101 @@ void DxfStreamWriterBase::Write(DxfCode code, const Vexmath::XYZ& vector, const 
     Write(static_cast<int>(code), vector, map);
 }
 
+bool DxfStreamWriterBase::admit(int code, const DxfClassMap* map, bool& isAngle) const {
+    isAngle = false;
+    if (!map) return true;
+    const DxfProperty* property = map->DxfProperties.Find(code);
+    if (!property) return true;
+    const DxfReferenceType flags = property->ReferenceType();
+    if ((flags & DxfReferenceType::Optional) != DxfReferenceType::None && !writeOptional_) return false;
+    isAngle = (flags & DxfReferenceType::IsAngle) != DxfReferenceType::None;
+    return true;
+}
+
+namespace {
+
+[[noreturn]] void refuseAngle(int code) {
+    throw Draftel::Exceptions::DxfException("Group code " + std::to_string(code) + " is an angle and needs a real number.");
+}
+
+}  // namespace
+
 void DxfStreamWriterBase::Write(int code, const DxfStreamValue& value, const DxfClassMap* map) {
     if (value.IsAbsent()) return;
+    // The common kinds take their own road, which keeps the rules below.
+    if (const double* real = value.Get<double>()) return writeRealPair(code, *real, map);
+    if (const auto* text = value.Get<std::string>()) return WriteText(code, *text, map);
+    if (const auto* integer = value.Get<std::int64_t>()) return WriteInteger(code, *integer, map);
+    if (const auto* handle = value.Get<std::uint64_t>()) return WriteUnsigned(code, *handle, map);
     // An empty chunk has no line to stand on: it is left out like an absent value rather than
     // leaving a code line without its data.
     if (const auto* bytes = value.Get<DxfStreamValue::Bytes>(); bytes && bytes->empty() && isChunkCode(code)) return;
 
-    const DxfStreamValue* toWrite = &value;
-    DxfStreamValue transformed;
-    if (map) {
-        if (const DxfProperty* property = map->DxfProperties.Find(code)) {
-            const DxfReferenceType flags = property->ReferenceType();
-            if ((flags & DxfReferenceType::Optional) != DxfReferenceType::None && !writeOptional_) return;
-            if ((flags & DxfReferenceType::IsAngle) != DxfReferenceType::None) {
-                const double* radians = value.Get<double>();
-                if (!radians) {
-                    throw Draftel::Exceptions::DxfException("Group code " + std::to_string(code) +
-                                                            " is an angle and needs a real number.");
-                }
-                transformed = DxfStreamValue(Vexmath::MathHelper::RadiansToDegrees(*radians));
-                toWrite = &transformed;
-            }
-        }
-    }
+    bool isAngle = false;
+    if (!admit(code, map, isAngle)) return;
+    if (isAngle) refuseAngle(code);
+    writeDxfCode(code);
+    writeValue(code, value);
+}
 
-    if (const double* real = toWrite->Get<double>(); real && !std::isfinite(*real) && isRealCode(code)) {
+void DxfStreamWriterBase::WriteReal(int code, double value, const DxfClassMap* map) { writeRealPair(code, value, map); }
+
+void DxfStreamWriterBase::writeRealPair(int code, double value, const DxfClassMap* map) {
+    bool isAngle = false;
+    if (!admit(code, map, isAngle)) return;
+    if (isAngle) value = Vexmath::MathHelper::RadiansToDegrees(value);
+    if (!std::isfinite(value) && isRealCode(code)) {
         leaveOutNonFinite(code);
         return;
     }
-    if (code == 0) {
-        if (const auto* name = toWrite->Get<std::string>()) record_ = *name;
-    }
+    writeReal(code, value);
+}
 
-    writeDxfCode(code);
+void DxfStreamWriterBase::WriteText(int code, std::string_view text, const DxfClassMap* map) {
+    bool isAngle = false;
+    if (!admit(code, map, isAngle)) return;
+    if (isAngle) refuseAngle(code);
+    if (code == 0) record_.assign(text);
     // Most texts hold nothing to escape and are passed on as they are, without a copy.
-    const auto* text = toWrite->Get<std::string>();
-    if (text && textNeedsDxfEscape(*text)) {
-        writeValue(code, DxfStreamValue(EscapeText(*text)));
+    if (textNeedsDxfEscape(text)) {
+        writeText(code, EscapeText(std::string(text)));
     } else {
-        writeValue(code, *toWrite);
+        writeText(code, text);
     }
+}
+
+void DxfStreamWriterBase::WriteInteger(int code, std::int64_t value, const DxfClassMap* map) {
+    bool isAngle = false;
+    if (!admit(code, map, isAngle)) return;
+    if (isAngle) refuseAngle(code);
+    writeInteger(code, value);
+}
+
+void DxfStreamWriterBase::WriteUnsigned(int code, std::uint64_t value, const DxfClassMap* map) {
+    bool isAngle = false;
+    if (!admit(code, map, isAngle)) return;
+    if (isAngle) refuseAngle(code);
+    writeUnsigned(code, value);
+}
+
+void DxfStreamWriterBase::writeReal(int code, double value) {
+    writeDxfCode(code);
+    writeValue(code, DxfStreamValue(value));
+}
+
+void DxfStreamWriterBase::writeText(int code, std::string_view text) {
+    writeDxfCode(code);
+    writeValue(code, DxfStreamValue(text));
+}
+
+void DxfStreamWriterBase::writeInteger(int code, std::int64_t value) {
+    writeDxfCode(code);
+    writeValue(code, DxfStreamValue(value));
+}
+
+void DxfStreamWriterBase::writeUnsigned(int code, std::uint64_t value) {
+    writeDxfCode(code);
+    writeValue(code, DxfStreamValue(value));
 }
 
 void DxfStreamWriterBase::Write(int code, const Vexmath::XY& vector, const DxfClassMap* map) {
@@ -91,7 +146,8 @@ void DxfStreamWriterBase::Write(int code, const Vexmath::XY& vector, const DxfCl
         leaveOutNonFinite(code);
         return;
     }
-    for (int i = 0; i < 2; ++i) Write(code + 10 * i, DxfStreamValue(vector[i]), map);
+    writeRealPair(code, vector.X, map);
+    writeRealPair(code + 10, vector.Y, map);
 }
 
 void DxfStreamWriterBase::Write(int code, const Vexmath::XYZ& vector, const DxfClassMap* map) {
@@ -99,29 +155,31 @@ void DxfStreamWriterBase::Write(int code, const Vexmath::XYZ& vector, const DxfC
         leaveOutNonFinite(code);
         return;
     }
-    for (int i = 0; i < 3; ++i) Write(code + 10 * i, DxfStreamValue(vector[i]), map);
+    writeRealPair(code, vector.X, map);
+    writeRealPair(code + 10, vector.Y, map);
+    writeRealPair(code + 20, vector.Z, map);
 }
 
 void DxfStreamWriterBase::WriteCmColor(int code, const Color& color, const DxfClassMap* map) {
     if (GroupCodeValue::TransformValue(code) == GroupCodeValueType::Int16) {
-        Write(code, DxfStreamValue(color.NearestIndex()));
+        WriteInteger(code, color.NearestIndex());
         return;
     }
-    Write(code, DxfStreamValue(ColorWord(color)), map);
+    WriteInteger(code, ColorWord(color), map);
 }
 
 void DxfStreamWriterBase::WriteHandle(int code, const IHandledCadObject* object, const DxfClassMap* map) {
     if (!object) return;
-    Write(code, DxfStreamValue(object->Handle()), map);
+    WriteUnsigned(code, object->Handle(), map);
 }
 
 void DxfStreamWriterBase::WriteName(int code, const INamedCadObject* object, const DxfClassMap* map) {
     if (!object) return;
-    Write(code, DxfStreamValue(object->Name()), map);
+    WriteText(code, object->Name(), map);
 }
 
 void DxfStreamWriterBase::WriteTrueColor(int code, const Color& color, const DxfClassMap* map) {
-    Write(code, DxfStreamValue(TrueColorValue(color)), map);
+    WriteInteger(code, TrueColorValue(color), map);
 }
 
 // One pass: no replacement brings in a character that another replacement would change again.

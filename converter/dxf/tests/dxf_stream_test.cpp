@@ -321,6 +321,50 @@ TEST(DxfStreamFailures, ValuesTheCodeCannotCarry) {
     EXPECT_EQ(parsed.Text(), lines({" 70", "12", " 40", "2.5"}));
 }
 
+// Integers, handles and reals laid out straight into the buffer where the code carries their kind,
+// and converted (or refused) like any other value at the limits of that kind and under other codes.
+TEST(DxfStreamGolden, NumbersAtTheLimitsOfTheirCodes) {
+    struct Case {
+        int code;
+        DxfStreamValue value;
+        const char* codeLine;
+        const char* text;  // null: refused
+    };
+    const Case cases[] = {
+        {70, std::int16_t{-32768}, " 70", "-32768"},
+        {70, std::int32_t{32767}, " 70", "32767"},
+        {70, std::int32_t{32768}, nullptr, nullptr},
+        {280, std::int32_t{-32769}, nullptr, nullptr},
+        {1070, std::int32_t{-1}, "1070", "-1"},
+        {90, std::int64_t{INT32_MIN}, " 90", "-2147483648"},
+        {1071, std::int64_t{2147483648}, nullptr, nullptr},
+        {160, std::int64_t{INT64_MIN}, "160", "-9223372036854775808"},
+        {40, std::int32_t{7}, " 40", "7"},
+        {1, std::int32_t{-12}, "  1", "-12"},
+        {5, std::int32_t{1}, nullptr, nullptr},
+        {1072, std::int32_t{5}, "1072", "5"},
+        {-1, std::int32_t{3}, "  -1", "3"},
+        {70, 2.5, " 70", "2"},
+        {1, 0.5, "  1", "0.5"},
+        {1010, 1e-5, "1010", "1E-05"},
+        {90, std::uint64_t{5}, " 90", "5"},
+        {1, std::uint64_t{0xFF}, "  1", "255"},
+        {1005, std::uint64_t{0xABCDEF0123456789}, "1005", "ABCDEF0123456789"},
+        {390, std::uint64_t{0}, "390", "0"},
+        {1072, "x", "1072", "x"},
+        {1000, "", "1000", ""},
+    };
+    for (const auto& c : cases) {
+        AsciiFixture f;
+        if (!c.text) {
+            EXPECT_THROW(f.writer.Write(c.code, c.value), DxfException) << c.code;
+            continue;
+        }
+        f.writer.Write(c.code, c.value);
+        EXPECT_EQ(f.Text(), lines({c.codeLine, c.text})) << c.code << " " << c.text;
+    }
+}
+
 TEST(DxfStreamLifecycle, ClosedStreamRefusesWrites) {
     AsciiFixture f;
     f.writer.Write(0, "EOF");
@@ -336,6 +380,29 @@ TEST(DxfStreamEncoding, TextsInTheOutputEncoding) {
     writer.Write(1, "caf\xC3\xA9 \xE2\x82\xAC");
     writer.Flush();
     EXPECT_EQ(output->str(), "  1\r\ncaf\xE9 \x80\r\n");
+}
+
+// ASCII output skips the encoder only where the encoding leaves ASCII as it is; a buffer with one
+// other character in it is encoded whole.
+TEST(DxfStreamEncoding, AsciiPassesThroughOnlyUnchangedEncodings) {
+    auto wide = std::make_shared<std::ostringstream>();
+    DxfAsciiWriter utf32(wide, Vexutil::Text::TextEncoding::GetPlatformEncoding(12000));
+    utf32.Write(0, "EOF");
+    utf32.Flush();
+    std::string wideExpected;
+    for (const char c : lines({"  0", "EOF"})) wideExpected += std::string(1, c) + std::string(3, '\0');
+    EXPECT_EQ(wide->str(), wideExpected);
+
+    auto mixed = std::make_shared<std::ostringstream>();
+    DxfAsciiWriter latin(mixed, Vexutil::Text::TextEncoding::Windows1252());
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        latin.Write(40, 0.5);
+        latin.Write(1, i % 5000 == 0 ? "\xC3\xA9" : "e");
+        expected += i % 5000 == 0 ? " 40\r\n0.5\r\n  1\r\n\xE9\r\n" : " 40\r\n0.5\r\n  1\r\ne\r\n";
+    }
+    latin.Flush();
+    EXPECT_EQ(mixed->str(), expected);
 }
 
 TEST(DxfStreamEncoding, LongOutputCrossesTheBufferIntact) {

@@ -37,9 +37,20 @@ public:
 protected:
     void writeDxfCode(int code) override;
     void writeValue(int code, const DxfStreamValue& value) override;
+    void writeReal(int code, double value) override;
+    void writeText(int code, std::string_view text) override;
+    void writeInteger(int code, std::int64_t value) override;
+    void writeUnsigned(int code, std::uint64_t value) override;
 
 private:
     void writeLine(std::string_view line);
+    // Room for `size` more characters in the buffer: where they go.
+    char* room(std::size_t size);
+    // The code line of a code below AsciiCodeLines::Count at `at`, which has room for 8 characters;
+    // returns its end.
+    static char* putCodeLine(char* at, int code);
+    // Ends the pair whose last value character is before `end`.
+    void endPair(char* end);
     void pushBuffer();
 
     std::shared_ptr<std::ostream> stream_;
@@ -51,6 +62,10 @@ private:
     // one is open.
     std::vector<std::size_t> recordStarts_;
     bool closed_ = false;
+    // Whether the encoding passes ASCII through unchanged, and whether the buffer holds only ASCII:
+    // then it goes out as it is.
+    bool asciiTransparent_ = false;
+    bool bufferIsAscii_ = true;
 };
 
 }  // namespace Draftel::IO

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "draftel/dxf/IDxfStreamWriter.h"
 
@@ -11,6 +13,8 @@ namespace Draftel::IO {
 // line and the value.
 class DxfStreamWriterBase : public IDxfStreamWriter {
 public:
+    using IDxfStreamWriter::Write;
+
     bool WriteOptional() const override { return writeOptional_; }
     void SetWriteOptional(bool value) override { writeOptional_ = value; }
 
@@ -25,6 +29,10 @@ public:
     void WriteHandle(int code, const IHandledCadObject* object, const DxfClassMap* map = nullptr) override;
     void WriteName(int code, const INamedCadObject* object, const DxfClassMap* map = nullptr) override;
     void WriteTrueColor(int code, const Color& color, const DxfClassMap* map = nullptr) override;
+    void WriteReal(int code, double value, const DxfClassMap* map = nullptr) override;
+    void WriteText(int code, std::string_view text, const DxfClassMap* map = nullptr) override;
+    void WriteInteger(int code, std::int64_t value, const DxfClassMap* map = nullptr) override;
+    void WriteUnsigned(int code, std::uint64_t value, const DxfClassMap* map = nullptr) override;
 
     // A real value that is NaN or infinite has no DXF form that readers accept: it is left out, group
     // code and all (a point with all its components, since readers refuse half a point), and the
@@ -47,8 +55,19 @@ public:
 protected:
     virtual void writeDxfCode(int code) = 0;
     virtual void writeValue(int code, const DxfStreamValue& value) = 0;
+    // The code line and value of one pair once the rules above have let it through (a real is finite
+    // where its code carries reals; a text is escaped). By default through writeDxfCode and
+    // writeValue; an output form overrides the kinds it writes faster.
+    virtual void writeReal(int code, double value);
+    virtual void writeText(int code, std::string_view text);
+    virtual void writeInteger(int code, std::int64_t value);
+    virtual void writeUnsigned(int code, std::uint64_t value);
 
 private:
+    // What the class map says of a code: false when the pair is left out; `isAngle` when a real is
+    // written in degrees.
+    bool admit(int code, const DxfClassMap* map, bool& isAngle) const;
+    void writeRealPair(int code, double value, const DxfClassMap* map);
     void leaveOutNonFinite(int code) const {
         if (diversion_) {
             (*diversion_)(code, record_);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cmath>
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "draftel/Color.h"
@@ -15,6 +18,17 @@
 #include "draftel/math/XYZ.h"
 
 namespace Draftel::IO {
+
+// Texts that the stream takes without building a DxfStreamValue: strings, views, C strings and
+// literals (a null C string is the absent value).
+template <typename T>
+concept DxfStreamText = std::same_as<T, std::string> || std::same_as<T, std::string_view> ||
+                        std::same_as<std::decay_t<T>, const char*> || std::same_as<std::decay_t<T>, char*>;
+
+// Integers and enumerations, kept as DxfStreamValue keeps them: a signed 64-bit number, except an
+// unsigned 64-bit one (and an enumeration over one), which is a handle.
+template <typename T>
+concept DxfStreamInteger = (std::is_integral_v<T> && !std::same_as<T, bool>) || std::is_enum_v<T>;
 
 // The group-code stream as the section writers see it: (code, value) pairs in, DXF out. A class map,
 // when given, decides whether an optional group is written and turns angle groups into degrees.
@@ -55,6 +69,47 @@ public:
     virtual void Write(int code, const Vexmath::XY& vector, const DxfClassMap* map = nullptr) = 0;
     virtual void Write(int code, const Vexmath::XYZ& vector, const DxfClassMap* map = nullptr) = 0;
 
+    // The central write for the common kinds of value, without a DxfStreamValue in between: the same
+    // rules and the same output as Write with the value wrapped.
+    virtual void WriteReal(int code, double value, const DxfClassMap* map = nullptr) = 0;
+    virtual void WriteText(int code, std::string_view text, const DxfClassMap* map = nullptr) = 0;
+    virtual void WriteInteger(int code, std::int64_t value, const DxfClassMap* map = nullptr) = 0;
+    virtual void WriteUnsigned(int code, std::uint64_t value, const DxfClassMap* map = nullptr) = 0;
+
+    // Write for those kinds, chosen over the DxfStreamValue overload because they match exactly.
+    template <typename T>
+        requires std::same_as<T, double>
+    void Write(int code, T value, const DxfClassMap* map = nullptr) {
+        WriteReal(code, value, map);
+    }
+    template <typename T>
+        requires DxfStreamText<T>
+    void Write(int code, const T& text, const DxfClassMap* map = nullptr) {
+        if constexpr (std::is_convertible_v<const T&, const char*>) {
+            const char* pointer = text;
+            if (!pointer) return;
+            WriteText(code, std::string_view(pointer), map);
+        } else {
+            WriteText(code, std::string_view(text), map);
+        }
+    }
+    template <typename T>
+        requires DxfStreamInteger<T>
+    void Write(int code, T value, const DxfClassMap* map = nullptr) {
+        if constexpr (std::is_enum_v<T>) {
+            using Underlying = std::underlying_type_t<T>;
+            if constexpr (std::is_same_v<Underlying, std::uint64_t>) {
+                WriteUnsigned(code, static_cast<std::uint64_t>(value), map);
+            } else {
+                WriteInteger(code, static_cast<std::int64_t>(static_cast<Underlying>(value)), map);
+            }
+        } else if constexpr (std::is_same_v<T, unsigned long> || std::is_same_v<T, unsigned long long>) {
+            WriteUnsigned(code, static_cast<std::uint64_t>(value), map);
+        } else {
+            WriteInteger(code, static_cast<std::int64_t>(value), map);
+        }
+    }
+
     // An index on 16-bit codes (true colours approximated), else the 32-bit colour word.
     virtual void WriteCmColor(int code, const Color& color, const DxfClassMap* map = nullptr) = 0;
     // The object's handle; nothing for a null object.
@@ -72,7 +127,11 @@ public:
         } else {
             if (value == defaultValue) return;
         }
-        Write(code, DxfStreamValue(value), map);
+        if constexpr (std::same_as<T, double> || DxfStreamText<T> || DxfStreamInteger<T>) {
+            Write(code, value, map);
+        } else {
+            Write(code, DxfStreamValue(value), map);
+        }
     }
 
     void WriteHandle(int code, const std::shared_ptr<const IHandledCadObject>& object, const DxfClassMap* map = nullptr) {
