@@ -58,27 +58,32 @@ std::string DxfAsciiWriter::RealText(double value, const std::optional<int>& dec
 
 namespace {
 
-// The code lines of every group code in use, laid out once: one is written for every value.
+// The code lines of every group code in use, laid out once with the kind of value the code carries:
+// one is written for every value.
 class AsciiCodeLines {
 public:
     static constexpr int Count = 1072;
+    struct Line {
+        char Text[8];  // with its CR LF: at most "1071\r\n", copied as 8 characters
+        std::uint8_t Length;
+        GroupCodeValueType Kind;
+    };
+
     AsciiCodeLines() {
         for (int code = 0; code < Count; ++code) {
             Line& line = lines_[static_cast<std::size_t>(code)];
-            line.Length = static_cast<std::uint8_t>(layOut(code, line.Text));
-            line.Text[line.Length] = '\r';
-            line.Text[line.Length + 1] = '\n';
+            char text[16];
+            const std::size_t length = layOut(code, text);
+            std::memcpy(line.Text, text, length);
+            line.Text[length] = '\r';
+            line.Text[length + 1] = '\n';
+            line.Length = static_cast<std::uint8_t>(length + 2);
+            line.Kind = GroupCodeValue::TransformValue(code);
         }
     }
-    std::string_view Of(int code) const {
-        const Line& line = lines_[static_cast<std::size_t>(code)];
-        return std::string_view(line.Text, line.Length);
-    }
-    // The line with its CR LF: at most "1071\r\n", copied as 8 characters.
-    const char* WithEnd(int code, std::size_t& length) const {
-        const Line& line = lines_[static_cast<std::size_t>(code)];
-        length = line.Length + 2u;
-        return line.Text;
+    // The line of a code, or null for a code past the table.
+    const Line* Find(int code) const {
+        return static_cast<unsigned>(code) < static_cast<unsigned>(Count) ? &lines_[static_cast<std::size_t>(code)] : nullptr;
     }
     // The layout of CodeLine, without building a string.
     static std::size_t layOut(int code, char (&text)[16]) {
@@ -89,10 +94,6 @@ public:
     }
 
 private:
-    struct Line {
-        char Text[16];
-        std::uint8_t Length;
-    };
     Line lines_[Count];
 };
 
@@ -101,8 +102,8 @@ const AsciiCodeLines codeLines;
 }  // namespace
 
 void DxfAsciiWriter::writeDxfCode(int code) {
-    if (code >= 0 && code < AsciiCodeLines::Count) {
-        writeLine(codeLines.Of(code));
+    if (const AsciiCodeLines::Line* line = codeLines.Find(code)) {
+        writeLine(std::string_view(line->Text, line->Length - 2u));
         return;
     }
     char text[16];
@@ -158,26 +159,30 @@ void DxfAsciiWriter::writeValue(int code, const DxfStreamValue& value) {
     }
 }
 
-char* DxfAsciiWriter::room(std::size_t size) {
+char* DxfAsciiWriter::makeRoom(std::size_t size) {
     if (closed_) throw InvalidOperationException("The DXF stream is closed.");
     if (buffer_.size() - used_ < size) buffer_.resize(std::max({buffer_.size() * 2, used_ + size, BufferSize * 2}));
     return buffer_.data() + used_;
 }
 
-char* DxfAsciiWriter::putCodeLine(char* at, int code) {
-    std::size_t length = 0;
-    std::memcpy(at, codeLines.WithEnd(code, length), 8);
-    return at + length;
+[[gnu::always_inline]] inline char* DxfAsciiWriter::room(std::size_t size) {
+    if (closed_ || buffer_.size() - used_ < size) [[unlikely]] return makeRoom(size);
+    return buffer_.data() + used_;
 }
 
-void DxfAsciiWriter::endPair(char* end) {
+[[gnu::always_inline]] inline void DxfAsciiWriter::endPair(char* end) {
     end[0] = '\r';
     end[1] = '\n';
     used_ = static_cast<std::size_t>(end + 2 - buffer_.data());
-    if (recordStarts_.empty() && used_ >= BufferSize) pushBuffer();
+    if (used_ >= BufferSize && recordStarts_.empty()) pushBuffer();
 }
 
 namespace {
+
+[[gnu::always_inline]] inline char* putCodeLine(char* at, const AsciiCodeLines::Line& line) {
+    std::memcpy(at, line.Text, 8);
+    return at + line.Length;
+}
 
 bool isRealKind(GroupCodeValueType kind) {
     return kind == GroupCodeValueType::Double || kind == GroupCodeValueType::Point3D ||
@@ -209,11 +214,38 @@ bool isTextKind(GroupCodeValueType kind) {
     }
 }
 
+// Eight characters at a time: every text written is asked.
 bool hasNonAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    const char* at = text.data();
+    std::size_t left = text.size();
+    std::uint64_t bits = 0;
+    for (; left >= 8; at += 8, left -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        bits |= word;
     }
-    return false;
+    for (; left > 0; ++at, --left) bits |= static_cast<unsigned char>(*at);
+    return (bits & 0x8080808080808080ULL) != 0;
+}
+
+// Most texts are names of a few characters: they are copied in two overlapping fixed-size pieces
+// instead of a call.
+[[gnu::always_inline]] inline void copyText(char* to, std::string_view text) {
+    const char* from = text.data();
+    const std::size_t size = text.size();
+    if (size > 16) {
+        std::memcpy(to, from, size);
+    } else if (size >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 0) {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
 }
 
 }  // namespace
@@ -221,32 +253,33 @@ bool hasNonAscii(std::string_view text) {
 // The pairs below are the ones writeValue would write from the same value, laid out in the buffer
 // directly; any other combination of code and value takes writeValue's road.
 void DxfAsciiWriter::writeReal(int code, double value) {
-    if (code < 0 || code >= AsciiCodeLines::Count || DecimalPrecision || !isRealKind(GroupCodeValue::TransformValue(code))) {
+    const AsciiCodeLines::Line* line = codeLines.Find(code);
+    if (!line || DecimalPrecision || !isRealKind(line->Kind)) {
         DxfStreamWriterBase::writeReal(code, value);
         return;
     }
-    char* at = room(8 + RoundTripNumberText::Room + 2);
-    at = putCodeLine(at, code);
+    char* at = putCodeLine(room(8 + RoundTripNumberText::Room + 2), *line);
     endPair(at + WriteRoundTripNumber(value, at));
 }
 
 void DxfAsciiWriter::writeText(int code, std::string_view text) {
-    if (code < 0 || code >= AsciiCodeLines::Count || !isTextKind(GroupCodeValue::TransformValue(code))) {
+    const AsciiCodeLines::Line* line = codeLines.Find(code);
+    if (!line || !isTextKind(line->Kind)) {
         DxfStreamWriterBase::writeText(code, text);
         return;
     }
     if (bufferIsAscii_ && hasNonAscii(text)) bufferIsAscii_ = false;
-    char* at = room(8 + text.size() + 2);
-    at = putCodeLine(at, code);
-    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    char* at = putCodeLine(room(8 + text.size() + 2), *line);
+    copyText(at, text);
     endPair(at + text.size());
 }
 
 void DxfAsciiWriter::writeInteger(int code, std::int64_t value) {
     using Kind = GroupCodeValueType;
+    const AsciiCodeLines::Line* line = codeLines.Find(code);
     bool inRange = false;
-    if (code >= 0 && code < AsciiCodeLines::Count) {
-        switch (GroupCodeValue::TransformValue(code)) {
+    if (line) {
+        switch (line->Kind) {
             case Kind::Byte:
             case Kind::Int16:
             case Kind::ExtendedDataInt16:
@@ -268,22 +301,20 @@ void DxfAsciiWriter::writeInteger(int code, std::int64_t value) {
         DxfStreamWriterBase::writeInteger(code, value);
         return;
     }
-    char* at = room(8 + 20 + 2);
-    at = putCodeLine(at, code);
+    char* at = putCodeLine(room(8 + 20 + 2), *line);
     endPair(std::to_chars(at, at + 20, value).ptr);
 }
 
 void DxfAsciiWriter::writeUnsigned(int code, std::uint64_t value) {
     using Kind = GroupCodeValueType;
-    const Kind kind = code >= 0 && code < AsciiCodeLines::Count ? GroupCodeValue::TransformValue(code) : Kind::None;
-    if (kind != Kind::Handle && kind != Kind::ObjectId && kind != Kind::ExtendedDataHandle) {
+    const AsciiCodeLines::Line* line = codeLines.Find(code);
+    if (!line || (line->Kind != Kind::Handle && line->Kind != Kind::ObjectId && line->Kind != Kind::ExtendedDataHandle)) {
         DxfStreamWriterBase::writeUnsigned(code, value);
         return;
     }
     // Upper-case hexadecimal without leading zeros, as HandleText has it.
     static constexpr char digits[] = "0123456789ABCDEF";
-    char* at = room(8 + 16 + 2);
-    at = putCodeLine(at, code);
+    char* at = putCodeLine(room(8 + 16 + 2), *line);
     const int count = value == 0 ? 1 : (std::bit_width(value) + 3) / 4;
     for (int i = count - 1; i >= 0; --i) {
         at[i] = digits[value & 0x0F];

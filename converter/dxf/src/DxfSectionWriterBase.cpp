@@ -13,6 +13,7 @@
 #include "draftel/Tables/DimensionStyle.h"
 #include "draftel/dxf/DxfEntityRecords.h"
 #include "draftel/dxf/DxfException.h"
+#include "draftel/dxf/DxfStreamWriterBase.h"
 #include "draftel/io/Utf8.h"
 #include "draftel/util/CaseInsensitive.h"
 
@@ -31,7 +32,10 @@ const DxfClassMap& DxfSectionWriterBase::ClassMap(const ClassInfo& type) {
     static std::unordered_map<const ClassInfo*, DxfClassMap> cache;
     const std::lock_guard<std::mutex> lock(guard);
     auto found = cache.find(&type);
-    if (found == cache.end()) found = cache.emplace(&type, DxfClassMap::Create(type)).first;
+    if (found == cache.end()) {
+        found = cache.emplace(&type, DxfClassMap::Create(type)).first;
+        DxfStreamWriterBase::RegisterLastingMap(found->second);
+    }
     return found->second;
 }
 

@@ -1,6 +1,10 @@
 #include "draftel/dxf/DxfStreamWriterBase.h"
 
+#include <bitset>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "draftel/DxfDeclarations.h"
 #include "draftel/dxf/DxfException.h"
@@ -10,10 +14,22 @@ namespace Draftel::IO {
 
 namespace {
 
+// Whether a byte is one that EscapeText replaces.
+struct EscapedBytes {
+    bool Of[256] = {};
+    constexpr EscapedBytes() {
+        Of[static_cast<unsigned char>('^')] = true;
+        Of[static_cast<unsigned char>('\n')] = true;
+        Of[static_cast<unsigned char>('\r')] = true;
+        Of[static_cast<unsigned char>('\t')] = true;
+    }
+};
+constexpr EscapedBytes escapedBytes;
+
 bool textNeedsDxfEscape(std::string_view text) {
     // One pass over the text: every value written is asked, and most are short names.
     for (const char c : text) {
-        if (c == '^' || c == '\n' || c == '\r' || c == '\t') return true;
+        if (escapedBytes.Of[static_cast<unsigned char>(c)]) return true;
     }
     return false;
 }
@@ -44,10 +60,73 @@ void DxfStreamWriterBase::Write(DxfCode code, const Vexmath::XYZ& vector, const 
     Write(static_cast<int>(code), vector, map);
 }
 
-bool DxfStreamWriterBase::admit(int code, const DxfClassMap* map, bool& isAngle) const {
-    isAngle = false;
-    if (!map) return true;
-    const DxfProperty* property = map->DxfProperties.Find(code);
+// The optional and angle flags of a lasting map's codes, for the codes the code lines cover.
+struct DxfStreamWriterBase::MapRules {
+    static constexpr int Count = 1072;
+    std::bitset<Count> Optional;
+    std::bitset<Count> Angle;
+};
+
+namespace {
+
+struct LastingMaps {
+    std::mutex Guard;
+    // The rules of each map, held without their type, which is the stream's own.
+    std::unordered_map<const DxfClassMap*, std::shared_ptr<const void>> Rules;
+};
+
+LastingMaps& lastingMaps() {
+    static LastingMaps maps;
+    return maps;
+}
+
+}  // namespace
+
+void DxfStreamWriterBase::RegisterLastingMap(const DxfClassMap& map) {
+    auto rules = std::make_shared<MapRules>();
+    bool tabled = true;
+    map.DxfProperties.ForEach([&](int code, const DxfProperty& property) {
+        if (code < 0 || code >= MapRules::Count) {
+            tabled = false;
+            return;
+        }
+        const DxfReferenceType flags = property.ReferenceType();
+        rules->Optional[static_cast<std::size_t>(code)] = (flags & DxfReferenceType::Optional) != DxfReferenceType::None;
+        rules->Angle[static_cast<std::size_t>(code)] = (flags & DxfReferenceType::IsAngle) != DxfReferenceType::None;
+    });
+    // A map with a code past the table keeps being searched.
+    if (!tabled) return;
+    LastingMaps& maps = lastingMaps();
+    const std::lock_guard<std::mutex> lock(maps.Guard);
+    maps.Rules.try_emplace(&map, std::move(rules));
+}
+
+const DxfStreamWriterBase::MapRules* DxfStreamWriterBase::rulesOf(const DxfClassMap& map) {
+    for (const RulesSlot& slot : rulesSlots_) {
+        if (slot.Map == &map) return slot.Rules;
+    }
+    const MapRules* rules = nullptr;
+    {
+        LastingMaps& maps = lastingMaps();
+        const std::lock_guard<std::mutex> lock(maps.Guard);
+        const auto found = maps.Rules.find(&map);
+        if (found != maps.Rules.end()) rules = static_cast<const MapRules*>(found->second.get());
+    }
+    // A map without rules is remembered as such too: it is searched either way, which is right for
+    // any map, and a lasting map's address is never another map's.
+    rulesSlots_[nextRulesSlot_] = RulesSlot{&map, rules};
+    nextRulesSlot_ = (nextRulesSlot_ + 1) % std::size(rulesSlots_);
+    return rules;
+}
+
+bool DxfStreamWriterBase::admitBy(int code, const DxfClassMap& map, bool& isAngle) {
+    if (const MapRules* rules = rulesOf(map); rules && code >= 0 && code < MapRules::Count) {
+        const auto at = static_cast<std::size_t>(code);
+        if (rules->Optional[at] && !writeOptional_) return false;
+        isAngle = rules->Angle[at];
+        return true;
+    }
+    const DxfProperty* property = map.DxfProperties.Find(code);
     if (!property) return true;
     const DxfReferenceType flags = property->ReferenceType();
     if ((flags & DxfReferenceType::Optional) != DxfReferenceType::None && !writeOptional_) return false;

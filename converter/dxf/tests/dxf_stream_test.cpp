@@ -256,6 +256,37 @@ TEST(DxfStreamMaps, AngleGroupsInDegrees) {
     EXPECT_THROW(wrong.writer.Write(50, std::int32_t{90}, &map), DxfException);
 }
 
+// Lasting maps are read from a table by code; a stream that alternates between more of them than it
+// keeps at hand, and one whose code lies past the table, keep every map's own rules.
+TEST(DxfStreamMaps, LastingMapsKeepTheirRules) {
+    static std::vector<std::unique_ptr<DxfClassMap>> lasting;
+    if (lasting.empty()) {
+        for (int i = 0; i < 6; ++i) {
+            lasting.push_back(std::make_unique<DxfClassMap>(
+                mapWith(i % 2 == 0 ? 50 : 281, i % 2 == 0 ? DxfReferenceType::IsAngle : DxfReferenceType::Optional)));
+        }
+        lasting.push_back(std::make_unique<DxfClassMap>(mapWith(1073, DxfReferenceType::IsAngle)));
+        for (const auto& map : lasting) DxfStreamWriterBase::RegisterLastingMap(*map);
+    }
+    AsciiFixture f;
+    f.writer.SetWriteOptional(false);
+    std::string expected;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 6; ++i) {
+            const DxfClassMap* map = lasting[static_cast<std::size_t>(i)].get();
+            f.writer.Write(50, std::numbers::pi, map);
+            f.writer.Write(281, std::int16_t{1}, map);
+            expected += i % 2 == 0 ? lines({" 50", "180", "281", "1"}) : lines({" 50", "3.141592653589793"});
+        }
+        f.writer.Write(1073, std::numbers::pi / 2, lasting.back().get());
+        f.writer.Write(50, 0.5, lasting.back().get());
+        expected += lines({"1073", "90", " 50", "0.5"});
+    }
+    EXPECT_EQ(f.Text(), expected);
+    AsciiFixture wrong;
+    EXPECT_THROW(wrong.writer.Write(50, "90", lasting.front().get()), DxfException);
+}
+
 TEST(DxfStreamColors, IndexTrueColorAndWords) {
     AsciiFixture f;
     f.writer.WriteCmColor(62, Color(std::int16_t{5}));

@@ -46,9 +46,7 @@ private:
     void writeLine(std::string_view line);
     // Room for `size` more characters in the buffer: where they go.
     char* room(std::size_t size);
-    // The code line of a code below AsciiCodeLines::Count at `at`, which has room for 8 characters;
-    // returns its end.
-    static char* putCodeLine(char* at, int code);
+    char* makeRoom(std::size_t size);
     // Ends the pair whose last value character is before `end`.
     void endPair(char* end);
     void pushBuffer();

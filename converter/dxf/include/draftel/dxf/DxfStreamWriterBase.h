@@ -52,6 +52,11 @@ public:
     // 0xC2RRGGBB for a true colour, 0xC0000000 by layer, 0xC1000000 by block, 0xC30000II for an index.
     static std::int32_t ColorWord(const Color& color);
 
+    // Declares that `map` stays alive and unchanged for the rest of the program, as the section
+    // writers' cached maps do: streams then read its rules from a table by code instead of searching
+    // the map for every value. Any other map is searched.
+    static void RegisterLastingMap(const DxfClassMap& map);
+
 protected:
     virtual void writeDxfCode(int code) = 0;
     virtual void writeValue(int code, const DxfStreamValue& value) = 0;
@@ -66,7 +71,13 @@ protected:
 private:
     // What the class map says of a code: false when the pair is left out; `isAngle` when a real is
     // written in degrees.
-    bool admit(int code, const DxfClassMap* map, bool& isAngle) const;
+    bool admit(int code, const DxfClassMap* map, bool& isAngle) {
+        isAngle = false;
+        return !map || admitBy(code, *map, isAngle);
+    }
+    bool admitBy(int code, const DxfClassMap& map, bool& isAngle);
+    struct MapRules;
+    const MapRules* rulesOf(const DxfClassMap& map);
     void writeRealPair(int code, double value, const DxfClassMap* map);
     void leaveOutNonFinite(int code) const {
         if (diversion_) {
@@ -76,6 +87,13 @@ private:
         }
     }
 
+    // The rules of the lasting maps used last (a record's own map and the entity map alternate).
+    struct RulesSlot {
+        const DxfClassMap* Map = nullptr;
+        const MapRules* Rules = nullptr;
+    };
+    RulesSlot rulesSlots_[4];
+    std::size_t nextRulesSlot_ = 0;
     bool writeOptional_ = true;
     NonFiniteHandler nonFinite_;
     const NonFiniteDiversion* diversion_ = nullptr;
