@@ -75,8 +75,8 @@ namespace {
 
 // The space flag (67) of an entity whose owner is a layout's block record: 0 in model space, 1 in
 // paper space. Entities of ordinary blocks carry none.
-std::optional<std::int32_t> spaceFlag(const Entities::Entity& entity) {
-    const auto* record = dynamic_cast<const Tables::BlockRecord*>(entity.Owner());
+std::optional<std::int32_t> spaceFlagOf(const IHandledCadObject* owner) {
+    const auto* record = dynamic_cast<const Tables::BlockRecord*>(owner);
     if (!record || &record->TypeInfo() != &Tables::BlockRecord::StaticTypeInfo()) return std::nullopt;
     const auto layout = record->Layout();
     if (!layout) return std::nullopt;
@@ -84,6 +84,20 @@ std::optional<std::int32_t> spaceFlag(const Entities::Entity& entity) {
 }
 
 }  // namespace
+
+std::optional<std::int32_t> DxfSectionWriterBase::spaceFlag(const Entities::Entity& entity) {
+    // The entities of a space follow one another: the flag of their owner is worked out once.
+    const IHandledCadObject* owner = entity.Owner();
+    if (owner && owner == spaceOwner_.get()) return spaceOfOwner_;
+    const std::optional<std::int32_t> space = spaceFlagOf(owner);
+    if (const auto* object = dynamic_cast<const CadObject*>(owner)) {
+        if (auto held = object->weak_from_this().lock()) {
+            spaceOwner_ = std::move(held);
+            spaceOfOwner_ = space;
+        }
+    }
+    return space;
+}
 
 void DxfSectionWriterBase::writeCommonEntityData(const Entities::Entity& entity) {
     const DxfClassMap& map = ClassMap<Entities::Entity>();
@@ -116,6 +130,11 @@ void DxfSectionWriterBase::writeCommonEntityData(const Entities::Entity& entity)
 }
 
 bool DxfSectionWriterBase::isEntitySupported(const Entities::Entity& entity) const {
+    RecordWriter record = nullptr;
+    return isEntitySupported(entity, record);
+}
+
+bool DxfSectionWriterBase::isEntitySupported(const Entities::Entity& entity, RecordWriter& record) const {
     const ClassInfo& type = entity.TypeInfo();
     std::vector<std::string> errors;
     if (!entity.IsValid(CadFileFormat::DXF, Version(), errors)) {
@@ -146,7 +165,8 @@ bool DxfSectionWriterBase::isEntitySupported(const Entities::Entity& entity) con
     if (!Records::IsWritableDimension(*this, entity)) return false;
     // A type whose record is not written yet is left out like the types above instead of ending the
     // whole write: the rest of the drawing still converts.
-    if (!FindEntityRecordWriter(entity)) {
+    record = FindEntityRecordWriter(entity);
+    if (!record) {
         notify(std::string("Entity type not implemented ") + type.FullName, NotificationType::NotImplemented);
         return false;
     }
@@ -154,8 +174,11 @@ bool DxfSectionWriterBase::isEntitySupported(const Entities::Entity& entity) con
 }
 
 void DxfSectionWriterBase::writeEntity(Entities::Entity& entity) {
-    if (!isEntitySupported(entity)) return;
-    const EntityRecordWriter record = FindEntityRecordWriter(entity);
+    // The check finds the record writer of most types; the types it lets through by kind alone are
+    // looked up here.
+    EntityRecordWriter record = nullptr;
+    if (!isEntitySupported(entity, record)) return;
+    if (!record) record = FindEntityRecordWriter(entity);
     if (!record) throw NotImplementedException(std::string("Entity not implemented ") + entity.TypeInfo().FullName);
     // A vertex or attribute written by its owner's record stands or falls with that record.
     if (watch_) {

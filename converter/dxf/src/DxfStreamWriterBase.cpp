@@ -1,6 +1,5 @@
 #include "draftel/dxf/DxfStreamWriterBase.h"
 
-#include <bitset>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -60,13 +59,6 @@ void DxfStreamWriterBase::Write(DxfCode code, const Vexmath::XYZ& vector, const 
     Write(static_cast<int>(code), vector, map);
 }
 
-// The optional and angle flags of a lasting map's codes, for the codes the code lines cover.
-struct DxfStreamWriterBase::MapRules {
-    static constexpr int Count = 1072;
-    std::bitset<Count> Optional;
-    std::bitset<Count> Angle;
-};
-
 namespace {
 
 struct LastingMaps {
@@ -91,8 +83,8 @@ void DxfStreamWriterBase::RegisterLastingMap(const DxfClassMap& map) {
             return;
         }
         const DxfReferenceType flags = property.ReferenceType();
-        rules->Optional[static_cast<std::size_t>(code)] = (flags & DxfReferenceType::Optional) != DxfReferenceType::None;
-        rules->Angle[static_cast<std::size_t>(code)] = (flags & DxfReferenceType::IsAngle) != DxfReferenceType::None;
+        rules->Flags[code] = static_cast<std::uint8_t>(((flags & DxfReferenceType::Optional) != DxfReferenceType::None ? 1 : 0) |
+                                                       ((flags & DxfReferenceType::IsAngle) != DxfReferenceType::None ? 2 : 0));
     });
     // A map with a code past the table keeps being searched.
     if (!tabled) return;
@@ -102,8 +94,11 @@ void DxfStreamWriterBase::RegisterLastingMap(const DxfClassMap& map) {
 }
 
 const DxfStreamWriterBase::MapRules* DxfStreamWriterBase::rulesOf(const DxfClassMap& map) {
-    for (const RulesSlot& slot : rulesSlots_) {
-        if (slot.Map == &map) return slot.Rules;
+    for (std::size_t at = 0; at < std::size(rulesSlots_); ++at) {
+        if (rulesSlots_[at].Map == &map) {
+            lastRulesSlot_ = at;
+            return rulesSlots_[at].Rules;
+        }
     }
     const MapRules* rules = nullptr;
     {
@@ -115,17 +110,12 @@ const DxfStreamWriterBase::MapRules* DxfStreamWriterBase::rulesOf(const DxfClass
     // A map without rules is remembered as such too: it is searched either way, which is right for
     // any map, and a lasting map's address is never another map's.
     rulesSlots_[nextRulesSlot_] = RulesSlot{&map, rules};
+    lastRulesSlot_ = nextRulesSlot_;
     nextRulesSlot_ = (nextRulesSlot_ + 1) % std::size(rulesSlots_);
     return rules;
 }
 
-bool DxfStreamWriterBase::admitBy(int code, const DxfClassMap& map, bool& isAngle) {
-    if (const MapRules* rules = rulesOf(map); rules && code >= 0 && code < MapRules::Count) {
-        const auto at = static_cast<std::size_t>(code);
-        if (rules->Optional[at] && !writeOptional_) return false;
-        isAngle = rules->Angle[at];
-        return true;
-    }
+bool DxfStreamWriterBase::search(int code, const DxfClassMap& map, bool& isAngle) const {
     const DxfProperty* property = map.DxfProperties.Find(code);
     if (!property) return true;
     const DxfReferenceType flags = property->ReferenceType();

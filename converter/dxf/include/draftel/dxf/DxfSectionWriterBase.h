@@ -73,6 +73,9 @@ public:
     // The same for a record that the Warning calls by `label` (a header variable's name).
     void writeWholeRecord(const std::string& label, const std::function<void()>& write);
     bool isEntitySupported(const Entities::Entity& entity) const;
+    // The same, also giving the record writer when the check looked it up (else leaving it null).
+    using RecordWriter = void (*)(DxfSectionWriterBase&, Entities::Entity&);
+    bool isEntitySupported(const Entities::Entity& entity, RecordWriter& record) const;
     void writeExtendedData(const XData::ExtendedDataDictionary& data);
     // Pieces of 250 UTF-16 units under the continuation code, the rest under the main code.
     void writeLongTextValue(int code, int continuationCode, const std::string& text);
@@ -110,6 +113,12 @@ private:
     // lose only the value.
     void writeWatchedEntity(Entities::Entity& entity, void (*record)(DxfSectionWriterBase&, Entities::Entity&));
     void passOn(EntityWatch& watch) const;
+
+    // The space flag of an entity (67), and the owner it was last worked out for, held so that its
+    // address stays its own.
+    std::optional<std::int32_t> spaceFlag(const Entities::Entity& entity);
+    std::shared_ptr<const CadObject> spaceOwner_;
+    std::optional<std::int32_t> spaceOfOwner_;
 
     EntityWatch* watch_ = nullptr;
     bool inRecord_ = false;

@@ -69,14 +69,24 @@ protected:
     virtual void writeUnsigned(int code, std::uint64_t value);
 
 private:
+    // The optional (1) and angle (2) flags of a lasting map's codes, for the codes below Count.
+    struct MapRules {
+        static constexpr int Count = 1072;
+        std::uint8_t Flags[Count] = {};
+    };
     // What the class map says of a code: false when the pair is left out; `isAngle` when a real is
     // written in degrees.
     bool admit(int code, const DxfClassMap* map, bool& isAngle) {
         isAngle = false;
-        return !map || admitBy(code, *map, isAngle);
+        if (!map) return true;
+        const MapRules* rules = map == rulesSlots_[lastRulesSlot_].Map ? rulesSlots_[lastRulesSlot_].Rules : rulesOf(*map);
+        if (!rules || static_cast<unsigned>(code) >= static_cast<unsigned>(MapRules::Count)) return search(code, *map, isAngle);
+        const std::uint8_t flags = rules->Flags[code];
+        if ((flags & 1) != 0 && !writeOptional_) return false;
+        isAngle = (flags & 2) != 0;
+        return true;
     }
-    bool admitBy(int code, const DxfClassMap& map, bool& isAngle);
-    struct MapRules;
+    bool search(int code, const DxfClassMap& map, bool& isAngle) const;
     const MapRules* rulesOf(const DxfClassMap& map);
     void writeRealPair(int code, double value, const DxfClassMap* map);
     void leaveOutNonFinite(int code) const {
@@ -93,6 +103,7 @@ private:
         const MapRules* Rules = nullptr;
     };
     RulesSlot rulesSlots_[4];
+    std::size_t lastRulesSlot_ = 0;
     std::size_t nextRulesSlot_ = 0;
     bool writeOptional_ = true;
     NonFiniteHandler nonFinite_;
