@@ -17,7 +17,8 @@ DwgObjectReader::DwgObjectReader(ACadVersion version, DwgDocumentBuilder& builde
       _reader(std::move(objects)),
       _handles(handles.begin(), handles.end()),
       _map(std::move(map)),
-      _memoryStream(HugeMemoryStream::Clone(_reader->Stream())) {
+      _memoryStream(HugeMemoryStream::Clone(_reader->Stream())),
+      _warnExtendedData([this](const std::string& message) { _builder.Notify(message, NotificationType::Warning); }) {
     // Every record of the handle map is read at most once.
     _readedObjects.reserve(_map.size());
     _builder.ReserveTemplates(_map.size());
@@ -68,11 +69,11 @@ void DwgObjectReader::Read() {
     }
 }
 
-std::unique_ptr<IDwgStreamReader> DwgObjectReader::recordReader() const {
-    return DwgStreamReaderBase::GetStreamHandler(_version, HugeMemoryStream::Clone(_record), _reader->Encoding());
+std::unique_ptr<DwgStreamReaderBase> DwgObjectReader::recordReader() const {
+    return DwgStreamReaderBase::Create(_version, HugeMemoryStream::Clone(_record), _reader->Encoding());
 }
 
-void DwgObjectReader::startRecordReader(std::unique_ptr<IDwgStreamReader>& reader) const {
+void DwgObjectReader::startRecordReader(std::unique_ptr<DwgStreamReaderBase>& reader) const {
     // The main and handle readers serve one record after another: each starts again over the new
     // record, as a new reader would.
     if (reader) {
@@ -109,7 +110,6 @@ ObjectType DwgObjectReader::getEntityType(std::int64_t offset) {
     startRecordReader(_objectReader);
     _objectInitialPos = 0;
     startRecordReader(_handlesReader);
-    _ownTextReader.reset();
     _mergedReaders.reset();
 
     if (R2010Plus) {
@@ -119,10 +119,10 @@ ObjectType DwgObjectReader::getEntityType(std::int64_t offset) {
         _handleSectionOffset = static_cast<std::int64_t>(_size) * 8 - static_cast<std::int64_t>(handleBits);
         const auto type = static_cast<ObjectType>(_objectReader->ReadObjectType());
         _handlesReader->SetPositionInBits(_handleSectionOffset);
-        _ownTextReader = recordReader();
+        startRecordReader(_ownTextReader);
         _ownTextReader->SetPositionByFlag(_handleSectionOffset - 1);
         _textReader = _ownTextReader.get();
-        _mergedReaders = std::make_unique<DwgMergedReader>(*_objectReader, *_textReader, *_handlesReader);
+        _mergedReaders.emplace(*_objectReader, *_textReader, *_handlesReader);
         return type;
     }
 
@@ -131,7 +131,7 @@ ObjectType DwgObjectReader::getEntityType(std::int64_t offset) {
 }
 
 void DwgObjectReader::updateHandleReader() {
-    const std::int64_t mainBits = _objectReader->ReadRawLong();
+    const std::int64_t mainBits = _objectReader->RawInt();
     const std::int64_t handleStart = _objectInitialPos + mainBits;
     if (mainBits < 0 || handleStart > static_cast<std::int64_t>(_size) * 8) {
         throw DwgException("Object record places its handle data outside the record");
@@ -139,15 +139,15 @@ void DwgObjectReader::updateHandleReader() {
     _handlesReader->SetPositionInBits(handleStart);
     _handleSectionOffset = handleStart;
     if (_version == ACadVersion::AC1021) {
-        _ownTextReader = recordReader();
+        startRecordReader(_ownTextReader);
         _ownTextReader->SetPositionByFlag(handleStart - 1);
         _textReader = _ownTextReader.get();
     }
-    _mergedReaders = std::make_unique<DwgMergedReader>(*_objectReader, *_textReader, *_handlesReader);
+    _mergedReaders.emplace(*_objectReader, *_textReader, *_handlesReader);
 }
 
 std::uint64_t DwgObjectReader::handleReference(std::uint64_t reference) {
-    const std::uint64_t handle = _handlesReader->HandleReference(reference);
+    const std::uint64_t handle = _handlesReader->Handle(reference);
     queueUnread(handle);
     return handle;
 }

@@ -16,8 +16,7 @@ using Templates::CadTemplate;
 void DwgObjectReader::readCommonData(CadTemplate& cadTemplate) {
     if (R2000Plus && !R2010Plus) updateHandleReader();
     cadTemplate.CadObject()->SetHandle(_objectReader->HandleReference());
-    cadTemplate.EDataTemplate = ReadExtendedData(
-        *_objectReader, [this](const std::string& message) { _builder.Notify(message, NotificationType::Warning); });
+    cadTemplate.EDataTemplate = ReadExtendedData(*_objectReader, _extendedDataScratch, _warnExtendedData);
 }
 
 void DwgObjectReader::readCommonEntityData(CadEntityTemplate& cadTemplate) {
@@ -67,7 +66,7 @@ void DwgObjectReader::readEntityMode(CadEntityTemplate& cadTemplate) {
     entity->Transparency = transparency;
     if (R2004Plus && isBookColor) cadTemplate.ColorHandle = handleReference();
 
-    entity->LineTypeScale = _objectReader->ReadBitDouble();
+    entity->LineTypeScale = _objectReader->BitDouble();
 
     if (!R2000Plus) {
         entity->IsInvisible = (_objectReader->ReadBitShort() & 1) != 0;
