@@ -16,12 +16,11 @@ DwgObjectReader::DwgObjectReader(ACadVersion version, DwgDocumentBuilder& builde
       _builder(builder),
       _reader(std::move(objects)),
       _handles(handles.begin(), handles.end()),
-      _map(std::move(map)),
+      _objects(map),
       _memoryStream(HugeMemoryStream::Clone(_reader->Stream())),
       _warnExtendedData([this](const std::string& message) { _builder.Notify(message, NotificationType::Warning); }) {
     // Every record of the handle map is read at most once.
-    _readedObjects.reserve(_map.size());
-    _builder.ReserveTemplates(_map.size());
+    _builder.ReserveTemplates(_objects.Size());
     for (const auto& dxfClass : classes.Values()) {
         if (!_classes.emplace(dxfClass->ClassNumber, dxfClass).second) {
             throw DuplicateKeyException(std::to_string(dxfClass->ClassNumber));
@@ -34,23 +33,23 @@ void DwgObjectReader::Read() {
         const std::uint64_t handle = _handles.front();
         _handles.pop_front();
 
-        const auto offset = _map.find(handle);
-        if (offset == _map.end()) continue;
+        const std::int64_t* offset = _objects.Find(handle);
+        if (!offset) continue;
         if (_builder.HasTemplate(handle)) continue;
-        if (_readedObjects.count(handle) != 0) continue;
+        if (_objects.IsRead(handle)) continue;
 
         // A record that cannot be framed fails alone: the offsets of the others are still good.
         ObjectType type = ObjectType::INVALID;
         try {
-            type = getEntityType(offset->second);
+            type = getEntityType(*offset);
         } catch (const std::exception&) {
             if (!_builder.Configuration.Failsafe) throw;
-            _readedObjects.emplace(handle, ObjectType::INVALID);
+            _objects.MarkRead(handle);
             _builder.Notify("Could not locate the record of handle: " + std::to_string(handle), NotificationType::Error,
                             std::current_exception());
             continue;
         }
-        _readedObjects.emplace(handle, type);
+        _objects.MarkRead(handle);
 
         TemplatePtr cadTemplate;
         try {
@@ -77,7 +76,8 @@ void DwgObjectReader::startRecordReader(std::unique_ptr<DwgStreamReaderBase>& re
     // The main and handle readers serve one record after another: each starts again over the new
     // record, as a new reader would.
     if (reader) {
-        reader->Reset(HugeMemoryStream::Clone(_record), _reader->Encoding());
+        // Made with the objects' encoding, which no record changes.
+        reader->Restart(_record);
     } else {
         reader = recordReader();
     }
@@ -153,7 +153,7 @@ std::uint64_t DwgObjectReader::handleReference(std::uint64_t reference) {
 }
 
 void DwgObjectReader::queueUnread(std::uint64_t handle) {
-    if (handle != 0 && !_builder.HasTemplate(handle) && _readedObjects.count(handle) == 0) _handles.push_back(handle);
+    if (handle != 0 && !_builder.HasTemplate(handle) && !_objects.IsRead(handle)) _handles.push_back(handle);
 }
 
 void DwgObjectReader::checkCount(std::int64_t count, std::int64_t bitsPerItem, IDwgStreamReader& reader,

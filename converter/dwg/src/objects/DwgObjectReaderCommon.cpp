@@ -55,8 +55,8 @@ void DwgObjectReader::readEntityMode(CadEntityTemplate& cadTemplate) {
             cadTemplate.NextEntity = handleReference(handle);
         } else {
             // Entities of one owner have consecutive handles: the neighbours come next.
-            if (handle > 0 && _readedObjects.count(handle - 1) == 0) _handles.push_back(handle - 1);
-            if (_readedObjects.count(handle + 1) == 0) _handles.push_back(handle + 1);
+            if (handle > 0 && !_objects.IsRead(handle - 1)) _handles.push_back(handle - 1);
+            if (!_objects.IsRead(handle + 1)) _handles.push_back(handle + 1);
         }
     }
 

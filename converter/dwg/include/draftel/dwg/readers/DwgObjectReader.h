@@ -19,6 +19,7 @@
 #include "draftel/Tables/TableEntry.h"
 #include "draftel/dwg/builders/DwgDocumentBuilder.h"
 #include "draftel/io/HugeMemoryStream.h"
+#include "draftel/dwg/readers/ObjectLocations.h"
 #include "draftel/dwg/readers/ObjectType.h"
 #include "draftel/dwg/sections/DwgSectionIO.h"
 #include "draftel/io/dwg/streams/DwgMergedReader.h"
@@ -360,9 +361,9 @@ private:
     DwgDocumentBuilder& _builder;
     std::unique_ptr<IDwgStreamReader> _reader;
     std::deque<std::uint64_t> _handles;
-    std::map<std::uint64_t, std::int64_t> _map;
+    // The handle map's offsets, and which of their records have been read.
+    ObjectLocations _objects;
     std::unordered_map<std::int16_t, std::shared_ptr<Classes::DxfClass>> _classes;
-    std::unordered_map<std::uint64_t, ObjectType> _readedObjects;
     HugeMemoryStream _memoryStream;
     // Reads the size and handle-bit count in front of each record; one for all records.
     std::unique_ptr<IDwgStreamReader> _recordHeadReader;

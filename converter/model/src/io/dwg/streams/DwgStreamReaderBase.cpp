@@ -41,6 +41,14 @@ void DwgStreamReaderBase::Reset(HugeMemoryStream stream, Vexutil::Text::Encoding
     isEmpty_ = false;
 }
 
+void DwgStreamReaderBase::Restart(const HugeMemoryStream& stream) {
+    stream_ = stream;
+    stream_.SetPosition(0);
+    bitShift_ = 0;
+    lastByte_ = 0;
+    isEmpty_ = false;
+}
+
 std::unique_ptr<IDwgStreamReader> DwgStreamReaderBase::GetStreamHandler(ACadVersion version, HugeMemoryStream stream,
                                                                         Vexutil::Text::EncodingPtr encoding,
                                                                         bool resetPosition) {
@@ -117,14 +125,32 @@ void DwgStreamReaderBase::requireBytes(std::uint64_t count) const {
 }
 
 void DwgStreamReaderBase::readAtCursor(std::span<std::uint8_t> into) {
-    requireBytes(into.size());
-    stream_.Read(into);
-    if (bitShift_ == 0) return;
-    for (std::uint8_t& byte : into) {
-        const std::uint8_t next = byte;
-        byte = static_cast<std::uint8_t>((lastByte_ << bitShift_) | (next >> (8 - bitShift_)));
-        lastByte_ = next;
+    const std::size_t count = into.size();
+    const std::uint8_t* bytes = stream_.Take(count);
+    if (count == 0) return;
+    if (bitShift_ == 0) {
+        std::memcpy(into.data(), bytes, count);
+        return;
     }
+    // Each output byte is the rest of one stream byte and the start of the next; eight at a time,
+    // as the 72 bits of the byte before and the next eight, shifted.
+    const int shift = bitShift_;
+    std::uint8_t previous = lastByte_;
+    std::size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        std::uint64_t next;
+        std::memcpy(&next, bytes + k, 8);
+        next = __builtin_bswap64(next);
+        const std::uint64_t out = (next >> (8 - shift)) | (static_cast<std::uint64_t>(previous) << (56 + shift));
+        const std::uint64_t stored = __builtin_bswap64(out);
+        std::memcpy(into.data() + k, &stored, 8);
+        previous = bytes[k + 7];
+    }
+    for (; k < count; ++k) {
+        into[k] = static_cast<std::uint8_t>((previous << shift) | (bytes[k] >> (8 - shift)));
+        previous = bytes[k];
+    }
+    lastByte_ = previous;
 }
 
 std::vector<std::uint8_t> DwgStreamReaderBase::ReadBytes(std::int64_t length) {
@@ -239,34 +265,13 @@ std::int32_t DwgStreamReaderBase::ReadModularShort() {
     throw Exceptions::DwgException("Modular short longer than " + std::to_string(maxModularShortPairs) + " pairs");
 }
 
-std::uint64_t DwgStreamReaderBase::Handle(std::uint64_t referenceHandle) {
-    const std::uint8_t form = RawByte();
-    const int code = form >> 4;
-    const int counter = form & 0x0F;
-    const auto counterValue = [&]() -> std::uint64_t {
-        if (counter > 8) {
-            throw Exceptions::DwgException("[HandleReference] handle of " + std::to_string(counter) +
-                                           " bytes does not fit 64 bits");
-        }
-        std::uint64_t value = 0;
-        for (int k = 0; k < counter; ++k) value = (value << 8) | RawByte();
-        return value;
-    };
-    switch (code) {
-        case 0x0:
-        case 0x1:
-        case 0x2:
-        case 0x3:
-        case 0x4:
-        case 0x5: return counterValue();
-        case 0x6: return referenceHandle + 1;
-        case 0x8: return referenceHandle - 1;
-        case 0xA: return referenceHandle + counterValue();
-        case 0xC: return referenceHandle - counterValue();
-        default:
-            throw Exceptions::DwgException("[HandleReference] invalid reference code with value: " +
-                                           std::to_string(code));
-    }
+void DwgStreamReaderBase::refuseHandleLength(int counter) {
+    throw Exceptions::DwgException("[HandleReference] handle of " + std::to_string(counter) +
+                                   " bytes does not fit 64 bits");
+}
+
+void DwgStreamReaderBase::refuseHandleCode(int code) {
+    throw Exceptions::DwgException("[HandleReference] invalid reference code with value: " + std::to_string(code));
 }
 
 Color DwgStreamReaderBase::ReadColorByIndex() { return Color(BitShort()); }

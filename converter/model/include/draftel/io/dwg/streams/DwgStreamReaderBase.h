@@ -8,6 +8,9 @@
 #include "draftel/ACadVersion.h"
 #include "draftel/io/dwg/streams/IDwgStreamReader.h"
 
+// The few primitives every value goes through are inlined even into large readers.
+#define DRAFTEL_BITS_INLINE inline __attribute__((always_inline))
+
 namespace Draftel::IO::DWG::DwgStreamReaders {
 
 // The bit-stream reader of R13/R14 and the base of the later versions' readers.
@@ -42,6 +45,9 @@ public:
     void SetPosition(std::int64_t position) final;
     HugeMemoryStream& Stream() final { return stream_; }
     void Reset(HugeMemoryStream stream, Vexutil::Text::EncodingPtr encoding) final;
+    // Reset over `stream` from its start, keeping the encoding: what a reader that serves one record
+    // after another of the same bytes needs, without touching the shared counts.
+    void Restart(const HugeMemoryStream& stream);
 
     // Direct forms of the primitives that no version of the reader changes, for a caller that knows
     // it holds one of these readers: no virtual call, and inlined where the callers are. Each reads
@@ -136,6 +142,8 @@ private:
     void readAtCursor(std::span<std::uint8_t> into);
     void requireBytes(std::uint64_t count) const;
     [[noreturn]] static void refuseBitLong();
+    [[noreturn]] static void refuseHandleLength(int counter);
+    [[noreturn]] static void refuseHandleCode(int code);
     [[noreturn]] static void refuseBitDouble();
 
     HugeMemoryStream stream_;
@@ -159,7 +167,7 @@ std::array<std::uint8_t, N> DwgStreamReaderBase::readRaw() {
 }
 
 template <std::size_t N>
-std::uint64_t DwgStreamReaderBase::rawValue() {
+DRAFTEL_BITS_INLINE std::uint64_t DwgStreamReaderBase::rawValue() {
     static_assert(N >= 1 && N <= 8);
     // Checked and taken whole: a read past the end moves nothing.
     const std::uint8_t* bytes = stream_.Take(N);
@@ -179,7 +187,7 @@ std::uint64_t DwgStreamReaderBase::rawValue() {
     return value;
 }
 
-inline bool DwgStreamReaderBase::Bit() {
+DRAFTEL_BITS_INLINE bool DwgStreamReaderBase::Bit() {
     if (bitShift_ == 0) {
         lastByte_ = fetch();
         bitShift_ = 1;
@@ -190,7 +198,7 @@ inline bool DwgStreamReaderBase::Bit() {
     return bit;
 }
 
-inline std::uint8_t DwgStreamReaderBase::TwoBits() {
+DRAFTEL_BITS_INLINE std::uint8_t DwgStreamReaderBase::TwoBits() {
     if (bitShift_ == 0) {
         lastByte_ = fetch();
         bitShift_ = 2;
@@ -207,7 +215,7 @@ inline std::uint8_t DwgStreamReaderBase::TwoBits() {
     return value;
 }
 
-inline std::uint8_t DwgStreamReaderBase::RawByte() {
+DRAFTEL_BITS_INLINE std::uint8_t DwgStreamReaderBase::RawByte() {
     const std::uint8_t next = fetch();
     if (bitShift_ == 0) return next;
     const auto value = static_cast<std::uint8_t>((lastByte_ << bitShift_) | (next >> (8 - bitShift_)));
@@ -261,5 +269,32 @@ inline double DwgStreamReaderBase::BitDoubleWithDefault(double defaultValue) {
     }
     return std::bit_cast<double>(image);
 }
+
+inline std::uint64_t DwgStreamReaderBase::Handle(std::uint64_t referenceHandle) {
+    const std::uint8_t form = RawByte();
+    const int code = form >> 4;
+    const int counter = form & 0x0F;
+    const auto counterValue = [&]() -> std::uint64_t {
+        if (counter > 8) refuseHandleLength(counter);
+        std::uint64_t value = 0;
+        for (int k = 0; k < counter; ++k) value = (value << 8) | RawByte();
+        return value;
+    };
+    switch (code) {
+        case 0x0:
+        case 0x1:
+        case 0x2:
+        case 0x3:
+        case 0x4:
+        case 0x5: return counterValue();
+        case 0x6: return referenceHandle + 1;
+        case 0x8: return referenceHandle - 1;
+        case 0xA: return referenceHandle + counterValue();
+        case 0xC: return referenceHandle - counterValue();
+        default: refuseHandleCode(code);
+    }
+}
+
+#undef DRAFTEL_BITS_INLINE
 
 }  // namespace Draftel::IO::DWG::DwgStreamReaders
