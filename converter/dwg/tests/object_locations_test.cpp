@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 
+#include "draftel/dwg/readers/DwgHandleReader.h"
 #include "draftel/dwg/readers/ObjectLocations.h"
 
 namespace {
@@ -29,7 +30,8 @@ TEST(ObjectLocations, EveryListedHandleFindsItsOffsetAndNoOtherIsFound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ObjectLocations locations(c.map);
+        const Draftel::IO::DWG::ObjectMap pairs(c.map.begin(), c.map.end());
+        const ObjectLocations locations(pairs);
         EXPECT_EQ(locations.Size(), c.map.size());
         for (const auto& [handle, offset] : c.map) {
             const std::int64_t* found = locations.Find(handle);
@@ -45,7 +47,8 @@ TEST(ObjectLocations, EveryListedHandleFindsItsOffsetAndNoOtherIsFound) {
 TEST(ObjectLocations, MarkingReadTouchesOnlyThatListedHandle) {
     std::map<std::uint64_t, std::int64_t> map;
     for (std::uint64_t h = 10; h < 40; ++h) map[h] = static_cast<std::int64_t>(h + 100);
-    ObjectLocations locations(map);
+    const Draftel::IO::DWG::ObjectMap pairs(map.begin(), map.end());
+    ObjectLocations locations(pairs);
     for (const auto& entry : map) EXPECT_FALSE(locations.IsRead(entry.first));
 
     locations.MarkRead(20);

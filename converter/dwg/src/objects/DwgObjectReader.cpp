@@ -11,7 +11,7 @@ using DwgStreamReaders::DwgStreamReaderBase;
 
 DwgObjectReader::DwgObjectReader(ACadVersion version, DwgDocumentBuilder& builder,
                                  std::unique_ptr<IDwgStreamReader> objects, const std::vector<std::uint64_t>& handles,
-                                 std::map<std::uint64_t, std::int64_t> map, const Classes::DxfClassCollection& classes)
+                                 const ObjectMap& map, const Classes::DxfClassCollection& classes)
     : DwgSectionIO(version),
       _builder(builder),
       _reader(std::move(objects)),

@@ -19,6 +19,7 @@
 #include "draftel/Tables/TableEntry.h"
 #include "draftel/dwg/builders/DwgDocumentBuilder.h"
 #include "draftel/io/HugeMemoryStream.h"
+#include "draftel/dwg/readers/DwgHandleReader.h"
 #include "draftel/dwg/readers/ObjectLocations.h"
 #include "draftel/dwg/readers/ObjectType.h"
 #include "draftel/dwg/sections/DwgSectionIO.h"
@@ -70,7 +71,7 @@ public:
     // `objects` is the object stream (the whole file before AC1018); `map` the handle to record offset
     // map. Two classes with the same class number are refused with DuplicateKeyException.
     DwgObjectReader(ACadVersion version, DwgDocumentBuilder& builder, std::unique_ptr<IDwgStreamReader> objects,
-                    const std::vector<std::uint64_t>& handles, std::map<std::uint64_t, std::int64_t> map,
+                    const std::vector<std::uint64_t>& handles, const ObjectMap& map,
                     const Classes::DxfClassCollection& classes);
 
     std::string SectionName() const override { return "AcDb:AcDbObjects"; }

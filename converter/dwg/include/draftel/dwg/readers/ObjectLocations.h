@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace Draftel::IO::DWG {
@@ -11,7 +12,8 @@ namespace Draftel::IO::DWG {
 // handle costs one slot instead of a tree node and a hash node.
 class ObjectLocations {
 public:
-    explicit ObjectLocations(const std::map<std::uint64_t, std::int64_t>& map);
+    // Each handle of `map` once.
+    explicit ObjectLocations(std::span<const std::pair<std::uint64_t, std::int64_t>> map);
 
     std::size_t Size() const { return size_; }
     // The offset of the handle's record, or null when the map does not list the handle.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -10,6 +11,7 @@
 
 // The few primitives every value goes through are inlined even into large readers.
 #define DRAFTEL_BITS_INLINE inline __attribute__((always_inline))
+#define DRAFTEL_BITS_INLINE_MEMBER __attribute__((always_inline))
 
 namespace Draftel::IO::DWG::DwgStreamReaders {
 
@@ -74,44 +76,44 @@ public:
     std::uint64_t Handle(std::uint64_t referenceHandle);  // H
 
     void Advance(int offset) final;
-    std::uint64_t HandleReference() final { return Handle(0); }
-    std::uint64_t HandleReference(std::uint64_t referenceHandle) final { return Handle(referenceHandle); }
+    DRAFTEL_BITS_INLINE_MEMBER std::uint64_t HandleReference() final { return Handle(0); }
+    DRAFTEL_BITS_INLINE_MEMBER std::uint64_t HandleReference(std::uint64_t referenceHandle) final { return Handle(referenceHandle); }
     std::int64_t PositionInBits() const final;
 
     Vexmath::XY Read2BitDouble() final;
     Vexmath::XY Read2BitDoubleWithDefault(const Vexmath::XY& defaultValue) final;
-    std::uint8_t Read2Bits() final { return TwoBits(); }
+    DRAFTEL_BITS_INLINE_MEMBER std::uint8_t Read2Bits() final { return TwoBits(); }
     Vexmath::XY Read2RawDouble() final;
     Vexmath::XYZ Read3BitDouble() override;
     Vexmath::XYZ Read3BitDoubleWithDefault(const Vexmath::XYZ& defaultValue) final;
     Vexmath::XYZ Read3RawDouble() final;
     DateTime Read8BitJulianDate() final;
-    bool ReadBit() final { return Bit(); }
+    DRAFTEL_BITS_INLINE_MEMBER bool ReadBit() final { return Bit(); }
     std::int16_t ReadBitAsShort() final { return Bit() ? 1 : 0; }
     double ReadBitDouble() override { return BitDouble(); }
-    double ReadBitDoubleWithDefault(double defaultValue) final { return BitDoubleWithDefault(defaultValue); }
+    DRAFTEL_BITS_INLINE_MEMBER double ReadBitDoubleWithDefault(double defaultValue) final { return BitDoubleWithDefault(defaultValue); }
     Vexmath::XYZ ReadBitExtrusion() override;
-    std::int32_t ReadBitLong() final { return BitLong(); }
+    DRAFTEL_BITS_INLINE_MEMBER std::int32_t ReadBitLong() final { return BitLong(); }
     std::uint64_t ReadBitLongLong() final;
-    std::int16_t ReadBitShort() final { return BitShort(); }
+    DRAFTEL_BITS_INLINE_MEMBER std::int16_t ReadBitShort() final { return BitShort(); }
     bool ReadBitShortAsBool() final { return BitShort() != 0; }
     double ReadBitThickness() override;
-    std::uint8_t ReadByte() final { return RawByte(); }
+    DRAFTEL_BITS_INLINE_MEMBER std::uint8_t ReadByte() final { return RawByte(); }
     std::vector<std::uint8_t> ReadBytes(std::int64_t length) final;
     Color ReadCmColor(bool useTextStream = false) override;
     Color ReadColorByIndex() final;
     DateTime ReadDateTime() final;
-    double ReadDouble() final { return RawDouble(); }
+    DRAFTEL_BITS_INLINE_MEMBER double ReadDouble() final { return RawDouble(); }
     Color ReadEnColor(Transparency& transparency, bool& isBookColor) override;
-    std::int32_t ReadInt() final { return RawInt(); }
+    DRAFTEL_BITS_INLINE_MEMBER std::int32_t ReadInt() final { return RawInt(); }
     std::uint64_t ReadModularChar() final;
     std::int32_t ReadModularShort() final;
     std::int16_t ReadObjectType() override;
-    std::uint8_t ReadRawChar() final { return RawByte(); }
-    std::int64_t ReadRawLong() final { return RawInt(); }
+    DRAFTEL_BITS_INLINE_MEMBER std::uint8_t ReadRawChar() final { return RawByte(); }
+    DRAFTEL_BITS_INLINE_MEMBER std::int64_t ReadRawLong() final { return RawInt(); }
     std::uint64_t ReadRawULong() final { return rawValue<8>(); }
     std::vector<std::uint8_t> ReadSentinel() final { return ReadBytes(16); }
-    std::int16_t ReadShort() final { return RawShort(); }
+    DRAFTEL_BITS_INLINE_MEMBER std::int16_t ReadShort() final { return RawShort(); }
     std::int16_t ReadShort(const Vexutil::Converters::IEndianConverter& converter) final;
     std::int64_t ReadSignedModularChar() final;
     std::string ReadTextUnicode() override;
@@ -177,6 +179,15 @@ DRAFTEL_BITS_INLINE std::uint64_t DwgStreamReaderBase::rawValue() {
         return value;
     }
     const int shift = bitShift_;
+    if constexpr (N == 8) {
+        // The rest of the last byte and the next eight, as one 72-bit run shifted into place.
+        std::uint64_t next;
+        std::memcpy(&next, bytes, 8);
+        next = __builtin_bswap64(next);
+        const std::uint64_t run = (next >> (8 - shift)) | (static_cast<std::uint64_t>(lastByte_) << (56 + shift));
+        lastByte_ = bytes[7];
+        return __builtin_bswap64(run);
+    }
     std::uint8_t previous = lastByte_;
     for (std::size_t k = 0; k < N; ++k) {
         const auto byte = static_cast<std::uint8_t>((previous << shift) | (bytes[k] >> (8 - shift)));
@@ -296,5 +307,6 @@ inline std::uint64_t DwgStreamReaderBase::Handle(std::uint64_t referenceHandle) 
 }
 
 #undef DRAFTEL_BITS_INLINE
+#undef DRAFTEL_BITS_INLINE_MEMBER
 
 }  // namespace Draftel::IO::DWG::DwgStreamReaders
