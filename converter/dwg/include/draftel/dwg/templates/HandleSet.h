@@ -9,17 +9,23 @@
 namespace Draftel::IO::Templates {
 
 // A set of handles iterated in the order of first insertion; a repeated handle is kept once.
-// Most sets hold a few handles or none (every template has one for its reactors): those are searched
-// in order, and a hash index is made only once a set grows past a few entries.
+// Most sets hold a few handles or none (every template has one for its reactors): an empty set is
+// one null pointer, the handles are made with the first, a few are searched in order, and a hash
+// index is made only once a set grows past a few entries.
 class HandleSet {
 public:
     HandleSet() = default;
-    HandleSet(const HandleSet& other) : order_(other.order_) { buildIndexIfLarge(); }
+    HandleSet(const HandleSet& other) {
+        if (other.held_) {
+            held_ = std::make_unique<Held>();
+            held_->order = other.held_->order;
+            buildIndexIfLarge();
+        }
+    }
     HandleSet& operator=(const HandleSet& other) {
         if (this != &other) {
-            order_ = other.order_;
-            index_.reset();
-            buildIndexIfLarge();
+            HandleSet copy(other);
+            held_ = std::move(copy.held_);
         }
         return *this;
     }
@@ -29,35 +35,46 @@ public:
     // False when the handle was already held.
     bool Add(std::uint64_t handle) {
         if (Contains(handle)) return false;
-        order_.push_back(handle);
-        if (index_) {
-            index_->insert(handle);
+        if (!held_) held_ = std::make_unique<Held>();
+        held_->order.push_back(handle);
+        if (held_->index) {
+            held_->index->insert(handle);
         } else {
             buildIndexIfLarge();
         }
         return true;
     }
     bool Contains(std::uint64_t handle) const {
-        if (index_) return index_->count(handle) != 0;
-        return std::find(order_.begin(), order_.end(), handle) != order_.end();
+        if (!held_) return false;
+        if (held_->index) return held_->index->count(handle) != 0;
+        return std::find(held_->order.begin(), held_->order.end(), handle) != held_->order.end();
     }
-    std::size_t Count() const { return order_.size(); }
-    bool Empty() const { return order_.empty(); }
-    const std::vector<std::uint64_t>& Values() const { return order_; }
-    auto begin() const { return order_.begin(); }
-    auto end() const { return order_.end(); }
+    std::size_t Count() const { return Values().size(); }
+    bool Empty() const { return Values().empty(); }
+    const std::vector<std::uint64_t>& Values() const { return held_ ? held_->order : none(); }
+    auto begin() const { return Values().begin(); }
+    auto end() const { return Values().end(); }
 
 private:
     static constexpr std::size_t SearchedInOrderUpTo = 16;
 
+    struct Held {
+        std::vector<std::uint64_t> order;
+        std::unique_ptr<std::unordered_set<std::uint64_t>> index;
+    };
+
+    static const std::vector<std::uint64_t>& none() {
+        static const std::vector<std::uint64_t> empty;
+        return empty;
+    }
+
     void buildIndexIfLarge() {
-        if (order_.size() > SearchedInOrderUpTo) {
-            index_ = std::make_unique<std::unordered_set<std::uint64_t>>(order_.begin(), order_.end());
+        if (held_->order.size() > SearchedInOrderUpTo) {
+            held_->index = std::make_unique<std::unordered_set<std::uint64_t>>(held_->order.begin(), held_->order.end());
         }
     }
 
-    std::vector<std::uint64_t> order_;
-    std::unique_ptr<std::unordered_set<std::uint64_t>> index_;
+    std::unique_ptr<Held> held_;
 };
 
 }  // namespace Draftel::IO::Templates
