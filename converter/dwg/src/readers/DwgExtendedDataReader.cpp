@@ -53,6 +53,14 @@ struct LibraryReader {
     void skip(std::int64_t count) { r.ReadBytes(count); }
 };
 
+// The group marks "{" and "}" are values that nothing changes once read, and nearly every block of
+// extended data has a pair: all records of one mark share one instance.
+const std::shared_ptr<ExtendedDataRecord>& controlString(bool isClosing) {
+    static const std::shared_ptr<ExtendedDataRecord> opening = std::make_shared<ExtendedDataControlString>(false);
+    static const std::shared_ptr<ExtendedDataRecord> closing = std::make_shared<ExtendedDataControlString>(true);
+    return isClosing ? closing : opening;
+}
+
 template <typename Reader>
 Vexmath::XYZ readRawPoint(Reader& r) {
     const double x = r.rawDouble();
@@ -73,7 +81,7 @@ void readRecords(Reader r, std::int64_t end, const std::function<void(const std:
                 records.push_back(std::make_shared<ExtendedDataString>(r.textUnicode()));
                 break;
             case 2:
-                records.push_back(std::make_shared<ExtendedDataControlString>(r.byte() == 1));
+                records.push_back(controlString(r.byte() == 1));
                 break;
             case 3:
                 records.push_back(std::make_shared<ExtendedDataLayer>(r.bigEndian64()));
