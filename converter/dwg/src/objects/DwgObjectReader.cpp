@@ -35,8 +35,9 @@ void DwgObjectReader::Read() {
 
         const std::int64_t* offset = _objects.Find(handle);
         if (!offset) continue;
-        if (_builder.HasTemplate(handle)) continue;
+        // The read mark first: it is the cheaper test.
         if (_objects.IsRead(handle)) continue;
+        if (_builder.HasTemplate(handle)) continue;
 
         // A record that cannot be framed fails alone: the offsets of the others are still good.
         ObjectType type = ObjectType::INVALID;
@@ -88,9 +89,9 @@ ObjectType DwgObjectReader::getEntityType(std::int64_t offset) {
         throw DwgException("Object record offset " + std::to_string(offset) + " lies outside the object data");
     }
     if (!_recordHeadReader) {
-        _recordHeadReader = DwgStreamReaderBase::GetStreamHandler(_version, HugeMemoryStream::Clone(_memoryStream));
+        _recordHeadReader = DwgStreamReaderBase::Create(_version, HugeMemoryStream::Clone(_memoryStream));
     }
-    IDwgStreamReader* const crcReader = _recordHeadReader.get();
+    DwgStreamReaderBase* const crcReader = _recordHeadReader.get();
     // Placing the reader at a byte starts it afresh: nothing of the previous record carries over.
     crcReader->SetPosition(offset);
     const std::int32_t size = crcReader->ReadModularShort();
@@ -153,7 +154,7 @@ std::uint64_t DwgObjectReader::handleReference(std::uint64_t reference) {
 }
 
 void DwgObjectReader::queueUnread(std::uint64_t handle) {
-    if (handle != 0 && !_builder.HasTemplate(handle) && !_objects.IsRead(handle)) _handles.push_back(handle);
+    if (handle != 0 && !_objects.IsRead(handle) && !_builder.HasTemplate(handle)) _handles.push_back(handle);
 }
 
 void DwgObjectReader::checkCount(std::int64_t count, std::int64_t bitsPerItem, IDwgStreamReader& reader,

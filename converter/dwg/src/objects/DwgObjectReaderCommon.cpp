@@ -36,7 +36,8 @@ void DwgObjectReader::readCommonEntityData(CadEntityTemplate& cadTemplate) {
 }
 
 void DwgObjectReader::readEntityMode(CadEntityTemplate& cadTemplate) {
-    const auto entity = cadTemplate.Object();
+    // Held by the template throughout: no count of its own is needed.
+    Entities::Entity* const entity = static_cast<Entities::Entity*>(cadTemplate.CadObject().get());
     const std::uint64_t handle = entity->Handle();
 
     // The owner is read, never queued: reading an entity does not pull in its owner.

@@ -367,7 +367,7 @@ private:
     std::unordered_map<std::int16_t, std::shared_ptr<Classes::DxfClass>> _classes;
     HugeMemoryStream _memoryStream;
     // Reads the size and handle-bit count in front of each record; one for all records.
-    std::unique_ptr<IDwgStreamReader> _recordHeadReader;
+    std::unique_ptr<DwgStreamReaders::DwgStreamReaderBase> _recordHeadReader;
 
     // The current record: its bytes and its three streams (the text stream is the main stream before
     // AC1021). Bit positions are counted from the start of the record's data. The readers are made
