@@ -49,7 +49,8 @@ protected:
         });
         auto objects = DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(version,
                                                                                HugeMemoryStream(stream.bytes));
-        DwgObjectReader reader(version, *builder, std::move(objects), queue, stream.map, document.Classes());
+        DwgObjectReader reader(version, *builder, std::move(objects), queue, ObjectMap(stream.map.begin(), stream.map.end()),
+                               document.Classes());
         reader.OnNotification.Subscribe(this, [this](const void*, const NotificationEventArgs& args) {
             notices.push_back({args.NotificationType(), args.Message()});
         });

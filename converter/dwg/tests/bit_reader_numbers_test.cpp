@@ -52,6 +52,11 @@ std::vector<PrimitiveCase> rawCases() {
         {"Bytes", [](auto& w) { bytes(w, {0x01, 0x80, 0xFE}); },
          [](auto& r) { EXPECT_EQ(r.ReadBytes(3), (Bytes{0x01, 0x80, 0xFE})); }},
         {"NoBytes", [](auto&) {}, [](auto& r) { EXPECT_TRUE(r.ReadBytes(0).empty()); }},
+        // Eight bytes and a tail of three: the whole-word and the single-byte paths of an unaligned read.
+        {"BytesOfAWordAndATail", [](auto& w) { bytes(w, {0x80, 0x01, 0xFF, 0x00, 0x7E, 0x81, 0x3C, 0xC3, 0x55, 0xAA, 0x01}); },
+         [](auto& r) {
+             EXPECT_EQ(r.ReadBytes(11), (Bytes{0x80, 0x01, 0xFF, 0x00, 0x7E, 0x81, 0x3C, 0xC3, 0x55, 0xAA, 0x01}));
+         }},
         {"Sentinel", [](auto& w) { bytes(w, {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9, 0x5F, 0x7C, 0x68,
                                               0xB8, 0x4E, 0x6D, 0x33, 0x5F}); },
          [](auto& r) {

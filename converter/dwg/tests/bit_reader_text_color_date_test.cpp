@@ -37,6 +37,14 @@ std::vector<PrimitiveCase> variableTextCases() {
          [](auto& r) { EXPECT_EQ(r.ReadVariableText(), "\u4E2D"); }},
         {"NulCharactersRemoved", [](auto& w) { w.WriteBitShort(4); bytes(w, {'a', 0, 'b', 0}); },
          [](auto& r) { EXPECT_EQ(r.ReadVariableText(), "ab"); }},
+        {"ALongerTextBeforeAShorterLeavesNothingBehind", [](auto& w) {
+             w.WriteBitShort(11); bytes(w, {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k'});
+             w.WriteBitShort(2); bytes(w, {'x', 'y'});
+         },
+         [](auto& r) {
+             EXPECT_EQ(r.ReadVariableText(), "abcdefghijk");
+             EXPECT_EQ(r.ReadVariableText(), "xy");
+         }},
         {"LengthBeyondTheStreamRefused", [](auto& w) { w.WriteBitShort(30000); bytes(w, {'a', 'b'}); },
          [](auto& r) { EXPECT_THROW(r.ReadVariableText(), Draftel::EndOfStreamException); }, ACadVersion::AC1015,
          false},
@@ -74,6 +82,18 @@ std::vector<PrimitiveCase> textUnicodeCases() {
          [](auto& r) {
              useWindows1252(r);
              EXPECT_EQ(r.ReadTextUnicode(), "\u00E9x");
+         }},
+        {"EachTextTakesItsOwnCodePage", [](auto& w) {
+             rs(w, 2); w.WriteByte(30); bytes(w, {0xC3, 0xA9});
+             rs(w, 1); w.WriteByte(37); bytes(w, {0xE9});
+             rs(w, 2); w.WriteByte(30); bytes(w, {0xC3, 0xA9});
+         },
+         [](auto& r) {
+             useWindows1252(r);
+             EXPECT_EQ(r.ReadTextUnicode(), "\u00E9");
+             // 0xE9 alone is no UTF-8: the drawing's own encoding read it.
+             EXPECT_EQ(r.ReadTextUnicode(), "\u00E9");
+             EXPECT_EQ(r.ReadTextUnicode(), "\u00E9");
          }},
         {"NegativeLengthRefused", [](auto& w) { rs(w, -1); w.WriteByte(0); },
          [](auto& r) { EXPECT_THROW(r.ReadTextUnicode(), Draftel::ArgumentOutOfRangeException); },

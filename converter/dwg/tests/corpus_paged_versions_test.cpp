@@ -36,7 +36,7 @@ struct OpenedDrawing {
         if (!buffer) return nullptr;
         return DwgStreamReaders::DwgStreamReaderBase::GetStreamHandler(fileHeader->AcadVersion, *buffer);
     }
-    std::map<std::uint64_t, std::int64_t> objectMap() {
+    ObjectMap objectMap() {
         return DwgHandleReader(fileHeader->AcadVersion, section("AcDb:Handles")).Read();
     }
 

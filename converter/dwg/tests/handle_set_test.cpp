@@ -24,7 +24,7 @@ std::vector<std::uint64_t> offer(HandleSet& set, std::uint64_t count) {
 
 // Sizes on both sides of the point where the set starts to keep a hash index.
 TEST(HandleSet, KeepsEachHandleOnceInTheOrderOfFirstInsertionAtEverySize) {
-    for (const std::uint64_t count : {0u, 1u, 16u, 17u, 100u}) {
+    for (const std::uint64_t count : {0u, 1u, 16u, 17u, 100u, 5000u}) {
         SCOPED_TRACE(count);
         HandleSet set;
         const auto kept = offer(set, count);
@@ -43,6 +43,29 @@ TEST(HandleSet, KeepsEachHandleOnceInTheOrderOfFirstInsertionAtEverySize) {
         copy = set;
         EXPECT_FALSE(copy.Contains(count + 1));
         EXPECT_EQ(copy.Values(), kept);
+    }
+}
+
+// Handle 0 and the largest handles are members like any other, before and after the set keeps an
+// index, with or without room reserved ahead.
+TEST(HandleSet, ZeroAndTheLargestHandlesAreMembersLikeAnyOther) {
+    for (const bool reserved : {false, true}) {
+        SCOPED_TRACE(reserved ? "reserved" : "grown");
+        HandleSet set;
+        if (reserved) set.Reserve(300);
+        std::vector<std::uint64_t> kept;
+        for (std::uint64_t i = 0; i < 300; ++i) {
+            const std::uint64_t handle = i % 3 == 0 ? i / 3 : UINT64_MAX - i;
+            ASSERT_TRUE(set.Add(handle)) << handle;
+            kept.push_back(handle);
+            for (const std::uint64_t held : {kept.front(), kept.back(), kept[kept.size() / 2]}) {
+                EXPECT_FALSE(set.Add(held)) << held;
+                EXPECT_TRUE(set.Contains(held)) << held;
+            }
+        }
+        EXPECT_EQ(set.Values(), kept);
+        EXPECT_FALSE(set.Contains(100));
+        EXPECT_FALSE(set.Contains(UINT64_MAX - 300));
     }
 }
 

@@ -44,6 +44,9 @@ TEST(HandleReader, ReadsPagesOfRelativePairs) {
         {"only the last page", {0x00, 0x02}, {}, {}},
         {"pairs (1, 100) and (2, 60)", {0x00, 0x07, 0x01, 0xE4, 0x00, 0x02, 0x3C, 0xAA, 0xBB, 0x00, 0x02}, {{1, 100}, {3, 160}}, {}},
         {"a later page replaces a handle", {0x00, 0x04, 0x20, 0x05, 0, 0, 0x00, 0x04, 0x20, 0x09, 0, 0, 0x00, 0x02}, {{0x20, 9}}, {}},
+        {"pages that overlap come out in handle order",
+         {0x00, 0x06, 0x05, 0x0A, 0x01, 0x01, 0, 0, 0x00, 0x06, 0x03, 0x14, 0x03, 0x02, 0, 0, 0x00, 0x02},
+         {{3, 20}, {5, 10}, {6, 22}}, {}},
         {"a zero handle offset", {0x00, 0x06, 0x00, 0x05, 0x01, 0x01, 0, 0, 0x00, 0x02}, {{1, 6}},
          {"Negative offset: 0 for the handle: 0"}},
         {"a negative position offset", {0x00, 0x06, 0x05, 0x0A, 0x01, 0x43, 0, 0, 0x00, 0x02}, {{5, 10}, {6, 7}}, {}},
@@ -55,7 +58,7 @@ TEST(HandleReader, ReadsPagesOfRelativePairs) {
         reader.OnNotification.Subscribe(&warnings, [&](const void*, const Draftel::NotificationEventArgs& args) {
             warnings.push_back(args.Message());
         });
-        EXPECT_EQ(reader.Read(), c.expected);
+        EXPECT_EQ(reader.Read(), ObjectMap(c.expected.begin(), c.expected.end()));
         EXPECT_EQ(warnings, c.warnings);
     }
 }

@@ -11,16 +11,16 @@ using DwgStreamReaders::DwgStreamReaderBase;
 
 DwgObjectReader::DwgObjectReader(ACadVersion version, DwgDocumentBuilder& builder,
                                  std::unique_ptr<IDwgStreamReader> objects, const std::vector<std::uint64_t>& handles,
-                                 std::map<std::uint64_t, std::int64_t> map, const Classes::DxfClassCollection& classes)
+                                 const ObjectMap& map, const Classes::DxfClassCollection& classes)
     : DwgSectionIO(version),
       _builder(builder),
       _reader(std::move(objects)),
       _handles(handles.begin(), handles.end()),
-      _map(std::move(map)),
-      _memoryStream(HugeMemoryStream::Clone(_reader->Stream())) {
+      _objects(map),
+      _memoryStream(HugeMemoryStream::Clone(_reader->Stream())),
+      _warnExtendedData([this](const std::string& message) { _builder.Notify(message, NotificationType::Warning); }) {
     // Every record of the handle map is read at most once.
-    _readedObjects.reserve(_map.size());
-    _builder.ReserveTemplates(_map.size());
+    _builder.ReserveTemplates(_objects.Size());
     for (const auto& dxfClass : classes.Values()) {
         if (!_classes.emplace(dxfClass->ClassNumber, dxfClass).second) {
             throw DuplicateKeyException(std::to_string(dxfClass->ClassNumber));
@@ -33,23 +33,24 @@ void DwgObjectReader::Read() {
         const std::uint64_t handle = _handles.front();
         _handles.pop_front();
 
-        const auto offset = _map.find(handle);
-        if (offset == _map.end()) continue;
+        const std::int64_t* offset = _objects.Find(handle);
+        if (!offset) continue;
+        // The read mark first: it is the cheaper test.
+        if (_objects.IsRead(handle)) continue;
         if (_builder.HasTemplate(handle)) continue;
-        if (_readedObjects.count(handle) != 0) continue;
 
         // A record that cannot be framed fails alone: the offsets of the others are still good.
         ObjectType type = ObjectType::INVALID;
         try {
-            type = getEntityType(offset->second);
+            type = getEntityType(*offset);
         } catch (const std::exception&) {
             if (!_builder.Configuration.Failsafe) throw;
-            _readedObjects.emplace(handle, ObjectType::INVALID);
+            _objects.MarkRead(handle);
             _builder.Notify("Could not locate the record of handle: " + std::to_string(handle), NotificationType::Error,
                             std::current_exception());
             continue;
         }
-        _readedObjects.emplace(handle, type);
+        _objects.MarkRead(handle);
 
         TemplatePtr cadTemplate;
         try {
@@ -68,15 +69,16 @@ void DwgObjectReader::Read() {
     }
 }
 
-std::unique_ptr<IDwgStreamReader> DwgObjectReader::recordReader() const {
-    return DwgStreamReaderBase::GetStreamHandler(_version, HugeMemoryStream::Clone(_record), _reader->Encoding());
+std::unique_ptr<DwgStreamReaderBase> DwgObjectReader::recordReader() const {
+    return DwgStreamReaderBase::Create(_version, HugeMemoryStream::Clone(_record), _reader->Encoding());
 }
 
-void DwgObjectReader::startRecordReader(std::unique_ptr<IDwgStreamReader>& reader) const {
+void DwgObjectReader::startRecordReader(std::unique_ptr<DwgStreamReaderBase>& reader) const {
     // The main and handle readers serve one record after another: each starts again over the new
     // record, as a new reader would.
     if (reader) {
-        reader->Reset(HugeMemoryStream::Clone(_record), _reader->Encoding());
+        // Made with the objects' encoding, which no record changes.
+        reader->Restart(_record);
     } else {
         reader = recordReader();
     }
@@ -87,9 +89,9 @@ ObjectType DwgObjectReader::getEntityType(std::int64_t offset) {
         throw DwgException("Object record offset " + std::to_string(offset) + " lies outside the object data");
     }
     if (!_recordHeadReader) {
-        _recordHeadReader = DwgStreamReaderBase::GetStreamHandler(_version, HugeMemoryStream::Clone(_memoryStream));
+        _recordHeadReader = DwgStreamReaderBase::Create(_version, HugeMemoryStream::Clone(_memoryStream));
     }
-    IDwgStreamReader* const crcReader = _recordHeadReader.get();
+    DwgStreamReaderBase* const crcReader = _recordHeadReader.get();
     // Placing the reader at a byte starts it afresh: nothing of the previous record carries over.
     crcReader->SetPosition(offset);
     const std::int32_t size = crcReader->ReadModularShort();
@@ -109,7 +111,6 @@ ObjectType DwgObjectReader::getEntityType(std::int64_t offset) {
     startRecordReader(_objectReader);
     _objectInitialPos = 0;
     startRecordReader(_handlesReader);
-    _ownTextReader.reset();
     _mergedReaders.reset();
 
     if (R2010Plus) {
@@ -119,10 +120,10 @@ ObjectType DwgObjectReader::getEntityType(std::int64_t offset) {
         _handleSectionOffset = static_cast<std::int64_t>(_size) * 8 - static_cast<std::int64_t>(handleBits);
         const auto type = static_cast<ObjectType>(_objectReader->ReadObjectType());
         _handlesReader->SetPositionInBits(_handleSectionOffset);
-        _ownTextReader = recordReader();
+        startRecordReader(_ownTextReader);
         _ownTextReader->SetPositionByFlag(_handleSectionOffset - 1);
         _textReader = _ownTextReader.get();
-        _mergedReaders = std::make_unique<DwgMergedReader>(*_objectReader, *_textReader, *_handlesReader);
+        _mergedReaders.emplace(*_objectReader, *_textReader, *_handlesReader);
         return type;
     }
 
@@ -131,7 +132,7 @@ ObjectType DwgObjectReader::getEntityType(std::int64_t offset) {
 }
 
 void DwgObjectReader::updateHandleReader() {
-    const std::int64_t mainBits = _objectReader->ReadRawLong();
+    const std::int64_t mainBits = _objectReader->RawInt();
     const std::int64_t handleStart = _objectInitialPos + mainBits;
     if (mainBits < 0 || handleStart > static_cast<std::int64_t>(_size) * 8) {
         throw DwgException("Object record places its handle data outside the record");
@@ -139,21 +140,21 @@ void DwgObjectReader::updateHandleReader() {
     _handlesReader->SetPositionInBits(handleStart);
     _handleSectionOffset = handleStart;
     if (_version == ACadVersion::AC1021) {
-        _ownTextReader = recordReader();
+        startRecordReader(_ownTextReader);
         _ownTextReader->SetPositionByFlag(handleStart - 1);
         _textReader = _ownTextReader.get();
     }
-    _mergedReaders = std::make_unique<DwgMergedReader>(*_objectReader, *_textReader, *_handlesReader);
+    _mergedReaders.emplace(*_objectReader, *_textReader, *_handlesReader);
 }
 
 std::uint64_t DwgObjectReader::handleReference(std::uint64_t reference) {
-    const std::uint64_t handle = _handlesReader->HandleReference(reference);
+    const std::uint64_t handle = _handlesReader->Handle(reference);
     queueUnread(handle);
     return handle;
 }
 
 void DwgObjectReader::queueUnread(std::uint64_t handle) {
-    if (handle != 0 && !_builder.HasTemplate(handle) && _readedObjects.count(handle) == 0) _handles.push_back(handle);
+    if (handle != 0 && !_objects.IsRead(handle) && !_builder.HasTemplate(handle)) _handles.push_back(handle);
 }
 
 void DwgObjectReader::checkCount(std::int64_t count, std::int64_t bitsPerItem, IDwgStreamReader& reader,

@@ -16,8 +16,7 @@ using Templates::CadTemplate;
 void DwgObjectReader::readCommonData(CadTemplate& cadTemplate) {
     if (R2000Plus && !R2010Plus) updateHandleReader();
     cadTemplate.CadObject()->SetHandle(_objectReader->HandleReference());
-    cadTemplate.EDataTemplate = ReadExtendedData(
-        *_objectReader, [this](const std::string& message) { _builder.Notify(message, NotificationType::Warning); });
+    cadTemplate.EDataTemplate = ReadExtendedData(*_objectReader, _extendedDataScratch, _warnExtendedData);
 }
 
 void DwgObjectReader::readCommonEntityData(CadEntityTemplate& cadTemplate) {
@@ -37,7 +36,8 @@ void DwgObjectReader::readCommonEntityData(CadEntityTemplate& cadTemplate) {
 }
 
 void DwgObjectReader::readEntityMode(CadEntityTemplate& cadTemplate) {
-    const auto entity = cadTemplate.Object();
+    // Held by the template throughout: no count of its own is needed.
+    Entities::Entity* const entity = static_cast<Entities::Entity*>(cadTemplate.CadObject().get());
     const std::uint64_t handle = entity->Handle();
 
     // The owner is read, never queued: reading an entity does not pull in its owner.
@@ -56,8 +56,8 @@ void DwgObjectReader::readEntityMode(CadEntityTemplate& cadTemplate) {
             cadTemplate.NextEntity = handleReference(handle);
         } else {
             // Entities of one owner have consecutive handles: the neighbours come next.
-            if (handle > 0 && _readedObjects.count(handle - 1) == 0) _handles.push_back(handle - 1);
-            if (_readedObjects.count(handle + 1) == 0) _handles.push_back(handle + 1);
+            if (handle > 0 && !_objects.IsRead(handle - 1)) _handles.push_back(handle - 1);
+            if (!_objects.IsRead(handle + 1)) _handles.push_back(handle + 1);
         }
     }
 
@@ -67,7 +67,7 @@ void DwgObjectReader::readEntityMode(CadEntityTemplate& cadTemplate) {
     entity->Transparency = transparency;
     if (R2004Plus && isBookColor) cadTemplate.ColorHandle = handleReference();
 
-    entity->LineTypeScale = _objectReader->ReadBitDouble();
+    entity->LineTypeScale = _objectReader->BitDouble();
 
     if (!R2000Plus) {
         entity->IsInvisible = (_objectReader->ReadBitShort() & 1) != 0;

@@ -38,8 +38,8 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readLine() {
     auto cadTemplate = std::make_shared<CadEntityTemplate>(line);
     readCommonEntityData(*cadTemplate);
     if (R13_14Only) {
-        line->StartPoint = _objectReader->Read3BitDouble();
-        line->EndPoint = _objectReader->Read3BitDouble();
+        line->StartPoint = _objectReader->ThreeBitDouble();
+        line->EndPoint = _objectReader->ThreeBitDouble();
     } else {
         const bool zIsZero = _objectReader->ReadBit();
         const double startX = _objectReader->ReadDouble();
@@ -64,8 +64,8 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readCircle() {
     auto circle = std::make_shared<Entities::Circle>();
     auto cadTemplate = std::make_shared<CadEntityTemplate>(circle);
     readCommonEntityData(*cadTemplate);
-    circle->Center = _objectReader->Read3BitDouble();
-    circle->SetRadius(positiveRadius(_objectReader->ReadBitDouble()));
+    circle->Center = _objectReader->ThreeBitDouble();
+    circle->SetRadius(positiveRadius(_objectReader->BitDouble()));
     circle->Thickness = _objectReader->ReadBitThickness();
     circle->Normal = _objectReader->ReadBitExtrusion();
     return cadTemplate;
@@ -75,12 +75,12 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readArc() {
     auto arc = std::make_shared<Entities::Arc>();
     auto cadTemplate = std::make_shared<CadEntityTemplate>(arc);
     readCommonEntityData(*cadTemplate);
-    arc->Center = _objectReader->Read3BitDouble();
-    arc->SetRadius(positiveRadius(_objectReader->ReadBitDouble()));
+    arc->Center = _objectReader->ThreeBitDouble();
+    arc->SetRadius(positiveRadius(_objectReader->BitDouble()));
     arc->Thickness = _objectReader->ReadBitThickness();
     arc->Normal = _objectReader->ReadBitExtrusion();
-    arc->StartAngle = _objectReader->ReadBitDouble();
-    arc->EndAngle = _objectReader->ReadBitDouble();
+    arc->StartAngle = _objectReader->BitDouble();
+    arc->EndAngle = _objectReader->BitDouble();
     return cadTemplate;
 }
 

@@ -129,6 +129,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readBlockHeader() {
         cadTemplate->FirstEntityHandle = handleReference();
         cadTemplate->LastEntityHandle = handleReference();
     }
+    cadTemplate->OwnedObjectsHandlers.Reserve(static_cast<std::size_t>(ownedCount));
     for (std::int32_t i = 0; i < ownedCount; ++i) cadTemplate->OwnedObjectsHandlers.Add(handleReference());
     cadTemplate->EndBlockHandle = handleReference();
     if (R2000Plus) {

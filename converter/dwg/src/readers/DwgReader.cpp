@@ -158,7 +158,7 @@ void DwgReader::readClasses() {
     reader.Read();
 }
 
-std::map<std::uint64_t, std::int64_t> DwgReader::readHandles() {
+DWG::ObjectMap DwgReader::readHandles() {
     DwgHandleReader reader(_fileHeader->AcadVersion, requireSectionStream(DwgSectionDefinition::Handles));
     reader.OnNotification.Subscribe(this, [this](const void* sender, const NotificationEventArgs& args) {
         onNotificationEvent(sender, args);
@@ -166,7 +166,7 @@ std::map<std::uint64_t, std::int64_t> DwgReader::readHandles() {
     return reader.Read();
 }
 
-void DwgReader::readObjects(DwgDocumentBuilder& builder, std::map<std::uint64_t, std::int64_t> map) {
+void DwgReader::readObjects(DwgDocumentBuilder& builder, DWG::ObjectMap map) {
     // Before AC1018 the object map's offsets count from the start of the file; from then on they
     // count within the objects section.
     std::unique_ptr<IDwgStreamReader> objects;
@@ -178,8 +178,10 @@ void DwgReader::readObjects(DwgDocumentBuilder& builder, std::map<std::uint64_t,
     }
     std::vector<std::uint64_t> handles = builder.HeaderHandles.GetHandles();
     handles.insert(handles.end(), AdditionalObjectHandles.begin(), AdditionalObjectHandles.end());
-    DwgObjectReader reader(_fileHeader->AcadVersion, builder, std::move(objects), handles, std::move(map),
+    DwgObjectReader reader(_fileHeader->AcadVersion, builder, std::move(objects), handles, map,
                            _document->Classes());
+    // The reader keeps its own table of the offsets.
+    DWG::ObjectMap().swap(map);
     reader.OnNotification.Subscribe(this, [this](const void* sender, const NotificationEventArgs& args) {
         onNotificationEvent(sender, args);
     });

@@ -60,10 +60,7 @@ void HugeMemoryStream::Read(std::span<std::uint8_t> into) {
     position_ += static_cast<std::int64_t>(into.size());
 }
 
-std::uint8_t HugeMemoryStream::ReadByte() {
-    if (position_ >= length_) throw EndOfStreamException();
-    return data_[position_++];
-}
+void HugeMemoryStream::throwEndOfStream() { throw EndOfStreamException(); }
 
 void HugeMemoryStream::Write(std::span<const std::uint8_t> bytes) {
     if (static_cast<std::uint64_t>(Remaining()) < bytes.size()) {

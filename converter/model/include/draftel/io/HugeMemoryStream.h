@@ -44,7 +44,19 @@ public:
     // Fills `into` from the position and advances by its size; fewer bytes left is an
     // EndOfStreamException that reads nothing.
     void Read(std::span<std::uint8_t> into);
-    std::uint8_t ReadByte();
+    // The next `count` bytes, advancing past them; fewer bytes left is an EndOfStreamException that
+    // moves nothing. The pointer stays valid as long as the bytes' buffer.
+    const std::uint8_t* Take(std::size_t count) {
+        if (static_cast<std::uint64_t>(length_ - position_) < count) throwEndOfStream();
+        const std::uint8_t* bytes = data_ + position_;
+        position_ += static_cast<std::int64_t>(count);
+        return bytes;
+    }
+    // Inline: the bit readers fetch every byte through it.
+    std::uint8_t ReadByte() {
+        if (position_ >= length_) throwEndOfStream();
+        return data_[position_++];
+    }
 
     // Stores `bytes` at the position and advances; bytes beyond the end are refused with
     // NotSupportedException before anything is written.
@@ -55,6 +67,8 @@ public:
     std::span<std::uint8_t> Buffer() const noexcept { return {data_, static_cast<std::size_t>(length_)}; }
 
 private:
+    [[noreturn]] static void throwEndOfStream();
+
     HugeMemoryStream(std::shared_ptr<std::vector<std::uint8_t>> storage, std::int64_t begin, std::int64_t length);
 
     std::shared_ptr<std::vector<std::uint8_t>> storage_;

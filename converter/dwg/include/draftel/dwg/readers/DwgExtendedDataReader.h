@@ -11,6 +11,9 @@
 #include "draftel/io/dwg/streams/IDwgStreamReader.h"
 
 namespace Draftel::IO::DWG {
+namespace DwgStreamReaders {
+class DwgStreamReaderBase;
+}
 
 using ExtendedDataRecords = std::vector<std::shared_ptr<XData::ExtendedDataRecord>>;
 
@@ -22,6 +25,11 @@ using ExtendedDataBlocks = std::vector<std::pair<std::uint64_t, ExtendedDataReco
 // unknown record code skips the rest of its block with the Warning "Unknown code for extended data: "
 // + (code + 1000).
 ExtendedDataBlocks ReadExtendedData(IDwgStreamReader& mainReader,
+                                    const std::function<void(const std::string&)>& warn);
+
+// The same through a library reader, without a virtual call per value; `scratch` gathers each
+// block's records (its room is kept for the next call).
+ExtendedDataBlocks ReadExtendedData(DwgStreamReaders::DwgStreamReaderBase& mainReader, ExtendedDataRecords& scratch,
                                     const std::function<void(const std::string&)>& warn);
 
 // The records of one block, up to the byte position `end` of the main stream.

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -17,9 +19,12 @@
 #include "draftel/Tables/TableEntry.h"
 #include "draftel/dwg/builders/DwgDocumentBuilder.h"
 #include "draftel/io/HugeMemoryStream.h"
+#include "draftel/dwg/readers/DwgHandleReader.h"
+#include "draftel/dwg/readers/ObjectLocations.h"
 #include "draftel/dwg/readers/ObjectType.h"
 #include "draftel/dwg/sections/DwgSectionIO.h"
 #include "draftel/io/dwg/streams/DwgMergedReader.h"
+#include "draftel/io/dwg/streams/DwgStreamReaderBase.h"
 #include "draftel/io/dwg/streams/IDwgStreamReader.h"
 #include "draftel/dwg/templates/CadEntityTemplate.h"
 #include "draftel/dwg/templates/CadHatchTemplate.h"
@@ -66,7 +71,7 @@ public:
     // `objects` is the object stream (the whole file before AC1018); `map` the handle to record offset
     // map. Two classes with the same class number are refused with DuplicateKeyException.
     DwgObjectReader(ACadVersion version, DwgDocumentBuilder& builder, std::unique_ptr<IDwgStreamReader> objects,
-                    const std::vector<std::uint64_t>& handles, std::map<std::uint64_t, std::int64_t> map,
+                    const std::vector<std::uint64_t>& handles, const ObjectMap& map,
                     const Classes::DxfClassCollection& classes);
 
     std::string SectionName() const override { return "AcDb:AcDbObjects"; }
@@ -78,8 +83,8 @@ private:
     // Framing of the record at `offset`; prepares the per-record readers.
     ObjectType getEntityType(std::int64_t offset);
     void updateHandleReader();
-    std::unique_ptr<IDwgStreamReader> recordReader() const;
-    void startRecordReader(std::unique_ptr<IDwgStreamReader>& reader) const;
+    std::unique_ptr<DwgStreamReaders::DwgStreamReaderBase> recordReader() const;
+    void startRecordReader(std::unique_ptr<DwgStreamReaders::DwgStreamReaderBase>& reader) const;
 
     // Reads one handle from the handle stream and queues it when its object is still unread.
     std::uint64_t handleReference(std::uint64_t reference = 0);
@@ -357,22 +362,27 @@ private:
     DwgDocumentBuilder& _builder;
     std::unique_ptr<IDwgStreamReader> _reader;
     std::deque<std::uint64_t> _handles;
-    std::map<std::uint64_t, std::int64_t> _map;
+    // The handle map's offsets, and which of their records have been read.
+    ObjectLocations _objects;
     std::unordered_map<std::int16_t, std::shared_ptr<Classes::DxfClass>> _classes;
-    std::unordered_map<std::uint64_t, ObjectType> _readedObjects;
     HugeMemoryStream _memoryStream;
     // Reads the size and handle-bit count in front of each record; one for all records.
-    std::unique_ptr<IDwgStreamReader> _recordHeadReader;
+    std::unique_ptr<DwgStreamReaders::DwgStreamReaderBase> _recordHeadReader;
 
     // The current record: its bytes and its three streams (the text stream is the main stream before
-    // AC1021). Bit positions are counted from the start of the record's data.
+    // AC1021). Bit positions are counted from the start of the record's data. The readers are made
+    // for the first record and start again over each next one; they are held as the library's own
+    // readers so that the common data can use their direct forms.
     HugeMemoryStream _record;
     std::uint32_t _size = 0;
-    std::unique_ptr<IDwgStreamReader> _objectReader;
-    std::unique_ptr<IDwgStreamReader> _ownTextReader;
+    std::unique_ptr<DwgStreamReaders::DwgStreamReaderBase> _objectReader;
+    std::unique_ptr<DwgStreamReaders::DwgStreamReaderBase> _ownTextReader;
     IDwgStreamReader* _textReader = nullptr;
-    std::unique_ptr<IDwgStreamReader> _handlesReader;
-    std::unique_ptr<DwgMergedReader> _mergedReaders;
+    std::unique_ptr<DwgStreamReaders::DwgStreamReaderBase> _handlesReader;
+    std::optional<DwgMergedReader> _mergedReaders;
+    // Serves the extended data of every record as it is read.
+    ExtendedDataRecords _extendedDataScratch;
+    std::function<void(const std::string&)> _warnExtendedData;
     std::int64_t _objectInitialPos = 0;
     std::int64_t _handleSectionOffset = -1;
 };

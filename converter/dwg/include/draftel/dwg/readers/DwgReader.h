@@ -11,6 +11,7 @@
 #include "draftel/CadSummaryInfo.h"
 #include "draftel/dwg/builders/DwgDocumentBuilder.h"
 #include "draftel/dwg/compression/DecompressionBudget.h"
+#include "draftel/dwg/readers/DwgHandleReader.h"
 #include "draftel/io/HugeMemoryStream.h"
 #include "draftel/dwg/readers/CadReaderBase.h"
 #include "draftel/dwg/readers/DwgFileHeader.h"
@@ -49,11 +50,11 @@ private:
     // The measurement system of the drawing's template (AC1018 and later, when the file has one).
     void readTemplate();
     void readClasses();
-    std::map<std::uint64_t, std::int64_t> readHandles();
+    DWG::ObjectMap readHandles();
     void readAuxHeader();
     // The data storage: its records go to the builder, the segment walk to the document.
     void readDsPrototype_1b(DWG::DwgDocumentBuilder& builder);
-    void readObjects(DWG::DwgDocumentBuilder& builder, std::map<std::uint64_t, std::int64_t> map);
+    void readObjects(DWG::DwgDocumentBuilder& builder, DWG::ObjectMap map);
     // A reader at the first byte of the named section, or none when the file has no such section.
     std::unique_ptr<DWG::IDwgStreamReader> getSectionStream(std::string_view sectionName);
     std::unique_ptr<DWG::IDwgStreamReader> requireSectionStream(std::string_view sectionName);

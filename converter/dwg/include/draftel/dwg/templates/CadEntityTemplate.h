@@ -20,15 +20,16 @@ public:
     // The two-bit line-type flag of R2000 and later: 0 by layer, 1 by block, 2 continuous, 3 by handle.
     // First, so that it fits in the room after the common template's last member.
     std::optional<std::uint8_t> LtypeFlags;
-    std::optional<std::uint64_t> LayerHandle;
-    std::optional<std::uint64_t> LineTypeHandle;
+    // The packed handles next, in the same run as the common template's.
+    OptionalHandle LayerHandle;
+    OptionalHandle LineTypeHandle;
+    OptionalHandle ColorHandle;
+    OptionalHandle MaterialHandle;
+    // The next entity of an R13 to R2000 owner chain.
+    OptionalHandle NextEntity;
     // Set by build from LtypeFlags (one of the line types' own names); never read from the file.
     // Empty until then, and when the flags name no line type.
     std::string_view LineTypeName;
-    std::optional<std::uint64_t> ColorHandle;
-    std::optional<std::uint64_t> MaterialHandle;
-    // The next entity of an R13 to R2000 owner chain.
-    std::optional<std::uint64_t> NextEntity;
     // Absent for most entities, which carry no proxy graphics.
     std::unique_ptr<std::vector<std::uint8_t>> ProxyGraphics;
 

@@ -12,6 +12,7 @@
 #include "draftel/LineWeightType.h"
 #include "draftel/dwg/readers/DwgExtendedDataReader.h"
 #include "draftel/dwg/templates/HandleSet.h"
+#include "draftel/dwg/templates/OptionalHandle.h"
 
 namespace Draftel::IO {
 class CadDocumentBuilder;
@@ -81,12 +82,19 @@ public:
 
     const std::shared_ptr<Draftel::CadObject>& CadObject() const { return object_; }
 
+private:
+    // First, so that the small members below close the template and a derived template's first
+    // small members follow them in the padding.
+    std::shared_ptr<Draftel::CadObject> object_;
+
+public:
     // Set when the object was decoded through a record of the classes section.
     std::shared_ptr<Classes::DxfClass> DxfClass;
-    std::optional<std::uint64_t> OwnerHandle;
-    std::optional<std::uint64_t> XDictHandle;
     HandleSet ReactorsHandles;
     DWG::ExtendedDataBlocks EDataTemplate;
+    // Side by side, so that the two packed handles share their padding.
+    OptionalHandle OwnerHandle;
+    OptionalHandle XDictHandle;
 
     // Resolves the template at most once: a template reached again while it is being built is skipped.
     void Build(CadDocumentBuilder& builder);
@@ -110,9 +118,6 @@ protected:
     template <typename T>
     std::vector<std::shared_ptr<T>> getEntitiesCollection(CadDocumentBuilder& builder, std::uint64_t first,
                                                           std::uint64_t end);
-
-private:
-    std::shared_ptr<Draftel::CadObject> object_;
 
 public:
     // Last, so that a derived template's first small member fits in the padding after it.

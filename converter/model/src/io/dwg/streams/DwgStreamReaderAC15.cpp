@@ -3,12 +3,12 @@
 namespace Draftel::IO::DWG {
 
 Vexmath::XYZ DwgStreamReaderAC15::ReadBitExtrusion() {
-    if (ReadBit()) return Vexmath::XYZ::AxisZ;
+    if (Bit()) return Vexmath::XYZ::AxisZ;
     return Read3BitDouble();
 }
 
 double DwgStreamReaderAC15::ReadBitThickness() {
-    if (ReadBit()) return 0.0;
+    if (Bit()) return 0.0;
     return ReadBitDouble();
 }
 

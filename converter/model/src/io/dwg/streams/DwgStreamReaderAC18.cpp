@@ -5,9 +5,9 @@
 namespace Draftel::IO::DWG {
 
 Color DwgStreamReaderAC18::ReadCmColor(bool /*useTextStream*/) {
-    ReadBitShort();
-    const auto value = static_cast<std::uint32_t>(ReadBitLong());
-    const std::uint8_t flags = ReadByte();
+    BitShort();
+    const auto value = static_cast<std::uint32_t>(BitLong());
+    const std::uint8_t flags = RawByte();
     const Color color = Internal::ColorFromCmValue(value);
     if ((flags & 1) != 0) ReadVariableText();  // colour name
     if ((flags & 2) != 0) ReadVariableText();  // book name
@@ -17,7 +17,7 @@ Color DwgStreamReaderAC18::ReadCmColor(bool /*useTextStream*/) {
 Color DwgStreamReaderAC18::ReadEnColor(Transparency& transparency, bool& isBookColor) {
     transparency = Transparency::ByLayer;
     isBookColor = false;
-    const auto size = static_cast<std::uint16_t>(ReadBitShort());
+    const auto size = static_cast<std::uint16_t>(BitShort());
     if (size == 0) {
         transparency = Transparency::Opaque;
         return Color::ByBlock;
@@ -28,11 +28,11 @@ Color DwgStreamReaderAC18::ReadEnColor(Transparency& transparency, bool& isBookC
         color = Color::ByBlock;
         isBookColor = true;
     } else if ((flags & 0x8000u) != 0) {
-        color = Internal::TrueColorFromValue(static_cast<std::uint32_t>(ReadBitLong()));
+        color = Internal::TrueColorFromValue(static_cast<std::uint32_t>(BitLong()));
     } else {
         color = Color(static_cast<std::int16_t>(size & 0x0FFF));
     }
-    if ((flags & 0x2000u) != 0) transparency = Transparency::FromAlphaValue(ReadBitLong());
+    if ((flags & 0x2000u) != 0) transparency = Transparency::FromAlphaValue(BitLong());
     return color;
 }
 

@@ -3,10 +3,10 @@
 namespace Draftel::IO::DWG {
 
 std::int16_t DwgStreamReaderAC24::ReadObjectType() {
-    switch (Read2Bits()) {
-        case 0: return ReadByte();
-        case 1: return static_cast<std::int16_t>(ReadByte() + 0x1F0);
-        default: return ReadShort();
+    switch (TwoBits()) {
+        case 0: return RawByte();
+        case 1: return static_cast<std::int16_t>(RawByte() + 0x1F0);
+        default: return RawShort();
     }
 }
 

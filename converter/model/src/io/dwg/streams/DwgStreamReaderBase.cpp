@@ -24,18 +24,6 @@ const Vexutil::Text::EncodingPtr& utf8() {
     return encoding;
 }
 
-template <typename T, std::size_t N>
-T littleEndian(const std::array<std::uint8_t, N>& bytes) {
-    static_assert(sizeof(T) == N);
-    std::uint64_t value = 0;
-    for (std::size_t k = N; k-- > 0;) value = (value << 8) | bytes[k];
-    if constexpr (std::is_floating_point_v<T>) {
-        return std::bit_cast<T>(value);
-    } else {
-        return static_cast<T>(value);
-    }
-}
-
 // The longest codings whose every group still lands inside the 64-bit result.
 constexpr int maxModularCharBytes = 10;  // groups at shifts 0, 7, ..., 63
 constexpr int maxModularShortPairs = 3;  // groups at shifts 0, 15, 30
@@ -53,10 +41,23 @@ void DwgStreamReaderBase::Reset(HugeMemoryStream stream, Vexutil::Text::Encoding
     isEmpty_ = false;
 }
 
+void DwgStreamReaderBase::Restart(const HugeMemoryStream& stream) {
+    stream_ = stream;
+    stream_.SetPosition(0);
+    bitShift_ = 0;
+    lastByte_ = 0;
+    isEmpty_ = false;
+}
+
 std::unique_ptr<IDwgStreamReader> DwgStreamReaderBase::GetStreamHandler(ACadVersion version, HugeMemoryStream stream,
                                                                         Vexutil::Text::EncodingPtr encoding,
                                                                         bool resetPosition) {
     if (resetPosition) stream.SetPosition(0);
+    return Create(version, std::move(stream), std::move(encoding));
+}
+
+std::unique_ptr<DwgStreamReaderBase> DwgStreamReaderBase::Create(ACadVersion version, HugeMemoryStream stream,
+                                                                 Vexutil::Text::EncodingPtr encoding) {
     switch (version) {
         case ACadVersion::AC1012:
         case ACadVersion::AC1014: return std::make_unique<DwgStreamReaderAC12>(std::move(stream), std::move(encoding));
@@ -110,60 +111,46 @@ void DwgStreamReaderBase::Advance(int offset) {
         if (target > stream_.Length()) throw EndOfStreamException();
         stream_.SetPosition(target);
     }
-    ReadByte();
+    RawByte();
 }
 
-bool DwgStreamReaderBase::ReadBit() {
-    if (bitShift_ == 0) {
-        lastByte_ = fetch();
-        bitShift_ = 1;
-        return (lastByte_ & 0x80) != 0;
-    }
-    const bool bit = ((lastByte_ >> (7 - bitShift_)) & 1) != 0;
-    bitShift_ = (bitShift_ + 1) & 7;
-    return bit;
-}
+void DwgStreamReaderBase::refuseBitLong() { throw Draftel::Exception("Failed to read ReadBitLong"); }
 
-std::uint8_t DwgStreamReaderBase::Read2Bits() {
-    if (bitShift_ == 0) {
-        lastByte_ = fetch();
-        bitShift_ = 2;
-        return static_cast<std::uint8_t>(lastByte_ >> 6);
-    }
-    if (bitShift_ == 7) {
-        const auto high = static_cast<std::uint8_t>((lastByte_ & 1) << 1);
-        lastByte_ = fetch();
-        bitShift_ = 1;
-        return static_cast<std::uint8_t>(high | (lastByte_ >> 7));
-    }
-    const auto value = static_cast<std::uint8_t>((lastByte_ >> (6 - bitShift_)) & 3);
-    bitShift_ = (bitShift_ + 2) & 7;
-    return value;
+void DwgStreamReaderBase::refuseBitDouble() {
+    throw Exceptions::DwgException(std::string("Failed to read ") + "ReadBitDouble");
 }
-
-std::uint8_t DwgStreamReaderBase::readByteAtCursor() {
-    if (bitShift_ == 0) return fetch();
-    const std::uint8_t next = fetch();
-    const auto value = static_cast<std::uint8_t>((lastByte_ << bitShift_) | (next >> (8 - bitShift_)));
-    lastByte_ = next;
-    return value;
-}
-
-std::uint8_t DwgStreamReaderBase::ReadByte() { return readByteAtCursor(); }
 
 void DwgStreamReaderBase::requireBytes(std::uint64_t count) const {
     if (static_cast<std::uint64_t>(stream_.Remaining()) < count) throw EndOfStreamException();
 }
 
 void DwgStreamReaderBase::readAtCursor(std::span<std::uint8_t> into) {
-    requireBytes(into.size());
-    stream_.Read(into);
-    if (bitShift_ == 0) return;
-    for (std::uint8_t& byte : into) {
-        const std::uint8_t next = byte;
-        byte = static_cast<std::uint8_t>((lastByte_ << bitShift_) | (next >> (8 - bitShift_)));
-        lastByte_ = next;
+    const std::size_t count = into.size();
+    const std::uint8_t* bytes = stream_.Take(count);
+    if (count == 0) return;
+    if (bitShift_ == 0) {
+        std::memcpy(into.data(), bytes, count);
+        return;
     }
+    // Each output byte is the rest of one stream byte and the start of the next; eight at a time,
+    // as the 72 bits of the byte before and the next eight, shifted.
+    const int shift = bitShift_;
+    std::uint8_t previous = lastByte_;
+    std::size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        std::uint64_t next;
+        std::memcpy(&next, bytes + k, 8);
+        next = __builtin_bswap64(next);
+        const std::uint64_t out = (next >> (8 - shift)) | (static_cast<std::uint64_t>(previous) << (56 + shift));
+        const std::uint64_t stored = __builtin_bswap64(out);
+        std::memcpy(into.data() + k, &stored, 8);
+        previous = bytes[k + 7];
+    }
+    for (; k < count; ++k) {
+        into[k] = static_cast<std::uint8_t>((previous << shift) | (bytes[k] >> (8 - shift)));
+        previous = bytes[k];
+    }
+    lastByte_ = previous;
 }
 
 std::vector<std::uint8_t> DwgStreamReaderBase::ReadBytes(std::int64_t length) {
@@ -175,81 +162,40 @@ std::vector<std::uint8_t> DwgStreamReaderBase::ReadBytes(std::int64_t length) {
     return bytes;
 }
 
-std::int16_t DwgStreamReaderBase::ReadShort() { return littleEndian<std::int16_t>(readRaw<2>()); }
+std::span<const std::uint8_t> DwgStreamReaderBase::readTransient(std::int64_t length) {
+    if (length < 0) throw ArgumentOutOfRangeException("length", "Length cannot be negative.");
+    requireBytes(static_cast<std::uint64_t>(length));
+    const auto size = static_cast<std::size_t>(length);
+    if (transient_.size() < size) transient_.resize(size);
+    const std::span<std::uint8_t> bytes(transient_.data(), size);
+    readAtCursor(bytes);
+    return bytes;
+}
 
 std::int16_t DwgStreamReaderBase::ReadShort(const Vexutil::Converters::IEndianConverter& converter) {
     const auto bytes = readRaw<2>();
     return converter.ToInt16(bytes);
 }
 
-std::int32_t DwgStreamReaderBase::ReadInt() { return littleEndian<std::int32_t>(readRaw<4>()); }
-std::uint32_t DwgStreamReaderBase::ReadUInt() { return littleEndian<std::uint32_t>(readRaw<4>()); }
-std::uint64_t DwgStreamReaderBase::ReadRawULong() { return littleEndian<std::uint64_t>(readRaw<8>()); }
-double DwgStreamReaderBase::ReadDouble() { return littleEndian<double>(readRaw<8>()); }
-
 Vexmath::XY DwgStreamReaderBase::Read2RawDouble() {
-    const double x = ReadDouble();
-    const double y = ReadDouble();
+    const double x = RawDouble();
+    const double y = RawDouble();
     return {x, y};
 }
 
 Vexmath::XYZ DwgStreamReaderBase::Read3RawDouble() {
-    const double x = ReadDouble();
-    const double y = ReadDouble();
-    const double z = ReadDouble();
+    const double x = RawDouble();
+    const double y = RawDouble();
+    const double z = RawDouble();
     return {x, y, z};
-}
-
-std::int16_t DwgStreamReaderBase::ReadBitShort() {
-    switch (Read2Bits()) {
-        case 0: return ReadShort();
-        case 1: return ReadByte();
-        case 2: return 0;
-        default: return 256;
-    }
-}
-
-std::int32_t DwgStreamReaderBase::ReadBitLong() {
-    switch (Read2Bits()) {
-        case 0: return ReadInt();
-        case 1: return ReadByte();
-        case 2: return 0;
-        default: throw Draftel::Exception("Failed to read ReadBitLong");
-    }
 }
 
 std::uint64_t DwgStreamReaderBase::ReadBitLongLong() {
     unsigned count = 0;
-    for (int k = 0; k < 3; ++k) count = (count << 1) | (ReadBit() ? 1u : 0u);
+    for (int k = 0; k < 3; ++k) count = (count << 1) | (Bit() ? 1u : 0u);
     std::uint64_t value = 0;
-    for (unsigned k = 0; k < count; ++k) value |= static_cast<std::uint64_t>(ReadByte()) << (8 * k);
+    for (unsigned k = 0; k < count; ++k) value |= static_cast<std::uint64_t>(RawByte()) << (8 * k);
     return value;
-}
-
-double DwgStreamReaderBase::ReadBitDouble() {
-    switch (Read2Bits()) {
-        case 0: return ReadDouble();
-        case 1: return 1.0;
-        case 2: return 0.0;
-        default: throw Exceptions::DwgException(std::string("Failed to read ") + "ReadBitDouble");
-    }
-}
-
-double DwgStreamReaderBase::ReadBitDoubleWithDefault(double defaultValue) {
-    auto image = std::bit_cast<std::array<std::uint8_t, 8>>(defaultValue);
-    switch (Read2Bits()) {
-        case 0: return defaultValue;
-        case 1:
-            for (int k = 0; k < 4; ++k) image[k] = ReadByte();
-            break;
-        case 2:
-            image[4] = ReadByte();
-            image[5] = ReadByte();
-            for (int k = 0; k < 4; ++k) image[k] = ReadByte();
-            break;
-        default: return ReadDouble();
-    }
-    return std::bit_cast<double>(image);
 }
 
 Vexmath::XY DwgStreamReaderBase::Read2BitDouble() {
@@ -284,7 +230,7 @@ Vexmath::XYZ DwgStreamReaderBase::ReadBitExtrusion() { return Read3BitDouble(); 
 std::uint64_t DwgStreamReaderBase::ReadModularChar() {
     std::uint64_t value = 0;
     for (int k = 0; k < maxModularCharBytes; ++k) {
-        const std::uint8_t b = ReadByte();
+        const std::uint8_t b = RawByte();
         value |= static_cast<std::uint64_t>(b & 0x7F) << (7 * k);
         if ((b & 0x80) == 0) return value;
     }
@@ -294,7 +240,7 @@ std::uint64_t DwgStreamReaderBase::ReadModularChar() {
 std::int64_t DwgStreamReaderBase::ReadSignedModularChar() {
     std::uint64_t value = 0;
     for (int k = 0; k < maxModularCharBytes; ++k) {
-        const std::uint8_t b = ReadByte();
+        const std::uint8_t b = RawByte();
         const int shift = 7 * k;
         if ((b & 0x80) != 0) {
             value |= static_cast<std::uint64_t>(b & 0x7F) << shift;
@@ -311,99 +257,81 @@ std::int64_t DwgStreamReaderBase::ReadSignedModularChar() {
 std::int32_t DwgStreamReaderBase::ReadModularShort() {
     std::uint64_t value = 0;
     for (int k = 0; k < maxModularShortPairs; ++k) {
-        const std::uint8_t low = ReadByte();
-        const std::uint8_t high = ReadByte();
+        const std::uint8_t low = RawByte();
+        const std::uint8_t high = RawByte();
         value |= (static_cast<std::uint64_t>(low) | static_cast<std::uint64_t>(high & 0x7F) << 8) << (15 * k);
         if ((high & 0x80) == 0) return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
     }
     throw Exceptions::DwgException("Modular short longer than " + std::to_string(maxModularShortPairs) + " pairs");
 }
 
-std::uint64_t DwgStreamReaderBase::HandleReference(std::uint64_t referenceHandle) {
-    const std::uint8_t form = ReadByte();
-    const int code = form >> 4;
-    const int counter = form & 0x0F;
-    const auto counterValue = [&]() -> std::uint64_t {
-        if (counter > 8) {
-            throw Exceptions::DwgException("[HandleReference] handle of " + std::to_string(counter) +
-                                           " bytes does not fit 64 bits");
-        }
-        std::uint64_t value = 0;
-        for (int k = 0; k < counter; ++k) value = (value << 8) | ReadByte();
-        return value;
-    };
-    switch (code) {
-        case 0x0:
-        case 0x1:
-        case 0x2:
-        case 0x3:
-        case 0x4:
-        case 0x5: return counterValue();
-        case 0x6: return referenceHandle + 1;
-        case 0x8: return referenceHandle - 1;
-        case 0xA: return referenceHandle + counterValue();
-        case 0xC: return referenceHandle - counterValue();
-        default:
-            throw Exceptions::DwgException("[HandleReference] invalid reference code with value: " +
-                                           std::to_string(code));
-    }
+void DwgStreamReaderBase::refuseHandleLength(int counter) {
+    throw Exceptions::DwgException("[HandleReference] handle of " + std::to_string(counter) +
+                                   " bytes does not fit 64 bits");
 }
 
-Color DwgStreamReaderBase::ReadColorByIndex() { return Color(ReadBitShort()); }
+void DwgStreamReaderBase::refuseHandleCode(int code) {
+    throw Exceptions::DwgException("[HandleReference] invalid reference code with value: " + std::to_string(code));
+}
 
-Color DwgStreamReaderBase::ReadCmColor(bool /*useTextStream*/) { return Color(ReadBitShort()); }
+Color DwgStreamReaderBase::ReadColorByIndex() { return Color(BitShort()); }
+
+Color DwgStreamReaderBase::ReadCmColor(bool /*useTextStream*/) { return Color(BitShort()); }
 
 Color DwgStreamReaderBase::ReadEnColor(Transparency& transparency, bool& isBookColor) {
-    const Color color(ReadBitShort());
+    const Color color(BitShort());
     transparency = Transparency::ByLayer;
     isBookColor = false;
     return color;
 }
 
-std::int16_t DwgStreamReaderBase::ReadObjectType() { return ReadBitShort(); }
+std::int16_t DwgStreamReaderBase::ReadObjectType() { return BitShort(); }
 
 std::string DwgStreamReaderBase::withoutNul(std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+    if (text.find('\0') != std::string::npos) text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
     return text;
 }
 
-std::string DwgStreamReaderBase::decodeUtf16WithoutNul(const std::vector<std::uint8_t>& bytes) {
+std::string DwgStreamReaderBase::decodeUtf16WithoutNul(std::span<const std::uint8_t> bytes) {
     static const Vexutil::Text::Utf16Encoding utf16;
     return withoutNul(utf16.Decode(bytes));
 }
 
 std::string DwgStreamReaderBase::ReadVariableText() {
-    const std::int16_t length = ReadBitShort();
+    const std::int16_t length = BitShort();
     if (length <= 0) return "";
-    return withoutNul(encoding_->Decode(ReadBytes(length)));
+    return withoutNul(encoding_->Decode(readTransient(length)));
 }
 
 std::string DwgStreamReaderBase::ReadTextUnicode() {
-    const std::int16_t length = ReadShort();
-    const std::uint8_t codePage = ReadByte();
+    const std::int16_t length = RawShort();
+    const std::uint8_t codePage = RawByte();
     if (length == 0) return "";
-    const std::vector<std::uint8_t> bytes = ReadBytes(length);
+    const std::span<const std::uint8_t> bytes = readTransient(length);
     // The code-page byte names no page the platform lists only for 37 (EBCDIC); such a text is read
     // in the drawing's own encoding.
-    const auto listed = Vexutil::Text::TextEncoding::GetListedEncoding(static_cast<Vexutil::Text::CodePage>(codePage));
-    return (listed ? listed : encoding_)->Decode(bytes);
+    if (codePage != listedCodePage_) {
+        listedEncoding_ = Vexutil::Text::TextEncoding::GetListedEncoding(static_cast<Vexutil::Text::CodePage>(codePage));
+        listedCodePage_ = codePage;
+    }
+    return (listedEncoding_ ? listedEncoding_ : encoding_)->Decode(bytes);
 }
 
 DateTime DwgStreamReaderBase::Read8BitJulianDate() {
-    const std::int32_t day = ReadInt();
-    const std::int32_t milliseconds = ReadInt();
+    const std::int32_t day = RawInt();
+    const std::int32_t milliseconds = RawInt();
     return Internal::JulianDateToLocalTime(day, milliseconds);
 }
 
 DateTime DwgStreamReaderBase::ReadDateTime() {
-    const std::int32_t day = ReadBitLong();
-    const std::int32_t milliseconds = ReadBitLong();
+    const std::int32_t day = BitLong();
+    const std::int32_t milliseconds = BitLong();
     return Internal::JulianDateToLocalTime(day, milliseconds);
 }
 
 TimeSpan DwgStreamReaderBase::ReadTimeSpan() {
-    const std::int32_t days = ReadBitLong();
-    const std::int32_t milliseconds = ReadBitLong();
+    const std::int32_t days = BitLong();
+    const std::int32_t milliseconds = BitLong();
     return Internal::DaysAndMillisecondsToTimeSpan(days, milliseconds);
 }
 
@@ -416,7 +344,7 @@ std::uint16_t DwgStreamReaderBase::ResetShift() {
 
 std::int64_t DwgStreamReaderBase::SetPositionByFlag(std::int64_t lastDataBit) {
     SetPositionInBits(lastDataBit);
-    if (!ReadBit()) {
+    if (!Bit()) {
         isEmpty_ = true;
         stream_.SetPosition(stream_.Length());
         bitShift_ = 0;
@@ -424,11 +352,11 @@ std::int64_t DwgStreamReaderBase::SetPositionByFlag(std::int64_t lastDataBit) {
     }
     std::int64_t sizeEnd = lastDataBit - 16;
     SetPositionInBits(sizeEnd);
-    std::int64_t size = static_cast<std::uint16_t>(ReadShort());
+    std::int64_t size = static_cast<std::uint16_t>(RawShort());
     if ((size & 0x8000) != 0) {
         sizeEnd -= 16;
         SetPositionInBits(sizeEnd);
-        const std::int64_t high = static_cast<std::uint16_t>(ReadShort());
+        const std::int64_t high = static_cast<std::uint16_t>(RawShort());
         size = (size & 0x7FFF) + (high << 15);
     }
     const std::int64_t start = sizeEnd - size;
