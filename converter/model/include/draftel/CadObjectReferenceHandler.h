@@ -130,7 +130,10 @@ public:
         unlink(*set->second, *node);
         // The holder is in no set any more: removing it again under any key changes nothing.
         latestByOwner_.Erase(owner);
-        if (set->second->Count == 0) byKey_.erase(set);
+        if (set->second->Count == 0) {
+            forgetLastSet();
+            byKey_.erase(set);
+        }
         return DetachedHolder(this, node);
     }
 
@@ -164,6 +167,7 @@ public:
     void RemoveReference(const std::string& key, const std::shared_ptr<TEntry>& value) {
         const auto set = byKey_.find(key);
         if (set == byKey_.end()) return;
+        forgetLastSet();
         const DroppedSet dropped{this, std::move(set->second)};
         byKey_.erase(set);
         forgetLatestIn(*dropped.Set);
@@ -176,6 +180,7 @@ public:
     void Rename(const std::string& oldKey, const std::string& newKey) {
         const auto set = byKey_.find(oldKey);
         if (set == byKey_.end()) return;
+        forgetLastSet();
         std::unique_ptr<HolderSet> moved = std::move(set->second);
         byKey_.erase(set);
         auto& target = byKey_[newKey];
@@ -257,16 +262,18 @@ private:
         };
 
         std::size_t mask() const { return slots_.size() - 1; }
+        // Objects lie at a fixed stride in the heap: every bit of the address is mixed into the slot.
         std::size_t home(const CadObject* owner) const {
-            const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(owner));
-            return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
+            auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(owner));
+            bits ^= bits >> 33;
+            bits *= 0xFF51AFD7ED558CCDull;
+            bits ^= bits >> 33;
+            return static_cast<std::size_t>(bits) & mask();
         }
         void grow() {
             std::vector<Slot> old = std::move(slots_);
             const std::size_t size = old.empty() ? 16 : old.size() * 2;
             slots_.assign(size, Slot{});
-            shift_ = 64;
-            for (std::size_t s = size; s > 1; s >>= 1) --shift_;
             count_ = 0;
             for (const Slot& slot : old) {
                 if (slot.Owner) Set(slot.Owner, slot.Latest);
@@ -275,14 +282,22 @@ private:
 
         std::vector<Slot> slots_;
         std::size_t count_ = 0;
-        unsigned shift_ = 64;
         Node* nullOwner_ = nullptr;
     };
 
+    // Most changes in a row file under one name (a drawing's entities on one layer): the set found
+    // last is remembered with its key as the map stores it, and forgotten when a set leaves the map.
     HolderSet& setFor(const std::string& key) {
-        auto& set = byKey_[key];
-        if (!set) set = std::make_unique<HolderSet>();
-        return *set;
+        if (lastKey_ && *lastKey_ == key) return *lastSet_;
+        const auto found = byKey_.try_emplace(key).first;
+        if (!found->second) found->second = std::make_unique<HolderSet>();
+        lastKey_ = &found->first;
+        lastSet_ = found->second.get();
+        return *lastSet_;
+    }
+    void forgetLastSet() {
+        lastKey_ = nullptr;
+        lastSet_ = nullptr;
     }
 
     // Files a holder for owner at the end of set, in the given storage when there is one, and makes
@@ -363,6 +378,8 @@ private:
     std::vector<std::unique_ptr<Node[]>> blocks_;
     Node* free_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<HolderSet>> byKey_;
+    const std::string* lastKey_ = nullptr;
+    HolderSet* lastSet_ = nullptr;
     OwnerIndex latestByOwner_;
 };
 
