@@ -179,6 +179,57 @@ TEST_F(Builder, EntityTakesItsLayerByHandleAndItsLineTypeByFlagName) {
     EXPECT_TRUE(entity->ExtendedData().ContainsKey(app->Object()));
 }
 
+// A record in the document attaches its entities as it lists them: one whose template names a layer
+// and line type that are there joins on them, one whose layer is missing joins on the defaults and
+// is told of only when its own template is built.
+TEST_F(Builder, ListedEntitiesJoinOnTheReferencesTheirTemplatesFind) {
+    builder->RegisterTables();
+    auto walls = add<CadTemplateT<Tables::Layer>>(std::make_shared<Tables::Layer>("Walls"), 20)->Object();
+    builder->Layers->Add(walls);
+    builder->LineTypesTable->TryAdd(std::make_shared<Tables::LineType>("ByLayer"));
+    const auto continuous = builder->LineTypesTable->TryAdd(std::make_shared<Tables::LineType>("Continuous"));
+    auto found = addLine(10);
+    found->LayerHandle = 20;
+    found->LtypeFlags = 2;
+    auto missing = addLine(11);
+    missing->LayerHandle = 99;
+    missing->LtypeFlags = 2;
+    auto record = std::make_shared<Tables::BlockRecord>("LISTED");
+    auto recordTemplate = add<CadBlockRecordTemplate>(record, 2);
+    builder->BlockRecords->Add(record);
+    recordTemplate->OwnedObjectsHandlers.Add(10);
+    recordTemplate->OwnedObjectsHandlers.Add(11);
+    // The record's block entities and the layers refer to these names too: only the change counts.
+    const auto counts = [&] {
+        return std::vector<std::size_t>{document.Layers()->ReferenceCount("Walls"), document.Layers()->ReferenceCount("0"),
+                                        document.LineTypes()->ReferenceCount("Continuous"),
+                                        document.LineTypes()->ReferenceCount("ByLayer")};
+    };
+    const auto before = counts();
+    recordTemplate->Build(*builder);
+
+    const auto first = std::static_pointer_cast<Entities::Entity>(found->CadObject());
+    const auto second = std::static_pointer_cast<Entities::Entity>(missing->CadObject());
+    // Walls, 0, Continuous and ByLayer gain these many holders.
+    const auto expectJoined = [&](std::vector<std::size_t> gained) {
+        ASSERT_EQ(first->Document(), &document);
+        EXPECT_EQ(first->Layer(), walls);
+        EXPECT_EQ(first->LineType(), continuous);
+        EXPECT_EQ(second->Layer(), document.Layers()->FindEntry("0"));
+        for (std::size_t i = 0; i < gained.size(); ++i) gained[i] += before[i];
+        EXPECT_EQ(counts(), gained);
+    };
+    expectJoined({1, 1, 1, 1});
+    EXPECT_EQ(second->LineType()->Name(), "ByLayer");
+    EXPECT_EQ(warnings(), std::vector<Notice>{});
+
+    builder->CadDocumentBuilder::BuildDocument();
+    expectJoined({1, 1, 2, 0});
+    EXPECT_EQ(second->LineType(), continuous);
+    EXPECT_EQ(warnings(), (std::vector<Notice>{{NotificationType::Warning,
+                                                "Layer table reference with handle: 99 | name:  not found for Line with handle 11"}}));
+}
+
 TEST_F(Builder, TableKeepsTheFirstOfTwoEntriesWithOneName) {
     auto table = std::make_shared<Tables::Collections::LayersTable>();
     auto control = add<CadTableTemplate<Tables::Layer>>(table, 2);

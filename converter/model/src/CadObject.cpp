@@ -21,13 +21,23 @@ CadObject::CadObject(const CadObject&)
     : IHandledCadObject(), std::enable_shared_from_this<CadObject>(), extendedData_(*this) {}
 
 CadObject::~CadObject() {
-    if (xdictionary_ && xdictionary_->Owner() == this) xdictionary_->SetOwner(nullptr);
+    if (rare_ && rare_->XDictionary && rare_->XDictionary->Owner() == this) rare_->XDictionary->SetOwner(nullptr);
+}
+
+CadObject::Rare& CadObject::rare() {
+    if (!rare_) rare_ = std::make_unique<Rare>();
+    return *rare_;
+}
+
+const std::shared_ptr<Objects::CadDictionary>& CadObject::XDictionary() const {
+    static const std::shared_ptr<Objects::CadDictionary> none;
+    return rare_ ? rare_->XDictionary : none;
 }
 
 std::vector<std::shared_ptr<CadObject>> CadObject::Reactors() const {
     std::vector<std::shared_ptr<CadObject>> out;
-    if (!reactors_) return out;
-    for (const auto& reactor : *reactors_) {
+    if (!rare_) return out;
+    for (const auto& reactor : rare_->Reactors) {
         if (auto alive = reactor.lock()) out.push_back(std::move(alive));
     }
     return out;
@@ -35,20 +45,20 @@ std::vector<std::shared_ptr<CadObject>> CadObject::Reactors() const {
 
 void CadObject::AddReactor(const std::shared_ptr<CadObject>& reactor) {
     if (!reactor) return;
-    if (!reactors_) reactors_ = std::make_unique<std::vector<std::weak_ptr<CadObject>>>();
-    reactors_->push_back(reactor);
+    rare().Reactors.push_back(reactor);
 }
 
 void CadObject::RemoveReactor(const CadObject* reactor) {
-    if (!reactors_) return;
-    const auto found = std::find_if(reactors_->begin(), reactors_->end(),
+    if (!rare_) return;
+    auto& reactors = rare_->Reactors;
+    const auto found = std::find_if(reactors.begin(), reactors.end(),
                                     [&](const std::weak_ptr<CadObject>& r) { return r.lock().get() == reactor; });
-    if (found != reactors_->end()) reactors_->erase(found);
+    if (found != reactors.end()) reactors.erase(found);
 }
 
 void CadObject::CleanReactors() {
-    if (!reactors_) return;
-    std::erase_if(*reactors_, [&](const std::weak_ptr<CadObject>& r) {
+    if (!rare_) return;
+    std::erase_if(rare_->Reactors, [&](const std::weak_ptr<CadObject>& r) {
         const auto alive = r.lock();
         return !alive || alive->Document() != document_;
     });
@@ -56,14 +66,15 @@ void CadObject::CleanReactors() {
 
 void CadObject::SetXDictionary(std::shared_ptr<Objects::CadDictionary> dictionary) {
     if (!dictionary) return;
-    xdictionary_ = std::move(dictionary);
-    xdictionary_->SetOwner(this);
-    if (document_) document_->RegisterCollection(*xdictionary_);
+    auto& held = rare().XDictionary;
+    held = std::move(dictionary);
+    held->SetOwner(this);
+    if (document_) document_->RegisterCollection(*held);
 }
 
 std::shared_ptr<Objects::CadDictionary> CadObject::CreateExtendedDictionary() {
-    if (!xdictionary_) SetXDictionary(std::make_shared<Objects::CadDictionary>());
-    return xdictionary_;
+    if (!XDictionary()) SetXDictionary(std::make_shared<Objects::CadDictionary>());
+    return rare_->XDictionary;
 }
 
 std::string CadObject::ObjectName() const {
@@ -86,7 +97,7 @@ std::shared_ptr<CadObject> CadObject::Clone() const {
 }
 
 void CadObject::afterClone(const CadObject& source) {
-    if (source.xdictionary_) SetXDictionary(CloneTyped(*source.xdictionary_));
+    if (const auto& dictionary = source.XDictionary()) SetXDictionary(CloneTyped(*dictionary));
 }
 
 bool CadObject::IsValid(CadFileFormat, ACadVersion, std::vector<std::string>& errors) const {
@@ -102,7 +113,7 @@ bool CadObject::IsValid(CadFileFormat, ACadVersion, std::vector<std::string>& er
 
 void CadObject::AssignDocument(CadDocument& document) {
     document_ = &document;
-    if (xdictionary_) document.RegisterCollection(*xdictionary_);
+    if (const auto& dictionary = XDictionary()) document.RegisterCollection(*dictionary);
     if (!extendedData_.Empty()) {
         const auto entries = extendedData_.Entries();
         extendedData_.Clear();
@@ -111,7 +122,7 @@ void CadObject::AssignDocument(CadDocument& document) {
 }
 
 void CadObject::UnassignDocument() {
-    if (xdictionary_ && document_) document_->UnregisterCollection(*xdictionary_);
+    if (const auto& dictionary = XDictionary(); dictionary && document_) document_->UnregisterCollection(*dictionary);
     handle_ = 0;
     document_ = nullptr;
     if (!extendedData_.Empty()) {
@@ -119,7 +130,11 @@ void CadObject::UnassignDocument() {
         extendedData_.Clear();
         for (const auto& [appId, data] : entries) extendedData_.Add(CloneTyped(*appId), data);
     }
-    reactors_.reset();
+    if (rare_) {
+        rare_->Reactors.clear();
+        rare_->Reactors.shrink_to_fit();
+        if (!rare_->XDictionary) rare_.reset();
+    }
 }
 
 std::string CadObject::ToString() const { return ObjectName() + ":" + std::to_string(handle_); }

@@ -156,6 +156,56 @@ TEST_F(ReferenceRegister, RefilingMovesTheOwnersLatestHolderToTheEndWithItsNewAc
     EXPECT_EQ(handedTags(), (std::vector<std::string>{"second", "refiled", "c again"}));
 }
 
+// Enough owners to grow the register's owner index several times, with removals among them: every
+// owner still filed is found singly, and none that was removed.
+TEST_F(ReferenceRegister, ManyOwnersStayFindableWhileOthersAreRemoved) {
+    std::vector<std::shared_ptr<TestObjects::Marker>> owners;
+    for (int i = 0; i < 1000; ++i) {
+        owners.push_back(std::make_shared<TestObjects::Marker>());
+        add("A", *owners.back(), "a" + std::to_string(i));
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < 1000; ++i) {
+        if (i % 3 == 0) references.RemoveReference("A", owners[i].get());
+    }
+    EXPECT_EQ(references.CountFor("A"), 666u);
+    for (int i = 0; i < 1000; i += 3) references.RemoveReference("A", owners[i].get());
+    EXPECT_EQ(references.CountFor("A"), 666u);
+    for (int i = 999; i >= 0; --i) {
+        if (i % 3 == 0) continue;
+        auto detached = references.DetachReference("A", owners[i].get());
+        ASSERT_FALSE(detached.Empty()) << i;
+        const std::string tag = "b" + std::to_string(i);
+        references.AddReference("B", owners[i].get(),
+                                [this, tag](const std::shared_ptr<Layer>& value) { handed.emplace_back(tag, value); },
+                                std::move(detached));
+        expected.push_back(tag);
+    }
+    EXPECT_EQ(references.CountFor("A"), 0u);
+    EXPECT_EQ(references.CountFor("B"), 666u);
+    references.RemoveReference("B", std::make_shared<Layer>("0"));
+    EXPECT_EQ(handedTags(), expected);
+}
+
+// A set that leaves the register (emptied, dropped or renamed away) is not found again under its key:
+// a holder filed under that key afterwards starts a new set.
+TEST_F(ReferenceRegister, AKeyFiledAgainAfterItsSetWentStartsAfresh) {
+    add("A", first, "first");
+    references.RemoveReference("A", &first);
+    add("A", second, "after emptied");
+    EXPECT_EQ(references.CountFor("A"), 1u);
+    references.RemoveReference("A", std::make_shared<Layer>("0"));
+    add("A", first, "after dropped");
+    EXPECT_EQ(references.CountFor("A"), 1u);
+    references.Rename("A", "B");
+    add("A", second, "after renamed");
+    EXPECT_EQ(references.CountFor("A"), 1u);
+    EXPECT_EQ(references.CountFor("B"), 1u);
+    references.RemoveReference("A", std::make_shared<Layer>("0"));
+    references.RemoveReference("B", std::make_shared<Layer>("0"));
+    EXPECT_EQ(handedTags(), (std::vector<std::string>{"after emptied", "after renamed", "after dropped"}));
+}
+
 TEST_F(ReferenceRegister, AnOwnerThatIsGoneIsHandedNothing) {
     auto shared = std::make_shared<TestObjects::Marker>();
     add("A", *shared, "gone");

@@ -170,6 +170,11 @@ bool CadDocumentBuilder::TryGetEntityLink(std::uint64_t handle, std::shared_ptr<
     return true;
 }
 
+Templates::CadEntityTemplate* CadDocumentBuilder::FiledEntityTemplate(std::uint64_t handle) const {
+    const auto* found = templatesMap_.Find(handle);
+    return found && *found ? dynamic_cast<Templates::CadEntityTemplate*>(found->get()) : nullptr;
+}
+
 void CadDocumentBuilder::releaseBuiltEntity(const TemplatePtr& cadTemplate) {
     // Only entity templates: after their build the entity chains and groups ask them for nothing but
     // the entity and its next link. Other kinds (a table's style, for one) are asked for more.

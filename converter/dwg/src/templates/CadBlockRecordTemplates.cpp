@@ -94,6 +94,12 @@ void CadBlockRecordTemplate::addEntity(CadDocumentBuilder& builder, const std::s
                        NotificationType::Warning);
         return;
     }
+    // Joining the record attaches the entity to the document: it had better join on its own layer
+    // and line type than be filed on the defaults and moved by its build.
+    if (auto* entityTemplate = builder.FiledEntityTemplate(entity->Handle());
+        entityTemplate && entityTemplate->CadObject().get() == entity.get()) {
+        entityTemplate->TakeReferencesEarly(builder);
+    }
     Object()->Entities().Add(entity);
 }
 

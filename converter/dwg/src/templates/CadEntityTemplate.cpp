@@ -8,20 +8,43 @@
 
 namespace Draftel::IO::Templates {
 
-void CadEntityTemplate::build(CadDocumentBuilder& builder) {
-    CadTemplate::build(builder);
-    const auto entity = Object();
-
-    std::shared_ptr<Tables::Layer> layer;
-    if (getTableReference(builder, LayerHandle, "", layer)) entity->SetLayer(layer);
-
+void CadEntityTemplate::takeLineTypeNameFromFlags() {
     if (LtypeFlags && *LtypeFlags <= 2) {
         static const char* const names[] = {Tables::LineType::ByLayerName, Tables::LineType::ByBlockName,
                                             Tables::LineType::ContinuousName};
         LineTypeName = names[*LtypeFlags];
     }
+}
+
+void CadEntityTemplate::TakeReferencesEarly(CadDocumentBuilder& builder) {
+    if (ReferencesTaken || HasBeenBuilt) return;
+    Entities::Entity& entity = static_cast<Entities::Entity&>(*CadObject());
+    if (entity.Document()) return;
+    std::shared_ptr<Tables::Layer> layer;
+    if (!builder.TryGetCadObject(LayerHandle, layer)) return;
+    takeLineTypeNameFromFlags();
     std::shared_ptr<Tables::LineType> lineType;
-    if (getTableReference(builder, LineTypeHandle, std::string(LineTypeName), lineType)) entity->SetLineType(lineType);
+    if (!builder.TryGetCadObject(LineTypeHandle, lineType) &&
+        !builder.TryGetTableEntry(std::string(LineTypeName), lineType)) {
+        return;
+    }
+    entity.SetLayer(std::move(layer));
+    entity.SetLineType(std::move(lineType));
+    ReferencesTaken = true;
+}
+
+void CadEntityTemplate::build(CadDocumentBuilder& builder) {
+    CadTemplate::build(builder);
+    const auto entity = Object();
+
+    if (!ReferencesTaken) {
+        std::shared_ptr<Tables::Layer> layer;
+        if (getTableReference(builder, LayerHandle, "", layer)) entity->SetLayer(layer);
+
+        takeLineTypeNameFromFlags();
+        std::shared_ptr<Tables::LineType> lineType;
+        if (getTableReference(builder, LineTypeHandle, std::string(LineTypeName), lineType)) entity->SetLineType(lineType);
+    }
 
     std::shared_ptr<Objects::BookColor> bookColor;
     if (builder.TryGetCadObject(ColorHandle, bookColor)) entity->BookColor = bookColor;

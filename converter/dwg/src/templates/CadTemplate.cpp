@@ -53,10 +53,11 @@ void CadTemplate::build(CadDocumentBuilder& builder) {
         }
     }
 
-    for (const auto& [appHandle, records] : EDataTemplate) {
+    // The records move to the object: a template is built once.
+    for (auto& [appHandle, records] : EDataTemplate) {
         std::shared_ptr<Tables::AppId> app;
         if (builder.TryGetCadObject(appHandle, app)) {
-            object_->ExtendedData().Add(app, XData::ExtendedData(records));
+            object_->ExtendedData().Add(std::move(app), XData::ExtendedData(std::move(records)));
         } else {
             builder.Notify("AppId in extended data with handle " + std::to_string(appHandle) + " not found",
                            NotificationType::Warning);

@@ -49,7 +49,7 @@ public:
     void CleanReactors();
 
     // The extension dictionary, or null.
-    const std::shared_ptr<Objects::CadDictionary>& XDictionary() const { return xdictionary_; }
+    const std::shared_ptr<Objects::CadDictionary>& XDictionary() const;
     // Null is ignored; otherwise this object becomes its owner and, inside a document, it is registered.
     void SetXDictionary(std::shared_ptr<Objects::CadDictionary> dictionary);
     std::shared_ptr<Objects::CadDictionary> CreateExtendedDictionary();
@@ -84,9 +84,13 @@ private:
     IHandledCadObject* owner_ = nullptr;
     CadDocument* document_ = nullptr;
     XData::ExtendedDataDictionary extendedData_;
-    // Made with the first reactor: most objects have none.
-    std::unique_ptr<std::vector<std::weak_ptr<CadObject>>> reactors_;
-    std::shared_ptr<Objects::CadDictionary> xdictionary_;
+    // What few objects have, made with the first reactor or the extension dictionary.
+    struct Rare {
+        std::vector<std::weak_ptr<CadObject>> Reactors;
+        std::shared_ptr<Objects::CadDictionary> XDictionary;
+    };
+    Rare& rare();
+    std::unique_ptr<Rare> rare_;
 
     friend class CadDocument;
 };

@@ -36,11 +36,10 @@ public:
         if (item->Owner()) {
             throw ArgumentException(std::string("Item ") + item->TypeInfo().FullName + " already has an owner", "item");
         }
-        if (items_.Contains(item.get())) {
+        if (!items_.TryAdd(item.get(), item)) {
             throw ArgumentException(std::string("Item ") + item->TypeInfo().FullName + " is already in the collection",
                                     "item");
         }
-        items_.TryAdd(item.get(), item);
         item->SetOwner(owner_);
         CollectionChangedEventArgs args(item);
         OnAdd.Raise(args);

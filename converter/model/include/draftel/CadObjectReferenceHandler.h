@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <iterator>
-#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "draftel/CadObject.h"
@@ -17,9 +19,13 @@ namespace Draftel {
 //
 // Every change costs constant time however many objects share a name: a drawing puts tens of
 // thousands of entities on one layer, and each of them leaves the default layer's set once.
-// Only an owner's latest holder is ever taken out singly, so the owner map records where that
+// Only an owner's latest holder is ever taken out singly, so the owner index records where that
 // holder sits. An older holder of the same owner stays in its set (it still receives the value
 // when that key is dropped) until the set itself goes.
+//
+// Holders live in blocks that the register keeps and reuses, linked into their sets, and the owner
+// index is one open table: filing a holder costs no allocation of its own, and a register of tens
+// of thousands of holders is freed a block at a time.
 template <typename TEntry>
 class CadObjectReferenceHandler {
 public:
@@ -40,30 +46,69 @@ public:
     };
 
 private:
+    struct HolderSet;
+    struct Node {
+        ReferenceHolder Holder{nullptr, {}, {}};
+        Node* Prev = nullptr;
+        // The next holder of the set, or the next free node.
+        Node* Next = nullptr;
+        // The set the holder is filed in; null while it is detached or free.
+        HolderSet* Set = nullptr;
+    };
     struct HolderSet {
-        std::list<ReferenceHolder> Holders;
+        Node* Head = nullptr;
+        Node* Tail = nullptr;
+        std::size_t Count = 0;
     };
-    struct Latest {
-        const HolderSet* Set;
-        typename std::list<ReferenceHolder>::iterator At;
-    };
-    using LatestMap = std::unordered_map<const CadObject*, Latest>;
 
 public:
     // A holder taken out of its set together with its storage, so that filing it again under another
-    // key costs no allocation.
+    // key costs no allocation. It must not outlive its register.
     class DetachedHolder {
     public:
-        bool Empty() const { return holder_.empty(); }
+        DetachedHolder() = default;
+        DetachedHolder(const DetachedHolder&) = delete;
+        DetachedHolder& operator=(const DetachedHolder&) = delete;
+        DetachedHolder(DetachedHolder&& other) noexcept
+            : register_(std::exchange(other.register_, nullptr)), node_(std::exchange(other.node_, nullptr)) {}
+        DetachedHolder& operator=(DetachedHolder&& other) noexcept {
+            if (this != &other) {
+                drop();
+                register_ = std::exchange(other.register_, nullptr);
+                node_ = std::exchange(other.node_, nullptr);
+            }
+            return *this;
+        }
+        // Dropping a detached holder completes its removal.
+        ~DetachedHolder() { drop(); }
+
+        bool Empty() const { return node_ == nullptr; }
 
     private:
         friend class CadObjectReferenceHandler;
-        std::list<ReferenceHolder> holder_;
-        typename LatestMap::node_type latest_;
+        DetachedHolder(CadObjectReferenceHandler* owner, Node* node) : register_(owner), node_(node) {}
+        void drop() {
+            if (node_) register_->freeNode(node_);
+            node_ = nullptr;
+            register_ = nullptr;
+        }
+        // The node, when it belongs to that register (a holder of another register is only dropped).
+        Node* take(CadObjectReferenceHandler* owner) {
+            if (!node_) return nullptr;
+            if (register_ != owner) {
+                drop();
+                return nullptr;
+            }
+            register_ = nullptr;
+            return std::exchange(node_, nullptr);
+        }
+
+        CadObjectReferenceHandler* register_ = nullptr;
+        Node* node_ = nullptr;
     };
 
     CadObjectReferenceHandler() = default;
-    // The owner map points into the sets; a copy would point into the original's.
+    // The owner index points into the sets; a copy would point into the original's.
     CadObjectReferenceHandler(const CadObjectReferenceHandler&) = delete;
     CadObjectReferenceHandler& operator=(const CadObjectReferenceHandler&) = delete;
 
@@ -77,22 +122,25 @@ public:
     // What RemoveReference does, handing back the removed holder's storage (empty when nothing was
     // removed). Dropping the result completes the removal.
     DetachedHolder DetachReference(const std::string& key, const CadObject* owner) {
-        DetachedHolder detached;
         const auto set = byKey_.find(key);
-        if (set == byKey_.end()) return detached;
-        const auto latest = latestByOwner_.find(owner);
-        if (latest == latestByOwner_.end() || latest->second.Set != set->second.get()) return detached;
-        detached.holder_.splice(detached.holder_.end(), set->second->Holders, latest->second.At);
+        if (set == byKey_.end()) return {};
+        Node** latest = latestByOwner_.Find(owner);
+        if (!latest || (*latest)->Set != set->second.get()) return {};
+        Node* node = *latest;
+        unlink(*set->second, *node);
         // The holder is in no set any more: removing it again under any key changes nothing.
-        detached.latest_ = latestByOwner_.extract(latest);
-        if (set->second->Holders.empty()) byKey_.erase(set);
-        return detached;
+        latestByOwner_.Erase(owner);
+        if (set->second->Count == 0) {
+            forgetLastSet();
+            byKey_.erase(set);
+        }
+        return DetachedHolder(this, node);
     }
 
     // AddReference, filing the new holder in the storage of a detached one when there is one.
     const AssignAction& AddReference(const std::string& key, const CadObject* owner, AssignAction assignTo,
                                      DetachedHolder&& reuse) {
-        return fileHolder(setFor(key), owner, std::move(assignTo), std::move(reuse));
+        return fileHolder(setFor(key), owner, std::move(assignTo), reuse.take(this));
     }
 
     // RemoveReference(key, owner) followed by AddReference(key, owner, assignTo, reuse), finding the
@@ -101,28 +149,30 @@ public:
     const AssignAction& RefileReference(const std::string& key, const CadObject* owner, AssignAction assignTo,
                                         DetachedHolder&& reuse = DetachedHolder{}) {
         HolderSet& set = setFor(key);
-        const auto latest = latestByOwner_.find(owner);
-        if (latest != latestByOwner_.end() && latest->second.Set == &set) {
-            if (reuse.Empty()) {
-                reuse.holder_.splice(reuse.holder_.end(), set.Holders, latest->second.At);
-                reuse.latest_ = latestByOwner_.extract(latest);
+        Node* storage = reuse.take(this);
+        if (Node** latest = latestByOwner_.Find(owner); latest && (*latest)->Set == &set) {
+            Node* node = *latest;
+            unlink(set, *node);
+            latestByOwner_.Erase(owner);
+            if (storage) {
+                freeNode(node);
             } else {
-                set.Holders.erase(latest->second.At);
-                latestByOwner_.erase(latest);
+                storage = node;
             }
         }
-        return fileHolder(set, owner, std::move(assignTo), std::move(reuse));
+        return fileHolder(set, owner, std::move(assignTo), storage);
     }
 
     // Drops the key and hands value to every holder that was registered under it.
     void RemoveReference(const std::string& key, const std::shared_ptr<TEntry>& value) {
         const auto set = byKey_.find(key);
         if (set == byKey_.end()) return;
-        std::unique_ptr<HolderSet> dropped = std::move(set->second);
+        forgetLastSet();
+        const DroppedSet dropped{this, std::move(set->second)};
         byKey_.erase(set);
-        forgetLatestIn(*dropped);
-        for (const auto& holder : dropped->Holders) {
-            if (!holder.OwnerGone()) holder.AssignTo(value);
+        forgetLatestIn(*dropped.Set);
+        for (Node* node = dropped.Set->Head; node; node = node->Next) {
+            if (!node->Holder.OwnerGone()) node->Holder.AssignTo(value);
         }
     }
 
@@ -130,63 +180,207 @@ public:
     void Rename(const std::string& oldKey, const std::string& newKey) {
         const auto set = byKey_.find(oldKey);
         if (set == byKey_.end()) return;
+        forgetLastSet();
         std::unique_ptr<HolderSet> moved = std::move(set->second);
         byKey_.erase(set);
         auto& target = byKey_[newKey];
-        if (target) forgetLatestIn(*target);
+        if (target) {
+            forgetLatestIn(*target);
+            freeSet(*target);
+        }
         target = std::move(moved);
     }
 
     std::size_t CountFor(const std::string& key) const {
         const auto set = byKey_.find(key);
-        return set == byKey_.end() ? 0 : set->second->Holders.size();
+        return set == byKey_.end() ? 0 : set->second->Count;
     }
 
 private:
+    // A set taken out of the register; its holders go back to the free nodes when it goes, even when
+    // an action throws.
+    struct DroppedSet {
+        CadObjectReferenceHandler* Register;
+        std::unique_ptr<HolderSet> Set;
+        ~DroppedSet() { Register->freeSet(*Set); }
+    };
+
+    // The owners' latest holders: an open table of owner and node, found by a hash of the address
+    // and the slots after it; a removal moves up the entries that follow, so no slot is ever marked
+    // removed. A null owner has its own place.
+    class OwnerIndex {
+    public:
+        Node** Find(const CadObject* owner) {
+            if (!owner) return nullOwner_ ? &nullOwner_ : nullptr;
+            if (slots_.empty()) return nullptr;
+            for (std::size_t at = home(owner);; at = (at + 1) & mask()) {
+                if (slots_[at].Owner == owner) return &slots_[at].Latest;
+                if (!slots_[at].Owner) return nullptr;
+            }
+        }
+
+        void Set(const CadObject* owner, Node* latest) {
+            if (!owner) {
+                nullOwner_ = latest;
+                return;
+            }
+            if ((count_ + 1) * 2 > slots_.size()) grow();
+            std::size_t at = home(owner);
+            while (slots_[at].Owner && slots_[at].Owner != owner) at = (at + 1) & mask();
+            if (!slots_[at].Owner) ++count_;
+            slots_[at] = Slot{owner, latest};
+        }
+
+        void Erase(const CadObject* owner) {
+            if (!owner) {
+                nullOwner_ = nullptr;
+                return;
+            }
+            if (slots_.empty()) return;
+            std::size_t at = home(owner);
+            while (slots_[at].Owner != owner) {
+                if (!slots_[at].Owner) return;
+                at = (at + 1) & mask();
+            }
+            // Entries after the hole move up when their home is not between the hole and them.
+            std::size_t hole = at;
+            for (std::size_t next = (hole + 1) & mask(); slots_[next].Owner; next = (next + 1) & mask()) {
+                const std::size_t wanted = home(slots_[next].Owner);
+                if (((next - wanted) & mask()) >= ((next - hole) & mask())) {
+                    slots_[hole] = slots_[next];
+                    hole = next;
+                }
+            }
+            slots_[hole] = Slot{};
+            --count_;
+        }
+
+    private:
+        struct Slot {
+            const CadObject* Owner = nullptr;
+            Node* Latest = nullptr;
+        };
+
+        std::size_t mask() const { return slots_.size() - 1; }
+        // Objects lie at a fixed stride in the heap: every bit of the address is mixed into the slot.
+        std::size_t home(const CadObject* owner) const {
+            auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(owner));
+            bits ^= bits >> 33;
+            bits *= 0xFF51AFD7ED558CCDull;
+            bits ^= bits >> 33;
+            return static_cast<std::size_t>(bits) & mask();
+        }
+        void grow() {
+            std::vector<Slot> old = std::move(slots_);
+            const std::size_t size = old.empty() ? 16 : old.size() * 2;
+            slots_.assign(size, Slot{});
+            count_ = 0;
+            for (const Slot& slot : old) {
+                if (slot.Owner) Set(slot.Owner, slot.Latest);
+            }
+        }
+
+        std::vector<Slot> slots_;
+        std::size_t count_ = 0;
+        Node* nullOwner_ = nullptr;
+    };
+
+    // Most changes in a row file under one name (a drawing's entities on one layer): the set found
+    // last is remembered with its key as the map stores it, and forgotten when a set leaves the map.
     HolderSet& setFor(const std::string& key) {
-        auto& set = byKey_[key];
-        if (!set) set = std::make_unique<HolderSet>();
-        return *set;
+        if (lastKey_ && *lastKey_ == key) return *lastSet_;
+        const auto found = byKey_.try_emplace(key).first;
+        if (!found->second) found->second = std::make_unique<HolderSet>();
+        lastKey_ = &found->first;
+        lastSet_ = found->second.get();
+        return *lastSet_;
+    }
+    void forgetLastSet() {
+        lastKey_ = nullptr;
+        lastSet_ = nullptr;
     }
 
-    // Files a holder for owner at the end of set, in the storage of a detached one when there is one,
-    // and makes it the owner's latest.
-    const AssignAction& fileHolder(HolderSet& set, const CadObject* owner, AssignAction assignTo,
-                                   DetachedHolder&& reuse) {
-        std::weak_ptr<const CadObject> life = owner ? owner->weak_from_this() : std::weak_ptr<const CadObject>{};
-        if (reuse.Empty()) {
-            set.Holders.push_back(ReferenceHolder{owner, std::move(life), std::move(assignTo)});
-            latestByOwner_[owner] = Latest{&set, std::prev(set.Holders.end())};
-            return set.Holders.back().AssignTo;
-        }
-        ReferenceHolder& holder = reuse.holder_.front();
-        holder.Owner = owner;
-        holder.Life = std::move(life);
-        holder.AssignTo = std::move(assignTo);
-        set.Holders.splice(set.Holders.end(), reuse.holder_);
-        const Latest latest{&set, std::prev(set.Holders.end())};
-        if (reuse.latest_) {
-            reuse.latest_.key() = owner;
-            reuse.latest_.mapped() = latest;
-            const auto inserted = latestByOwner_.insert(std::move(reuse.latest_));
-            if (!inserted.inserted) inserted.position->second = latest;
+    // Files a holder for owner at the end of set, in the given storage when there is one, and makes
+    // it the owner's latest.
+    const AssignAction& fileHolder(HolderSet& set, const CadObject* owner, AssignAction assignTo, Node* storage) {
+        Node* node = storage ? storage : newNode();
+        node->Holder.Owner = owner;
+        node->Holder.Life = owner ? owner->weak_from_this() : std::weak_ptr<const CadObject>{};
+        node->Holder.AssignTo = std::move(assignTo);
+        node->Set = &set;
+        node->Prev = set.Tail;
+        node->Next = nullptr;
+        if (set.Tail) {
+            set.Tail->Next = node;
         } else {
-            latestByOwner_[owner] = latest;
+            set.Head = node;
         }
-        return set.Holders.back().AssignTo;
+        set.Tail = node;
+        ++set.Count;
+        latestByOwner_.Set(owner, node);
+        return node->Holder.AssignTo;
+    }
+
+    static void unlink(HolderSet& set, Node& node) {
+        (node.Prev ? node.Prev->Next : set.Head) = node.Next;
+        (node.Next ? node.Next->Prev : set.Tail) = node.Prev;
+        node.Prev = node.Next = nullptr;
+        node.Set = nullptr;
+        --set.Count;
     }
 
     // A set that goes takes its holders out of every set: owners whose latest holder was among
     // them have no latest holder left.
     void forgetLatestIn(const HolderSet& set) {
-        for (const auto& holder : set.Holders) {
-            const auto latest = latestByOwner_.find(holder.Owner);
-            if (latest != latestByOwner_.end() && latest->second.Set == &set) latestByOwner_.erase(latest);
+        for (Node* node = set.Head; node; node = node->Next) {
+            Node** latest = latestByOwner_.Find(node->Holder.Owner);
+            if (latest && (*latest)->Set == &set) latestByOwner_.Erase(node->Holder.Owner);
         }
     }
 
+    void freeSet(HolderSet& set) {
+        for (Node* node = set.Head; node;) {
+            Node* next = node->Next;
+            freeNode(node);
+            node = next;
+        }
+        set = HolderSet{};
+    }
+
+    Node* newNode() {
+        if (!free_) {
+            // Blocks grow with the register, up to a size the allocator still serves from its heap.
+            const std::size_t size = blocks_.empty() ? 8 : std::min<std::size_t>(blocks_.size() * 16, 1024);
+            blocks_.push_back(std::make_unique<Node[]>(size));
+            Node* block = blocks_.back().get();
+            for (std::size_t i = size; i-- > 0;) {
+                block[i].Next = free_;
+                free_ = &block[i];
+            }
+        }
+        Node* node = free_;
+        free_ = node->Next;
+        node->Next = nullptr;
+        return node;
+    }
+
+    void freeNode(Node* node) {
+        node->Holder.Owner = nullptr;
+        node->Holder.Life.reset();
+        node->Holder.AssignTo = nullptr;
+        node->Prev = nullptr;
+        node->Set = nullptr;
+        node->Next = free_;
+        free_ = node;
+    }
+
+    // Declared first, so that the sets and the index go before the nodes they point at.
+    std::vector<std::unique_ptr<Node[]>> blocks_;
+    Node* free_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<HolderSet>> byKey_;
-    LatestMap latestByOwner_;
+    const std::string* lastKey_ = nullptr;
+    HolderSet* lastSet_ = nullptr;
+    OwnerIndex latestByOwner_;
 };
 
 }  // namespace Draftel

@@ -27,11 +27,12 @@ public:
 
     NamedReference(ContainerOf containerOf, std::shared_ptr<TEntry> initial = nullptr)
         : containerOf_(containerOf), value_(std::move(initial)) {}
-    NamedReference(ContainerOf containerOf, LazyDefault lazyDefault)
+    // The default is a static description shared by every holder of its kind.
+    NamedReference(ContainerOf containerOf, const LazyDefault* lazyDefault)
         : containerOf_(containerOf), lazyDefault_(lazyDefault) {}
 
     const std::shared_ptr<TEntry>& Get() const {
-        if (!value_ && lazyDefault_.Make) value_ = lazyDefault_.Make();
+        if (!value_ && lazyDefault_) value_ = lazyDefault_->Make();
         return value_;
     }
 
@@ -54,9 +55,9 @@ public:
     void Assign(CadObject& owner, CadDocument& document) {
         Container* container = containerOf_(document);
         if (!container) return;
-        if (!value_ && lazyDefault_.Make) {
-            std::shared_ptr<TEntry> entry = container->FindEntry(lazyDefault_.Name);
-            if (!entry) entry = lazyDefault_.Make();
+        if (!value_ && lazyDefault_) {
+            std::shared_ptr<TEntry> entry = container->FindEntry(lazyDefault_->Name);
+            if (!entry) entry = lazyDefault_->Make();
             value_ = container->UpdateReference(&owner, entry, assignAction(owner));
         } else if (value_) {
             value_ = container->UpdateReference(&owner, value_, assignAction(owner));
@@ -80,7 +81,7 @@ private:
     // The name of the object held, counting a default not made yet; empty when there is none.
     std::string heldName() const {
         if (value_) return value_->Name();
-        return lazyDefault_.Make ? std::string(lazyDefault_.Name) : std::string();
+        return lazyDefault_ ? std::string(lazyDefault_->Name) : std::string();
     }
 
     // The holder lives inside its object, and the register hands nothing to an object that is gone.
@@ -91,7 +92,7 @@ private:
     }
 
     ContainerOf containerOf_;
-    LazyDefault lazyDefault_{nullptr, nullptr};
+    const LazyDefault* lazyDefault_ = nullptr;
     mutable std::shared_ptr<TEntry> value_;
 };
 

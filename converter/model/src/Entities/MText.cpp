@@ -9,7 +9,12 @@
 
 namespace Draftel::Entities {
 
-MText::MText() : style_(DocumentContainers::textStylesOf, {Tables::TextStyle::DefaultName, &Tables::TextStyle::Default}) {}
+namespace {
+constexpr NamedReference<Tables::TextStyle>::LazyDefault standardMTextStyle{Tables::TextStyle::DefaultName,
+                                                                        &Tables::TextStyle::Default};
+}  // namespace
+
+MText::MText() : style_(DocumentContainers::textStylesOf, &standardMTextStyle) {}
 
 // The column data is copied by value, so a copy never shares its heights with the source.
 MText::MText(const MText& other)

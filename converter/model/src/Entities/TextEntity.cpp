@@ -14,6 +14,11 @@
 namespace Draftel::Entities {
 
 namespace {
+constexpr NamedReference<Tables::TextStyle>::LazyDefault standardTextStyle{Tables::TextStyle::DefaultName,
+                                                                       &Tables::TextStyle::Default};
+}  // namespace
+
+namespace {
 
 Vexmath::XYZ zeroNearZero(Vexmath::XYZ v) {
     for (int i = 0; i < 3; ++i) {
@@ -26,7 +31,7 @@ Vexmath::XYZ zeroNearZero(Vexmath::XYZ v) {
 constexpr double maxOblique = 1.4835298641951802;
 }  // namespace
 
-TextEntity::TextEntity() : style_(DocumentContainers::textStylesOf, {Tables::TextStyle::DefaultName, &Tables::TextStyle::Default}) {}
+TextEntity::TextEntity() : style_(DocumentContainers::textStylesOf, &standardTextStyle) {}
 
 TextEntity::TextEntity(const TextEntity& other)
     : Entity(other), Value(other.Value), InsertPoint(other.InsertPoint), AlignmentPoint(other.AlignmentPoint),

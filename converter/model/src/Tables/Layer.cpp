@@ -8,10 +8,14 @@
 
 namespace Draftel::Tables {
 
-Layer::Layer() : lineType_(DocumentContainers::lineTypesOf, {Tables::LineType::ContinuousName, &Tables::LineType::Continuous}) {}
+namespace {
+constexpr NamedReference<LineType>::LazyDefault continuousLineType{LineType::ContinuousName, &LineType::Continuous};
+}  // namespace
+
+Layer::Layer() : lineType_(DocumentContainers::lineTypesOf, &continuousLineType) {}
 
 Layer::Layer(const std::string& name)
-    : TableEntry(StaticTypeInfo(), name), lineType_(DocumentContainers::lineTypesOf, {Tables::LineType::ContinuousName, &Tables::LineType::Continuous}) {}
+    : TableEntry(StaticTypeInfo(), name), lineType_(DocumentContainers::lineTypesOf, &continuousLineType) {}
 
 Layer::Layer(const Layer& other)
     : TableEntry(other), IsOn(other.IsOn), LineWeight(other.LineWeight), PlotStyleName(other.PlotStyleName),

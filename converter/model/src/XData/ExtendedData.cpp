@@ -22,9 +22,11 @@ std::string ExtendedDataNumber::ValueText() const { return FormatNumber(Value); 
 void ExtendedDataDictionary::Add(AppIdPtr appId, ExtendedData data) {
     if (!appId) throw ArgumentNullException("appId");
     CadDocument* document = owner_.Document();
-    if (document && document->AppIds()) {
+    // A record the document's table holds is the table's record of its name: a table keys its
+    // records by their names and follows their renaming.
+    if (document && document->AppIds() && appId->Owner() != document->AppIds().get()) {
         std::shared_ptr<Tables::AppId> tabled;
-        if (document->AppIds()->TryGetValue(appId->Name(), tabled)) {
+        if (document->AppIds()->TryGetValue(appId->NameRef(), tabled)) {
             appId = tabled;
         } else {
             document->AppIds()->Add(appId);

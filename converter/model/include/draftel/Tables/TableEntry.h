@@ -22,6 +22,8 @@ class TableEntry : public CadObject, public INamedCadObject {
 
 public:
     std::string Name() const override { return name_; }
+    // The name without a copy, for the tables' look-ups that run for every entity of a drawing.
+    const std::string& NameRef() const { return name_; }
     // Refuses an empty or blank name; raises OnNameChanged before storing (a throwing handler keeps
     // the old name).
     virtual void SetName(const std::string& value);

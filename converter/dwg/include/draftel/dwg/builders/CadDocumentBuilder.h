@@ -130,6 +130,8 @@ public:
     // still filed or was let go once built. False when the handle names no entity template.
     bool TryGetEntityLink(std::uint64_t handle, std::shared_ptr<Entities::Entity>& entity,
                           std::optional<std::uint64_t>& next) const;
+    // The entity template filed under the handle, or null (also once it was let go after its build).
+    Templates::CadEntityTemplate* FiledEntityTemplate(std::uint64_t handle) const;
     // Room for the templates and objects of `count` records, once the reader knows how many the file has.
     void ReserveTemplates(std::size_t count);
 

@@ -20,6 +20,8 @@ public:
     // The two-bit line-type flag of R2000 and later: 0 by layer, 1 by block, 2 continuous, 3 by handle.
     // First, so that it fits in the room after the common template's last member.
     std::optional<std::uint8_t> LtypeFlags;
+    // Set once the entity has been given its layer and line type ahead of the build.
+    bool ReferencesTaken = false;
     // The packed handles next, in the same run as the common template's.
     OptionalHandle LayerHandle;
     OptionalHandle LineTypeHandle;
@@ -35,8 +37,18 @@ public:
 
     CadObjectData GetObjectData() const override;
 
+    // Gives the entity its layer and line type while it is in no document yet, so that it joins its
+    // owner on them instead of on the defaults it would leave moments later; the build then leaves
+    // them alone. Nothing is done unless both are found: the build looks again and tells of a
+    // missing one in its own order.
+    void TakeReferencesEarly(CadDocumentBuilder& builder);
+
 protected:
     void build(CadDocumentBuilder& builder) override;
+
+private:
+    // Stores in LineTypeName the line-type name the flags stand for (unchanged when they name none).
+    void takeLineTypeNameFromFlags();
 };
 
 // An entity template whose entity is a T.

@@ -58,8 +58,7 @@ public:
 
     // The record of the same name when there is one, else the given record, added.
     EntryPtr TryAdd(const EntryPtr& entry) {
-        EntryPtr existing;
-        if (TryGetValue(entry->Name(), existing)) return existing;
+        if (const EntryPtr* found = entries_.Find(entry->NameRef())) return *found;
         Add(entry);
         return entry;
     }
@@ -94,7 +93,7 @@ private:
             throw ArgumentException("The reference must belong to the same document as the table.", "owner");
         }
         EntryPtr kept = TryAdd(entry);
-        const std::string& name = kept->Name();
+        const std::string& name = kept->NameRef();
         if (name.empty()) {
             assignValue(kept);
             return kept;
