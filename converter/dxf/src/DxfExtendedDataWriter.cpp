@@ -51,8 +51,9 @@ void DxfSectionWriterBase::writeExtendedData(const ExtendedDataDictionary& data)
     // Writing changes no extended data, so the entries are visited in place.
     data.ForEach([this](const ExtendedDataDictionary::AppIdPtr& appId, const ExtendedData& extended) {
         // Extended data may only name an application that TABLES registers.
-        if (!IsWritableTableEntryName(appId->Name(), Version())) return;
-        _writer.Write(1001, appId->Name());
+        const std::string name = appId->Name();
+        if (!IsWritableTableEntryName(name, Version())) return;
+        _writer.Write(1001, name);
         for (const auto& pointer : extended.Records) {
             const ExtendedDataRecord& record = *pointer;
             const int code = static_cast<int>(record.Code());

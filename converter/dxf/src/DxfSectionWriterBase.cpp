@@ -102,8 +102,11 @@ std::optional<std::int32_t> DxfSectionWriterBase::spaceFlag(const Entities::Enti
 void DxfSectionWriterBase::writeCommonEntityData(const Entities::Entity& entity) {
     const DxfClassMap& map = ClassMap<Entities::Entity>();
     _writer.Write(100, "AcDbEntity");
-    _writer.WriteIfNotDefault<std::string>(8, entity.Layer()->Name(), Tables::Layer::DefaultName, &map);
-    _writer.WriteIfNotDefault<std::string>(6, entity.LineType()->Name(), Tables::LineType::ByLayerName, &map);
+    // The names are compared with the defaults in place: no string is built for a default per entity.
+    if (const std::string layer = entity.Layer()->Name(); layer != Tables::Layer::DefaultName) _writer.Write(8, layer, &map);
+    if (const std::string lineType = entity.LineType()->Name(); lineType != Tables::LineType::ByLayerName) {
+        _writer.Write(6, lineType, &map);
+    }
 
     if (entity.BookColor) {
         // A book colour stands in for the entity's own colour: its index (or nearest index), its

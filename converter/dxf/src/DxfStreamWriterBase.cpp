@@ -1,6 +1,7 @@
 #include "draftel/dxf/DxfStreamWriterBase.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -26,9 +27,25 @@ struct EscapedBytes {
 constexpr EscapedBytes escapedBytes;
 
 bool textNeedsDxfEscape(std::string_view text) {
-    // One pass over the text: every value written is asked, and most are short names.
-    for (const char c : text) {
-        if (escapedBytes.Of[static_cast<unsigned char>(c)]) return true;
+    // Every text written is asked. Eight bytes at a time: a word goes on to the byte test only when
+    // it holds a "^" or a byte below 14, where the line feed, carriage return and tab lie.
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const char* at = text.data();
+    std::size_t left = text.size();
+    for (; left >= 8; at += 8, left -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        const std::uint64_t carets = word ^ (ones * static_cast<unsigned char>('^'));
+        const bool mayEscape = (((word - ones * 14) & ~word) | ((carets - ones) & ~carets)) & highs;
+        if (mayEscape) {
+            for (std::size_t i = 0; i < 8; ++i) {
+                if (escapedBytes.Of[static_cast<unsigned char>(at[i])]) return true;
+            }
+        }
+    }
+    for (; left > 0; ++at, --left) {
+        if (escapedBytes.Of[static_cast<unsigned char>(*at)]) return true;
     }
     return false;
 }

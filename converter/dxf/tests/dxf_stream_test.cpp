@@ -74,6 +74,13 @@ TEST(DxfStreamGolden, TextEscapes) {
         {"cr\rtab\t", "cr^Mtab^I"},
         {"^\n", "^ ^J"},
         {"plain", "plain"},
+        // Texts are searched eight bytes at a time: a mark in every place of a word and in the tail,
+        // and bytes that are near the marks without being any.
+        {"abcdefg^", "abcdefg^ "},
+        {"abcdefgh\tijkl", "abcdefgh^Iijkl"},
+        {"\rbcdefghijklmnop", "^Mbcdefghijklmnop"},
+        {"abcdefghijklmno\n", "abcdefghijklmno^J"},
+        {"\x01\x0B\x0C\x0E]_\xC3\xA9" "abcdefgh", "\x01\x0B\x0C\x0E]_\xE9" "abcdefgh"},  // in Windows-1252
     };
     for (const auto& [text, escaped] : cases) {
         AsciiFixture f;

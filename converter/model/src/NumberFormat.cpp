@@ -212,7 +212,16 @@ std::size_t shortestPositional(double value, char* out) {
     std::uint64_t high = static_cast<std::uint64_t>(highProduct >> shift);
     if ((lowProduct & lowMask) != 0 || !boundsIncluded) ++low;
     if ((highProduct & lowMask) == 0 && !boundsIncluded) --high;
-    // Fewer fraction digits while the interval still holds a multiple of ten.
+    // Fewer fraction digits while the interval still holds a multiple of ten: two at a time while it
+    // holds a multiple of a hundred, then one.
+    while (k >= 2) {
+        const std::uint64_t lowHundred = (low + 99) / 100;
+        const std::uint64_t highHundred = high / 100;
+        if (lowHundred > highHundred) break;
+        low = lowHundred;
+        high = highHundred;
+        k -= 2;
+    }
     while (k > 0) {
         const std::uint64_t lowTen = (low + 9) / 10;
         const std::uint64_t highTen = high / 10;
@@ -261,7 +270,8 @@ std::size_t WriteRoundTripNumber(double value, char* out) {
     // its own, so its shortest digits are its own digits and the layout below prints it as an integer;
     // zero keeps the general path for its sign.
     const double magnitude = std::fabs(value);
-    if (magnitude < 1e15 && value == std::trunc(value)) {
+    // Below 10^15 the conversion to a whole number is exact exactly for the whole values.
+    if (magnitude < 1e15 && static_cast<double>(static_cast<std::int64_t>(magnitude)) == magnitude) {
         char* at = out;
         if (std::signbit(value)) *at++ = '-';
         // Zero keeps its sign ("0", "-0").

@@ -77,13 +77,15 @@ TEST(ReflectionHelpers, HasInterface) {
 }
 
 // The cached answer is dynamic_cast's for every type, asked repeatedly and in any order, through
-// a base pointer as well as through the object's own.
+// a base pointer as well as through the object's own, and for other objects of a type already seen.
 TEST(ReflectionHelpers, InterfaceOfAnswersAsTheRunTimeCast) {
     using Draftel::InterfaceOf;
     const auto oriented = std::make_shared<TestObjects::Oriented>();
+    const auto otherOriented = std::make_shared<TestObjects::Oriented>();
     const auto marker = std::make_shared<TestObjects::Marker>();
     const auto variable = std::make_shared<Draftel::Objects::DictionaryVariable>();
-    const Draftel::CadObject* objects[] = {marker.get(), oriented.get(), variable.get(), oriented.get(), marker.get()};
+    const Draftel::CadObject* objects[] = {marker.get(), oriented.get(), variable.get(), otherOriented.get(),
+                                           oriented.get(), marker.get()};
     for (int round = 0; round < 2; ++round) {
         for (const Draftel::CadObject* object : objects) {
             EXPECT_EQ(InterfaceOf<Draftel::IOrientable>(object), dynamic_cast<const Draftel::IOrientable*>(object));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cassert>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <typeinfo>
@@ -45,15 +47,24 @@ std::shared_ptr<T> ObjectAs(const std::shared_ptr<CadObject>& object) {
 }
 
 // The object as the interface I, or null: the answer of dynamic_cast. Whether a class implements an
-// interface is fixed by its most-derived type, so each type pays one run-time cast to learn that it
-// does not; the writer asks for every object, and a failed cross-cast costs hundreds of instructions.
+// interface, and where the interface lies from the object's CadObject part, are fixed by its
+// most-derived type (the model has no virtual bases), so each type pays one run-time cast to learn
+// them; the writer asks for every object, and a cross-cast costs hundreds of instructions.
 template <typename I>
 const I* InterfaceOf(const CadObject* object) {
     if (!object) return nullptr;
-    thread_local std::unordered_map<const std::type_info*, bool> implements;
-    const auto [known, added] = implements.try_emplace(&typeid(*object), false);
-    if (added) known->second = dynamic_cast<const I*>(object) != nullptr;
-    return known->second ? dynamic_cast<const I*>(object) : nullptr;
+    constexpr std::ptrdiff_t notImplemented = PTRDIFF_MIN;
+    thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+    const auto [known, added] = offsets.try_emplace(&typeid(*object), notImplemented);
+    if (added) {
+        if (const I* cast = dynamic_cast<const I*>(object)) {
+            known->second = reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(object);
+        }
+    }
+    if (known->second == notImplemented) return nullptr;
+    const I* found = reinterpret_cast<const I*>(reinterpret_cast<const char*>(object) + known->second);
+    assert(found == dynamic_cast<const I*>(object));
+    return found;
 }
 
 // Name rules of the DXF format: not empty, at most 31 characters up to AC1015 and 255 after, no
