@@ -33,12 +33,12 @@ public:
     }
 
 private:
-    std::uint8_t next() {
-        if (read_ >= source_.size()) {
-            throw DwgException("Compressed data ends before its end code");
-        }
+    __attribute__((always_inline)) std::uint8_t next() {
+        if (read_ >= source_.size()) [[unlikely]] refuseEnd();
         return source_[read_++];
     }
+
+    [[noreturn]] static void refuseEnd() { throw DwgException("Compressed data ends before its end code"); }
 
     // A length field that overflows its opcode bits: every 0x00 byte adds 255, the first other byte
     // ends it and is added too. Each 0x00 consumes a source byte, so the count stays within 64 bits.
@@ -124,6 +124,13 @@ private:
         reserveOutput(length);
         std::uint8_t* to = output_.data() + written_;
         const std::uint8_t* from = to - offset;
+        written_ += length;
+        if (length <= shortMatch) {
+            // Byte by byte, each copied byte may be one the match wrote itself: the same repetition as
+            // the pieces below, without a call per piece.
+            for (std::uint64_t k = 0; k < length; ++k) to[k] = from[k];
+            return;
+        }
         std::uint64_t remaining = length;
         while (remaining > 0) {
             const std::uint64_t piece = std::min(remaining, offset);
@@ -131,8 +138,10 @@ private:
             to += piece;
             remaining -= piece;
         }
-        written_ += length;
     }
+
+    // Matches up to this length are copied in a loop of their own; most are a few bytes long.
+    static constexpr std::uint64_t shortMatch = 32;
 
     static std::string hex(std::uint32_t value) {
         static const char digits[] = "0123456789ABCDEF";

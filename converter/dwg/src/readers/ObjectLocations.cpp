@@ -6,8 +6,8 @@
 namespace Draftel::IO::DWG {
 
 ObjectLocations::ObjectLocations(std::span<const std::pair<std::uint64_t, std::int64_t>> map) : size_(map.size()) {
-    // At most half full, so that a probe ends after a few slots; never empty-free, so that a probe
-    // for an unlisted handle always meets an empty slot.
+    // At most half full: a probe ends after a few slots, and one for an unlisted handle always meets
+    // an empty slot.
     const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, 2 * map.size()));
     slots_.resize(capacity);
     mask_ = capacity - 1;

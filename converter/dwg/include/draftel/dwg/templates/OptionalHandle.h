@@ -36,7 +36,9 @@ public:
     }
 
     constexpr operator std::optional<std::uint64_t>() const {
-        return hasValue_ ? std::optional<std::uint64_t>(value_) : std::nullopt;
+        // Copied out first: the member is unaligned, and the optional's constructor takes a reference.
+        const std::uint64_t value = value_;
+        return hasValue_ ? std::optional<std::uint64_t>(value) : std::nullopt;
     }
 
     friend constexpr bool operator==(const OptionalHandle& a, const OptionalHandle& b) {
