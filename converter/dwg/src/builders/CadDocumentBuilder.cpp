@@ -4,6 +4,7 @@
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/TableEntry.h"
+#include "draftel/util/CaseInsensitive.h"
 
 namespace Draftel::IO {
 
@@ -167,6 +168,17 @@ bool CadDocumentBuilder::TryGetEntityLink(std::uint64_t handle, std::shared_ptr<
     if (!object || !*object) return false;
     entity = std::static_pointer_cast<Entities::Entity>(*object);
     if (const auto link = releasedEntityLinks_.find(handle); link != releasedEntityLinks_.end()) next = link->second;
+    return true;
+}
+
+bool CadDocumentBuilder::TryGetLineType(std::string_view name, std::shared_ptr<Tables::LineType>& value) {
+    if (lastLineType_ && LineTypesTable && lastLineType_->Owner() == LineTypesTable.get() &&
+        Vexutil::Text::EqualsIgnoreCase(lastLineType_->NameRef(), name)) {
+        value = lastLineType_;
+        return true;
+    }
+    if (!TryGetTableEntry(std::string(name), value)) return false;
+    lastLineType_ = value;
     return true;
 }
 

@@ -24,8 +24,7 @@ void CadEntityTemplate::TakeReferencesEarly(CadDocumentBuilder& builder) {
     if (!builder.TryGetCadObject(LayerHandle, layer)) return;
     takeLineTypeNameFromFlags();
     std::shared_ptr<Tables::LineType> lineType;
-    if (!builder.TryGetCadObject(LineTypeHandle, lineType) &&
-        !builder.TryGetTableEntry(std::string(LineTypeName), lineType)) {
+    if (!builder.TryGetCadObject(LineTypeHandle, lineType) && !builder.TryGetLineType(LineTypeName, lineType)) {
         return;
     }
     entity.SetLayer(std::move(layer));

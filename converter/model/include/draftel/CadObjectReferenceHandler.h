@@ -353,10 +353,9 @@ private:
             const std::size_t size = blocks_.empty() ? 8 : std::min<std::size_t>(blocks_.size() * 16, 1024);
             blocks_.push_back(std::make_unique<Node[]>(size));
             Node* block = blocks_.back().get();
-            for (std::size_t i = size; i-- > 0;) {
-                block[i].Next = free_;
-                free_ = &block[i];
-            }
+            for (std::size_t i = 0; i + 1 < size; ++i) block[i].Next = &block[i + 1];
+            block[size - 1].Next = free_;
+            free_ = block;
         }
         Node* node = free_;
         free_ = node->Next;

@@ -33,12 +33,20 @@ void ExtendedDataDictionary::Add(AppIdPtr appId, ExtendedData data) {
         }
     }
     const Tables::AppId* key = appId.get();
-    if (!entries_) entries_ = std::make_unique<Entries_>();
-    if (!entries_->TryAdd(key, Entry{appId, std::move(data)})) throw DuplicateKeyException(appId->ToString());
+    if (!entries_) {
+        entries_ = std::make_unique<Entries_>(Entries_{Entry{std::move(appId), std::move(data)}, {}});
+        return;
+    }
+    if (entries_->Find(key)) throw DuplicateKeyException(appId->ToString());
+    entries_->More.TryAdd(key, Entry{appId, std::move(data)});
 }
 
 std::vector<ExtendedDataDictionary::Entry> ExtendedDataDictionary::Entries() const {
-    return entries_ ? entries_->Values() : std::vector<Entry>{};
+    std::vector<Entry> out;
+    if (!entries_) return out;
+    out.reserve(entries_->Count());
+    entries_->ForEach([&](const Entry& entry) { out.push_back(entry); });
+    return out;
 }
 
 const ExtendedData* ExtendedDataDictionary::Find(const AppIdPtr& appId) const {
@@ -51,7 +59,7 @@ ExtendedDataDictionary::GetExtendedDataByName() const {
     std::unordered_map<std::string, ExtendedData, Vexutil::Text::CaseInsensitiveHash, Vexutil::Text::CaseInsensitiveEqual>
         byName;
     if (!entries_) return byName;
-    entries_->ForEach([&](const Tables::AppId*, const Entry& entry) { byName.emplace(entry.first->Name(), entry.second); });
+    entries_->ForEach([&](const Entry& entry) { byName.emplace(entry.first->Name(), entry.second); });
     return byName;
 }
 

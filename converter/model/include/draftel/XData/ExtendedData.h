@@ -44,16 +44,16 @@ public:
     // it is stored under the document's application id of the same name, which is added when missing.
     void Add(AppIdPtr appId, ExtendedData data);
     void Clear() { entries_.reset(); }
-    bool ContainsKey(const AppIdPtr& appId) const { return entries_ && entries_->Contains(appId.get()); }
+    bool ContainsKey(const AppIdPtr& appId) const { return entries_ && entries_->Find(appId.get()); }
     std::size_t Count() const { return entries_ ? entries_->Count() : 0; }
-    bool Empty() const { return !entries_ || entries_->Empty(); }
+    bool Empty() const { return !entries_; }
 
     // Pairs of application id and data in insertion order.
     std::vector<Entry> Entries() const;
     // Visits the pairs in insertion order without copying them; the dictionary must not change meanwhile.
     template <typename F>
     void ForEach(F&& visit) const {
-        if (entries_) entries_->ForEach([&](const Tables::AppId*, const Entry& entry) { visit(entry.first, entry.second); });
+        if (entries_) entries_->ForEach([&](const Entry& entry) { visit(entry.first, entry.second); });
     }
     const ExtendedData* Find(const AppIdPtr& appId) const;
 
@@ -62,10 +62,26 @@ public:
     GetExtendedDataByName() const;
 
 private:
-    using Entries_ = Vexutil::Collections::InsertionOrderedMap<const Tables::AppId*, Entry>;
+    // The entries in insertion order (nothing is ever removed singly). The first is held in place:
+    // most objects with extended data have one application, and their dictionary is one allocation.
+    struct Entries_ {
+        Entry First;
+        Vexutil::Collections::InsertionOrderedMap<const Tables::AppId*, Entry> More;
+
+        std::size_t Count() const { return 1 + More.Count(); }
+        const Entry* Find(const Tables::AppId* appId) const {
+            return First.first.get() == appId ? &First : More.Find(appId);
+        }
+        template <typename F>
+        void ForEach(F&& visit) const {
+            visit(First);
+            More.ForEach([&](const Tables::AppId*, const Entry& entry) { visit(entry); });
+        }
+    };
 
     CadObject& owner_;
-    // Made with the first entry: every object has a dictionary, and few have extended data.
+    // Made with the first entry and gone with the last: every object has a dictionary, and few have
+    // extended data.
     std::unique_ptr<Entries_> entries_;
 };
 

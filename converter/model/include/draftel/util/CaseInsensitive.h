@@ -15,9 +15,17 @@ struct CaseInsensitiveHash {
 };
 
 struct CaseInsensitiveEqual {
-    // Texts of different lengths never match: most comparisons end here, without a call.
+    // Texts of different lengths never match: most comparisons end here. The rest are compared here,
+    // a letter's case looked at only where the bytes differ: table look-ups run for every entity.
     bool operator()(const std::string& a, const std::string& b) const {
-        return a.size() == b.size() && EqualsIgnoreCase(a, b);
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] == b[i]) continue;
+            // Only an ASCII letter and the same letter in the other case differ in the 0x20 bit alone.
+            const char lower = static_cast<char>(a[i] | 0x20);
+            if ((a[i] ^ b[i]) != 0x20 || lower < 'a' || lower > 'z') return false;
+        }
+        return true;
     }
 };
 

@@ -46,6 +46,25 @@ public:
 
     // False (and nothing changes) when the key is present.
     bool TryAdd(const K& key, V value) {
+        // An indexed map files the key in its index first, which finds a present key in the same step.
+        if (index_) {
+            const std::size_t slot = free_.empty() ? slots_.size() : free_.back();
+            const auto filed = index_->try_emplace(key, slot);
+            if (!filed.second) return false;
+            try {
+                if (free_.empty()) {
+                    slots_.emplace_back(std::in_place, key, std::move(value));
+                } else {
+                    slots_[slot].emplace(key, std::move(value));
+                    free_.pop_back();
+                }
+            } catch (...) {
+                index_->erase(filed.first);
+                throw;
+            }
+            ++count_;
+            return true;
+        }
         if (Contains(key)) return false;
         std::size_t slot;
         if (!free_.empty()) {
@@ -57,11 +76,7 @@ public:
             slots_.emplace_back(std::in_place, key, std::move(value));
         }
         ++count_;
-        if (index_) {
-            index_->emplace(key, slot);
-        } else if (count_ > SearchedInOrderUpTo) {
-            buildIndex();
-        }
+        if (count_ > SearchedInOrderUpTo) buildIndex();
         return true;
     }
 

@@ -130,6 +130,8 @@ public:
     // still filed or was let go once built. False when the handle names no entity template.
     bool TryGetEntityLink(std::uint64_t handle, std::shared_ptr<Entities::Entity>& entity,
                           std::optional<std::uint64_t>& next) const;
+    // TryGetTableEntry for line types, remembering the last one found: entities name the same few.
+    bool TryGetLineType(std::string_view name, std::shared_ptr<Tables::LineType>& value);
     // The entity template filed under the handle, or null (also once it was let go after its build).
     Templates::CadEntityTemplate* FiledEntityTemplate(std::uint64_t handle) const;
     // Room for the templates and objects of `count` records, once the reader knows how many the file has.
@@ -178,6 +180,8 @@ private:
     std::unordered_map<std::uint64_t, std::optional<std::uint64_t>> unreadEntityLinks_;
     // The chain links of built entities whose templates were let go (only those that had one).
     std::unordered_map<std::uint64_t, std::uint64_t> releasedEntityLinks_;
+    // Still the table's record of its name while the table owns it: a table keys records by name.
+    std::shared_ptr<Tables::LineType> lastLineType_;
     // Keyed by the template's dynamic type: the marker casts are the same for every template of a class.
     std::unordered_map<const std::type_info*, TemplateMap*> filingByType_;
 };
