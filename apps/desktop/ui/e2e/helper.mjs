@@ -300,7 +300,18 @@ export async function startApp({ args = [], env: extraEnv = {}, width = 1440, he
   if (!fs.existsSync(appPath)) throw new Error(`no tarnvale at ${appPath}: build first (TARNVALE_BUILD)`)
   const folders = xdg ?? makeXdgFolders()
   const { xvfb, display } = await startXvfb(width, height)
-  const env = { ...process.env, ...folders.env, ...extraEnv, DISPLAY: display, GDK_BACKEND: 'x11', NO_AT_BRIDGE: '1' }
+  // Xvfb has no GPU, so the web view's GPU painting threads run on Mesa's software rasteriser, which
+  // now and then crashes in one of them and takes the page with it; the pages are painted on the CPU
+  // instead, the way a machine without GPU drivers paints them.
+  const env = {
+    ...process.env,
+    WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1',
+    ...folders.env,
+    ...extraEnv,
+    DISPLAY: display,
+    GDK_BACKEND: 'x11',
+    NO_AT_BRIDGE: '1',
+  }
   delete env.WAYLAND_DISPLAY
   // A display left running would keep the test file's process alive after its last test.
   const wm = await startWindowManager(env).catch(async (error) => {
