@@ -224,7 +224,9 @@ private:
                 nullOwner_ = latest;
                 return;
             }
-            if ((count_ + 1) * 2 > slots_.size()) grow();
+            // Filled up to three quarters: a drawing's tens of thousands of owners take half the room
+            // they would at one half, and the walks stay a few slots long.
+            if ((count_ + 1) * 4 > slots_.size() * 3) grow();
             std::size_t at = home(owner);
             while (slots_[at].Owner && slots_[at].Owner != owner) at = (at + 1) & mask();
             if (!slots_[at].Owner) ++count_;
