@@ -16,20 +16,21 @@ std::shared_ptr<CadBlockNamingObjectTemplate<T>> newBookkeepingRecord() {
 
 }  // namespace
 
-DwgObjectReader::TemplatePtr DwgObjectReader::readBlockRepresentationData() {
-    auto cadTemplate = newBookkeepingRecord<Objects::BlockRepresentationData>();
+template <typename T>
+DwgObjectReader::TemplatePtr DwgObjectReader::readBookkeepingRecordOf() {
+    auto cadTemplate = newBookkeepingRecord<T>();
     readCommonNonEntityData(*cadTemplate);
     cadTemplate->Object()->Version = _objectReader->ReadBitShort();
     cadTemplate->BlockHandle = handleReference();
     return cadTemplate;
 }
 
+DwgObjectReader::TemplatePtr DwgObjectReader::readBlockRepresentationData() {
+    return readBookkeepingRecordOf<Objects::BlockRepresentationData>();
+}
+
 DwgObjectReader::TemplatePtr DwgObjectReader::readDynamicBlockPurgePreventer() {
-    auto cadTemplate = newBookkeepingRecord<Objects::DynamicBlockPurgePreventer>();
-    readCommonNonEntityData(*cadTemplate);
-    cadTemplate->Object()->Version = _objectReader->ReadBitShort();
-    cadTemplate->BlockHandle = handleReference();
-    return cadTemplate;
+    return readBookkeepingRecordOf<Objects::DynamicBlockPurgePreventer>();
 }
 
 }  // namespace Draftel::IO::DWG

@@ -358,6 +358,8 @@ private:
     // The two bookkeeping objects that dynamic blocks carry beside their graph.
     TemplatePtr readBlockRepresentationData();
     TemplatePtr readDynamicBlockPurgePreventer();
+    template <typename T>
+    TemplatePtr readBookkeepingRecordOf();
 
     DwgDocumentBuilder& _builder;
     std::unique_ptr<IDwgStreamReader> _reader;
