@@ -76,7 +76,7 @@ void DwgObjectReader::readEntityMode(CadEntityTemplate& cadTemplate) {
 
     cadTemplate.LayerHandle = handleReference();
     cadTemplate.LtypeFlags = _objectReader->Read2Bits();
-    if (*cadTemplate.LtypeFlags == 3) cadTemplate.LineTypeHandle = handleReference();
+    if (cadTemplate.LtypeFlags == 3) cadTemplate.LineTypeHandle = handleReference();
 
     if (R2007Plus) {
         if (_objectReader->Read2Bits() == 3) cadTemplate.MaterialHandle = handleReference();

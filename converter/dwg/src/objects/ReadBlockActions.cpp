@@ -1,6 +1,7 @@
 // The actions of a dynamic block: the expression and element parts, the action part (with the base
 // point part for rotate and scale), then the fields of the kind.
 #include "draftel/dwg/readers/DwgObjectReader.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -16,7 +17,7 @@ constexpr std::int64_t actionRawPointBits = 128;
 template <typename T, typename TTemplate = CadBlockActionTemplate>
 std::pair<std::shared_ptr<T>, std::shared_ptr<TTemplate>> newActionRecord() {
     auto object = std::make_shared<T>();
-    return {object, std::make_shared<TTemplate>(object)};
+    return {object, NewTemplate<TTemplate>(object)};
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "draftel/Blocks/Block.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadBlockRecordTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -11,7 +12,7 @@ using namespace Templates;
 DwgObjectReader::TemplatePtr DwgObjectReader::readBlock() {
     auto temporary = std::make_shared<Tables::BlockRecord>();
     auto block = std::make_shared<Blocks::Block>(*temporary);
-    auto cadTemplate = std::make_shared<CadBlockEntityTemplate>(block, temporary);
+    auto cadTemplate = NewTemplate<CadBlockEntityTemplate>(block, temporary);
     readCommonEntityData(*cadTemplate);
     const std::string name = _textReader->ReadVariableText();
     if (name.find_first_not_of(" \t\r\n\v\f") != std::string::npos) temporary->SetName(name);
@@ -21,7 +22,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readBlock() {
 DwgObjectReader::TemplatePtr DwgObjectReader::readEndBlock() {
     auto temporary = std::make_shared<Tables::BlockRecord>();
     auto blockEnd = std::make_shared<Blocks::BlockEnd>(*temporary);
-    auto cadTemplate = std::make_shared<CadBlockEntityTemplate>(blockEnd, temporary);
+    auto cadTemplate = NewTemplate<CadBlockEntityTemplate>(blockEnd, temporary);
     readCommonEntityData(*cadTemplate);
     return cadTemplate;
 }

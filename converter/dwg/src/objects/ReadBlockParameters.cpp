@@ -2,6 +2,7 @@
 // element part, the parameter or grip part, then the fields of its kind.
 #include "draftel/Objects/Evaluations/BlockGrips.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -17,7 +18,7 @@ constexpr std::int64_t paramBitLongBits = 2;
 template <typename T>
 std::pair<std::shared_ptr<T>, std::shared_ptr<CadEvaluationExpressionTemplate>> newParameterRecord() {
     auto object = std::make_shared<T>();
-    return {object, std::make_shared<CadEvaluationExpressionTemplate>(object)};
+    return {object, NewTemplate<CadEvaluationExpressionTemplate>(object)};
 }
 }  // namespace
 
@@ -157,7 +158,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readBlockParameterKind(const std::
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readBlockVisibilityParameter() {
     auto parameter = std::make_shared<BlockVisibilityParameter>();
-    auto cadTemplate = std::make_shared<CadBlockVisibilityParameterTemplate>(parameter);
+    auto cadTemplate = NewTemplate<CadBlockVisibilityParameterTemplate>(parameter);
     readBlock1PtParameter(*cadTemplate, *parameter);
     parameter->Value281 = _objectReader->ReadBit();
     parameter->Label = _mergedReaders->ReadVariableText();
@@ -206,7 +207,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readBlockGripKind(const std::strin
     } else {
         return nullptr;
     }
-    auto cadTemplate = std::make_shared<CadEvaluationExpressionTemplate>(grip);
+    auto cadTemplate = NewTemplate<CadEvaluationExpressionTemplate>(grip);
     readBlockGrip(*cadTemplate, *grip);
     if (auto* alignment = dynamic_cast<BlockAlignmentGrip*>(grip.get())) {
         alignment->AlignmentX = _objectReader->ReadBitDouble();

@@ -6,6 +6,7 @@
 #include "draftel/Entities/Ray.h"
 #include "draftel/Entities/XLine.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -24,7 +25,7 @@ double roundedRatio(double ratio) { return ratio > 1.0 && ratio <= 1.0 + 1e-9 ? 
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readPoint() {
     auto point = std::make_shared<Entities::Point>();
-    auto cadTemplate = std::make_shared<CadEntityTemplate>(point);
+    auto cadTemplate = NewTemplate<CadEntityTemplate>(point);
     readCommonEntityData(*cadTemplate);
     point->Location = _objectReader->Read3BitDouble();
     point->Thickness = _objectReader->ReadBitThickness();
@@ -35,7 +36,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readPoint() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readLine() {
     auto line = std::make_shared<Entities::Line>();
-    auto cadTemplate = std::make_shared<CadEntityTemplate>(line);
+    auto cadTemplate = NewTemplate<CadEntityTemplate>(line);
     readCommonEntityData(*cadTemplate);
     if (R13_14Only) {
         line->StartPoint = _objectReader->ThreeBitDouble();
@@ -62,7 +63,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readLine() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readCircle() {
     auto circle = std::make_shared<Entities::Circle>();
-    auto cadTemplate = std::make_shared<CadEntityTemplate>(circle);
+    auto cadTemplate = NewTemplate<CadEntityTemplate>(circle);
     readCommonEntityData(*cadTemplate);
     circle->Center = _objectReader->ThreeBitDouble();
     circle->SetRadius(positiveRadius(_objectReader->BitDouble()));
@@ -73,7 +74,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readCircle() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readArc() {
     auto arc = std::make_shared<Entities::Arc>();
-    auto cadTemplate = std::make_shared<CadEntityTemplate>(arc);
+    auto cadTemplate = NewTemplate<CadEntityTemplate>(arc);
     readCommonEntityData(*cadTemplate);
     arc->Center = _objectReader->ThreeBitDouble();
     arc->SetRadius(positiveRadius(_objectReader->BitDouble()));
@@ -86,7 +87,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readArc() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readEllipse() {
     auto ellipse = std::make_shared<Entities::Ellipse>();
-    auto cadTemplate = std::make_shared<CadEntityTemplate>(ellipse);
+    auto cadTemplate = NewTemplate<CadEntityTemplate>(ellipse);
     readCommonEntityData(*cadTemplate);
     ellipse->Center = _objectReader->Read3BitDouble();
     ellipse->MajorAxisEndPoint = _objectReader->Read3BitDouble();
@@ -99,7 +100,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readEllipse() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readRay() {
     auto ray = std::make_shared<Entities::Ray>();
-    auto cadTemplate = std::make_shared<CadEntityTemplate>(ray);
+    auto cadTemplate = NewTemplate<CadEntityTemplate>(ray);
     readCommonEntityData(*cadTemplate);
     ray->StartPoint = _objectReader->Read3BitDouble();
     ray->Direction = _objectReader->Read3BitDouble();
@@ -108,7 +109,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readRay() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readXLine() {
     auto xline = std::make_shared<Entities::XLine>();
-    auto cadTemplate = std::make_shared<CadEntityTemplate>(xline);
+    auto cadTemplate = NewTemplate<CadEntityTemplate>(xline);
     readCommonEntityData(*cadTemplate);
     xline->FirstPoint = _objectReader->Read3BitDouble();
     xline->Direction = _objectReader->Read3BitDouble();

@@ -1,20 +1,21 @@
 #include "draftel/Objects/DictionaryVariable.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadDictionaryTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
 using namespace Templates;
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readDictionary() {
-    auto cadTemplate = std::make_shared<CadDictionaryTemplate>(std::make_shared<Objects::CadDictionary>());
+    auto cadTemplate = NewTemplate<CadDictionaryTemplate>(std::make_shared<Objects::CadDictionary>());
     readCommonDictionary(*cadTemplate);
     return cadTemplate;
 }
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readDictionaryWithDefault() {
     auto cadTemplate =
-        std::make_shared<CadDictionaryWithDefaultTemplate>(std::make_shared<Objects::CadDictionaryWithDefault>());
+        NewTemplate<CadDictionaryWithDefaultTemplate>(std::make_shared<Objects::CadDictionaryWithDefault>());
     readCommonDictionary(*cadTemplate);
     cadTemplate->DefaultEntryHandle = handleReference();
     return cadTemplate;
@@ -48,7 +49,7 @@ void DwgObjectReader::readCommonDictionary(CadTemplate& base) {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readDictionaryVar() {
     auto variable = std::make_shared<Objects::DictionaryVariable>();
-    auto cadTemplate = std::make_shared<CadTemplateT<Objects::DictionaryVariable>>(variable);
+    auto cadTemplate = NewTemplate<CadTemplateT<Objects::DictionaryVariable>>(variable);
     readCommonNonEntityData(*cadTemplate);
     _objectReader->ReadByte();
     variable->Value = _textReader->ReadVariableText();

@@ -2,6 +2,7 @@
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadDimensionStyleTemplate.h"
 #include "RefusedValues.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -19,7 +20,7 @@ E as(V value) {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readDimStyle() {
     auto style = std::make_shared<DimensionStyle>();
-    auto cadTemplate = std::make_shared<CadDimensionStyleTemplate>(style);
+    auto cadTemplate = NewTemplate<CadDimensionStyleTemplate>(style);
     readCommonNonEntityData(*cadTemplate);
     readEntryName(*style);
     readXrefDependantBit(*style);

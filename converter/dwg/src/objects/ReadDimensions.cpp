@@ -2,6 +2,7 @@
 #include "draftel/Entities/DimensionKinds.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadDimensionTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -57,7 +58,7 @@ void DwgObjectReader::readCommonDimensionHandles(CadDimensionTemplate& cadTempla
 template <typename TDimension, typename TReadFields>
 DwgObjectReader::TemplatePtr DwgObjectReader::readDimensionKind(TReadFields&& readFields) {
     auto dimension = std::make_shared<TDimension>();
-    auto cadTemplate = std::make_shared<CadDimensionTemplate>(dimension);
+    auto cadTemplate = NewTemplate<CadDimensionTemplate>(dimension);
     readCommonDimensionData(*cadTemplate);
     readFields(*dimension, *cadTemplate);
     readCommonDimensionHandles(*cadTemplate);
@@ -140,7 +141,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readDimArc() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readDimensionAssociation() {
     auto association = std::make_shared<Objects::DimensionAssociation>();
-    auto cadTemplate = std::make_shared<CadDimensionAssociationTemplate>(association);
+    auto cadTemplate = NewTemplate<CadDimensionAssociationTemplate>(association);
     readCommonNonEntityData(*cadTemplate);
     cadTemplate->DimensionHandle = handleReference();
     association->AssociativityFlags =

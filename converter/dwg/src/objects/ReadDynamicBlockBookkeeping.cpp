@@ -2,6 +2,7 @@
 // version and the handle of the block record they name.
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadDynamicBlockBookkeepingTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -11,7 +12,7 @@ namespace {
 
 template <typename T>
 std::shared_ptr<CadBlockNamingObjectTemplate<T>> newBookkeepingRecord() {
-    return std::make_shared<CadBlockNamingObjectTemplate<T>>(std::make_shared<T>());
+    return NewTemplate<CadBlockNamingObjectTemplate<T>>(std::make_shared<T>());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the small connection and value-set parts that parameters and actions embed.
 #include "draftel/Exceptions.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -37,7 +38,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readDynamicBlockObject(const std::
     if (dxfName == "ACAD_EVALUATION_GRAPH") return readEvaluationGraph();
     if (dxfName == "BLOCKGRIPLOCATIONCOMPONENT") {
         auto component = std::make_shared<BlockGripLocationComponent>();
-        auto cadTemplate = std::make_shared<CadEvaluationExpressionTemplate>(component);
+        auto cadTemplate = NewTemplate<CadEvaluationExpressionTemplate>(component);
         readEvaluationExpression(*cadTemplate, *component);
         component->Connection = readEvalConnection();
         return cadTemplate;
@@ -115,7 +116,7 @@ ParameterValueSet DwgObjectReader::readParameterValueSet() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readEvaluationGraph() {
     auto graph = std::make_shared<EvaluationGraph>();
-    auto cadTemplate = std::make_shared<CadEvaluationGraphTemplate>(graph);
+    auto cadTemplate = NewTemplate<CadEvaluationGraphTemplate>(graph);
     readCommonNonEntityData(*cadTemplate);
     graph->Value96 = _objectReader->ReadBitLong();
     graph->Value97 = _objectReader->ReadBitLong();

@@ -2,6 +2,7 @@
 #include "draftel/Objects/Field.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadFieldTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -9,7 +10,7 @@ using namespace Templates;
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readField() {
     auto field = std::make_shared<Objects::Field>();
-    auto cadTemplate = std::make_shared<CadFieldTemplate>(field);
+    auto cadTemplate = NewTemplate<CadFieldTemplate>(field);
     readCommonNonEntityData(*cadTemplate);
 
     field->EvaluatorId = _mergedReaders->ReadVariableText();
@@ -55,7 +56,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readField() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readFieldList() {
     auto list = std::make_shared<Objects::FieldList>();
-    auto cadTemplate = std::make_shared<CadFieldListTemplate>(list);
+    auto cadTemplate = NewTemplate<CadFieldListTemplate>(list);
     readCommonNonEntityData(*cadTemplate);
     const std::int32_t count = _mergedReaders->ReadBitLong();
     _mergedReaders->ReadBit();

@@ -1,6 +1,7 @@
 #include "draftel/Entities/Hatch.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadHatchTemplate.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -20,7 +21,7 @@ constexpr std::int64_t HatchPatternLineBits = 12;    // BD, 2BD, 2BD, BS
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readHatch() {
     auto hatch = std::make_shared<Hatch>();
-    auto cadTemplate = std::make_shared<CadHatchTemplate>(hatch);
+    auto cadTemplate = NewTemplate<CadHatchTemplate>(hatch);
     readCommonEntityData(*cadTemplate);
 
     if (R2004Plus) {

@@ -6,6 +6,7 @@
 #include "draftel/Objects/UnderlayDefinition.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadImageTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -32,7 +33,7 @@ void setImagePercent(CadDocumentBuilder& builder, const CadObject& object, const
 }  // namespace
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readCadImage(std::shared_ptr<Entities::CadWipeoutBase> image) {
-    auto cadTemplate = std::make_shared<CadWipeoutBaseTemplate>(image);
+    auto cadTemplate = NewTemplate<CadWipeoutBaseTemplate>(image);
     readCommonEntityData(*cadTemplate);
 
     image->ClassVersion = _objectReader->ReadBitLong();
@@ -68,7 +69,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readCadImage(std::shared_ptr<Entit
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readImageDefinition() {
     auto definition = std::make_shared<Objects::ImageDefinition>();
-    auto cadTemplate = std::make_shared<CadTemplateT<Objects::ImageDefinition>>(definition);
+    auto cadTemplate = NewTemplate<CadTemplateT<Objects::ImageDefinition>>(definition);
     readCommonNonEntityData(*cadTemplate);
     definition->ClassVersion = _mergedReaders->ReadBitLong();
     definition->Size = _mergedReaders->Read2RawDouble();
@@ -81,7 +82,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readImageDefinition() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readImageDefinitionReactor() {
     auto reactor = std::make_shared<Objects::ImageDefinitionReactor>();
-    auto cadTemplate = std::make_shared<CadTemplateT<Objects::ImageDefinitionReactor>>(reactor);
+    auto cadTemplate = NewTemplate<CadTemplateT<Objects::ImageDefinitionReactor>>(reactor);
     readCommonNonEntityData(*cadTemplate);
     reactor->ClassVersion = _objectReader->ReadBitLong();
     return cadTemplate;
@@ -89,7 +90,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readImageDefinitionReactor() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readPdfDefinition() {
     auto definition = std::make_shared<Objects::PdfUnderlayDefinition>();
-    auto cadTemplate = std::make_shared<CadTemplateT<Objects::PdfUnderlayDefinition>>(definition);
+    auto cadTemplate = NewTemplate<CadTemplateT<Objects::PdfUnderlayDefinition>>(definition);
     readCommonNonEntityData(*cadTemplate);
     definition->File = _textReader->ReadVariableText();
     definition->SetPage(_textReader->ReadVariableText());
@@ -98,7 +99,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readPdfDefinition() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readPdfUnderlay() {
     auto underlay = std::make_shared<Entities::PdfUnderlay>();
-    auto cadTemplate = std::make_shared<CadUnderlayTemplate<Objects::PdfUnderlayDefinition>>(underlay);
+    auto cadTemplate = NewTemplate<CadUnderlayTemplate<Objects::PdfUnderlayDefinition>>(underlay);
     readCommonEntityData(*cadTemplate);
 
     underlay->Normal = _objectReader->Read3BitDouble();
@@ -123,7 +124,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readPdfUnderlay() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readRasterVariables() {
     auto variables = std::make_shared<Objects::RasterVariables>();
-    auto cadTemplate = std::make_shared<CadTemplateT<Objects::RasterVariables>>(variables);
+    auto cadTemplate = NewTemplate<CadTemplateT<Objects::RasterVariables>>(variables);
     readCommonNonEntityData(*cadTemplate);
     variables->ClassVersion = _mergedReaders->ReadBitLong();
     variables->IsDisplayFrameShown = _mergedReaders->ReadBitShort() != 0;
@@ -134,7 +135,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readRasterVariables() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readWipeoutVariables() {
     auto variables = std::make_shared<Objects::WipeoutVariables>();
-    auto cadTemplate = std::make_shared<CadTemplateT<Objects::WipeoutVariables>>(variables);
+    auto cadTemplate = NewTemplate<CadTemplateT<Objects::WipeoutVariables>>(variables);
     readCommonNonEntityData(*cadTemplate);
     variables->DisplayImageFrame = _mergedReaders->ReadBitShort() != 0;
     return cadTemplate;

@@ -2,6 +2,7 @@
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadInsertTemplate.h"
 #include "RefusedValues.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -9,7 +10,7 @@ using namespace Templates;
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readInsert() {
     auto insert = std::make_shared<Entities::Insert>();
-    auto cadTemplate = std::make_shared<CadInsertTemplate>(insert);
+    auto cadTemplate = NewTemplate<CadInsertTemplate>(insert);
     readInsertCommonData(*cadTemplate);
     readInsertCommonHandles(*cadTemplate);
     return cadTemplate;
@@ -17,7 +18,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readInsert() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readMInsert() {
     auto insert = std::make_shared<Entities::Insert>();
-    auto cadTemplate = std::make_shared<CadInsertTemplate>(insert);
+    auto cadTemplate = NewTemplate<CadInsertTemplate>(insert);
     readInsertCommonData(*cadTemplate);
     insert->ColumnCount = static_cast<std::uint16_t>(_objectReader->ReadBitShort());
     insert->RowCount = static_cast<std::uint16_t>(_objectReader->ReadBitShort());

@@ -3,6 +3,7 @@
 #include "draftel/Objects/PlotSettings.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadLayoutTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -11,7 +12,7 @@ using namespace Objects;
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readPlotSettings() {
     auto settings = std::make_shared<PlotSettings>();
-    auto cadTemplate = std::make_shared<CadPlotSettingsTemplate>(settings);
+    auto cadTemplate = NewTemplate<CadPlotSettingsTemplate>(settings);
     readCommonNonEntityData(*cadTemplate);
     readPlotSettings(*settings);
     return cadTemplate;
@@ -64,7 +65,7 @@ void DwgObjectReader::readPlotSettings(PlotSettings& settings) {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readLayout() {
     auto layout = std::make_shared<Layout>();
-    auto cadTemplate = std::make_shared<CadLayoutTemplate>(layout);
+    auto cadTemplate = NewTemplate<CadLayoutTemplate>(layout);
     readCommonNonEntityData(*cadTemplate);
     readPlotSettings(*layout);
 

@@ -2,6 +2,7 @@
 #include "RefusedValues.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadLeaderTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -22,7 +23,7 @@ constexpr std::int64_t leaderBlockAttributeBits = 6; // T, BS, BD
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readLeader() {
     auto leader = std::make_shared<Entities::Leader>();
-    auto cadTemplate = std::make_shared<CadLeaderTemplate>(leader);
+    auto cadTemplate = NewTemplate<CadLeaderTemplate>(leader);
     readCommonEntityData(*cadTemplate);
 
     _objectReader->ReadBit();
@@ -79,7 +80,7 @@ void DwgObjectReader::readAnnotScaleObjectContextData(CadAnnotScaleObjectContext
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readBlkRefObjectContextData() {
     auto context = std::make_shared<Objects::BlockReferenceObjectContextData>();
-    auto cadTemplate = std::make_shared<CadAnnotScaleObjectContextDataTemplate>(context);
+    auto cadTemplate = NewTemplate<CadAnnotScaleObjectContextDataTemplate>(context);
     readAnnotScaleObjectContextData(*cadTemplate);
     context->Rotation = _objectReader->ReadBitDouble();
     context->InsertionPoint = _objectReader->Read3BitDouble();
@@ -95,7 +96,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readBlkRefObjectContextData() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readMultiLeaderAnnotContext() {
     auto context = std::make_shared<Objects::MultiLeaderObjectContextData>();
-    auto cadTemplate = std::make_shared<CadMLeaderAnnotContextTemplate>(context);
+    auto cadTemplate = NewTemplate<CadMLeaderAnnotContextTemplate>(context);
     readAnnotScaleObjectContextData(*cadTemplate);
     readMultiLeaderAnnotContext(*context, *cadTemplate);
     return cadTemplate;
@@ -240,7 +241,7 @@ Objects::MultiLeaderObjectContextData::BreakInfo DwgObjectReader::readBreakInfo(
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readMultiLeader() {
     auto leader = std::make_shared<Entities::MultiLeader>();
-    auto cadTemplate = std::make_shared<CadMLeaderTemplate>(leader);
+    auto cadTemplate = NewTemplate<CadMLeaderTemplate>(leader);
     readCommonEntityData(*cadTemplate);
     if (R2010Plus) _objectReader->ReadBitShort();  // version
     readMultiLeaderAnnotContext(*leader->ContextData(), *cadTemplate->ContextTemplate);

@@ -9,6 +9,7 @@
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadGeoDataTemplate.h"
 #include "draftel/dwg/templates/CadProxyTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -46,7 +47,7 @@ void DwgObjectReader::readMaterialMap(Objects::Material::MapChannel& map) {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readMaterial() {
     auto material = std::make_shared<Objects::Material>();
-    auto cadTemplate = std::make_shared<CadMaterialTemplate>(material);
+    auto cadTemplate = NewTemplate<CadMaterialTemplate>(material);
     readCommonNonEntityData(*cadTemplate);
     material->SetName(_textReader->ReadVariableText());
     material->Description = _textReader->ReadVariableText();
@@ -87,7 +88,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readMaterial() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readGeoData() {
     auto geoData = std::make_shared<Objects::GeoData>();
-    auto cadTemplate = std::make_shared<CadGeoDataTemplate>(geoData);
+    auto cadTemplate = NewTemplate<CadGeoDataTemplate>(geoData);
     readCommonNonEntityData(*cadTemplate);
 
     geoData->Version = static_cast<Objects::GeoDataVersion>(_objectReader->ReadBitLong());
@@ -168,7 +169,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readGeoData() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readDbColor() {
     auto color = std::make_shared<Objects::BookColor>();
-    auto cadTemplate = std::make_shared<CadNonGraphicalObjectTemplate>(color);
+    auto cadTemplate = NewTemplate<CadNonGraphicalObjectTemplate>(color);
     readCommonNonEntityData(*cadTemplate);
     const std::int16_t index = _objectReader->ReadBitShort();
     if (!R2004Plus) {
@@ -185,7 +186,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readDbColor() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readPlaceHolder() {
     auto placeHolder = std::make_shared<Objects::AcdbPlaceHolder>();
-    auto cadTemplate = std::make_shared<CadTemplateT<Objects::AcdbPlaceHolder>>(placeHolder);
+    auto cadTemplate = NewTemplate<CadTemplateT<Objects::AcdbPlaceHolder>>(placeHolder);
     readCommonNonEntityData(*cadTemplate);
     return cadTemplate;
 }

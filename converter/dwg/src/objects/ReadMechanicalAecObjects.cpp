@@ -5,6 +5,7 @@
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadMechanicalAecTemplates.h"
 #include "draftel/dwg/templates/CadProxyTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -30,7 +31,7 @@ void DwgObjectReader::readMechanicalEntity(CadMechanicalEntityTemplate<T>& cadTe
 }
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readAcmBalloon() {
-    auto cadTemplate = std::make_shared<CadAcmBalloonTemplate>(std::make_shared<Entities::Mechanical::AcmBalloon>());
+    auto cadTemplate = NewTemplate<CadAcmBalloonTemplate>(std::make_shared<Entities::Mechanical::AcmBalloon>());
     readMechanicalEntity(*cadTemplate);
     _objectReader->Read3BitDouble();
     _objectReader->Read3BitDouble();
@@ -41,7 +42,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readAcmBalloon() {
 }
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readAcmPartList() {
-    auto cadTemplate = std::make_shared<CadAcmPartListTemplate>(std::make_shared<Entities::Mechanical::AcmPartList>());
+    auto cadTemplate = NewTemplate<CadAcmPartListTemplate>(std::make_shared<Entities::Mechanical::AcmPartList>());
     readMechanicalEntity(*cadTemplate);
     cadTemplate->BomHandle = handleReference();
     cadTemplate->ItemFilterCustomHandle = handleReference();
@@ -55,7 +56,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readAcmPartList() {
 }
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readAcmPartRef() {
-    auto cadTemplate = std::make_shared<CadAcmPartRefTemplate>(std::make_shared<Entities::Mechanical::AcmPartRef>());
+    auto cadTemplate = NewTemplate<CadAcmPartRefTemplate>(std::make_shared<Entities::Mechanical::AcmPartRef>());
     readMechanicalEntity(*cadTemplate);
     cadTemplate->LineResHandle = handleReference();
     cadTemplate->UnknownHandle1 = handleReference();
@@ -66,7 +67,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readAcmPartRef() {
 }
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readAecWall() {
-    auto cadTemplate = std::make_shared<CadWallTemplate>(std::make_shared<Entities::AecEntities::Wall>());
+    auto cadTemplate = NewTemplate<CadWallTemplate>(std::make_shared<Entities::AecEntities::Wall>());
     readCommonEntityData(*cadTemplate);
     if (R2000Plus) cadTemplate->Object()->Version = _objectReader->ReadBitLong();
     handleReference();
@@ -91,7 +92,7 @@ void readAecDescribedObject(IDwgStreamReader& main, IDwgStreamReader& text, bool
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readAecWallStyle() {
     auto style = std::make_shared<Objects::AecWallStyle>();
-    auto cadTemplate = std::make_shared<CadNonGraphicalObjectTemplate>(style);
+    auto cadTemplate = NewTemplate<CadNonGraphicalObjectTemplate>(style);
     readCommonNonEntityData(*cadTemplate);
     readAecDescribedObject(*_objectReader, *_textReader, R2000Plus, _objectInitialPos + std::int64_t{_size} * 8, *style);
     return cadTemplate;
@@ -99,7 +100,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readAecWallStyle() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readAecCleanupGroup() {
     auto group = std::make_shared<Objects::AecCleanupGroup>();
-    auto cadTemplate = std::make_shared<CadNonGraphicalObjectTemplate>(group);
+    auto cadTemplate = NewTemplate<CadNonGraphicalObjectTemplate>(group);
     try {
         readCommonNonEntityData(*cadTemplate);
         readAecDescribedObject(*_objectReader, *_textReader, R2000Plus, _objectInitialPos + std::int64_t{_size} * 8,

@@ -4,6 +4,7 @@
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadModelerTemplates.h"
 #include "draftel/io/AcisTextCodec.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -20,7 +21,7 @@ constexpr std::int64_t leastBitsPerModelerSilhouette = 3 + 3 * 6 + 1 + 1;
 
 template <typename T>
 DwgObjectReader::TemplatePtr DwgObjectReader::readModelerGeometryOf() {
-    auto cadTemplate = std::make_shared<CadModelerGeometryTemplate<T>>();
+    auto cadTemplate = NewTemplate<CadModelerGeometryTemplate<T>>();
     readModelerGeometry(*cadTemplate, *cadTemplate->Object(), cadTemplate->MaterialHandles);
     return cadTemplate;
 }

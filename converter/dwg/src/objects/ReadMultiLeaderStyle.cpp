@@ -1,6 +1,7 @@
 #include "draftel/Objects/MultiLeaderStyle.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadMLeaderStyleTemplate.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -9,7 +10,7 @@ using namespace Templates;
 DwgObjectReader::TemplatePtr DwgObjectReader::readMultiLeaderStyle() {
     // The style's name is the key its dictionary files it under.
     auto style = std::make_shared<Objects::MultiLeaderStyle>(std::string());
-    auto cadTemplate = std::make_shared<CadMLeaderStyleTemplate>(style);
+    auto cadTemplate = NewTemplate<CadMLeaderStyleTemplate>(style);
     readCommonNonEntityData(*cadTemplate);
     IDwgStreamReader& r = *_objectReader;
 

@@ -3,6 +3,7 @@
 #include "draftel/Objects/SortEntitiesTable.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadOrganisingTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -11,7 +12,7 @@ using Objects::MLineStyleFlags;
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readGroup() {
     auto group = std::make_shared<Objects::Group>();
-    auto cadTemplate = std::make_shared<CadGroupTemplate>(group);
+    auto cadTemplate = NewTemplate<CadGroupTemplate>(group);
     readCommonNonEntityData(*cadTemplate);
     group->Description = _textReader->ReadVariableText();
     _objectReader->ReadBitShort();  // unnamed flag
@@ -24,7 +25,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readGroup() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readSortentsTable() {
     auto table = std::make_shared<Objects::SortEntitiesTable>();
-    auto cadTemplate = std::make_shared<CadSortensTableTemplate>(table);
+    auto cadTemplate = NewTemplate<CadSortensTableTemplate>(table);
     readCommonNonEntityData(*cadTemplate);
     cadTemplate->BlockOwnerHandle = handleReference();
     const std::int32_t count = _mergedReaders->ReadBitLong();
@@ -40,7 +41,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readSortentsTable() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readMLineStyle() {
     auto style = std::make_shared<Objects::MLineStyle>();
-    auto cadTemplate = std::make_shared<CadMLineStyleTemplate>(style);
+    auto cadTemplate = NewTemplate<CadMLineStyleTemplate>(style);
     readCommonNonEntityData(*cadTemplate);
     style->SetName(_textReader->ReadVariableText());
     style->Description = _textReader->ReadVariableText();

@@ -2,6 +2,7 @@
 #include "draftel/Entities/Solid.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadShapeTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -11,7 +12,7 @@ using Vexmath::XYZ;
 // SOLID and TRACE records alike: four corners in the plane of one elevation.
 DwgObjectReader::TemplatePtr DwgObjectReader::readSolid() {
     auto solid = std::make_shared<Entities::Solid>();
-    auto cadTemplate = std::make_shared<CadEntityTemplate>(solid);
+    auto cadTemplate = NewTemplate<CadEntityTemplate>(solid);
     readCommonEntityData(*cadTemplate);
     solid->Thickness = _objectReader->ReadBitThickness();
     const double elevation = _objectReader->ReadBitDouble();
@@ -26,7 +27,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readSolid() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::read3dFace() {
     auto face = std::make_shared<Entities::Face3D>();
-    auto cadTemplate = std::make_shared<CadEntityTemplate>(face);
+    auto cadTemplate = NewTemplate<CadEntityTemplate>(face);
     readCommonEntityData(*cadTemplate);
     if (R13_14Only) {
         face->FirstCorner = _objectReader->Read3BitDouble();
@@ -51,7 +52,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::read3dFace() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readShape() {
     auto shape = std::make_shared<Entities::Shape>();
-    auto cadTemplate = std::make_shared<CadShapeTemplate>(shape);
+    auto cadTemplate = NewTemplate<CadShapeTemplate>(shape);
     readCommonEntityData(*cadTemplate);
     shape->InsertionPoint = _objectReader->Read3BitDouble();
     shape->Size = _objectReader->ReadBitDouble();
@@ -67,7 +68,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readShape() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readTolerance() {
     auto tolerance = std::make_shared<Entities::Tolerance>();
-    auto cadTemplate = std::make_shared<CadToleranceTemplate>(tolerance);
+    auto cadTemplate = NewTemplate<CadToleranceTemplate>(tolerance);
     readCommonEntityData(*cadTemplate);
     if (R13_14Only) {
         _objectReader->ReadBitShort();

@@ -14,6 +14,7 @@
 #include "draftel/Exceptions/DwgException.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadPolyLineTemplate.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -36,7 +37,7 @@ using Entities::PolylineFlags;
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readPolyline2D() {
     auto polyline = std::make_shared<Entities::Polyline2D>();
-    auto cadTemplate = std::make_shared<CadPolyLineTemplate>(polyline);
+    auto cadTemplate = NewTemplate<CadPolyLineTemplate>(polyline);
     readCommonEntityData(*cadTemplate);
     polyline->SetFlags(static_cast<PolylineFlags>(static_cast<std::uint16_t>(_objectReader->ReadBitShort())));
     polyline->SmoothSurface = static_cast<Entities::SmoothSurfaceType>(_objectReader->ReadBitShort());
@@ -51,7 +52,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readPolyline2D() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readPolyline3D() {
     auto polyline = std::make_shared<Entities::Polyline3D>();
-    auto cadTemplate = std::make_shared<CadPolyLineTemplate>(polyline);
+    auto cadTemplate = NewTemplate<CadPolyLineTemplate>(polyline);
     readCommonEntityData(*cadTemplate);
     PolylineFlags flags = PolylineFlags::Polyline3D;
     const std::uint8_t spline = _objectReader->ReadByte();
@@ -69,7 +70,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readPolyline3D() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readPolyfaceMesh() {
     auto mesh = std::make_shared<Entities::PolyfaceMesh>();
-    auto cadTemplate = std::make_shared<CadPolyLineTemplate>(mesh);
+    auto cadTemplate = NewTemplate<CadPolyLineTemplate>(mesh);
     readCommonEntityData(*cadTemplate);
     _objectReader->ReadBitShort();  // vertex count
     _objectReader->ReadBitShort();  // face count
@@ -79,7 +80,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readPolyfaceMesh() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readPolylineMesh() {
     auto mesh = std::make_shared<Entities::PolygonMesh>();
-    auto cadTemplate = std::make_shared<CadPolyLineTemplate>(mesh);
+    auto cadTemplate = NewTemplate<CadPolyLineTemplate>(mesh);
     readCommonEntityData(*cadTemplate);
     mesh->SetFlags(static_cast<PolylineFlags>(static_cast<std::uint16_t>(_objectReader->ReadBitShort())));
     mesh->SmoothSurface = static_cast<Entities::SmoothSurfaceType>(_objectReader->ReadBitShort());
@@ -105,7 +106,7 @@ void DwgObjectReader::readPolylineHandles(CadPolyLineTemplate& cadTemplate) {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readVertex2D() {
     auto vertex = std::make_shared<Entities::Vertex2D>();
-    auto cadTemplate = std::make_shared<CadEntityTemplate>(vertex);
+    auto cadTemplate = NewTemplate<CadEntityTemplate>(vertex);
     readCommonEntityData(*cadTemplate);
     vertex->SetFlags(static_cast<Entities::VertexFlags>(_objectReader->ReadByte()));
     vertex->Location = _objectReader->Read3BitDouble();
@@ -124,7 +125,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readVertex2D() {
 }
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readVertex3D(std::shared_ptr<Entities::Vertex> vertex) {
-    auto cadTemplate = std::make_shared<CadEntityTemplate>(vertex);
+    auto cadTemplate = NewTemplate<CadEntityTemplate>(vertex);
     readCommonEntityData(*cadTemplate);
     vertex->SetFlags(static_cast<Entities::VertexFlags>(_objectReader->ReadByte()));
     vertex->Location = _objectReader->Read3BitDouble();
@@ -133,7 +134,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readVertex3D(std::shared_ptr<Entit
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readPfaceVertex() {
     auto face = std::make_shared<Entities::VertexFaceRecord>();
-    auto cadTemplate = std::make_shared<CadEntityTemplate>(face);
+    auto cadTemplate = NewTemplate<CadEntityTemplate>(face);
     readCommonEntityData(*cadTemplate);
     face->Index1 = _objectReader->ReadBitShort();
     face->Index2 = _objectReader->ReadBitShort();
@@ -143,7 +144,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readPfaceVertex() {
 }
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readSeqend() {
-    auto cadTemplate = std::make_shared<CadEntityTemplate>(std::make_shared<Entities::Seqend>());
+    auto cadTemplate = NewTemplate<CadEntityTemplate>(std::make_shared<Entities::Seqend>());
     readCommonEntityData(*cadTemplate);
     return cadTemplate;
 }
@@ -152,7 +153,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readSeqend() {
 // Error and the polyline stays with the vertices read before it.
 DwgObjectReader::TemplatePtr DwgObjectReader::readLWPolyline() {
     auto polyline = std::make_shared<Entities::LwPolyline>();
-    auto cadTemplate = std::make_shared<CadEntityTemplate>(polyline);
+    auto cadTemplate = NewTemplate<CadEntityTemplate>(polyline);
     try {
         readCommonEntityData(*cadTemplate);
         using Entities::LwPolylineFlags;

@@ -1,5 +1,6 @@
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadProxyTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -7,7 +8,7 @@ using namespace Templates;
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readProxyEntity() {
     auto proxy = std::make_shared<Entities::ProxyEntity>();
-    auto cadTemplate = std::make_shared<CadProxyEntityTemplate>(proxy);
+    auto cadTemplate = NewTemplate<CadProxyEntityTemplate>(proxy);
     readCommonEntityData(*cadTemplate);
     readCommonProxyData(*proxy);
     return cadTemplate;
@@ -15,7 +16,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readProxyEntity() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readProxyObject() {
     auto proxy = std::make_shared<Objects::ProxyObject>();
-    auto cadTemplate = std::make_shared<CadNonGraphicalObjectTemplate>(proxy);
+    auto cadTemplate = NewTemplate<CadNonGraphicalObjectTemplate>(proxy);
     readCommonNonEntityData(*cadTemplate);
     readCommonProxyData(*proxy);
     return cadTemplate;

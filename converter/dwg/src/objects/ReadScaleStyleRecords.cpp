@@ -5,6 +5,7 @@
 #include "draftel/Objects/VisualStyle.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadProxyTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -22,7 +23,7 @@ std::string upperHexHandle(std::uint64_t handle) {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readScale() {
     auto scale = std::make_shared<Objects::Scale>();
-    auto cadTemplate = std::make_shared<CadTemplateT<Objects::Scale>>(scale);
+    auto cadTemplate = NewTemplate<CadTemplateT<Objects::Scale>>(scale);
     readCommonNonEntityData(*cadTemplate);
     _objectReader->ReadBitShort();
     scale->SetName(_textReader->ReadVariableText());
@@ -34,7 +35,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readScale() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readVisualStyle() {
     auto style = std::make_shared<Objects::VisualStyle>();
-    auto cadTemplate = std::make_shared<CadTemplateT<Objects::VisualStyle>>(style);
+    auto cadTemplate = NewTemplate<CadTemplateT<Objects::VisualStyle>>(style);
     readCommonNonEntityData(*cadTemplate);
     style->SetName(_textReader->ReadVariableText());
     style->Type = _objectReader->ReadBitLong();
@@ -48,7 +49,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readVisualStyle() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readBinRecord() {
     auto record = std::make_shared<Objects::AEC::AecBinRecord>();
-    auto cadTemplate = std::make_shared<CadNonGraphicalObjectTemplate>(record);
+    auto cadTemplate = NewTemplate<CadNonGraphicalObjectTemplate>(record);
     readCommonNonEntityData(*cadTemplate);
     if (R2000Plus) record->Version = _objectReader->ReadBitLong();
 

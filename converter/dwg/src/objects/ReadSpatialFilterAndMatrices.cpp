@@ -3,6 +3,7 @@
 #include "draftel/Objects/SpatialFilter.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadProxyTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -22,7 +23,7 @@ Vexmath::Matrix4 DwgObjectReader::read4x3Matrix() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readSpatialFilter() {
     auto filter = std::make_shared<Objects::SpatialFilter>();
-    auto cadTemplate = std::make_shared<CadNonGraphicalObjectTemplate>(filter);
+    auto cadTemplate = NewTemplate<CadNonGraphicalObjectTemplate>(filter);
     readCommonNonEntityData(*cadTemplate);
 
     const std::int16_t points = _mergedReaders->ReadBitShort();

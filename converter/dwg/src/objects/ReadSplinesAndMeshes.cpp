@@ -4,6 +4,7 @@
 #include "draftel/Exceptions/DwgException.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadModelerTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -20,7 +21,7 @@ constexpr std::int64_t leastBitsPerPackedPoint = 6;
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readSpline() {
     auto spline = std::make_shared<Entities::Spline>();
-    auto cadTemplate = std::make_shared<CadEntityTemplateT<Entities::Spline>>(spline);
+    auto cadTemplate = NewTemplate<CadEntityTemplateT<Entities::Spline>>(spline);
     readCommonEntityData(*cadTemplate);
 
     std::int32_t scenario = _objectReader->ReadBitLong();
@@ -79,7 +80,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readSpline() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readMLine() {
     auto mline = std::make_shared<Entities::MLine>();
-    auto cadTemplate = std::make_shared<CadMLineTemplate>(mline);
+    auto cadTemplate = NewTemplate<CadMLineTemplate>(mline);
     readCommonEntityData(*cadTemplate);
 
     mline->ScaleFactor = _objectReader->ReadBitDouble();
@@ -123,7 +124,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readMLine() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readMesh() {
     auto mesh = std::make_shared<Entities::Mesh>();
-    auto cadTemplate = std::make_shared<CadMeshTemplate>(mesh);
+    auto cadTemplate = NewTemplate<CadMeshTemplate>(mesh);
     readCommonEntityData(*cadTemplate);
 
     mesh->Version = _objectReader->ReadBitShort();

@@ -9,6 +9,7 @@
 #include "draftel/dwg/templates/CadBlockRecordTemplates.h"
 #include "draftel/dwg/templates/CadViewportEntityControlTemplate.h"
 #include "draftel/util/CaseInsensitive.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -25,7 +26,7 @@ void DwgObjectReader::readDocumentTableEntries(CadTemplate& cadTemplate, HandleS
 template <typename TTable, typename TEntry>
 DwgObjectReader::TemplatePtr DwgObjectReader::readDocumentTable(std::shared_ptr<TTable>& builderTable) {
     auto table = std::make_shared<TTable>();
-    auto cadTemplate = std::make_shared<CadTableTemplate<TEntry>>(table);
+    auto cadTemplate = NewTemplate<CadTableTemplate<TEntry>>(table);
     readDocumentTableEntries(*cadTemplate, cadTemplate->Entries);
     builderTable = table;
     return cadTemplate;
@@ -54,7 +55,7 @@ DwgObjectReader::readDocumentTable<Tables::Collections::DimensionStylesTable, Ta
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readBlockControlObject() {
     auto table = std::make_shared<Tables::Collections::BlockRecordsTable>();
-    auto cadTemplate = std::make_shared<CadBlockCtrlObjectTemplate>(table);
+    auto cadTemplate = NewTemplate<CadBlockCtrlObjectTemplate>(table);
     readDocumentTableEntries(*cadTemplate, cadTemplate->Entries);
     cadTemplate->ModelSpaceHandle = handleReference();
     cadTemplate->PaperSpaceHandle = handleReference();
@@ -64,7 +65,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readBlockControlObject() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readLTypeControlObject() {
     auto table = std::make_shared<Tables::Collections::LineTypesTable>();
-    auto cadTemplate = std::make_shared<CadTableTemplate<Tables::LineType>>(table);
+    auto cadTemplate = NewTemplate<CadTableTemplate<Tables::LineType>>(table);
     readDocumentTableEntries(*cadTemplate, cadTemplate->Entries);
     // The by-block and by-layer line types are stored apart from the listed entries.
     cadTemplate->Entries.Add(handleReference());
@@ -74,14 +75,14 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readLTypeControlObject() {
 }
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readViewportEntityControl() {
-    auto cadTemplate = std::make_shared<CadViewportEntityControlTemplate>();
+    auto cadTemplate = NewTemplate<CadViewportEntityControlTemplate>();
     readDocumentTableEntries(*cadTemplate, cadTemplate->EntryHandles);
     return cadTemplate;
 }
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readBlockHeader() {
     auto record = std::make_shared<BlockRecord>();
-    auto cadTemplate = std::make_shared<CadBlockRecordTemplate>(record);
+    auto cadTemplate = NewTemplate<CadBlockRecordTemplate>(record);
     _builder.BlockRecordTemplates.push_back(cadTemplate);
     readCommonNonEntityData(*cadTemplate);
 

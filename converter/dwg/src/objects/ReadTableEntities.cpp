@@ -3,6 +3,7 @@
 #include "draftel/Exceptions/DwgException.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadTableTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -27,7 +28,7 @@ constexpr std::int64_t TableBreakRangeBits = 3 * 2 + 2 + 2;
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readTableEntity() {
     auto table = std::make_shared<Entities::TableEntity>();
-    auto cadTemplate = std::make_shared<CadTableEntityTemplate>(table);
+    auto cadTemplate = NewTemplate<CadTableEntityTemplate>(table);
     readInsertCommonData(*cadTemplate);
     readInsertCommonHandles(*cadTemplate);
     if (R2010Plus) {

@@ -5,6 +5,7 @@
 #include "draftel/dwg/readers/LineTypeTexts.h"
 #include "draftel/dwg/templates/CadTableEntryTemplates.h"
 #include "draftel/io/UnicodeEncodings.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -13,7 +14,7 @@ using Tables::LayerFlags;
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readLayer() {
     auto layer = std::make_shared<Tables::Layer>();
-    auto cadTemplate = std::make_shared<CadLayerTemplate>(layer);
+    auto cadTemplate = NewTemplate<CadLayerTemplate>(layer);
     readCommonNonEntityData(*cadTemplate);
     readEntryName(*layer);
     readXrefDependantBit(*layer);
@@ -50,7 +51,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readLayer() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readLType() {
     auto lineType = std::make_shared<Tables::LineType>();
-    auto cadTemplate = std::make_shared<CadLineTypeTemplate>(lineType);
+    auto cadTemplate = NewTemplate<CadLineTypeTemplate>(lineType);
     readCommonNonEntityData(*cadTemplate);
     readEntryName(*lineType);
     readXrefDependantBit(*lineType);
@@ -107,7 +108,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readLType() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readTextStyle() {
     auto style = std::make_shared<Tables::TextStyle>();
-    auto cadTemplate = std::make_shared<CadTableEntryTemplate<Tables::TextStyle>>(style);
+    auto cadTemplate = NewTemplate<CadTableEntryTemplate<Tables::TextStyle>>(style);
     readCommonNonEntityData(*cadTemplate);
     readEntryName(*style);
     readXrefDependantBit(*style);
@@ -128,7 +129,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readTextStyle() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readAppId() {
     auto appId = std::make_shared<Tables::AppId>();
-    auto cadTemplate = std::make_shared<CadTemplateT<Tables::AppId>>(appId);
+    auto cadTemplate = NewTemplate<CadTemplateT<Tables::AppId>>(appId);
     readCommonNonEntityData(*cadTemplate);
     readEntryName(*appId);
     readXrefDependantBit(*appId);

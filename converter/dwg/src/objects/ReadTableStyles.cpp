@@ -2,6 +2,7 @@
 #include "draftel/Objects/TableStyle.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadTableTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -14,7 +15,7 @@ constexpr std::int64_t TableStyleEntryMinimumBits = 2 + 2;
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readTableStyle() {
     auto style = std::make_shared<Objects::TableStyle>();
-    auto cadTemplate = std::make_shared<CadTableStyleTemplate>(style);
+    auto cadTemplate = NewTemplate<CadTableStyleTemplate>(style);
     readCommonNonEntityData(*cadTemplate);
 
     if (R2007Pre) {

@@ -4,6 +4,7 @@
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadTextEntityTemplates.h"
 #include "RefusedValues.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -13,14 +14,14 @@ using Vexmath::XYZ;
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readText() {
     auto text = std::make_shared<Entities::TextEntity>();
-    auto cadTemplate = std::make_shared<CadTextEntityTemplate>(text);
+    auto cadTemplate = NewTemplate<CadTextEntityTemplate>(text);
     readCommonTextData(*cadTemplate);
     return cadTemplate;
 }
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readAttribute() {
     auto attribute = std::make_shared<Entities::AttributeEntity>();
-    auto cadTemplate = std::make_shared<CadAttributeTemplate>(attribute);
+    auto cadTemplate = NewTemplate<CadAttributeTemplate>(attribute);
     readCommonTextData(*cadTemplate);
     readCommonAttData(*cadTemplate);
     return cadTemplate;
@@ -28,7 +29,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readAttribute() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readAttributeDefinition() {
     auto definition = std::make_shared<Entities::AttributeDefinition>();
-    auto cadTemplate = std::make_shared<CadAttributeTemplate>(definition);
+    auto cadTemplate = NewTemplate<CadAttributeTemplate>(definition);
     readCommonTextData(*cadTemplate);
     readCommonAttData(*cadTemplate);
     if (R2010Plus) definition->Version = _objectReader->ReadByte();
@@ -100,7 +101,7 @@ void DwgObjectReader::readCommonAttData(CadAttributeTemplate& cadTemplate) {
             attribute->AttributeType == Entities::AttributeType::ConstantMultiLine) {
             auto mtext = std::make_shared<Entities::MText>();
             attribute->MText = mtext;
-            auto mtextTemplate = std::make_shared<CadTextEntityTemplate>(mtext);
+            auto mtextTemplate = NewTemplate<CadTextEntityTemplate>(mtext);
             cadTemplate.MTextTemplate = mtextTemplate;
             readEntityMode(*mtextTemplate);
             readMText(*mtextTemplate, false);
@@ -120,7 +121,7 @@ void DwgObjectReader::readCommonAttData(CadAttributeTemplate& cadTemplate) {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readMText() {
     auto mtext = std::make_shared<Entities::MText>();
-    auto cadTemplate = std::make_shared<CadTextEntityTemplate>(mtext);
+    auto cadTemplate = NewTemplate<CadTextEntityTemplate>(mtext);
     readMText(*cadTemplate, true);
     return cadTemplate;
 }

@@ -3,6 +3,7 @@
 #include "draftel/Entities/Viewport.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadViewportTemplate.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -10,7 +11,7 @@ using namespace Templates;
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readViewport() {
     auto viewport = std::make_shared<Entities::Viewport>();
-    auto cadTemplate = std::make_shared<CadViewportTemplate>(viewport);
+    auto cadTemplate = NewTemplate<CadViewportTemplate>(viewport);
     readCommonEntityData(*cadTemplate);
 
     viewport->Center = _objectReader->Read3BitDouble();

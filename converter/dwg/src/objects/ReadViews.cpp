@@ -4,6 +4,7 @@
 #include "draftel/Tables/ViewportEntityHeader.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadViewTemplates.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -25,7 +26,7 @@ ViewModeType readViewModeBits(IDwgStreamReader& reader, ViewModeType mode) {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readView() {
     auto view = std::make_shared<Tables::View>();
-    auto cadTemplate = std::make_shared<CadViewTemplate>(view);
+    auto cadTemplate = NewTemplate<CadViewTemplate>(view);
     readCommonNonEntityData(*cadTemplate);
     readNameOrKeepDefault(*view);
     readXrefDependantBit(*view);
@@ -78,7 +79,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readView() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readVPort() {
     auto vport = std::make_shared<Tables::VPort>();
-    auto cadTemplate = std::make_shared<CadVPortTemplate>(vport);
+    auto cadTemplate = NewTemplate<CadVPortTemplate>(vport);
     readCommonNonEntityData(*cadTemplate);
     readNameOrKeepDefault(*vport);
     readXrefDependantBit(*vport);
@@ -147,7 +148,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readVPort() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readUcs() {
     auto ucs = std::make_shared<Tables::UCS>();
-    auto cadTemplate = std::make_shared<CadTemplateT<Tables::UCS>>(ucs);
+    auto cadTemplate = NewTemplate<CadTemplateT<Tables::UCS>>(ucs);
     readCommonNonEntityData(*cadTemplate);
     readNameOrKeepDefault(*ucs);
     readXrefDependantBit(*ucs);
@@ -169,7 +170,7 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUcs() {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readViewportEntityHeader() {
     auto header = std::make_shared<Tables::ViewportEntityHeader>();
-    auto cadTemplate = std::make_shared<CadViewportEntityHeaderTemplate>(header);
+    auto cadTemplate = NewTemplate<CadViewportEntityHeaderTemplate>(header);
     readCommonNonEntityData(*cadTemplate);
     readNameOrKeepDefault(*header);
     readXrefDependantBit(*header);

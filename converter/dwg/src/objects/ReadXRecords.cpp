@@ -6,6 +6,7 @@
 #include "draftel/Objects/XRecord.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadXRecordTemplate.h"
+#include "draftel/dwg/templates/TemplatePool.h"
 
 namespace Draftel::IO::DWG {
 
@@ -30,7 +31,7 @@ std::optional<std::uint64_t> parseHexHandle(const std::string& text) {
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readXRecord() {
     auto record = std::make_shared<Objects::XRecord>();
-    auto cadTemplate = std::make_shared<CadXRecordTemplate>(record);
+    auto cadTemplate = NewTemplate<CadXRecordTemplate>(record);
     readCommonNonEntityData(*cadTemplate);
 
     IDwgStreamReader& r = *_objectReader;
