@@ -230,6 +230,41 @@ TEST_F(Builder, ListedEntitiesJoinOnTheReferencesTheirTemplatesFind) {
                                                 "Layer table reference with handle: 99 | name:  not found for Line with handle 11"}}));
 }
 
+// A plain entity that joins its record on the references its template found is built there and then,
+// so that its template is gone before the next entity joins; one that still waits for a reference
+// keeps its template until the document's build.
+TEST_F(Builder, EntitiesJoiningOnTheirReferencesAreBuiltAtOnceAndLetGoOfTheirTemplates) {
+    builder->RegisterTables();
+    auto walls = add<CadTemplateT<Tables::Layer>>(std::make_shared<Tables::Layer>("Walls"), 20)->Object();
+    builder->Layers->Add(walls);
+    builder->LineTypesTable->TryAdd(std::make_shared<Tables::LineType>("Continuous"));
+    auto app = add<CadTemplateT<Tables::AppId>>(std::make_shared<Tables::AppId>("MARKS"), 30)->Object();
+    std::weak_ptr<CadEntityTemplate> joined = addLine(10);
+    joined.lock()->LayerHandle = 20;
+    joined.lock()->LtypeFlags = 2;
+    joined.lock()->EDataTemplate.push_back({30, {std::make_shared<XData::ExtendedDataInteger16>(7)}});
+    std::weak_ptr<CadEntityTemplate> waiting = addLine(11);
+    waiting.lock()->LayerHandle = 99;
+    auto record = std::make_shared<Tables::BlockRecord>("LISTED");
+    auto recordTemplate = add<CadBlockRecordTemplate>(record, 2);
+    builder->BlockRecords->Add(record);
+    recordTemplate->OwnedObjectsHandlers.Add(10);
+    recordTemplate->OwnedObjectsHandlers.Add(11);
+    recordTemplate->Build(*builder);
+
+    EXPECT_TRUE(joined.expired());
+    EXPECT_FALSE(waiting.expired());
+    std::shared_ptr<Entities::Entity> line;
+    ASSERT_TRUE(builder->TryGetCadObject(10, line));
+    // Built: the extended data reached the entity.
+    EXPECT_TRUE(line->ExtendedData().ContainsKey(app));
+    EXPECT_TRUE(builder->HasTemplate(10));
+
+    builder->CadDocumentBuilder::BuildDocument();
+    EXPECT_TRUE(waiting.expired());
+    EXPECT_EQ(record->Entities().Count(), 2u);
+}
+
 TEST_F(Builder, TableKeepsTheFirstOfTwoEntriesWithOneName) {
     auto table = std::make_shared<Tables::Collections::LayersTable>();
     auto control = add<CadTableTemplate<Tables::Layer>>(table, 2);

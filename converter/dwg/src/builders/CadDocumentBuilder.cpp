@@ -32,6 +32,9 @@ void CadDocumentBuilder::AddTemplate(const TemplatePtr& cadTemplate) {
     if (TemplateMap* filing = filingMap(*cadTemplate)) {
         filing->TryAdd(cadTemplate->CadObject()->Handle(), cadTemplate);
     } else {
+        if (auto* entityTemplate = dynamic_cast<Templates::CadEntityTemplate*>(cadTemplate.get())) {
+            entityTemplate->ListPosition = static_cast<std::uint32_t>(cadObjectsTemplates_.size());
+        }
         cadObjectsTemplates_.push_back(cadTemplate);
     }
 }
@@ -180,6 +183,20 @@ bool CadDocumentBuilder::TryGetLineType(std::string_view name, std::shared_ptr<T
     if (!TryGetTableEntry(std::string(name), value)) return false;
     lastLineType_ = value;
     return true;
+}
+
+void CadDocumentBuilder::BuildJoinedEntity(Templates::CadEntityTemplate& entityTemplate) {
+    // Only the plain kinds, whose build adds the entity's own colour, material, reactors, extended
+    // data and proxy graphics; an extended dictionary joins the document with its entity, so an
+    // entity that has one keeps its place in the build order.
+    if (typeid(entityTemplate) != typeid(Templates::CadEntityTemplate) || !entityTemplate.ReferencesTaken ||
+        entityTemplate.HasBeenBuilt) {
+        return;
+    }
+    const std::size_t at = entityTemplate.ListPosition;
+    if (at >= cadObjectsTemplates_.size() || cadObjectsTemplates_[at].get() != &entityTemplate) return;
+    const TemplatePtr cadTemplate = std::move(cadObjectsTemplates_[at]);
+    if (buildGuarded(cadTemplate)) releaseBuiltEntity(cadTemplate);
 }
 
 Templates::CadEntityTemplate* CadDocumentBuilder::FiledEntityTemplate(std::uint64_t handle) const {

@@ -96,11 +96,11 @@ void CadBlockRecordTemplate::addEntity(CadDocumentBuilder& builder, const std::s
     }
     // Joining the record attaches the entity to the document: it had better join on its own layer
     // and line type than be filed on the defaults and moved by its build.
-    if (auto* entityTemplate = builder.FiledEntityTemplate(entity->Handle());
-        entityTemplate && entityTemplate->CadObject().get() == entity.get()) {
-        entityTemplate->TakeReferencesEarly(builder);
-    }
+    auto* entityTemplate = builder.FiledEntityTemplate(entity->Handle());
+    if (entityTemplate && entityTemplate->CadObject().get() != entity.get()) entityTemplate = nullptr;
+    if (entityTemplate) entityTemplate->TakeReferencesEarly(builder);
     Object()->Entities().Add(entity);
+    if (entityTemplate) builder.BuildJoinedEntity(*entityTemplate);
 }
 
 }  // namespace Draftel::IO::Templates

@@ -9,10 +9,10 @@
 namespace Draftel::IO::Templates {
 
 void CadEntityTemplate::takeLineTypeNameFromFlags() {
-    if (LtypeFlags && *LtypeFlags <= 2) {
+    if (LtypeFlags <= 2) {
         static const char* const names[] = {Tables::LineType::ByLayerName, Tables::LineType::ByBlockName,
                                             Tables::LineType::ContinuousName};
-        LineTypeName = names[*LtypeFlags];
+        LineTypeName = names[LtypeFlags];
     }
 }
 

@@ -134,6 +134,10 @@ public:
     bool TryGetLineType(std::string_view name, std::shared_ptr<Tables::LineType>& value);
     // The entity template filed under the handle, or null (also once it was let go after its build).
     Templates::CadEntityTemplate* FiledEntityTemplate(std::uint64_t handle) const;
+    // Builds at once the template of an entity its record has just taken, when the template holds
+    // nothing that waits for the rest of the drawing, and lets the template go: the template is
+    // then gone before the following entities are filed in the document.
+    void BuildJoinedEntity(Templates::CadEntityTemplate& entityTemplate);
     // Room for the templates and objects of `count` records, once the reader knows how many the file has.
     void ReserveTemplates(std::size_t count);
 

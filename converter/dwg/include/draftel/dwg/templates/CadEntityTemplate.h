@@ -17,9 +17,11 @@ class CadEntityTemplate : public CadTemplateT<Entities::Entity> {
 public:
     explicit CadEntityTemplate(std::shared_ptr<Entities::Entity> entity) : CadTemplateT(std::move(entity)) {}
 
-    // The two-bit line-type flag of R2000 and later: 0 by layer, 1 by block, 2 continuous, 3 by handle.
-    // First, so that it fits in the room after the common template's last member.
-    std::optional<std::uint8_t> LtypeFlags;
+    // The two-bit line-type flag of R2000 and later: 0 by layer, 1 by block, 2 continuous, 3 by handle;
+    // NoLtypeFlags for older files, which have none.
+    static constexpr std::uint8_t NoLtypeFlags = 0xFF;
+    // The small members first, so that they fit in the room after the common template's last member.
+    std::uint8_t LtypeFlags = NoLtypeFlags;
     // Set once the entity has been given its layer and line type ahead of the build.
     bool ReferencesTaken = false;
     // The packed handles next, in the same run as the common template's.
@@ -29,6 +31,8 @@ public:
     OptionalHandle MaterialHandle;
     // The next entity of an R13 to R2000 owner chain.
     OptionalHandle NextEntity;
+    // Where the builder lists the template for its build (in the room the handles leave).
+    std::uint32_t ListPosition = 0;
     // Set by build from LtypeFlags (one of the line types' own names); never read from the file.
     // Empty until then, and when the flags name no line type.
     std::string_view LineTypeName;
