@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto stream = std::make_shared<std::stringstream>(std::string(reinterpret_cast<const char*>(data), size),
                                                       std::ios::in | std::ios::out | std::ios::binary);
     try {
-        const std::string dxf = Plintor::DwgToDxf::ConvertDwg(stream, nullptr);
-        if (PlintorTesting::FirstNonFiniteNumber(dxf)) std::abort();
+        std::ostringstream dxf;
+        Plintor::DwgToDxf::ConvertDwg(stream, nullptr)->MoveTo(dxf);
+        if (PlintorTesting::FirstNonFiniteNumber(dxf.str())) std::abort();
     } catch (const std::exception&) {
         // The converter's normal failure path.
     }

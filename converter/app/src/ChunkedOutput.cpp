@@ -40,18 +40,15 @@ std::streamsize ChunkedOutput::Buffer::xsputn(const char* text, std::streamsize 
     return written;
 }
 
-std::string ChunkedOutput::Buffer::TakeText() {
-    std::string text;
-    text.reserve(Size());
+void ChunkedOutput::Buffer::MoveTo(std::ostream& out) {
     for (std::size_t index = 0; index < chunks_.size(); ++index) {
         const bool last = index + 1 == chunks_.size();
         const std::size_t used = last ? static_cast<std::size_t>(pptr() - pbase()) : ChunkSize;
-        text.append(chunks_[index].get(), used);
+        if (out) out.write(chunks_[index].get(), static_cast<std::streamsize>(used));
         chunks_[index].reset();
     }
     chunks_.clear();
     setp(nullptr, nullptr);
-    return text;
 }
 
 }  // namespace Plintor

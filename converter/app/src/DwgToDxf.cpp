@@ -18,16 +18,16 @@ bool nothingRead(const Draftel::CadDocument& document) {
 }
 
 // The DXF text of a document just read; empty when nothing of the drawing's structure was read.
-// The text is put together once the document is gone, so that the two are never held at once.
-std::string bakeAndWrite(std::shared_ptr<Draftel::CadDocument> document, const WarningCallback& onWarning) {
-    if (nothingRead(*document)) return "";
+// The document goes as soon as the text is complete.
+std::shared_ptr<ChunkedOutput> bakeAndWrite(std::shared_ptr<Draftel::CadDocument> document,
+                                            const WarningCallback& onWarning) {
+    auto output = std::make_shared<ChunkedOutput>();
+    if (nothingRead(*document)) return output;
     // Entities of unrecognised classes reach the output only as the plain geometry of their proxy graphics.
     Draftel::ProxyBaking::DrawingProxyBaker::Bake(*document);
 
-    auto output = std::make_shared<ChunkedOutput>();
     Draftel::IO::DxfWriter::Write(output, *document, false, nullptr, DrawingCadReader::Handler(onWarning));
-    document.reset();
-    return output->TakeText();
+    return output;
 }
 
 }  // namespace
@@ -40,13 +40,18 @@ std::string DwgToDxf::ExtensionOf(std::string_view path) {
     return std::string(name.substr(dot));
 }
 
-std::string DwgToDxf::Convert(const std::string& path, std::string_view extension, const WarningCallback& onWarning) {
-    if (DrawingCadReader::IsDxf(extension)) return InputFile::ReadWhole(path);
+std::shared_ptr<ChunkedOutput> DwgToDxf::Convert(const std::string& path, std::string_view extension,
+                                                 const WarningCallback& onWarning) {
+    if (DrawingCadReader::IsDxf(extension)) {
+        auto output = std::make_shared<ChunkedOutput>();
+        InputFile::ReadWhole(path, *output);
+        return output;
+    }
 
     return bakeAndWrite(DrawingCadReader::ReadDwg(path, onWarning), onWarning);
 }
 
-std::string DwgToDxf::ConvertDwg(std::shared_ptr<std::iostream> stream, const WarningCallback& onWarning) {
+std::shared_ptr<ChunkedOutput> DwgToDxf::ConvertDwg(std::shared_ptr<std::iostream> stream, const WarningCallback& onWarning) {
     return bakeAndWrite(DrawingCadReader::ReadDwg(std::move(stream), onWarning), onWarning);
 }
 

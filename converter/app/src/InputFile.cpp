@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <ostream>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -38,16 +38,16 @@ void InputFile::RequireRegularFile(const std::string& path) {
     }
 }
 
-std::string InputFile::ReadWhole(const std::string& path) {
+void InputFile::ReadWhole(const std::string& path, std::ostream& out) {
     RequireRegularFile(path);
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         const int code = errno;
         throw Draftel::IOException(path + ": " + (code ? std::strerror(code) : "cannot be opened"));
     }
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) throw Draftel::IOException(path + ": the file could not be read");
-    return bytes;
+    // An empty file copies nothing, which the stream would count as a failure.
+    if (file.peek() != std::ifstream::traits_type::eof()) out << file.rdbuf();
+    if (file.bad() || !out) throw Draftel::IOException(path + ": the file could not be read");
 }
 
 }  // namespace Plintor

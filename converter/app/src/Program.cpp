@@ -46,13 +46,13 @@ bool callerAccepted(const std::vector<std::string>& arguments, const Program::En
 
 // Writes the bytes to the path, creating or replacing the file. A write that fails after the file
 // was opened removes what was written, so that no partial DXF is left behind.
-void writeOutput(const std::string& path, const std::string& bytes) {
+void writeOutput(const std::string& path, ChunkedOutput& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
         const int code = errno;
         throw Draftel::IOException(path + ": " + (code ? std::strerror(code) : "cannot be created"));
     }
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.MoveTo(file);
     file.close();
     if (file.fail()) {
         const int code = errno;
@@ -113,14 +113,14 @@ int Program::Run(const std::vector<std::string>& arguments, const Environment& e
     }
     try {
         const std::string& input = arguments[0];
-        const std::string bytes = DwgToDxf::Convert(input, DwgToDxf::ExtensionOf(input), [&error](const std::string& message) {
+        const std::shared_ptr<ChunkedOutput> bytes = DwgToDxf::Convert(input, DwgToDxf::ExtensionOf(input), [&error](const std::string& message) {
             writeLine(error, WarningPrefix + message);
         });
-        if (bytes.empty()) {
+        if (bytes->Size() == 0) {
             writeLine(error, EmptyResultMessage);
             return EmptyResult;
         }
-        writeOutput(arguments[1], bytes);
+        writeOutput(arguments[1], *bytes);
         return Success;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();

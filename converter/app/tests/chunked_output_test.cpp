@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <sstream>
 #include <string>
 
 #include "plintor/ChunkedOutput.h"
@@ -37,13 +38,17 @@ TEST(ChunkedOutput, GivesBackEverythingWrittenInOrderWhateverThePieces) {
         output << "";
         EXPECT_TRUE(output.good());
         EXPECT_EQ(output.Size(), size);
-        const std::string text = output.TakeText();
+        std::ostringstream moved;
+        output.MoveTo(moved);
+        const std::string text = moved.str();
         EXPECT_EQ(text.size(), size);
         EXPECT_TRUE(text == expected);
-        // Taken: the stream starts again empty and can be written once more.
+        // Moved: the stream starts again empty and can be written once more.
         EXPECT_EQ(output.Size(), 0u);
         output << "again";
-        EXPECT_EQ(output.TakeText(), "again");
+        std::ostringstream again;
+        output.MoveTo(again);
+        EXPECT_EQ(again.str(), "again");
     }
 }
 

@@ -10,8 +10,8 @@
 namespace Plintor {
 
 // An in-memory output stream that keeps what is written in chunks of a fixed size. Unlike a string
-// stream it never moves what it holds while it grows, so a large output is never held twice over,
-// and the text is put together once, at its exact size, by TakeText.
+// stream it never moves what it holds while it grows, and the text is never put together in one
+// piece: MoveTo hands it on chunk by chunk, so that a large output is never held twice over.
 class ChunkedOutput : public std::ostream {
 public:
     static constexpr std::size_t ChunkSize = 256 * 1024;
@@ -21,15 +21,15 @@ public:
     ChunkedOutput& operator=(const ChunkedOutput&) = delete;
 
     std::size_t Size() const { return buffer_.Size(); }
-    // Everything written, in order; the stream is empty afterwards. Each chunk is let go as soon as
-    // it has been copied.
-    std::string TakeText() { return buffer_.TakeText(); }
+    // Writes everything written so far, in order, to out; this stream is empty afterwards. Each chunk
+    // is let go as soon as it has been handed on. The state of out tells whether the writes succeeded.
+    void MoveTo(std::ostream& out) { buffer_.MoveTo(out); }
 
 private:
     class Buffer : public std::streambuf {
     public:
         std::size_t Size() const;
-        std::string TakeText();
+        void MoveTo(std::ostream& out);
 
     protected:
         int_type overflow(int_type c) override;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "plintor/ChunkedOutput.h"
 #include "plintor/DrawingCadReader.h"
 
 namespace Plintor {
@@ -13,13 +14,13 @@ namespace Plintor {
 // as ASCII DXF of its own version.
 class DwgToDxf {
 public:
-    // The bytes to write. Failures are thrown to the caller.
-    static std::string Convert(const std::string& path, std::string_view extension, const WarningCallback& onWarning);
+    // The bytes to write, complete in memory. Failures are thrown to the caller.
+    static std::shared_ptr<ChunkedOutput> Convert(const std::string& path, std::string_view extension, const WarningCallback& onWarning);
 
     // The DWG road of Convert over a drawing already open for reading: read, bake, write. Empty when
     // not one block record and not one layer could be read: such a drawing would come out as a bare
     // section skeleton that shows the user an empty drawing and no reason.
-    static std::string ConvertDwg(std::shared_ptr<std::iostream> stream, const WarningCallback& onWarning);
+    static std::shared_ptr<ChunkedOutput> ConvertDwg(std::shared_ptr<std::iostream> stream, const WarningCallback& onWarning);
 
     // The part of the path's last component from its last dot on; empty without a dot or when the
     // component ends with one.

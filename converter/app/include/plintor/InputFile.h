@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
 namespace Plintor {
@@ -12,8 +13,8 @@ public:
     // is not a regular file.
     static void RequireRegularFile(const std::string& path);
 
-    // The whole content of the regular file at the path.
-    static std::string ReadWhole(const std::string& path);
+    // Writes the whole content of the regular file at the path to out.
+    static void ReadWhole(const std::string& path, std::ostream& out);
 };
 
 }  // namespace Plintor
