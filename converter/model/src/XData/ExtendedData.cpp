@@ -34,11 +34,12 @@ void ExtendedDataDictionary::Add(AppIdPtr appId, ExtendedData data) {
     }
     const Tables::AppId* key = appId.get();
     if (!entries_) {
-        entries_ = std::make_unique<Entries_>(Entries_{Entry{std::move(appId), std::move(data)}, {}});
+        entries_ = std::make_unique<Entries_>(Entries_{Entry{std::move(appId), std::move(data)}, nullptr});
         return;
     }
     if (entries_->Find(key)) throw DuplicateKeyException(appId->ToString());
-    entries_->More.TryAdd(key, Entry{appId, std::move(data)});
+    if (!entries_->More) entries_->More = std::make_unique<Entries_::MoreEntries>();
+    entries_->More->TryAdd(key, Entry{appId, std::move(data)});
 }
 
 std::vector<ExtendedDataDictionary::Entry> ExtendedDataDictionary::Entries() const {

@@ -65,17 +65,20 @@ private:
     // The entries in insertion order (nothing is ever removed singly). The first is held in place:
     // most objects with extended data have one application, and their dictionary is one allocation.
     struct Entries_ {
+        using MoreEntries = Vexutil::Collections::InsertionOrderedMap<const Tables::AppId*, Entry>;
         Entry First;
-        Vexutil::Collections::InsertionOrderedMap<const Tables::AppId*, Entry> More;
+        // The entries after the first, made with the second.
+        std::unique_ptr<MoreEntries> More;
 
-        std::size_t Count() const { return 1 + More.Count(); }
+        std::size_t Count() const { return 1 + (More ? More->Count() : 0); }
         const Entry* Find(const Tables::AppId* appId) const {
-            return First.first.get() == appId ? &First : More.Find(appId);
+            if (First.first.get() == appId) return &First;
+            return More ? More->Find(appId) : nullptr;
         }
         template <typename F>
         void ForEach(F&& visit) const {
             visit(First);
-            More.ForEach([&](const Tables::AppId*, const Entry& entry) { visit(entry); });
+            if (More) More->ForEach([&](const Tables::AppId*, const Entry& entry) { visit(entry); });
         }
     };
 
