@@ -236,6 +236,23 @@ TEST(ExtendedData, ReadsEachRecordKind) {
     }
 }
 
+// Objects of one drawing that repeat a text share its record; other texts get their own.
+TEST(ExtendedData, EqualTextsOfOneDrawingShareTheirRecord) {
+    Draftel::IO::DWG::ExtendedDataReading reading;
+    const auto first = reading.Text("_OWNERHANDLE=0000000064");
+    const auto again = reading.Text("_OWNERHANDLE=0000000064");
+    const auto other = reading.Text("_OWNERHANDLE=0000000065");
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+    EXPECT_EQ(other->ValueText(), "_OWNERHANDLE=0000000065");
+    EXPECT_EQ(first->Code(), Draftel::DxfCode::ExtendedDataAsciiString);
+    // Past the texts it remembers, a new text still gets a record of its own, with its own value.
+    for (int i = 0; i < 5000; ++i) reading.Text("text " + std::to_string(i));
+    const auto late = reading.Text("late");
+    EXPECT_EQ(late->ValueText(), "late");
+    EXPECT_EQ(reading.Text("_OWNERHANDLE=0000000064"), first);
+}
+
 TEST(ExtendedData, AnEmptyListReadsNothingElse) {
     Bytes data;
     {

@@ -16,7 +16,7 @@ using Templates::CadTemplate;
 void DwgObjectReader::readCommonData(CadTemplate& cadTemplate) {
     if (R2000Plus && !R2010Plus) updateHandleReader();
     cadTemplate.CadObject()->SetHandle(_objectReader->HandleReference());
-    cadTemplate.EDataTemplate = ReadExtendedData(*_objectReader, _extendedDataScratch, _warnExtendedData);
+    cadTemplate.EDataTemplate = ReadExtendedData(*_objectReader, _extendedDataReading, _warnExtendedData);
 }
 
 void DwgObjectReader::readCommonEntityData(CadEntityTemplate& cadTemplate) {

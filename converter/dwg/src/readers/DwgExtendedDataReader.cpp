@@ -69,16 +69,20 @@ Vexmath::XYZ readRawPoint(Reader& r) {
     return {x, y, z};
 }
 
-// Appends the records of one block to `records`.
+// Appends the records of one block to `records`; texts come from `reading` when there is one.
 template <typename Reader>
 void readRecords(Reader r, std::int64_t end, const std::function<void(const std::string&)>& warn,
-                 ExtendedDataRecords& records) {
+                 ExtendedDataRecords& records, ExtendedDataReading* reading) {
     while (r.position() < end) {
         const std::uint8_t code = r.byte();
         switch (code) {
             case 0:
             case 1:
-                records.push_back(std::make_shared<ExtendedDataString>(r.textUnicode()));
+                if (reading) {
+                    records.push_back(reading->Text(r.textUnicode()));
+                } else {
+                    records.push_back(std::make_shared<ExtendedDataString>(r.textUnicode()));
+                }
                 break;
             case 2:
                 records.push_back(controlString(r.byte() == 1));
@@ -132,7 +136,7 @@ void readRecords(Reader r, std::int64_t end, const std::function<void(const std:
 }
 
 template <typename Reader>
-ExtendedDataBlocks readBlocks(Reader r, ExtendedDataRecords& scratch,
+ExtendedDataBlocks readBlocks(Reader r, ExtendedDataRecords& scratch, ExtendedDataReading* reading,
                               const std::function<void(const std::string&)>& warn) {
     ExtendedDataBlocks blocks;
     std::int16_t size = r.bitShort();
@@ -150,7 +154,7 @@ ExtendedDataBlocks readBlocks(Reader r, ExtendedDataRecords& scratch,
         // Gathered in the scratch list and moved into one of their exact count: one allocation per
         // block instead of one per growth, and no spare room kept with the object.
         scratch.clear();
-        readRecords(r, end, warn, scratch);
+        readRecords(r, end, warn, scratch, reading);
         blocks.emplace_back(application, ExtendedDataRecords(std::make_move_iterator(scratch.begin()),
                                                              std::make_move_iterator(scratch.end())));
         scratch.clear();
@@ -164,18 +168,25 @@ ExtendedDataBlocks readBlocks(Reader r, ExtendedDataRecords& scratch,
 ExtendedDataRecords ReadExtendedDataRecords(IDwgStreamReader& r, std::int64_t end,
                                             const std::function<void(const std::string&)>& warn) {
     ExtendedDataRecords records;
-    readRecords(AnyReader{r}, end, warn, records);
+    readRecords(AnyReader{r}, end, warn, records, nullptr);
     return records;
 }
 
 ExtendedDataBlocks ReadExtendedData(IDwgStreamReader& r, const std::function<void(const std::string&)>& warn) {
     ExtendedDataRecords scratch;
-    return readBlocks(AnyReader{r}, scratch, warn);
+    return readBlocks(AnyReader{r}, scratch, nullptr, warn);
 }
 
-ExtendedDataBlocks ReadExtendedData(DwgStreamReaderBase& r, ExtendedDataRecords& scratch,
+ExtendedDataBlocks ReadExtendedData(DwgStreamReaderBase& r, ExtendedDataReading& reading,
                                     const std::function<void(const std::string&)>& warn) {
-    return readBlocks(LibraryReader{r}, scratch, warn);
+    return readBlocks(LibraryReader{r}, reading.Scratch, &reading, warn);
+}
+
+std::shared_ptr<ExtendedDataRecord> ExtendedDataReading::Text(std::string text) {
+    if (const auto known = texts_.find(std::string_view(text)); known != texts_.end()) return *known;
+    auto record = std::make_shared<ExtendedDataString>(std::move(text));
+    if (texts_.size() < MostTexts) texts_.insert(record);
+    return record;
 }
 
 }  // namespace Draftel::IO::DWG

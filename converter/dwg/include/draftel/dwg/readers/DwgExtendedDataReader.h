@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -27,9 +29,41 @@ using ExtendedDataBlocks = std::vector<std::pair<std::uint64_t, ExtendedDataReco
 ExtendedDataBlocks ReadExtendedData(IDwgStreamReader& mainReader,
                                     const std::function<void(const std::string&)>& warn);
 
-// The same through a library reader, without a virtual call per value; `scratch` gathers each
-// block's records (its room is kept for the next call).
-ExtendedDataBlocks ReadExtendedData(DwgStreamReaders::DwgStreamReaderBase& mainReader, ExtendedDataRecords& scratch,
+// What the reads of one drawing's extended data keep from call to call: the room that gathers a
+// block's records, and the text records read so far. Records are never changed once read, and a
+// drawing often repeats one text in the extended data of thousands of objects, so equal texts
+// share one record.
+class ExtendedDataReading {
+public:
+    ExtendedDataRecords Scratch;
+
+    // The record of that text: one read before when there is one.
+    std::shared_ptr<XData::ExtendedDataRecord> Text(std::string text);
+
+private:
+    using TextRecord = std::shared_ptr<XData::ExtendedDataString>;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+        std::size_t operator()(const TextRecord& record) const { return (*this)(record->Value); }
+    };
+    struct TextEqual {
+        using is_transparent = void;
+        static std::string_view text(std::string_view value) { return value; }
+        static std::string_view text(const TextRecord& record) { return record->Value; }
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return text(a) == text(b);
+        }
+    };
+    // Enough for the texts a drawing repeats; past it, new texts are no longer remembered, so that
+    // a drawing of all different texts costs no more than their records.
+    static constexpr std::size_t MostTexts = 4096;
+    std::unordered_set<TextRecord, TextHash, TextEqual> texts_;
+};
+
+// The same through a library reader, without a virtual call per value.
+ExtendedDataBlocks ReadExtendedData(DwgStreamReaders::DwgStreamReaderBase& mainReader, ExtendedDataReading& reading,
                                     const std::function<void(const std::string&)>& warn);
 
 // The records of one block, up to the byte position `end` of the main stream.

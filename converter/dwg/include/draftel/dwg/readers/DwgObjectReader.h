@@ -383,7 +383,7 @@ private:
     std::unique_ptr<DwgStreamReaders::DwgStreamReaderBase> _handlesReader;
     std::optional<DwgMergedReader> _mergedReaders;
     // Serves the extended data of every record as it is read.
-    ExtendedDataRecords _extendedDataScratch;
+    ExtendedDataReading _extendedDataReading;
     std::function<void(const std::string&)> _warnExtendedData;
     std::int64_t _objectInitialPos = 0;
     std::int64_t _handleSectionOffset = -1;
