@@ -5,6 +5,10 @@
 
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "draftel/CadDocument.h"
 #include "draftel/Entities/Line.h"
 #include "draftel/Tables/BlockRecord.h"
@@ -14,6 +18,17 @@
 #include "draftel/Tables/LineType.h"
 
 namespace {
+
+// Every run makes and drops a drawing of megabytes. Whether glibc hands that memory back to the kernel
+// between runs depends only on where unrelated long-lived blocks happen to lie, and faulting it in
+// again costs more than the adds themselves: the heap is kept, so that the times are the model's.
+#ifdef __GLIBC__
+const bool heapKept = [] {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    return true;
+}();
+#endif
 
 using Draftel::CadDocument;
 using Draftel::Entities::Line;
