@@ -14,7 +14,8 @@ namespace Plintor {
 // piece: MoveTo hands it on chunk by chunk, so that a large output is never held twice over.
 class ChunkedOutput : public std::ostream {
 public:
-    static constexpr std::size_t ChunkSize = 256 * 1024;
+    // A chunk fits in a block of the reader's that was freed before writing began (blocks of 64 KiB).
+    static constexpr std::size_t ChunkSize = 64 * 1024 - 64;
 
     ChunkedOutput();
     ChunkedOutput(const ChunkedOutput&) = delete;

@@ -1,8 +1,7 @@
 #include "draftel/dwg/templates/TemplatePool.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -32,31 +31,23 @@ constexpr std::size_t TemplateAlignment = alignof(std::max_align_t);
 struct TemplateBlockHeader {
     // Templates in the block, plus one while the pool still fills it.
     std::size_t Live;
-    std::size_t Bytes;
 };
 constexpr std::size_t TemplateHeaderBytes = (sizeof(TemplateBlockHeader) + TemplateAlignment - 1) / TemplateAlignment * TemplateAlignment;
 
 constexpr std::size_t roundUpTo(std::size_t value, std::size_t step) { return (value + step - 1) / step * step; }
 
-// A mapping of the given size whose start is a multiple of TemplateBlockSize.
-TemplateBlockHeader* mapTemplateBlock(std::size_t bytes) {
-    const std::size_t mapped = bytes + TemplateBlockSize;
-    void* start = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (start == MAP_FAILED) throw std::bad_alloc();
-    const auto address = reinterpret_cast<std::uintptr_t>(start);
-    const std::uintptr_t aligned = roundUpTo(address, TemplateBlockSize);
-    if (aligned > address) ::munmap(start, aligned - address);
-    if (const std::uintptr_t tail = address + mapped - (aligned + bytes); tail > 0) {
-        ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
-    }
-    auto* header = reinterpret_cast<TemplateBlockHeader*>(aligned);
+// A block of the given size whose start is a multiple of TemplateBlockSize, from the general heap, so
+// that an emptied block serves the allocations made after it.
+TemplateBlockHeader* newTemplateBlock(std::size_t bytes) {
+    void* start = std::aligned_alloc(TemplateBlockSize, bytes);
+    if (!start) throw std::bad_alloc();
+    auto* header = static_cast<TemplateBlockHeader*>(start);
     header->Live = 0;
-    header->Bytes = bytes;
     return header;
 }
 
 void releaseTemplateBlock(TemplateBlockHeader* header) noexcept {
-    if (--header->Live == 0) ::munmap(header, header->Bytes);
+    if (--header->Live == 0) std::free(header);
 }
 
 TemplateBlockHeader* templateBlockOf(void* pointer) {
@@ -74,7 +65,7 @@ struct FillingTemplateBlock {
     }
 
     void start() {
-        TemplateBlockHeader* block = mapTemplateBlock(TemplateBlockSize);
+        TemplateBlockHeader* block = newTemplateBlock(TemplateBlockSize);
         block->Live = 1;
         if (Block) releaseTemplateBlock(Block);
         Block = block;
@@ -91,7 +82,7 @@ void* TemplatePool::Allocate(std::size_t bytes) {
     bytes = roundUpTo(bytes == 0 ? 1 : bytes, TemplateAlignment);
     // A template larger than a quarter block gets a block of its own, which goes with it.
     if (bytes > (TemplateBlockSize - TemplateHeaderBytes) / 4) {
-        TemplateBlockHeader* own = mapTemplateBlock(roundUpTo(TemplateHeaderBytes + bytes, TemplateBlockSize));
+        TemplateBlockHeader* own = newTemplateBlock(roundUpTo(TemplateHeaderBytes + bytes, TemplateBlockSize));
         own->Live = 1;
         return reinterpret_cast<char*>(own) + TemplateHeaderBytes;
     }

@@ -9,7 +9,8 @@ namespace Draftel::IO::Templates {
 // Where templates live. A drawing's templates are made in reading order, between the objects they
 // build, and most of them (the entities') are let go one by one as the document is built. In the
 // general heap each would leave a hole between two entities that nothing built later fits into;
-// kept in blocks of their own, they hand whole blocks back to the system as they go.
+// kept in blocks of their own, they free whole blocks as they go, which the objects built after them
+// and the output then fill.
 //
 // Templates are made and let go on the thread that reads the drawing.
 class TemplatePool {
