@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,17 +25,20 @@ namespace Draftel {
 // Holders live in blocks that the register keeps and reuses, linked into their sets, and the owner
 // index is one open table: filing a holder costs no allocation of its own, and a register of tens
 // of thousands of holders is freed a block at a time.
-template <typename TEntry>
+//
+// A holder is handed its value by assignment to a target that lives in its owner (the owner's slot
+// for the entry): a pointer is all a holder keeps of it, where a stored callable would take four
+// times the room in every holder. A target of another type than the entry's pointer sees each
+// hand-over.
+template <typename TEntry, typename TTarget = std::shared_ptr<TEntry>>
 class CadObjectReferenceHandler {
 public:
-    using AssignAction = std::function<void(const std::shared_ptr<TEntry>&)>;
-
     struct ReferenceHolder {
         const CadObject* Owner;
         // The owner's life when it is held by a shared pointer: a holder whose owner is gone is
         // handed nothing. An owner that no shared pointer holds is taken to live as long as its holder.
         std::weak_ptr<const CadObject> Life;
-        AssignAction AssignTo;
+        TTarget* Target;
 
         bool OwnerGone() const {
             static const std::weak_ptr<const CadObject> none;
@@ -48,7 +50,7 @@ public:
 private:
     struct HolderSet;
     struct Node {
-        ReferenceHolder Holder{nullptr, {}, {}};
+        ReferenceHolder Holder{nullptr, {}, nullptr};
         Node* Prev = nullptr;
         // The next holder of the set, or the next free node.
         Node* Next = nullptr;
@@ -112,9 +114,10 @@ public:
     CadObjectReferenceHandler(const CadObjectReferenceHandler&) = delete;
     CadObjectReferenceHandler& operator=(const CadObjectReferenceHandler&) = delete;
 
-    // Returns the action as the register keeps it.
-    const AssignAction& AddReference(const std::string& key, const CadObject* owner, AssignAction assignTo) {
-        return AddReference(key, owner, std::move(assignTo), DetachedHolder{});
+    // The target must live as long as the owner; the register assigns to it only later, when the
+    // key is dropped.
+    void AddReference(const std::string& key, const CadObject* owner, TTarget& target) {
+        AddReference(key, owner, target, DetachedHolder{});
     }
 
     void RemoveReference(const std::string& key, const CadObject* owner) { DetachReference(key, owner); }
@@ -138,16 +141,15 @@ public:
     }
 
     // AddReference, filing the new holder in the storage of a detached one when there is one.
-    const AssignAction& AddReference(const std::string& key, const CadObject* owner, AssignAction assignTo,
-                                     DetachedHolder&& reuse) {
-        return fileHolder(setFor(key), owner, std::move(assignTo), reuse.take(this));
+    void AddReference(const std::string& key, const CadObject* owner, TTarget& target, DetachedHolder&& reuse) {
+        fileHolder(setFor(key), owner, target, reuse.take(this));
     }
 
-    // RemoveReference(key, owner) followed by AddReference(key, owner, assignTo, reuse), finding the
+    // RemoveReference(key, owner) followed by AddReference(key, owner, target, reuse), finding the
     // key's set once: the owner's latest holder under that key, when it is there, moves to the end of
-    // the set with the new action.
-    const AssignAction& RefileReference(const std::string& key, const CadObject* owner, AssignAction assignTo,
-                                        DetachedHolder&& reuse = DetachedHolder{}) {
+    // the set with the new target.
+    void RefileReference(const std::string& key, const CadObject* owner, TTarget& target,
+                         DetachedHolder&& reuse = DetachedHolder{}) {
         HolderSet& set = setFor(key);
         Node* storage = reuse.take(this);
         if (Node** latest = latestByOwner_.Find(owner); latest && (*latest)->Set == &set) {
@@ -160,10 +162,11 @@ public:
                 storage = node;
             }
         }
-        return fileHolder(set, owner, std::move(assignTo), storage);
+        fileHolder(set, owner, target, storage);
     }
 
-    // Drops the key and hands value to every holder that was registered under it.
+    // Drops the key and hands value to every holder that was registered under it, in the order they
+    // were filed.
     void RemoveReference(const std::string& key, const std::shared_ptr<TEntry>& value) {
         const auto set = byKey_.find(key);
         if (set == byKey_.end()) return;
@@ -172,7 +175,7 @@ public:
         byKey_.erase(set);
         forgetLatestIn(*dropped.Set);
         for (Node* node = dropped.Set->Head; node; node = node->Next) {
-            if (!node->Holder.OwnerGone()) node->Holder.AssignTo(value);
+            if (!node->Holder.OwnerGone()) *node->Holder.Target = value;
         }
     }
 
@@ -198,7 +201,7 @@ public:
 
 private:
     // A set taken out of the register; its holders go back to the free nodes when it goes, even when
-    // an action throws.
+    // an assignment throws.
     struct DroppedSet {
         CadObjectReferenceHandler* Register;
         std::unique_ptr<HolderSet> Set;
@@ -304,11 +307,11 @@ private:
 
     // Files a holder for owner at the end of set, in the given storage when there is one, and makes
     // it the owner's latest.
-    const AssignAction& fileHolder(HolderSet& set, const CadObject* owner, AssignAction assignTo, Node* storage) {
+    void fileHolder(HolderSet& set, const CadObject* owner, TTarget& target, Node* storage) {
         Node* node = storage ? storage : newNode();
         node->Holder.Owner = owner;
         node->Holder.Life = owner ? owner->weak_from_this() : std::weak_ptr<const CadObject>{};
-        node->Holder.AssignTo = std::move(assignTo);
+        node->Holder.Target = &target;
         node->Set = &set;
         node->Prev = set.Tail;
         node->Next = nullptr;
@@ -320,7 +323,6 @@ private:
         set.Tail = node;
         ++set.Count;
         latestByOwner_.Set(owner, node);
-        return node->Holder.AssignTo;
     }
 
     static void unlink(HolderSet& set, Node& node) {
@@ -368,7 +370,7 @@ private:
     void freeNode(Node* node) {
         node->Holder.Owner = nullptr;
         node->Holder.Life.reset();
-        node->Holder.AssignTo = nullptr;
+        node->Holder.Target = nullptr;
         node->Prev = nullptr;
         node->Set = nullptr;
         node->Next = free_;

@@ -36,12 +36,14 @@ public:
         return value_;
     }
 
-    // Inside a document with the container, the value goes through its register. The owner stops
-    // being a user of the name it held, so that removing that entry later cannot re-point it.
+    // Inside a document with the container, the value goes through its register, which keeps the
+    // held value as its target: the holder lives inside its object, and the register hands nothing
+    // to an object that is gone. The owner stops being a user of the name it held, so that removing
+    // that entry later cannot re-point it.
     void Set(CadObject& owner, std::shared_ptr<TEntry> value) {
         Container* container = owner.Document() && value ? containerOf_(*owner.Document()) : nullptr;
         if (container) {
-            value_ = container->ReplaceReference(&owner, heldName(), value, assignAction(owner));
+            container->ReplaceReference(&owner, heldName(), value, value_);
         } else {
             value_ = std::move(value);
         }
@@ -58,9 +60,9 @@ public:
         if (!value_ && lazyDefault_) {
             std::shared_ptr<TEntry> entry = container->FindEntry(lazyDefault_->Name);
             if (!entry) entry = lazyDefault_->Make();
-            value_ = container->UpdateReference(&owner, entry, assignAction(owner));
+            container->UpdateReference(&owner, entry, value_);
         } else if (value_) {
-            value_ = container->UpdateReference(&owner, value_, assignAction(owner));
+            container->UpdateReference(&owner, value_, value_);
         }
     }
 
@@ -82,13 +84,6 @@ private:
     std::string heldName() const {
         if (value_) return value_->Name();
         return lazyDefault_ ? std::string(lazyDefault_->Name) : std::string();
-    }
-
-    // The holder lives inside its object, and the register hands nothing to an object that is gone.
-    // Capturing only the holder keeps the action within std::function's own storage.
-    typename Container::AssignAction assignAction(CadObject&) {
-        NamedReference* self = this;
-        return [self](const std::shared_ptr<TEntry>& entry) { self->value_ = entry; };
     }
 
     ContainerOf containerOf_;
