@@ -12,15 +12,15 @@
 namespace Draftel::Entities {
 
 namespace {
-constexpr NamedReference<Tables::Layer>::LazyDefault defaultLayer{Tables::Layer::DefaultName, &Tables::Layer::Default};
-constexpr NamedReference<Tables::LineType>::LazyDefault byLayerLineType{Tables::LineType::ByLayerName,
-                                                                        &Tables::LineType::ByLayer};
+constexpr NamedReference<Tables::Layer>::Kind defaultLayer{&DocumentContainers::layersOf, Tables::Layer::DefaultName,
+                                                          &Tables::Layer::Default};
+constexpr NamedReference<Tables::LineType>::Kind byLayerLineType{&DocumentContainers::lineTypesOf,
+                                                                 Tables::LineType::ByLayerName, &Tables::LineType::ByLayer};
 }  // namespace
 
 
 
-Entity::Entity() : layer_(DocumentContainers::layersOf, &defaultLayer),
-      lineType_(DocumentContainers::lineTypesOf, &byLayerLineType) {}
+Entity::Entity() : layer_(defaultLayer), lineType_(byLayerLineType) {}
 
 // Proxy primitives are not copied here: afterClone gives the copy clones of them.
 Entity::Entity(const Entity& other)
