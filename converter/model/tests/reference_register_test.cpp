@@ -167,33 +167,39 @@ TEST_F(ReferenceRegister, RefilingMovesTheOwnersLatestHolderToTheEndWithItsNewTa
     EXPECT_EQ(handedTags(), (std::vector<std::string>{"second", "refiled", "c again"}));
 }
 
-// Enough owners to grow the register's owner index several times, with removals among them: every
-// owner still filed is found singly, and none that was removed.
+// Enough owners to grow the register's owner index several times, and enough to fill its blocks of
+// holders up to their largest size, with removals among them: every owner still filed is found
+// singly, none that was removed, and the holders keep their order.
 TEST_F(ReferenceRegister, ManyOwnersStayFindableWhileOthersAreRemoved) {
-    std::vector<std::shared_ptr<TestObjects::Marker>> owners;
-    for (int i = 0; i < 1000; ++i) {
-        owners.push_back(std::make_shared<TestObjects::Marker>());
-        add("A", *owners.back(), "a" + std::to_string(i));
+    for (const int count : {1000, 40000}) {
+        SCOPED_TRACE(count);
+        handed.clear();
+        std::vector<std::shared_ptr<TestObjects::Marker>> owners;
+        for (int i = 0; i < count; ++i) {
+            owners.push_back(std::make_shared<TestObjects::Marker>());
+            add("A", *owners.back(), "a" + std::to_string(i));
+        }
+        const auto kept = static_cast<std::size_t>(count - (count + 2) / 3);
+        std::vector<std::string> expected;
+        for (int i = 0; i < count; ++i) {
+            if (i % 3 == 0) references.RemoveReference("A", owners[i].get());
+        }
+        EXPECT_EQ(references.CountFor("A"), kept);
+        for (int i = 0; i < count; i += 3) references.RemoveReference("A", owners[i].get());
+        EXPECT_EQ(references.CountFor("A"), kept);
+        for (int i = count - 1; i >= 0; --i) {
+            if (i % 3 == 0) continue;
+            auto detached = references.DetachReference("A", owners[i].get());
+            ASSERT_FALSE(detached.Empty()) << i;
+            const std::string tag = "b" + std::to_string(i);
+            references.AddReference("B", owners[i].get(), receiver(tag), std::move(detached));
+            expected.push_back(tag);
+        }
+        EXPECT_EQ(references.CountFor("A"), 0u);
+        EXPECT_EQ(references.CountFor("B"), kept);
+        references.RemoveReference("B", std::make_shared<Layer>("0"));
+        EXPECT_EQ(handedTags(), expected);
     }
-    std::vector<std::string> expected;
-    for (int i = 0; i < 1000; ++i) {
-        if (i % 3 == 0) references.RemoveReference("A", owners[i].get());
-    }
-    EXPECT_EQ(references.CountFor("A"), 666u);
-    for (int i = 0; i < 1000; i += 3) references.RemoveReference("A", owners[i].get());
-    EXPECT_EQ(references.CountFor("A"), 666u);
-    for (int i = 999; i >= 0; --i) {
-        if (i % 3 == 0) continue;
-        auto detached = references.DetachReference("A", owners[i].get());
-        ASSERT_FALSE(detached.Empty()) << i;
-        const std::string tag = "b" + std::to_string(i);
-        references.AddReference("B", owners[i].get(), receiver(tag), std::move(detached));
-        expected.push_back(tag);
-    }
-    EXPECT_EQ(references.CountFor("A"), 0u);
-    EXPECT_EQ(references.CountFor("B"), 666u);
-    references.RemoveReference("B", std::make_shared<Layer>("0"));
-    EXPECT_EQ(handedTags(), expected);
 }
 
 // A set that leaves the register (emptied, dropped or renamed away) is not found again under its key:
