@@ -108,13 +108,13 @@ void DxfSectionWriterBase::writeCommonEntityData(const Entities::Entity& entity)
         _writer.Write(6, lineType, &map);
     }
 
-    if (entity.BookColor) {
+    if (const auto& book = entity.BookColor()) {
         // A book colour stands in for the entity's own colour: its index (or nearest index), its
         // RGB value and the name it is filed by.
-        const Color& bookColor = entity.BookColor->Color;
+        const Color& bookColor = book->Color;
         _writer.Write(62, bookColor.NearestIndex(), &map);
         _writer.WriteTrueColor(420, bookColor, &map);
-        _writer.Write(430, entity.BookColor->Name(), &map);
+        _writer.Write(430, book->Name(), &map);
     } else if (entity.Color.IsTrueColor()) {
         _writer.WriteTrueColor(420, entity.Color, &map);
     } else {

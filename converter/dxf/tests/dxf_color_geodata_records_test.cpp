@@ -65,7 +65,7 @@ TEST(DxfColorRecords, AnEntityWithABookColorWritesTheBookColourInsteadOfItsOwn) 
 
     auto color = bookColor("Shop", "Warm 10", Color(0x12, 0x34, 0x56));
     probe.Document.AddCadObject(color);
-    line->BookColor = color;
+    line->SetBookColor(color);
     const auto approx = std::to_string(Color::ApproxIndex(0x12, 0x34, 0x56));
     EXPECT_EQ(entityColorGroups(probe, *line),
               (Groups{{62, approx}, {420, std::to_string(0x123456)}, {430, "Shop$Warm 10"}}));

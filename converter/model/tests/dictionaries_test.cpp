@@ -163,7 +163,7 @@ TEST(NamedCollections, RemovingAnEntryRepointsItsUsers) {
     variables.Add(user);
     std::shared_ptr<Objects::DictionaryVariable> referenced;
     auto entry = std::make_shared<Objects::DictionaryVariable>("CANNOSCALE", "other");
-    EXPECT_EQ(variables.UpdateReference(user.get(), entry, [&](const auto& v) { referenced = v; }),
+    EXPECT_EQ(variables.UpdateReference(user.get(), entry, referenced),
               variables.Entries()[1]);
     EXPECT_EQ(referenced->Value, "1:1");
     std::shared_ptr<Objects::DictionaryVariable> removed;

@@ -5,7 +5,9 @@
 #include "draftel/CadDocument.h"
 #include "draftel/CadObjectExtensions.h"
 #include "draftel/Exceptions.h"
+#include "draftel/Objects/BookColor.h"
 #include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/Material.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/AppIdsTable.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
@@ -204,6 +206,37 @@ TEST(EntityReferences, CloneHasPrivateRecords) {
     EXPECT_EQ(clone->Layer()->Name(), "0");
     EXPECT_EQ(clone->Layer()->Document(), nullptr);
     EXPECT_EQ(clone->Owner(), nullptr);
+}
+
+// The book colour, material and proxy graphics an entity may have: a clone has copies of the
+// primitives, but neither the colour nor the material, which are the document's objects.
+TEST(EntityReferences, ACloneCopiesTheProxyGraphicsButNotTheBookColourOrMaterial) {
+    struct Primitive : Entities::ProxyGraphics::IProxyGeometry {
+        Entities::ProxyGraphics::GraphicsType GraphicsType() const override {
+            return Entities::ProxyGraphics::GraphicsType::CirclePt3;
+        }
+        std::unique_ptr<IProxyGeometry> Clone() const override { return std::make_unique<Primitive>(); }
+    };
+    TestObjects::Marker entity;
+    EXPECT_EQ(entity.BookColor(), nullptr);
+    EXPECT_EQ(entity.Material(), nullptr);
+    const auto color = std::make_shared<Objects::BookColor>();
+    const auto material = std::make_shared<Objects::Material>("STEEL");
+    entity.SetBookColor(color);
+    entity.SetMaterial(material);
+    entity.ProxyGeometries().push_back(std::make_unique<Primitive>());
+
+    const auto clone = CloneTyped(entity);
+    EXPECT_EQ(clone->BookColor(), nullptr);
+    EXPECT_EQ(clone->Material(), nullptr);
+    ASSERT_TRUE(clone->HasProxyGeometries());
+    ASSERT_EQ(clone->ProxyGeometries().size(), 1u);
+    EXPECT_NE(clone->ProxyGeometries()[0].get(), entity.ProxyGeometries()[0].get());
+
+    entity.SetBookColor(nullptr);
+    EXPECT_EQ(entity.BookColor(), nullptr);
+    EXPECT_EQ(entity.Material(), material);
+    EXPECT_TRUE(entity.HasProxyGeometries());
 }
 
 TEST(LayerTest, ColourAndPlotFlag) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,18 +15,30 @@ using Draftel::Tables::Layer;
 
 namespace {
 
-// Two owners and a log of the values handed to each registered action, by tag.
+// Two owners and a log of the values handed to each registered target, by tag.
 class ReferenceRegister : public ::testing::Test {
 protected:
-    CadObjectReferenceHandler<Layer> references;
+    using Handed = std::vector<std::pair<std::string, std::shared_ptr<Layer>>>;
+    // A target that logs each value assigned to it, so that the order of the hand-overs shows.
+    struct Receiver {
+        Handed* Log;
+        std::string Tag;
+        Receiver& operator=(const std::shared_ptr<Layer>& value) {
+            Log->emplace_back(Tag, value);
+            return *this;
+        }
+    };
+
+    CadObjectReferenceHandler<Layer, Receiver> references;
     TestObjects::Marker first;
     TestObjects::Marker second;
-    std::vector<std::pair<std::string, std::shared_ptr<Layer>>> handed;
+    Handed handed;
+    // The register keeps pointers to the targets: they must not move.
+    std::deque<Receiver> receivers;
 
+    Receiver& receiver(const std::string& tag) { return receivers.emplace_back(Receiver{&handed, tag}); }
     void add(const std::string& key, const CadObject& owner, const std::string& tag) {
-        references.AddReference(key, &owner, [this, tag](const std::shared_ptr<Layer>& value) {
-            handed.emplace_back(tag, value);
-        });
+        references.AddReference(key, &owner, receiver(tag));
     }
     std::vector<std::string> handedTags() const {
         std::vector<std::string> tags;
@@ -113,8 +126,7 @@ TEST_F(ReferenceRegister, ADetachedHolderFiledAgainAnswersOnlyUnderItsNewKey) {
     auto detached = references.DetachReference("A", &first);
     ASSERT_FALSE(detached.Empty());
     EXPECT_EQ(references.CountFor("A"), 2u);
-    references.AddReference("B", &first, [this](const std::shared_ptr<Layer>& value) { handed.emplace_back("new", value); },
-                            std::move(detached));
+    references.AddReference("B", &first, receiver("new"), std::move(detached));
     EXPECT_EQ(references.CountFor("B"), 1u);
     // The refiled holder is the owner's latest under B only: A still holds the older one.
     references.RemoveReference("A", &first);
@@ -134,13 +146,13 @@ TEST_F(ReferenceRegister, ADetachedHolderFiledAgainAnswersOnlyUnderItsNewKey) {
     EXPECT_EQ(handed.size(), 3u);
 }
 
-TEST_F(ReferenceRegister, RefilingMovesTheOwnersLatestHolderToTheEndWithItsNewAction) {
+TEST_F(ReferenceRegister, RefilingMovesTheOwnersLatestHolderToTheEndWithItsNewTarget) {
     add("A", first, "first");
     add("A", second, "second");
-    references.RefileReference("A", &first, [this](const std::shared_ptr<Layer>& value) { handed.emplace_back("refiled", value); });
+    references.RefileReference("A", &first, receiver("refiled"));
     EXPECT_EQ(references.CountFor("A"), 2u);
     // Under another key the holder under A is not the one refiled: it stays, and a new one is filed.
-    references.RefileReference("B", &second, [this](const std::shared_ptr<Layer>& value) { handed.emplace_back("b", value); });
+    references.RefileReference("B", &second, receiver("b"));
     EXPECT_EQ(references.CountFor("A"), 2u);
     EXPECT_EQ(references.CountFor("B"), 1u);
     references.RemoveReference("A", std::make_shared<Layer>("0"));
@@ -148,43 +160,46 @@ TEST_F(ReferenceRegister, RefilingMovesTheOwnersLatestHolderToTheEndWithItsNewAc
     // Refiling in the storage of a detached holder leaves one holder for the owner.
     add("C", first, "c");
     auto detached = references.DetachReference("B", &second);
-    references.RefileReference("C", &first, [this](const std::shared_ptr<Layer>& value) { handed.emplace_back("c again", value); },
-                               std::move(detached));
+    references.RefileReference("C", &first, receiver("c again"), std::move(detached));
     EXPECT_EQ(references.CountFor("B"), 0u);
     EXPECT_EQ(references.CountFor("C"), 1u);
     references.RemoveReference("C", std::make_shared<Layer>("0"));
     EXPECT_EQ(handedTags(), (std::vector<std::string>{"second", "refiled", "c again"}));
 }
 
-// Enough owners to grow the register's owner index several times, with removals among them: every
-// owner still filed is found singly, and none that was removed.
+// Enough owners to grow the register's owner index several times, and enough to fill its blocks of
+// holders up to their largest size, with removals among them: every owner still filed is found
+// singly, none that was removed, and the holders keep their order.
 TEST_F(ReferenceRegister, ManyOwnersStayFindableWhileOthersAreRemoved) {
-    std::vector<std::shared_ptr<TestObjects::Marker>> owners;
-    for (int i = 0; i < 1000; ++i) {
-        owners.push_back(std::make_shared<TestObjects::Marker>());
-        add("A", *owners.back(), "a" + std::to_string(i));
+    for (const int count : {1000, 40000}) {
+        SCOPED_TRACE(count);
+        handed.clear();
+        std::vector<std::shared_ptr<TestObjects::Marker>> owners;
+        for (int i = 0; i < count; ++i) {
+            owners.push_back(std::make_shared<TestObjects::Marker>());
+            add("A", *owners.back(), "a" + std::to_string(i));
+        }
+        const auto kept = static_cast<std::size_t>(count - (count + 2) / 3);
+        std::vector<std::string> expected;
+        for (int i = 0; i < count; ++i) {
+            if (i % 3 == 0) references.RemoveReference("A", owners[i].get());
+        }
+        EXPECT_EQ(references.CountFor("A"), kept);
+        for (int i = 0; i < count; i += 3) references.RemoveReference("A", owners[i].get());
+        EXPECT_EQ(references.CountFor("A"), kept);
+        for (int i = count - 1; i >= 0; --i) {
+            if (i % 3 == 0) continue;
+            auto detached = references.DetachReference("A", owners[i].get());
+            ASSERT_FALSE(detached.Empty()) << i;
+            const std::string tag = "b" + std::to_string(i);
+            references.AddReference("B", owners[i].get(), receiver(tag), std::move(detached));
+            expected.push_back(tag);
+        }
+        EXPECT_EQ(references.CountFor("A"), 0u);
+        EXPECT_EQ(references.CountFor("B"), kept);
+        references.RemoveReference("B", std::make_shared<Layer>("0"));
+        EXPECT_EQ(handedTags(), expected);
     }
-    std::vector<std::string> expected;
-    for (int i = 0; i < 1000; ++i) {
-        if (i % 3 == 0) references.RemoveReference("A", owners[i].get());
-    }
-    EXPECT_EQ(references.CountFor("A"), 666u);
-    for (int i = 0; i < 1000; i += 3) references.RemoveReference("A", owners[i].get());
-    EXPECT_EQ(references.CountFor("A"), 666u);
-    for (int i = 999; i >= 0; --i) {
-        if (i % 3 == 0) continue;
-        auto detached = references.DetachReference("A", owners[i].get());
-        ASSERT_FALSE(detached.Empty()) << i;
-        const std::string tag = "b" + std::to_string(i);
-        references.AddReference("B", owners[i].get(),
-                                [this, tag](const std::shared_ptr<Layer>& value) { handed.emplace_back(tag, value); },
-                                std::move(detached));
-        expected.push_back(tag);
-    }
-    EXPECT_EQ(references.CountFor("A"), 0u);
-    EXPECT_EQ(references.CountFor("B"), 666u);
-    references.RemoveReference("B", std::make_shared<Layer>("0"));
-    EXPECT_EQ(handedTags(), expected);
 }
 
 // A set that leaves the register (emptied, dropped or renamed away) is not found again under its key:

@@ -104,13 +104,12 @@ TEST_F(TableTest, UpdateReferenceKeepsOneEntryPerName) {
     table->Add(user);
 
     std::shared_ptr<AppId> assigned;
-    auto assign = [&](const std::shared_ptr<AppId>& v) { assigned = v; };
     auto fresh = std::make_shared<AppId>("MINE");
-    EXPECT_EQ(table->UpdateReference(user.get(), fresh, assign), fresh);
+    EXPECT_EQ(table->UpdateReference(user.get(), fresh, assigned), fresh);
     EXPECT_EQ(assigned, fresh);
     EXPECT_EQ(fresh->Document(), document.get());
     auto sameName = std::make_shared<AppId>("mine");
-    EXPECT_EQ(table->UpdateReference(user.get(), sameName, assign), fresh);
+    EXPECT_EQ(table->UpdateReference(user.get(), sameName, assigned), fresh);
     EXPECT_EQ(assigned, fresh);
     EXPECT_EQ(table->ReferenceCount("MINE"), 1u);
 
@@ -121,9 +120,9 @@ TEST_F(TableTest, UpdateReferenceKeepsOneEntryPerName) {
     EXPECT_EQ(table->ReferenceCount("THEIRS"), 0u);
 
     AppId outsider("OUT");
-    EXPECT_RAISES(ArgumentException, table->UpdateReference(&outsider, fresh, assign),
+    EXPECT_RAISES(ArgumentException, table->UpdateReference(&outsider, fresh, assigned),
                   "The reference must belong to the same document as the table.");
-    EXPECT_RAISES(ArgumentNullException, table->UpdateReference(nullptr, fresh, assign), "The reference cannot be null.");
+    EXPECT_RAISES(ArgumentNullException, table->UpdateReference(nullptr, fresh, assigned), "The reference cannot be null.");
 }
 
 }  // namespace

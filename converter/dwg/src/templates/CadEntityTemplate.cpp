@@ -46,9 +46,9 @@ void CadEntityTemplate::build(CadDocumentBuilder& builder) {
     }
 
     std::shared_ptr<Objects::BookColor> bookColor;
-    if (builder.TryGetCadObject(ColorHandle, bookColor)) entity->BookColor = bookColor;
+    if (builder.TryGetCadObject(ColorHandle, bookColor)) entity->SetBookColor(bookColor);
     std::shared_ptr<Objects::Material> material;
-    if (builder.TryGetCadObject(MaterialHandle, material)) entity->Material = material;
+    if (builder.TryGetCadObject(MaterialHandle, material)) entity->SetMaterial(material);
 
     if (ProxyGraphics && !builder.IgnoreProxyGraphics() && builder.DecodeProxyGraphics) {
         auto decoded = builder.DecodeProxyGraphics(*ProxyGraphics, entity->ToString());

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -25,18 +26,22 @@ namespace Draftel {
 //
 // Holders live in blocks that the register keeps and reuses, linked into their sets, and the owner
 // index is one open table: filing a holder costs no allocation of its own, and a register of tens
-// of thousands of holders is freed a block at a time.
-template <typename TEntry>
+// of thousands of holders is freed a block at a time. A holder is known by its block and its place
+// in the block, 32 bits where a pointer would take 64: it links to its neighbours in half the room.
+//
+// A holder is handed its value by assignment to a target that lives in its owner (the owner's slot
+// for the entry): a pointer is all a holder keeps of it, where a stored callable would take four
+// times the room in every holder. A target of another type than the entry's pointer sees each
+// hand-over.
+template <typename TEntry, typename TTarget = std::shared_ptr<TEntry>>
 class CadObjectReferenceHandler {
 public:
-    using AssignAction = std::function<void(const std::shared_ptr<TEntry>&)>;
-
     struct ReferenceHolder {
         const CadObject* Owner;
         // The owner's life when it is held by a shared pointer: a holder whose owner is gone is
         // handed nothing. An owner that no shared pointer holds is taken to live as long as its holder.
         std::weak_ptr<const CadObject> Life;
-        AssignAction AssignTo;
+        TTarget* Target;
 
         bool OwnerGone() const {
             static const std::weak_ptr<const CadObject> none;
@@ -46,18 +51,27 @@ public:
     };
 
 private:
+    // A holder's block in the high bits, its place in the block in the low ones.
+    using Link = std::uint32_t;
+    static constexpr Link noLink = std::numeric_limits<Link>::max();
+    static constexpr unsigned placeBits = 10;
+    // Up to a size the allocator still serves from its heap.
+    static constexpr std::size_t largestBlock = std::size_t{1} << placeBits;
+    // No block is numbered so that one of its places would read as noLink.
+    static constexpr std::size_t blockLimit = std::size_t{noLink} >> placeBits;
+
     struct HolderSet;
     struct Node {
-        ReferenceHolder Holder{nullptr, {}, {}};
-        Node* Prev = nullptr;
+        ReferenceHolder Holder{nullptr, {}, nullptr};
+        Link Prev = noLink;
         // The next holder of the set, or the next free node.
-        Node* Next = nullptr;
+        Link Next = noLink;
         // The set the holder is filed in; null while it is detached or free.
         HolderSet* Set = nullptr;
     };
     struct HolderSet {
-        Node* Head = nullptr;
-        Node* Tail = nullptr;
+        Link Head = noLink;
+        Link Tail = noLink;
         std::size_t Count = 0;
     };
 
@@ -70,41 +84,41 @@ public:
         DetachedHolder(const DetachedHolder&) = delete;
         DetachedHolder& operator=(const DetachedHolder&) = delete;
         DetachedHolder(DetachedHolder&& other) noexcept
-            : register_(std::exchange(other.register_, nullptr)), node_(std::exchange(other.node_, nullptr)) {}
+            : register_(std::exchange(other.register_, nullptr)), node_(std::exchange(other.node_, noLink)) {}
         DetachedHolder& operator=(DetachedHolder&& other) noexcept {
             if (this != &other) {
                 drop();
                 register_ = std::exchange(other.register_, nullptr);
-                node_ = std::exchange(other.node_, nullptr);
+                node_ = std::exchange(other.node_, noLink);
             }
             return *this;
         }
         // Dropping a detached holder completes its removal.
         ~DetachedHolder() { drop(); }
 
-        bool Empty() const { return node_ == nullptr; }
+        bool Empty() const { return node_ == noLink; }
 
     private:
         friend class CadObjectReferenceHandler;
-        DetachedHolder(CadObjectReferenceHandler* owner, Node* node) : register_(owner), node_(node) {}
+        DetachedHolder(CadObjectReferenceHandler* owner, Link node) : register_(owner), node_(node) {}
         void drop() {
-            if (node_) register_->freeNode(node_);
-            node_ = nullptr;
+            if (node_ != noLink) register_->freeNode(node_);
+            node_ = noLink;
             register_ = nullptr;
         }
         // The node, when it belongs to that register (a holder of another register is only dropped).
-        Node* take(CadObjectReferenceHandler* owner) {
-            if (!node_) return nullptr;
+        Link take(CadObjectReferenceHandler* owner) {
+            if (node_ == noLink) return noLink;
             if (register_ != owner) {
                 drop();
-                return nullptr;
+                return noLink;
             }
             register_ = nullptr;
-            return std::exchange(node_, nullptr);
+            return std::exchange(node_, noLink);
         }
 
         CadObjectReferenceHandler* register_ = nullptr;
-        Node* node_ = nullptr;
+        Link node_ = noLink;
     };
 
     CadObjectReferenceHandler() = default;
@@ -112,9 +126,10 @@ public:
     CadObjectReferenceHandler(const CadObjectReferenceHandler&) = delete;
     CadObjectReferenceHandler& operator=(const CadObjectReferenceHandler&) = delete;
 
-    // Returns the action as the register keeps it.
-    const AssignAction& AddReference(const std::string& key, const CadObject* owner, AssignAction assignTo) {
-        return AddReference(key, owner, std::move(assignTo), DetachedHolder{});
+    // The target must live as long as the owner; the register assigns to it only later, when the
+    // key is dropped.
+    void AddReference(const std::string& key, const CadObject* owner, TTarget& target) {
+        AddReference(key, owner, target, DetachedHolder{});
     }
 
     void RemoveReference(const std::string& key, const CadObject* owner) { DetachReference(key, owner); }
@@ -124,10 +139,10 @@ public:
     DetachedHolder DetachReference(const std::string& key, const CadObject* owner) {
         const auto set = byKey_.find(key);
         if (set == byKey_.end()) return {};
-        Node** latest = latestByOwner_.Find(owner);
-        if (!latest || (*latest)->Set != set->second.get()) return {};
-        Node* node = *latest;
-        unlink(*set->second, *node);
+        const Link* latest = latestByOwner_.Find(owner);
+        if (!latest || at(*latest).Set != set->second.get()) return {};
+        const Link node = *latest;
+        unlink(*set->second, node);
         // The holder is in no set any more: removing it again under any key changes nothing.
         latestByOwner_.Erase(owner);
         if (set->second->Count == 0) {
@@ -138,32 +153,32 @@ public:
     }
 
     // AddReference, filing the new holder in the storage of a detached one when there is one.
-    const AssignAction& AddReference(const std::string& key, const CadObject* owner, AssignAction assignTo,
-                                     DetachedHolder&& reuse) {
-        return fileHolder(setFor(key), owner, std::move(assignTo), reuse.take(this));
+    void AddReference(const std::string& key, const CadObject* owner, TTarget& target, DetachedHolder&& reuse) {
+        fileHolder(setFor(key), owner, target, reuse.take(this));
     }
 
-    // RemoveReference(key, owner) followed by AddReference(key, owner, assignTo, reuse), finding the
+    // RemoveReference(key, owner) followed by AddReference(key, owner, target, reuse), finding the
     // key's set once: the owner's latest holder under that key, when it is there, moves to the end of
-    // the set with the new action.
-    const AssignAction& RefileReference(const std::string& key, const CadObject* owner, AssignAction assignTo,
-                                        DetachedHolder&& reuse = DetachedHolder{}) {
+    // the set with the new target.
+    void RefileReference(const std::string& key, const CadObject* owner, TTarget& target,
+                         DetachedHolder&& reuse = DetachedHolder{}) {
         HolderSet& set = setFor(key);
-        Node* storage = reuse.take(this);
-        if (Node** latest = latestByOwner_.Find(owner); latest && (*latest)->Set == &set) {
-            Node* node = *latest;
-            unlink(set, *node);
+        Link storage = reuse.take(this);
+        if (const Link* latest = latestByOwner_.Find(owner); latest && at(*latest).Set == &set) {
+            const Link node = *latest;
+            unlink(set, node);
             latestByOwner_.Erase(owner);
-            if (storage) {
+            if (storage != noLink) {
                 freeNode(node);
             } else {
                 storage = node;
             }
         }
-        return fileHolder(set, owner, std::move(assignTo), storage);
+        fileHolder(set, owner, target, storage);
     }
 
-    // Drops the key and hands value to every holder that was registered under it.
+    // Drops the key and hands value to every holder that was registered under it, in the order they
+    // were filed.
     void RemoveReference(const std::string& key, const std::shared_ptr<TEntry>& value) {
         const auto set = byKey_.find(key);
         if (set == byKey_.end()) return;
@@ -171,8 +186,9 @@ public:
         const DroppedSet dropped{this, std::move(set->second)};
         byKey_.erase(set);
         forgetLatestIn(*dropped.Set);
-        for (Node* node = dropped.Set->Head; node; node = node->Next) {
-            if (!node->Holder.OwnerGone()) node->Holder.AssignTo(value);
+        for (Link link = dropped.Set->Head; link != noLink; link = at(link).Next) {
+            const ReferenceHolder& holder = at(link).Holder;
+            if (!holder.OwnerGone()) *holder.Target = value;
         }
     }
 
@@ -198,7 +214,7 @@ public:
 
 private:
     // A set taken out of the register; its holders go back to the free nodes when it goes, even when
-    // an action throws.
+    // an assignment throws.
     struct DroppedSet {
         CadObjectReferenceHandler* Register;
         std::unique_ptr<HolderSet> Set;
@@ -210,8 +226,8 @@ private:
     // removed. A null owner has its own place.
     class OwnerIndex {
     public:
-        Node** Find(const CadObject* owner) {
-            if (!owner) return nullOwner_ ? &nullOwner_ : nullptr;
+        Link* Find(const CadObject* owner) {
+            if (!owner) return nullOwner_ != noLink ? &nullOwner_ : nullptr;
             if (slots_.empty()) return nullptr;
             for (std::size_t at = home(owner);; at = (at + 1) & mask()) {
                 if (slots_[at].Owner == owner) return &slots_[at].Latest;
@@ -219,7 +235,7 @@ private:
             }
         }
 
-        void Set(const CadObject* owner, Node* latest) {
+        void Set(const CadObject* owner, Link latest) {
             if (!owner) {
                 nullOwner_ = latest;
                 return;
@@ -235,7 +251,7 @@ private:
 
         void Erase(const CadObject* owner) {
             if (!owner) {
-                nullOwner_ = nullptr;
+                nullOwner_ = noLink;
                 return;
             }
             if (slots_.empty()) return;
@@ -260,7 +276,7 @@ private:
     private:
         struct Slot {
             const CadObject* Owner = nullptr;
-            Node* Latest = nullptr;
+            Link Latest = noLink;
         };
 
         std::size_t mask() const { return slots_.size() - 1; }
@@ -284,7 +300,7 @@ private:
 
         std::vector<Slot> slots_;
         std::size_t count_ = 0;
-        Node* nullOwner_ = nullptr;
+        Link nullOwner_ = noLink;
     };
 
     // Most changes in a row file under one name (a drawing's entities on one layer): the set found
@@ -304,29 +320,26 @@ private:
 
     // Files a holder for owner at the end of set, in the given storage when there is one, and makes
     // it the owner's latest.
-    const AssignAction& fileHolder(HolderSet& set, const CadObject* owner, AssignAction assignTo, Node* storage) {
-        Node* node = storage ? storage : newNode();
-        node->Holder.Owner = owner;
-        node->Holder.Life = owner ? owner->weak_from_this() : std::weak_ptr<const CadObject>{};
-        node->Holder.AssignTo = std::move(assignTo);
-        node->Set = &set;
-        node->Prev = set.Tail;
-        node->Next = nullptr;
-        if (set.Tail) {
-            set.Tail->Next = node;
-        } else {
-            set.Head = node;
-        }
-        set.Tail = node;
+    void fileHolder(HolderSet& set, const CadObject* owner, TTarget& target, Link storage) {
+        const Link link = storage != noLink ? storage : newNode();
+        Node& node = at(link);
+        node.Holder.Owner = owner;
+        node.Holder.Life = owner ? owner->weak_from_this() : std::weak_ptr<const CadObject>{};
+        node.Holder.Target = &target;
+        node.Set = &set;
+        node.Prev = set.Tail;
+        node.Next = noLink;
+        (set.Tail != noLink ? at(set.Tail).Next : set.Head) = link;
+        set.Tail = link;
         ++set.Count;
-        latestByOwner_.Set(owner, node);
-        return node->Holder.AssignTo;
+        latestByOwner_.Set(owner, link);
     }
 
-    static void unlink(HolderSet& set, Node& node) {
-        (node.Prev ? node.Prev->Next : set.Head) = node.Next;
-        (node.Next ? node.Next->Prev : set.Tail) = node.Prev;
-        node.Prev = node.Next = nullptr;
+    void unlink(HolderSet& set, Link link) {
+        Node& node = at(link);
+        (node.Prev != noLink ? at(node.Prev).Next : set.Head) = node.Next;
+        (node.Next != noLink ? at(node.Next).Prev : set.Tail) = node.Prev;
+        node.Prev = node.Next = noLink;
         node.Set = nullptr;
         --set.Count;
     }
@@ -334,50 +347,56 @@ private:
     // A set that goes takes its holders out of every set: owners whose latest holder was among
     // them have no latest holder left.
     void forgetLatestIn(const HolderSet& set) {
-        for (Node* node = set.Head; node; node = node->Next) {
-            Node** latest = latestByOwner_.Find(node->Holder.Owner);
-            if (latest && (*latest)->Set == &set) latestByOwner_.Erase(node->Holder.Owner);
+        for (Link link = set.Head; link != noLink; link = at(link).Next) {
+            const CadObject* owner = at(link).Holder.Owner;
+            const Link* latest = latestByOwner_.Find(owner);
+            if (latest && at(*latest).Set == &set) latestByOwner_.Erase(owner);
         }
     }
 
     void freeSet(HolderSet& set) {
-        for (Node* node = set.Head; node;) {
-            Node* next = node->Next;
-            freeNode(node);
-            node = next;
+        for (Link link = set.Head; link != noLink;) {
+            const Link next = at(link).Next;
+            freeNode(link);
+            link = next;
         }
         set = HolderSet{};
     }
 
-    Node* newNode() {
-        if (!free_) {
-            // Blocks grow with the register, up to a size the allocator still serves from its heap.
-            const std::size_t size = blocks_.empty() ? 8 : std::min<std::size_t>(blocks_.size() * 16, 1024);
+    Node& at(Link link) { return blocks_[link >> placeBits][link & (largestBlock - 1)]; }
+
+    Link newNode() {
+        if (free_ == noLink) {
+            if (blocks_.size() == blockLimit) throw std::length_error("The reference register is full.");
+            // Blocks grow with the register.
+            const std::size_t size = blocks_.empty() ? 8 : std::min(blocks_.size() * 16, largestBlock);
+            const Link first = static_cast<Link>(blocks_.size() << placeBits);
             blocks_.push_back(std::make_unique<Node[]>(size));
             Node* block = blocks_.back().get();
-            for (std::size_t i = 0; i + 1 < size; ++i) block[i].Next = &block[i + 1];
-            block[size - 1].Next = free_;
-            free_ = block;
+            for (std::size_t i = 0; i + 1 < size; ++i) block[i].Next = first + static_cast<Link>(i + 1);
+            free_ = first;
         }
-        Node* node = free_;
-        free_ = node->Next;
-        node->Next = nullptr;
-        return node;
+        const Link link = free_;
+        Node& node = at(link);
+        free_ = node.Next;
+        node.Next = noLink;
+        return link;
     }
 
-    void freeNode(Node* node) {
-        node->Holder.Owner = nullptr;
-        node->Holder.Life.reset();
-        node->Holder.AssignTo = nullptr;
-        node->Prev = nullptr;
-        node->Set = nullptr;
-        node->Next = free_;
-        free_ = node;
+    void freeNode(Link link) {
+        Node& node = at(link);
+        node.Holder.Owner = nullptr;
+        node.Holder.Life.reset();
+        node.Holder.Target = nullptr;
+        node.Prev = noLink;
+        node.Set = nullptr;
+        node.Next = free_;
+        free_ = link;
     }
 
-    // Declared first, so that the sets and the index go before the nodes they point at.
+    // Declared first, so that the sets and the index go before the nodes they name.
     std::vector<std::unique_ptr<Node[]>> blocks_;
-    Node* free_ = nullptr;
+    Link free_ = noLink;
     std::unordered_map<std::string, std::unique_ptr<HolderSet>> byKey_;
     const std::string* lastKey_ = nullptr;
     HolderSet* lastSet_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "draftel/CadDocument.h"
 #include "draftel/INamedEntryContainer.h"
+#include "draftel/NamedReference.h"
 #include "draftel/Objects/Collections/MLineStyleCollection.h"
 #include "draftel/Objects/Collections/MLeaderStyleCollection.h"
 #include "draftel/Objects/Collections/ScaleCollection.h"
@@ -12,7 +13,7 @@
 #include "draftel/Tables/Collections/TextStylesTable.h"
 
 // The document's named collections as the containers that references resolve names in. References
-// take these as plain functions, so that one reference rule serves every table.
+// find them through these plain functions, so that one reference rule serves every table.
 namespace Draftel::DocumentContainers {
 
 inline INamedEntryContainer<Tables::Layer>* layersOf(CadDocument& document) { return document.Layers().get(); }
@@ -27,5 +28,14 @@ inline INamedEntryContainer<Objects::MultiLeaderStyle>* multiLeaderStylesOf(CadD
     return document.MLeaderStyles().get();
 }
 inline INamedEntryContainer<Objects::Scale>* scalesOf(CadDocument& document) { return document.Scales().get(); }
+
+// The kinds of reference that resolve names in one of them and have no default entry of their own.
+inline constexpr NamedReference<Tables::LineType>::Kind lineTypes{&lineTypesOf};
+inline constexpr NamedReference<Tables::TextStyle>::Kind textStyles{&textStylesOf};
+inline constexpr NamedReference<Tables::BlockRecord>::Kind blockRecords{&blockRecordsOf};
+inline constexpr NamedReference<Tables::DimensionStyle>::Kind dimensionStyles{&dimensionStylesOf};
+inline constexpr NamedReference<Objects::MLineStyle>::Kind mlineStyles{&mlineStylesOf};
+inline constexpr NamedReference<Objects::MultiLeaderStyle>::Kind multiLeaderStyles{&multiLeaderStylesOf};
+inline constexpr NamedReference<Objects::Scale>::Kind scales{&scalesOf};
 
 }  // namespace Draftel::DocumentContainers

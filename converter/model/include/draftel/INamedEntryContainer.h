@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,18 +11,20 @@ class CadObject;
 template <typename TEntry>
 class INamedEntryContainer {
 public:
-    using AssignAction = std::function<void(const std::shared_ptr<TEntry>&)>;
     virtual ~INamedEntryContainer() = default;
-    // Makes owner refer to the container's entry of entry's name (adding entry when the name is new).
+    // Makes owner refer to the container's entry of entry's name (adding entry when the name is new):
+    // target, the owner's own slot for it, is given that entry now and kept pointing at the entry
+    // the name stands for. The target must live as long as the owner.
     virtual std::shared_ptr<TEntry> UpdateReference(CadObject* owner, const std::shared_ptr<TEntry>& entry,
-                                                    AssignAction assignValue) = 0;
+                                                    std::shared_ptr<TEntry>& target) = 0;
     virtual void RemoveReference(const std::string& name, const CadObject* owner) = 0;
     // RemoveReference of the name the owner held (none when empty), then UpdateReference; a
     // container may do both in one step.
     virtual std::shared_ptr<TEntry> ReplaceReference(CadObject* owner, const std::string& heldName,
-                                                     const std::shared_ptr<TEntry>& entry, AssignAction assignValue) {
+                                                     const std::shared_ptr<TEntry>& entry,
+                                                     std::shared_ptr<TEntry>& target) {
         if (!heldName.empty()) RemoveReference(heldName, owner);
-        return UpdateReference(owner, entry, std::move(assignValue));
+        return UpdateReference(owner, entry, target);
     }
     // The container's entry of that name, or null.
     virtual std::shared_ptr<TEntry> FindEntry(const std::string& name) const = 0;

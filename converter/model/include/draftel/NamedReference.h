@@ -18,30 +18,34 @@ public:
     using Container = INamedEntryContainer<TEntry>;
     // The document's container for this reference, or null when the document has none.
     using ContainerOf = Container* (*)(CadDocument&);
-    // A default entry that is made only when someone needs the object: most objects are given
-    // their real entry right after construction, and a drawing has tens of thousands of them.
-    struct LazyDefault {
-        const char* Name;
-        std::shared_ptr<TEntry> (*Make)();
+    // What every reference of one kind shares, described once in static storage: a drawing has tens
+    // of thousands of references, and each keeps only a pointer to its kind. The default entry, when
+    // the kind has one, is made only when someone needs the object: most objects are given their real
+    // entry right after construction.
+    struct Kind {
+        ContainerOf ContainerIn;
+        const char* DefaultName = nullptr;
+        std::shared_ptr<TEntry> (*MakeDefault)() = nullptr;
     };
 
-    NamedReference(ContainerOf containerOf, std::shared_ptr<TEntry> initial = nullptr)
-        : containerOf_(containerOf), value_(std::move(initial)) {}
-    // The default is a static description shared by every holder of its kind.
-    NamedReference(ContainerOf containerOf, const LazyDefault* lazyDefault)
-        : containerOf_(containerOf), lazyDefault_(lazyDefault) {}
+    // The kind is kept by address: it lives in static storage. A kind with a default starts on it,
+    // not made yet; an initial value is for kinds without one.
+    explicit NamedReference(const Kind& kind, std::shared_ptr<TEntry> initial = nullptr)
+        : kind_(&kind), value_(std::move(initial)) {}
 
     const std::shared_ptr<TEntry>& Get() const {
-        if (!value_ && lazyDefault_) value_ = lazyDefault_->Make();
+        if (!value_ && kind_->MakeDefault) value_ = kind_->MakeDefault();
         return value_;
     }
 
-    // Inside a document with the container, the value goes through its register. The owner stops
-    // being a user of the name it held, so that removing that entry later cannot re-point it.
+    // Inside a document with the container, the value goes through its register, which keeps the
+    // held value as its target: the holder lives inside its object, and the register hands nothing
+    // to an object that is gone. The owner stops being a user of the name it held, so that removing
+    // that entry later cannot re-point it.
     void Set(CadObject& owner, std::shared_ptr<TEntry> value) {
-        Container* container = owner.Document() && value ? containerOf_(*owner.Document()) : nullptr;
+        Container* container = owner.Document() && value ? kind_->ContainerIn(*owner.Document()) : nullptr;
         if (container) {
-            value_ = container->ReplaceReference(&owner, heldName(), value, assignAction(owner));
+            container->ReplaceReference(&owner, heldName(), value, value_);
         } else {
             value_ = std::move(value);
         }
@@ -53,20 +57,20 @@ public:
     // Attaching: re-bind to the new document's entry of the same name. A default not made yet is
     // made only when the document lacks that entry and so takes the default as its own.
     void Assign(CadObject& owner, CadDocument& document) {
-        Container* container = containerOf_(document);
+        Container* container = kind_->ContainerIn(document);
         if (!container) return;
-        if (!value_ && lazyDefault_) {
-            std::shared_ptr<TEntry> entry = container->FindEntry(lazyDefault_->Name);
-            if (!entry) entry = lazyDefault_->Make();
-            value_ = container->UpdateReference(&owner, entry, assignAction(owner));
+        if (!value_ && kind_->MakeDefault) {
+            std::shared_ptr<TEntry> entry = container->FindEntry(kind_->DefaultName);
+            if (!entry) entry = kind_->MakeDefault();
+            container->UpdateReference(&owner, entry, value_);
         } else if (value_) {
-            value_ = container->UpdateReference(&owner, value_, assignAction(owner));
+            container->UpdateReference(&owner, value_, value_);
         }
     }
 
     // Detaching, before the object leaves: drop the owner from the register.
     void Release(CadObject& owner) {
-        Container* container = owner.Document() ? containerOf_(*owner.Document()) : nullptr;
+        Container* container = owner.Document() ? kind_->ContainerIn(*owner.Document()) : nullptr;
         if (!container) return;
         if (const std::string name = heldName(); !name.empty()) container->RemoveReference(name, &owner);
     }
@@ -81,18 +85,10 @@ private:
     // The name of the object held, counting a default not made yet; empty when there is none.
     std::string heldName() const {
         if (value_) return value_->Name();
-        return lazyDefault_ ? std::string(lazyDefault_->Name) : std::string();
+        return kind_->MakeDefault ? std::string(kind_->DefaultName) : std::string();
     }
 
-    // The holder lives inside its object, and the register hands nothing to an object that is gone.
-    // Capturing only the holder keeps the action within std::function's own storage.
-    typename Container::AssignAction assignAction(CadObject&) {
-        NamedReference* self = this;
-        return [self](const std::shared_ptr<TEntry>& entry) { self->value_ = entry; };
-    }
-
-    ContainerOf containerOf_;
-    const LazyDefault* lazyDefault_ = nullptr;
+    const Kind* kind_;
     mutable std::shared_ptr<TEntry> value_;
 };
 

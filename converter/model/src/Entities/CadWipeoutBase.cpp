@@ -12,6 +12,7 @@ namespace {
 INamedEntryContainer<Objects::ImageDefinition>* imageDefinitionsOf(CadDocument& document) {
     return document.ImageDefinitions().get();
 }
+constexpr NamedReference<Objects::ImageDefinition>::Kind imageDefinitions{&imageDefinitionsOf};
 
 std::uint8_t checkedImagePercent(const char* name, std::uint8_t value) {
     if (value > 100) {
@@ -23,7 +24,7 @@ std::uint8_t checkedImagePercent(const char* name, std::uint8_t value) {
 
 }  // namespace
 
-CadWipeoutBase::CadWipeoutBase() : definition_(imageDefinitionsOf) {}
+CadWipeoutBase::CadWipeoutBase() : definition_(imageDefinitions) {}
 
 void CadWipeoutBase::SetBrightness(std::uint8_t value) { brightness_ = checkedImagePercent("Brightness", value); }
 void CadWipeoutBase::SetContrast(std::uint8_t value) { contrast_ = checkedImagePercent("Contrast", value); }

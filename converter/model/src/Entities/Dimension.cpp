@@ -19,6 +19,8 @@ INamedEntryContainer<Tables::DimensionStyle>* dimensionStylesOfDimension(CadDocu
 INamedEntryContainer<Tables::BlockRecord>* blockRecordsOfDimension(CadDocument& document) {
     return document.BlockRecords().get();
 }
+constexpr NamedReference<Tables::DimensionStyle>::Kind dimensionStyles{&dimensionStylesOfDimension};
+constexpr NamedReference<Tables::BlockRecord>::Kind blockRecords{&blockRecordsOfDimension};
 
 constexpr DimensionType dimensionFlagBits =
     DimensionType::BlockReference | DimensionType::OrdinateTypeX | DimensionType::TextUserDefinedLocation;
@@ -39,9 +41,8 @@ bool isControlString(const XData::ExtendedDataRecord& record) {
 }  // namespace
 
 Dimension::Dimension(DimensionType kind)
-    : style_(dimensionStylesOfDimension,
-             std::make_shared<Tables::DimensionStyle>(Tables::DimensionStyle::DefaultName)),
-      block_(blockRecordsOfDimension) {
+    : style_(dimensionStyles, std::make_shared<Tables::DimensionStyle>(Tables::DimensionStyle::DefaultName)),
+      block_(blockRecords) {
     Flags = kind | DimensionType::BlockReference;
 }
 

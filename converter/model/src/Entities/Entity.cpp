@@ -12,21 +12,45 @@
 namespace Draftel::Entities {
 
 namespace {
-constexpr NamedReference<Tables::Layer>::LazyDefault defaultLayer{Tables::Layer::DefaultName, &Tables::Layer::Default};
-constexpr NamedReference<Tables::LineType>::LazyDefault byLayerLineType{Tables::LineType::ByLayerName,
-                                                                        &Tables::LineType::ByLayer};
+constexpr NamedReference<Tables::Layer>::Kind defaultLayer{&DocumentContainers::layersOf, Tables::Layer::DefaultName,
+                                                          &Tables::Layer::Default};
+constexpr NamedReference<Tables::LineType>::Kind byLayerLineType{&DocumentContainers::lineTypesOf,
+                                                                 Tables::LineType::ByLayerName, &Tables::LineType::ByLayer};
 }  // namespace
 
 
 
-Entity::Entity() : layer_(DocumentContainers::layersOf, &defaultLayer),
-      lineType_(DocumentContainers::lineTypesOf, &byLayerLineType) {}
+Entity::Entity() : layer_(defaultLayer), lineType_(byLayerLineType) {}
 
 // Proxy primitives are not copied here: afterClone gives the copy clones of them.
 Entity::Entity(const Entity& other)
     : CadObject(other), Color(other.Color), LineWeight(other.LineWeight), LineTypeScale(other.LineTypeScale),
       Transparency(other.Transparency), IsInvisible(other.IsInvisible), layer_(other.layer_),
       lineType_(other.lineType_) {}
+
+Entity::Rare& Entity::rare() {
+    if (!rare_) rare_ = std::make_unique<Rare>();
+    return *rare_;
+}
+
+const std::shared_ptr<Objects::BookColor>& Entity::BookColor() const {
+    static const std::shared_ptr<Objects::BookColor> none;
+    return rare_ ? rare_->BookColor : none;
+}
+
+// Setting null where nothing was set makes no room for it.
+void Entity::SetBookColor(std::shared_ptr<Objects::BookColor> value) {
+    if (value || rare_) rare().BookColor = std::move(value);
+}
+
+const std::shared_ptr<Objects::Material>& Entity::Material() const {
+    static const std::shared_ptr<Objects::Material> none;
+    return rare_ ? rare_->Material : none;
+}
+
+void Entity::SetMaterial(std::shared_ptr<Objects::Material> value) {
+    if (value || rare_) rare().Material = std::move(value);
+}
 
 void Entity::SetLayer(std::shared_ptr<Tables::Layer> value) {
     if (!value) throw ArgumentNullException("value");
@@ -38,10 +62,7 @@ void Entity::SetLineType(std::shared_ptr<Tables::LineType> value) {
     lineType_.Set(*this, std::move(value));
 }
 
-Entity::ProxyGeometryList& Entity::ProxyGeometries() {
-    if (!proxyGeometries_) proxyGeometries_ = std::make_unique<ProxyGeometryList>();
-    return *proxyGeometries_;
-}
+Entity::ProxyGeometryList& Entity::ProxyGeometries() { return rare().ProxyGeometries; }
 
 void Entity::MatchProperties(const Entity* source) {
     if (!source) throw ArgumentNullException("entity");
@@ -64,9 +85,9 @@ void Entity::afterClone(const CadObject& source) {
     const auto& entity = static_cast<const Entity&>(source);
     SetLayer(CloneTyped(*entity.Layer()));
     SetLineType(CloneTyped(*entity.LineType()));
-    if (entity.proxyGeometries_) {
-        proxyGeometries_ = std::make_unique<ProxyGeometryList>();
-        for (const auto& primitive : *entity.proxyGeometries_) proxyGeometries_->push_back(primitive->Clone());
+    if (entity.HasProxyGeometries()) {
+        ProxyGeometryList& copies = ProxyGeometries();
+        for (const auto& primitive : entity.rare_->ProxyGeometries) copies.push_back(primitive->Clone());
     }
 }
 

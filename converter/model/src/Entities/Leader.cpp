@@ -13,7 +13,7 @@
 namespace Draftel::Entities {
 
 Leader::Leader()
-    : style_(DocumentContainers::dimensionStylesOf, std::make_shared<Tables::DimensionStyle>(Tables::DimensionStyle::DefaultName)) {}
+    : style_(DocumentContainers::dimensionStyles, std::make_shared<Tables::DimensionStyle>(Tables::DimensionStyle::DefaultName)) {}
 
 void Leader::SetStyle(std::shared_ptr<Tables::DimensionStyle> value) {
     if (!value) throw ArgumentNullException("value");

@@ -7,7 +7,7 @@
 
 namespace Draftel::Entities {
 
-MLine::MLine() : style_(DocumentContainers::mlineStylesOf, Objects::MLineStyle::Default()) {}
+MLine::MLine() : style_(DocumentContainers::mlineStyles, Objects::MLineStyle::Default()) {}
 
 void MLine::SetStyle(std::shared_ptr<Objects::MLineStyle> value) {
     if (!value) throw ArgumentNullException("value", "Multi line style cannot be null");

@@ -10,11 +10,12 @@
 namespace Draftel::Entities {
 
 namespace {
-constexpr NamedReference<Tables::TextStyle>::LazyDefault standardMTextStyle{Tables::TextStyle::DefaultName,
-                                                                        &Tables::TextStyle::Default};
+constexpr NamedReference<Tables::TextStyle>::Kind standardMTextStyle{&DocumentContainers::textStylesOf,
+                                                                   Tables::TextStyle::DefaultName,
+                                                                   &Tables::TextStyle::Default};
 }  // namespace
 
-MText::MText() : style_(DocumentContainers::textStylesOf, &standardMTextStyle) {}
+MText::MText() : style_(standardMTextStyle) {}
 
 // The column data is copied by value, so a copy never shares its heights with the source.
 MText::MText(const MText& other)

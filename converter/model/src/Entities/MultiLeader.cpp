@@ -13,10 +13,10 @@ namespace Draftel::Entities {
 
 MultiLeader::MultiLeader()
     : contextData_(std::make_shared<Objects::MultiLeaderObjectContextData>()),
-      style_(DocumentContainers::multiLeaderStylesOf, std::make_shared<Objects::MultiLeaderStyle>(Objects::MultiLeaderStyle::DefaultName)),
-      textStyle_(DocumentContainers::textStylesOf, Tables::TextStyle::Default()),
-      leaderLineType_(DocumentContainers::lineTypesOf, Tables::LineType::ByLayer()), arrowhead_(DocumentContainers::blockRecordsOf),
-      blockContent_(DocumentContainers::blockRecordsOf) {
+      style_(DocumentContainers::multiLeaderStyles, std::make_shared<Objects::MultiLeaderStyle>(Objects::MultiLeaderStyle::DefaultName)),
+      textStyle_(DocumentContainers::textStyles, Tables::TextStyle::Default()),
+      leaderLineType_(DocumentContainers::lineTypes, Tables::LineType::ByLayer()), arrowhead_(DocumentContainers::blockRecords),
+      blockContent_(DocumentContainers::blockRecords) {
     contextData_->SetOwner(this);
 }
 

@@ -9,9 +9,10 @@ namespace {
 INamedEntryContainer<Objects::PdfUnderlayDefinition>* pdfDefinitionsOf(CadDocument& document) {
     return document.PdfDefinitions().get();
 }
+constexpr NamedReference<Objects::PdfUnderlayDefinition>::Kind pdfDefinitions{&pdfDefinitionsOf};
 }  // namespace
 
-PdfUnderlay::PdfUnderlay() : UnderlayEntity(pdfDefinitionsOf) {}
+PdfUnderlay::PdfUnderlay() : UnderlayEntity(pdfDefinitions) {}
 
 PdfUnderlay::PdfUnderlay(std::shared_ptr<Objects::PdfUnderlayDefinition> definition) : PdfUnderlay() {
     SetDefinition(std::move(definition));

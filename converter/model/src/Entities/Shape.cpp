@@ -7,7 +7,7 @@
 
 namespace Draftel::Entities {
 
-Shape::Shape() : style_(DocumentContainers::textStylesOf) {}
+Shape::Shape() : style_(DocumentContainers::textStyles) {}
 
 Shape::Shape(const Shape& other)
     : Entity(other), InsertionPoint(other.InsertionPoint), Size(other.Size), RelativeXScale(other.RelativeXScale),

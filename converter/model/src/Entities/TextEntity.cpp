@@ -14,8 +14,9 @@
 namespace Draftel::Entities {
 
 namespace {
-constexpr NamedReference<Tables::TextStyle>::LazyDefault standardTextStyle{Tables::TextStyle::DefaultName,
-                                                                       &Tables::TextStyle::Default};
+constexpr NamedReference<Tables::TextStyle>::Kind standardTextStyle{&DocumentContainers::textStylesOf,
+                                                                  Tables::TextStyle::DefaultName,
+                                                                  &Tables::TextStyle::Default};
 }  // namespace
 
 namespace {
@@ -31,7 +32,7 @@ Vexmath::XYZ zeroNearZero(Vexmath::XYZ v) {
 constexpr double maxOblique = 1.4835298641951802;
 }  // namespace
 
-TextEntity::TextEntity() : style_(DocumentContainers::textStylesOf, &standardTextStyle) {}
+TextEntity::TextEntity() : style_(standardTextStyle) {}
 
 TextEntity::TextEntity(const TextEntity& other)
     : Entity(other), Value(other.Value), InsertPoint(other.InsertPoint), AlignmentPoint(other.AlignmentPoint),

@@ -8,7 +8,7 @@
 namespace Draftel::Entities {
 
 Tolerance::Tolerance()
-    : style_(DocumentContainers::dimensionStylesOf, std::make_shared<Tables::DimensionStyle>(Tables::DimensionStyle::DefaultName)) {}
+    : style_(DocumentContainers::dimensionStyles, std::make_shared<Tables::DimensionStyle>(Tables::DimensionStyle::DefaultName)) {}
 
 void Tolerance::SetStyle(std::shared_ptr<Tables::DimensionStyle> value) {
     if (!value) throw ArgumentNullException("value");

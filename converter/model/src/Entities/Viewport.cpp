@@ -15,7 +15,7 @@ namespace {
 constexpr std::int32_t scaleCode = 340;
 }  // namespace
 
-Viewport::Viewport() : scale_(DocumentContainers::scalesOf) {}
+Viewport::Viewport() : scale_(DocumentContainers::scales) {}
 
 Viewport::~Viewport() { unsubscribeScales(); }
 

@@ -7,7 +7,7 @@
 
 namespace Draftel::Objects {
 
-MLineStyleElement::MLineStyleElement() : lineType_(DocumentContainers::lineTypesOf, Tables::LineType::ByLayer()) {}
+MLineStyleElement::MLineStyleElement() : lineType_(DocumentContainers::lineTypes, Tables::LineType::ByLayer()) {}
 
 void MLineStyleElement::SetLineType(std::shared_ptr<Tables::LineType> value) {
     // The owning style is the referring object the table records.

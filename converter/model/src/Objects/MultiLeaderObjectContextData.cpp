@@ -52,7 +52,7 @@ std::shared_ptr<MultiLeaderObjectContextData::LeaderRoot> MultiLeaderObjectConte
 }
 
 MultiLeaderObjectContextData::MultiLeaderObjectContextData()
-    : blockContent_(DocumentContainers::blockRecordsOf), textStyle_(DocumentContainers::textStylesOf, Tables::TextStyle::Default()) {}
+    : blockContent_(DocumentContainers::blockRecords), textStyle_(DocumentContainers::textStyles, Tables::TextStyle::Default()) {}
 
 void MultiLeaderObjectContextData::SetBlockContent(std::shared_ptr<Tables::BlockRecord> value) {
     blockContent_.Set(*this, std::move(value));

@@ -10,8 +10,8 @@
 namespace Draftel::Objects {
 
 MultiLeaderStyle::MultiLeaderStyle()
-    : arrowhead_(DocumentContainers::blockRecordsOf), blockContent_(DocumentContainers::blockRecordsOf),
-      leaderLineType_(DocumentContainers::lineTypesOf, Tables::LineType::ByLayer()), textStyle_(DocumentContainers::textStylesOf, Tables::TextStyle::Default()) {}
+    : arrowhead_(DocumentContainers::blockRecords), blockContent_(DocumentContainers::blockRecords),
+      leaderLineType_(DocumentContainers::lineTypes, Tables::LineType::ByLayer()), textStyle_(DocumentContainers::textStyles, Tables::TextStyle::Default()) {}
 
 MultiLeaderStyle::MultiLeaderStyle(const std::string& name) : MultiLeaderStyle() { SetName(name); }
 

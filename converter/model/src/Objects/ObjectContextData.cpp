@@ -19,7 +19,7 @@ void refuseZeroContextScale(double value, const char* property) {
 }
 }  // namespace
 
-AnnotScaleObjectContextData::AnnotScaleObjectContextData() : scale_(DocumentContainers::scalesOf, Scale::Default()) {}
+AnnotScaleObjectContextData::AnnotScaleObjectContextData() : scale_(DocumentContainers::scales, Scale::Default()) {}
 
 void AnnotScaleObjectContextData::SetScale(std::shared_ptr<Objects::Scale> value) {
     if (!value) throw ArgumentNullException("value");

@@ -16,14 +16,14 @@
 namespace Draftel::Tables {
 
 DimensionStyle::DimensionStyle()
-    : style_(DocumentContainers::textStylesOf, TextStyle::Default()), lineType_(DocumentContainers::lineTypesOf), lineTypeExt1_(DocumentContainers::lineTypesOf),
-      lineTypeExt2_(DocumentContainers::lineTypesOf), leaderArrow_(DocumentContainers::blockRecordsOf), arrowBlock_(DocumentContainers::blockRecordsOf),
-      dimArrow1_(DocumentContainers::blockRecordsOf), dimArrow2_(DocumentContainers::blockRecordsOf) {}
+    : style_(DocumentContainers::textStyles, TextStyle::Default()), lineType_(DocumentContainers::lineTypes), lineTypeExt1_(DocumentContainers::lineTypes),
+      lineTypeExt2_(DocumentContainers::lineTypes), leaderArrow_(DocumentContainers::blockRecords), arrowBlock_(DocumentContainers::blockRecords),
+      dimArrow1_(DocumentContainers::blockRecords), dimArrow2_(DocumentContainers::blockRecords) {}
 
 DimensionStyle::DimensionStyle(const std::string& name)
-    : TableEntry(StaticTypeInfo(), name), style_(DocumentContainers::textStylesOf, TextStyle::Default()), lineType_(DocumentContainers::lineTypesOf),
-      lineTypeExt1_(DocumentContainers::lineTypesOf), lineTypeExt2_(DocumentContainers::lineTypesOf), leaderArrow_(DocumentContainers::blockRecordsOf),
-      arrowBlock_(DocumentContainers::blockRecordsOf), dimArrow1_(DocumentContainers::blockRecordsOf), dimArrow2_(DocumentContainers::blockRecordsOf) {}
+    : TableEntry(StaticTypeInfo(), name), style_(DocumentContainers::textStyles, TextStyle::Default()), lineType_(DocumentContainers::lineTypes),
+      lineTypeExt1_(DocumentContainers::lineTypes), lineTypeExt2_(DocumentContainers::lineTypes), leaderArrow_(DocumentContainers::blockRecords),
+      arrowBlock_(DocumentContainers::blockRecords), dimArrow1_(DocumentContainers::blockRecords), dimArrow2_(DocumentContainers::blockRecords) {}
 
 DimensionStyle::~DimensionStyle() = default;
 

@@ -9,13 +9,14 @@
 namespace Draftel::Tables {
 
 namespace {
-constexpr NamedReference<LineType>::LazyDefault continuousLineType{LineType::ContinuousName, &LineType::Continuous};
+constexpr NamedReference<LineType>::Kind continuousLineType{&DocumentContainers::lineTypesOf, LineType::ContinuousName,
+                                                            &LineType::Continuous};
 }  // namespace
 
-Layer::Layer() : lineType_(DocumentContainers::lineTypesOf, &continuousLineType) {}
+Layer::Layer() : lineType_(continuousLineType) {}
 
 Layer::Layer(const std::string& name)
-    : TableEntry(StaticTypeInfo(), name), lineType_(DocumentContainers::lineTypesOf, &continuousLineType) {}
+    : TableEntry(StaticTypeInfo(), name), lineType_(continuousLineType) {}
 
 Layer::Layer(const Layer& other)
     : TableEntry(other), IsOn(other.IsOn), LineWeight(other.LineWeight), PlotStyleName(other.PlotStyleName),

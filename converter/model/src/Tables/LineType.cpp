@@ -9,7 +9,7 @@
 
 namespace Draftel::Tables {
 
-LineTypeSegment::LineTypeSegment() : style_(DocumentContainers::textStylesOf) {}
+LineTypeSegment::LineTypeSegment() : style_(DocumentContainers::textStyles) {}
 
 LineTypeSegment::LineTypeSegment(const LineTypeSegment& other)
     : Length(other.Length), Flags(other.Flags), ShapeNumber(other.ShapeNumber), Scale(other.Scale),

@@ -36,9 +36,13 @@ public:
     double LineTypeScale = 1.0;
     Draftel::Transparency Transparency = Draftel::Transparency::ByLayer;
     bool IsInvisible = false;
-    // Optional references to the document's own objects; a book colour replaces Color when written.
-    std::shared_ptr<Objects::BookColor> BookColor;
-    std::shared_ptr<Objects::Material> Material;
+
+    // Optional references to the document's own objects, null by default; a book colour replaces
+    // Color when written. A copy has neither.
+    const std::shared_ptr<Objects::BookColor>& BookColor() const;
+    void SetBookColor(std::shared_ptr<Objects::BookColor> value);
+    const std::shared_ptr<Objects::Material>& Material() const;
+    void SetMaterial(std::shared_ptr<Objects::Material> value);
 
     // Never null.
     const std::shared_ptr<Tables::Layer>& Layer() const { return layer_.Get(); }
@@ -49,7 +53,7 @@ public:
 
     // Created empty on first access.
     ProxyGeometryList& ProxyGeometries();
-    bool HasProxyGeometries() const { return proxyGeometries_ && !proxyGeometries_->empty(); }
+    bool HasProxyGeometries() const { return rare_ && !rare_->ProxyGeometries.empty(); }
 
     // Takes the source's display properties: its very layer and line type when both are in the same
     // document and the source has a handle, clones otherwise.
@@ -72,8 +76,15 @@ protected:
 private:
     NamedReference<Tables::Layer> layer_;
     NamedReference<Tables::LineType> lineType_;
-    // Made on first access: most entities have no proxy graphics.
-    std::unique_ptr<ProxyGeometryList> proxyGeometries_;
+    // What few entities have, made when the first of it is set: a drawing has tens of thousands of
+    // entities, and most have no book colour, material or proxy graphics.
+    struct Rare {
+        std::shared_ptr<Objects::BookColor> BookColor;
+        std::shared_ptr<Objects::Material> Material;
+        ProxyGeometryList ProxyGeometries;
+    };
+    Rare& rare();
+    std::unique_ptr<Rare> rare_;
 };
 
 }  // namespace Draftel::Entities

@@ -77,7 +77,7 @@ public:
     }
 
 protected:
-    explicit UnderlayEntity(typename NamedReference<T>::ContainerOf containerOf) : definition_(containerOf) {}
+    explicit UnderlayEntity(const typename NamedReference<T>::Kind& definitionKind) : definition_(definitionKind) {}
     UnderlayEntity(const UnderlayEntity&) = default;
 
     void afterClone(const CadObject& source) override {

@@ -17,8 +17,6 @@ namespace Draftel::Objects::Collections {
 template <typename T>
 class ObjectDictionaryCollection : public INamedEntryContainer<T>, public IHandledCadObject {
 public:
-    using AssignAction = typename INamedEntryContainer<T>::AssignAction;
-
     ~ObjectDictionaryCollection() override = default;
 
     std::uint64_t Handle() const override { return dictionary_->Handle(); }
@@ -64,22 +62,18 @@ public:
         return out;
     }
 
+    // The entry may be the target itself: it is read before the target is written.
     std::shared_ptr<T> UpdateReference(CadObject* owner, const std::shared_ptr<T>& entry,
-                                       AssignAction assignValue) override {
+                                       std::shared_ptr<T>& target) override {
         if (!owner) throw ArgumentNullException("owner", "The reference cannot be null.");
         if (!entry) throw ArgumentNullException("entry");
-        if (!assignValue) throw ArgumentNullException("assignValue");
         if (owner->Document() != dictionary_->Document()) {
             throw ArgumentException("The reference must belong to the same document as the table.", "owner");
         }
         std::shared_ptr<T> kept = TryAdd(entry);
         const std::string& name = kept->Name();
-        if (name.empty()) {
-            assignValue(kept);
-            return kept;
-        }
-        // The register keeps the action; the kept one is called, without a copy.
-        references_.RefileReference(name, owner, std::move(assignValue))(kept);
+        if (!name.empty()) references_.RefileReference(name, owner, target);
+        target = kept;
         return kept;
     }
 

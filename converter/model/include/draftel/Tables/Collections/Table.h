@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +23,6 @@ template <typename T>
 class Table : public CadObject, public IObservableCadCollection, public INamedEntryContainer<T> {
 public:
     using EntryPtr = std::shared_ptr<T>;
-    using AssignAction = typename CadObjectReferenceHandler<T>::AssignAction;
 
     ~Table() override {
         entries_.ForEach([this](const std::string&, const EntryPtr& entry) {
@@ -70,36 +68,32 @@ public:
     }
 
     // Makes owner refer to this table's record of entry's name (adding entry when the name is new).
-    EntryPtr UpdateReference(CadObject* owner, const EntryPtr& entry, AssignAction assignValue) override {
-        return updateReference(owner, entry, std::move(assignValue), {});
+    EntryPtr UpdateReference(CadObject* owner, const EntryPtr& entry, EntryPtr& target) override {
+        return updateReference(owner, entry, target, {});
     }
 
     // An entity joins a table's register on a default record and is given its own one moments later:
     // the holder it leaves is filed under the new name without a new allocation.
     EntryPtr ReplaceReference(CadObject* owner, const std::string& heldName, const EntryPtr& entry,
-                              AssignAction assignValue) override {
+                              EntryPtr& target) override {
         auto detached = heldName.empty() ? typename CadObjectReferenceHandler<T>::DetachedHolder{}
                                          : references_.DetachReference(heldName, owner);
-        return updateReference(owner, entry, std::move(assignValue), std::move(detached));
+        return updateReference(owner, entry, target, std::move(detached));
     }
 
 private:
-    EntryPtr updateReference(CadObject* owner, const EntryPtr& entry, AssignAction assignValue,
+    // The entry may be the target itself: it is read before the target is written.
+    EntryPtr updateReference(CadObject* owner, const EntryPtr& entry, EntryPtr& target,
                              typename CadObjectReferenceHandler<T>::DetachedHolder&& reuse) {
         if (!owner) throw ArgumentNullException("owner", "The reference cannot be null.");
         if (!entry) throw ArgumentNullException("entry");
-        if (!assignValue) throw ArgumentNullException("assignValue");
         if (owner->Document() != Document()) {
             throw ArgumentException("The reference must belong to the same document as the table.", "owner");
         }
         EntryPtr kept = TryAdd(entry);
         const std::string& name = kept->NameRef();
-        if (name.empty()) {
-            assignValue(kept);
-            return kept;
-        }
-        // The register keeps the action; the kept one is called, without a copy.
-        references_.RefileReference(name, owner, std::move(assignValue), std::move(reuse))(kept);
+        if (!name.empty()) references_.RefileReference(name, owner, target, std::move(reuse));
+        target = kept;
         return kept;
     }
 
