@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "draftel/dwg/templates/TemplatePool.h"
+
 namespace Plintor {
 
 // An in-memory output stream that keeps what is written in chunks of a fixed size. Unlike a string
@@ -14,8 +16,9 @@ namespace Plintor {
 // piece: MoveTo hands it on chunk by chunk, so that a large output is never held twice over.
 class ChunkedOutput : public std::ostream {
 public:
-    // A chunk fits in a block of the reader's that was freed before writing began (blocks of 64 KiB).
-    static constexpr std::size_t ChunkSize = 64 * 1024 - 64;
+    // A chunk, with the allocator's own bytes, fits in a template block that the reader freed before
+    // writing began, so that the output fills those blocks instead of new pages.
+    static constexpr std::size_t ChunkSize = Draftel::IO::Templates::TemplatePool::BlockSize - 64;
 
     ChunkedOutput();
     ChunkedOutput(const ChunkedOutput&) = delete;

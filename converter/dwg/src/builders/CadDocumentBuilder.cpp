@@ -186,9 +186,8 @@ bool CadDocumentBuilder::TryGetLineType(std::string_view name, std::shared_ptr<T
 }
 
 void CadDocumentBuilder::BuildJoinedEntity(Templates::CadEntityTemplate& entityTemplate) {
-    // Only the plain kinds, whose build adds the entity's own colour, material, reactors, extended
-    // data and proxy graphics; an extended dictionary joins the document with its entity, so an
-    // entity that has one keeps its place in the build order.
+    // Only the plain kinds, whose build adds nothing but the entity's own extended dictionary,
+    // reactors, extended data, colour, material and proxy graphics, all filed before any build.
     if (typeid(entityTemplate) != typeid(Templates::CadEntityTemplate) || !entityTemplate.ReferencesTaken ||
         entityTemplate.HasBeenBuilt) {
         return;

@@ -25,7 +25,7 @@ void TemplatePool::Deallocate(void* pointer) noexcept { ::operator delete(pointe
 namespace {
 
 // Blocks are aligned to their size, so that the block of any template is found from its address.
-constexpr std::size_t TemplateBlockSize = 64 * 1024;
+constexpr std::size_t TemplateBlockSize = TemplatePool::BlockSize;
 constexpr std::size_t TemplateAlignment = alignof(std::max_align_t);
 
 struct TemplateBlockHeader {

@@ -15,6 +15,9 @@ namespace Draftel::IO::Templates {
 // Templates are made and let go on the thread that reads the drawing.
 class TemplatePool {
 public:
+    // Templates are kept in blocks of this size (and alignment); a larger one gets a block of its own.
+    static constexpr std::size_t BlockSize = 64 * 1024;
+
     static void* Allocate(std::size_t bytes);
     static void Deallocate(void* pointer) noexcept;
 };
