@@ -42,7 +42,10 @@ CadDocument::CadDocument(bool createDefaults) {
 CadDocument::~CadDocument() {
     // Objects that outlive the document must not point back at it.
     objects_.ForEach([](std::uint64_t, const MapEntry& entry) {
-        if (entry.Object) entry.Object->document_ = nullptr;
+        if (!entry.Object) return;
+        entry.Object->document_ = nullptr;
+        // The registers go with the document.
+        entry.Object->forgetReferenceLinks();
     });
     const IHandledCadObject* self = this;
     const auto release = [self](const std::shared_ptr<CadObject>& owned) {

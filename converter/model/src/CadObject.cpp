@@ -24,9 +24,53 @@ CadObject::~CadObject() {
     if (rare_ && rare_->XDictionary && rare_->XDictionary->Owner() == this) rare_->XDictionary->SetOwner(nullptr);
 }
 
-CadObject::Rare& CadObject::rare() {
+CadObject::Rare& CadObject::rare() const {
     if (!rare_) rare_ = std::make_unique<Rare>();
     return *rare_;
+}
+
+std::uint32_t CadObject::ReferenceLink(std::uint32_t registerNumber) const {
+    for (const ReferenceLinkEntry& entry : referenceLinks_) {
+        if (entry.Register == registerNumber) return entry.Link;
+    }
+    if (rare_) {
+        for (const ReferenceLinkEntry& entry : rare_->MoreReferenceLinks) {
+            if (entry.Register == registerNumber) return entry.Link;
+        }
+    }
+    return NoReferenceLink;
+}
+
+void CadObject::SetReferenceLink(std::uint32_t registerNumber, std::uint32_t link) const {
+    ReferenceLinkEntry* free = nullptr;
+    for (ReferenceLinkEntry& entry : referenceLinks_) {
+        if (entry.Register == registerNumber) {
+            entry.Link = link;
+            return;
+        }
+        if (!free && entry.Register == 0) free = &entry;
+    }
+    if (rare_) {
+        for (ReferenceLinkEntry& entry : rare_->MoreReferenceLinks) {
+            if (entry.Register == registerNumber) {
+                entry.Link = link;
+                return;
+            }
+        }
+    }
+    if (free) {
+        *free = ReferenceLinkEntry{registerNumber, link};
+    } else {
+        rare().MoreReferenceLinks.push_back(ReferenceLinkEntry{registerNumber, link});
+    }
+}
+
+void CadObject::forgetReferenceLinks() const {
+    referenceLinks_.fill(ReferenceLinkEntry{});
+    if (rare_) {
+        rare_->MoreReferenceLinks.clear();
+        rare_->MoreReferenceLinks.shrink_to_fit();
+    }
 }
 
 const std::shared_ptr<Objects::CadDictionary>& CadObject::XDictionary() const {
@@ -130,6 +174,8 @@ void CadObject::UnassignDocument() {
         extendedData_.Clear();
         for (const auto& [appId, data] : entries) extendedData_.Add(CloneTyped(*appId), data);
     }
+    // Every register that filed the object belongs to the document it leaves.
+    forgetReferenceLinks();
     if (rare_) {
         rare_->Reactors.clear();
         rare_->Reactors.shrink_to_fit();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "TestObjects.h"
 #include "TestSupport.h"
 #include "draftel/CadDocument.h"
@@ -8,6 +11,8 @@
 #include "draftel/Objects/BookColor.h"
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/Objects/Material.h"
+#include "draftel/Entities/TextEntity.h"
+#include "draftel/Tables/TextStyle.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/AppIdsTable.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
@@ -177,6 +182,61 @@ TEST(EntityReferences, DetachedEntityHoldsDistinctClones) {
     entity->Layer()->SetColor(Color(std::int16_t{1}));
     EXPECT_EQ(tableLayer->Color(), Color(std::int16_t{7}));
     EXPECT_EQ(document.Layers()->ReferenceCount("0"), usersBefore - 1);
+}
+
+// An entity keeps where its holder sits in each register of its document: a text has three (layer,
+// line type, style), more than it keeps at hand. Moving between documents, and joining one after
+// its first document is gone, it is still filed once and taken out singly in each.
+TEST(EntityReferences, AnEntityFiledInManyRegistersMovesBetweenDocuments) {
+    auto text = std::make_shared<Entities::TextEntity>();
+    // The defaults' users in a document before the text joins (its own records use them).
+    const auto defaultUsers = [](CadDocument& document) {
+        return std::vector<std::size_t>{document.Layers()->ReferenceCount("0"),
+                                        document.LineTypes()->ReferenceCount("ByLayer"),
+                                        document.TextStyles()->ReferenceCount("Standard")};
+    };
+    std::map<const CadDocument*, std::vector<std::size_t>> before;
+    const auto expectFiledOnce = [&](CadDocument& document, const std::string& layer, const std::string& style) {
+        EXPECT_EQ(document.Layers()->ReferenceCount(layer), 1u);
+        EXPECT_EQ(document.LineTypes()->ReferenceCount("DASHED"), 1u);
+        EXPECT_EQ(document.TextStyles()->ReferenceCount(style), 1u);
+        EXPECT_EQ(defaultUsers(document), before.at(&document));
+    };
+    const auto joinAndSet = [&](CadDocument& document, const std::string& layer, const std::string& style) {
+        document.ModelSpace()->Entities().Add(text);
+        text->SetLayer(std::make_shared<Layer>(layer));
+        text->SetLineType(std::make_shared<LineType>("DASHED"));
+        text->SetStyle(std::make_shared<TextStyle>(style));
+        expectFiledOnce(document, layer, style);
+        // Setting again under other names moves the one holder in each register.
+        text->SetLayer(std::make_shared<Layer>(layer + "2"));
+        text->SetStyle(std::make_shared<TextStyle>(style + "2"));
+        EXPECT_EQ(document.Layers()->ReferenceCount(layer), 0u);
+        EXPECT_EQ(document.TextStyles()->ReferenceCount(style), 0u);
+        expectFiledOnce(document, layer + "2", style + "2");
+    };
+
+    CadDocument first;
+    CadDocument second;
+    before[&first] = defaultUsers(first);
+    before[&second] = defaultUsers(second);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        joinAndSet(first, "A", "ROMAN");
+        first.ModelSpace()->Entities().Remove(text);
+        EXPECT_EQ(first.Layers()->ReferenceCount("A2"), 0u);
+        EXPECT_EQ(first.TextStyles()->ReferenceCount("ROMAN2"), 0u);
+        joinAndSet(second, "B", "GOTHIC");
+        second.ModelSpace()->Entities().Remove(text);
+        EXPECT_EQ(second.LineTypes()->ReferenceCount("DASHED"), 0u);
+    }
+    {
+        CadDocument gone;
+        gone.ModelSpace()->Entities().Add(text);
+        text->SetLayer(std::make_shared<Layer>("GONE"));
+    }
+    EXPECT_EQ(text->Document(), nullptr);
+    joinAndSet(first, "C", "ITALIC");
 }
 
 TEST(EntityReferences, MatchProperties) {

@@ -221,6 +221,29 @@ TEST_F(ReferenceRegister, AKeyFiledAgainAfterItsSetWentStartsAfresh) {
     EXPECT_EQ(handedTags(), (std::vector<std::string>{"after emptied", "after renamed", "after dropped"}));
 }
 
+// Each register finds its own latest holder of an owner that is filed in many registers at once,
+// past the few the owner keeps at hand, and drops leave the other registers' holders alone.
+TEST_F(ReferenceRegister, AnOwnerFiledInManyRegistersIsTakenOutSinglyInEach) {
+    std::vector<std::unique_ptr<CadObjectReferenceHandler<Layer, Receiver>>> registers;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 5; ++i) {
+        registers.push_back(std::make_unique<CadObjectReferenceHandler<Layer, Receiver>>());
+        registers.back()->AddReference("A", &first, receiver("first" + std::to_string(i)));
+        registers.back()->AddReference("A", &second, receiver("second" + std::to_string(i)));
+        expected.push_back("second" + std::to_string(i));
+    }
+    registers[2]->RemoveReference("A", std::make_shared<Layer>("0"));
+    EXPECT_EQ(handedTags(), (std::vector<std::string>{"first2", "second2"}));
+    handed.clear();
+    expected.erase(expected.begin() + 2);
+    for (int i = 4; i >= 0; --i) {
+        registers[i]->RemoveReference("A", &first);
+        EXPECT_EQ(registers[i]->CountFor("A"), i == 2 ? 0u : 1u) << i;
+    }
+    for (auto& each : registers) each->RemoveReference("A", std::make_shared<Layer>("0"));
+    EXPECT_EQ(handedTags(), expected);
+}
+
 TEST_F(ReferenceRegister, AnOwnerThatIsGoneIsHandedNothing) {
     auto shared = std::make_shared<TestObjects::Marker>();
     add("A", *shared, "gone");

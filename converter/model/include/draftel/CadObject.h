@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,6 +72,15 @@ public:
     // Object name, colon, handle: LINE:42.
     virtual std::string ToString() const;
 
+    // Where this object's latest holder sits in each reference register that filed it, by the
+    // register's number (NoReferenceLink when it has none there). The object keeps these rather than
+    // the register: a register's own index of tens of thousands of objects would cost a cache miss at
+    // a random place on every change, where the object is at hand anyway. They are the registers'
+    // bookkeeping, not part of the object's value, and go when the object leaves its document.
+    static constexpr std::uint32_t NoReferenceLink = 0xFFFFFFFFu;
+    std::uint32_t ReferenceLink(std::uint32_t registerNumber) const;
+    void SetReferenceLink(std::uint32_t registerNumber, std::uint32_t link) const;
+
 protected:
     // The member-wise copy used by Clone: resets identity and links, keeps values.
     CadObject(const CadObject& other);
@@ -84,13 +94,23 @@ private:
     IHandledCadObject* owner_ = nullptr;
     CadDocument* document_ = nullptr;
     XData::ExtendedDataDictionary extendedData_;
-    // What few objects have, made with the first reactor or the extension dictionary.
+    // Most objects are filed in two registers (an entity's layer and line type): those links sit
+    // here, the rest in the rare part. Register number 0 marks a free entry.
+    struct ReferenceLinkEntry {
+        std::uint32_t Register = 0;
+        std::uint32_t Link = NoReferenceLink;
+    };
+    mutable std::array<ReferenceLinkEntry, 2> referenceLinks_{};
+    void forgetReferenceLinks() const;
+    // What few objects have, made with the first reactor, the extension dictionary or a third
+    // register. Mutable for the registers' links.
     struct Rare {
         std::vector<std::weak_ptr<CadObject>> Reactors;
         std::shared_ptr<Objects::CadDictionary> XDictionary;
+        std::vector<ReferenceLinkEntry> MoreReferenceLinks;
     };
-    Rare& rare();
-    std::unique_ptr<Rare> rare_;
+    Rare& rare() const;
+    mutable std::unique_ptr<Rare> rare_;
 
     friend class CadDocument;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,19 +14,24 @@
 
 namespace Draftel {
 
+// A number no other reference register of this process has (never 0), for the owners' records.
+std::uint32_t NewReferenceRegisterNumber();
+
 // The register through which a table or named collection knows which objects refer to its entries
 // by name, so that it can re-point them. Keys compare exactly; one latest holder per owner.
 //
 // Every change costs constant time however many objects share a name: a drawing puts tens of
 // thousands of entities on one layer, and each of them leaves the default layer's set once.
-// Only an owner's latest holder is ever taken out singly, so the owner index records where that
-// holder sits. An older holder of the same owner stays in its set (it still receives the value
-// when that key is dropped) until the set itself goes.
+// Only an owner's latest holder is ever taken out singly, so the owner records where that holder
+// sits, under the register's number (CadObject::ReferenceLink). The record is trusted only while it
+// names a filed holder of that owner: a holder that leaves its set, or is freed with it, ends the
+// owner's latest without the register touching the owner again. An older holder of the same owner
+// stays in its set (it still receives the value when that key is dropped) until the set itself goes.
 //
-// Holders live in blocks that the register keeps and reuses, linked into their sets, and the owner
-// index is one open table: filing a holder costs no allocation of its own, and a register of tens
-// of thousands of holders is freed a block at a time. A holder is known by its block and its place
-// in the block, 32 bits where a pointer would take 64: it links to its neighbours in half the room.
+// Holders live in blocks that the register keeps and reuses, linked into their sets: filing a holder
+// costs no allocation of its own, and a register of tens of thousands of holders is freed a block at
+// a time. A holder is known by its block and its place in the block, 32 bits where a pointer would
+// take 64: it links to its neighbours in half the room.
 //
 // A holder is handed its value by assignment to a target that lives in its owner (the owner's slot
 // for the entry): a pointer is all a holder keeps of it, where a stored callable would take four
@@ -53,7 +57,7 @@ public:
 private:
     // A holder's block in the high bits, its place in the block in the low ones.
     using Link = std::uint32_t;
-    static constexpr Link noLink = std::numeric_limits<Link>::max();
+    static constexpr Link noLink = CadObject::NoReferenceLink;
     static constexpr unsigned placeBits = 10;
     // Up to a size the allocator still serves from its heap.
     static constexpr std::size_t largestBlock = std::size_t{1} << placeBits;
@@ -122,7 +126,7 @@ public:
     };
 
     CadObjectReferenceHandler() = default;
-    // The owner index points into the sets; a copy would point into the original's.
+    // Holders point at their sets and owners at the holders: a copy would share neither rightly.
     CadObjectReferenceHandler(const CadObjectReferenceHandler&) = delete;
     CadObjectReferenceHandler& operator=(const CadObjectReferenceHandler&) = delete;
 
@@ -139,12 +143,10 @@ public:
     DetachedHolder DetachReference(const std::string& key, const CadObject* owner) {
         const auto set = byKey_.find(key);
         if (set == byKey_.end()) return {};
-        const Link* latest = latestByOwner_.Find(owner);
-        if (!latest || at(*latest).Set != set->second.get()) return {};
-        const Link node = *latest;
-        unlink(*set->second, node);
+        const Link node = latestOf(owner);
+        if (node == noLink || at(node).Set != set->second.get()) return {};
         // The holder is in no set any more: removing it again under any key changes nothing.
-        latestByOwner_.Erase(owner);
+        unlink(*set->second, node);
         if (set->second->Count == 0) {
             forgetLastSet();
             byKey_.erase(set);
@@ -164,10 +166,8 @@ public:
                          DetachedHolder&& reuse = DetachedHolder{}) {
         HolderSet& set = setFor(key);
         Link storage = reuse.take(this);
-        if (const Link* latest = latestByOwner_.Find(owner); latest && at(*latest).Set == &set) {
-            const Link node = *latest;
+        if (const Link node = latestOf(owner); node != noLink && at(node).Set == &set) {
             unlink(set, node);
-            latestByOwner_.Erase(owner);
             if (storage != noLink) {
                 freeNode(node);
             } else {
@@ -185,7 +185,6 @@ public:
         forgetLastSet();
         const DroppedSet dropped{this, std::move(set->second)};
         byKey_.erase(set);
-        forgetLatestIn(*dropped.Set);
         for (Link link = dropped.Set->Head; link != noLink; link = at(link).Next) {
             const ReferenceHolder& holder = at(link).Holder;
             if (!holder.OwnerGone()) *holder.Target = value;
@@ -200,10 +199,7 @@ public:
         std::unique_ptr<HolderSet> moved = std::move(set->second);
         byKey_.erase(set);
         auto& target = byKey_[newKey];
-        if (target) {
-            forgetLatestIn(*target);
-            freeSet(*target);
-        }
+        if (target) freeSet(*target);
         target = std::move(moved);
     }
 
@@ -219,88 +215,6 @@ private:
         CadObjectReferenceHandler* Register;
         std::unique_ptr<HolderSet> Set;
         ~DroppedSet() { Register->freeSet(*Set); }
-    };
-
-    // The owners' latest holders: an open table of owner and node, found by a hash of the address
-    // and the slots after it; a removal moves up the entries that follow, so no slot is ever marked
-    // removed. A null owner has its own place.
-    class OwnerIndex {
-    public:
-        Link* Find(const CadObject* owner) {
-            if (!owner) return nullOwner_ != noLink ? &nullOwner_ : nullptr;
-            if (slots_.empty()) return nullptr;
-            for (std::size_t at = home(owner);; at = (at + 1) & mask()) {
-                if (slots_[at].Owner == owner) return &slots_[at].Latest;
-                if (!slots_[at].Owner) return nullptr;
-            }
-        }
-
-        void Set(const CadObject* owner, Link latest) {
-            if (!owner) {
-                nullOwner_ = latest;
-                return;
-            }
-            // Filled up to three quarters: a drawing's tens of thousands of owners take half the room
-            // they would at one half, and the walks stay a few slots long.
-            if ((count_ + 1) * 4 > slots_.size() * 3) grow();
-            std::size_t at = home(owner);
-            while (slots_[at].Owner && slots_[at].Owner != owner) at = (at + 1) & mask();
-            if (!slots_[at].Owner) ++count_;
-            slots_[at] = Slot{owner, latest};
-        }
-
-        void Erase(const CadObject* owner) {
-            if (!owner) {
-                nullOwner_ = noLink;
-                return;
-            }
-            if (slots_.empty()) return;
-            std::size_t at = home(owner);
-            while (slots_[at].Owner != owner) {
-                if (!slots_[at].Owner) return;
-                at = (at + 1) & mask();
-            }
-            // Entries after the hole move up when their home is not between the hole and them.
-            std::size_t hole = at;
-            for (std::size_t next = (hole + 1) & mask(); slots_[next].Owner; next = (next + 1) & mask()) {
-                const std::size_t wanted = home(slots_[next].Owner);
-                if (((next - wanted) & mask()) >= ((next - hole) & mask())) {
-                    slots_[hole] = slots_[next];
-                    hole = next;
-                }
-            }
-            slots_[hole] = Slot{};
-            --count_;
-        }
-
-    private:
-        struct Slot {
-            const CadObject* Owner = nullptr;
-            Link Latest = noLink;
-        };
-
-        std::size_t mask() const { return slots_.size() - 1; }
-        // Objects lie at a fixed stride in the heap: every bit of the address is mixed into the slot.
-        std::size_t home(const CadObject* owner) const {
-            auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(owner));
-            bits ^= bits >> 33;
-            bits *= 0xFF51AFD7ED558CCDull;
-            bits ^= bits >> 33;
-            return static_cast<std::size_t>(bits) & mask();
-        }
-        void grow() {
-            std::vector<Slot> old = std::move(slots_);
-            const std::size_t size = old.empty() ? 16 : old.size() * 2;
-            slots_.assign(size, Slot{});
-            count_ = 0;
-            for (const Slot& slot : old) {
-                if (slot.Owner) Set(slot.Owner, slot.Latest);
-            }
-        }
-
-        std::vector<Slot> slots_;
-        std::size_t count_ = 0;
-        Link nullOwner_ = noLink;
     };
 
     // Most changes in a row file under one name (a drawing's entities on one layer): the set found
@@ -332,7 +246,23 @@ private:
         (set.Tail != noLink ? at(set.Tail).Next : set.Head) = link;
         set.Tail = link;
         ++set.Count;
-        latestByOwner_.Set(owner, link);
+        if (owner) {
+            owner->SetReferenceLink(number_, link);
+        } else {
+            nullOwner_ = link;
+        }
+    }
+
+    // The owner's latest holder, or noLink. What the owner recorded counts only while that node is
+    // still one of this register's filed holders of the owner.
+    Link latestOf(const CadObject* owner) {
+        const Link link = owner ? owner->ReferenceLink(number_) : nullOwner_;
+        if (link == noLink || (link >> placeBits) >= blocks_.size() ||
+            (link & (largestBlock - 1)) >= blockSize(link >> placeBits)) {
+            return noLink;
+        }
+        const Node& node = at(link);
+        return node.Set && node.Holder.Owner == owner ? link : noLink;
     }
 
     void unlink(HolderSet& set, Link link) {
@@ -342,16 +272,6 @@ private:
         node.Prev = node.Next = noLink;
         node.Set = nullptr;
         --set.Count;
-    }
-
-    // A set that goes takes its holders out of every set: owners whose latest holder was among
-    // them have no latest holder left.
-    void forgetLatestIn(const HolderSet& set) {
-        for (Link link = set.Head; link != noLink; link = at(link).Next) {
-            const CadObject* owner = at(link).Holder.Owner;
-            const Link* latest = latestByOwner_.Find(owner);
-            if (latest && at(*latest).Set == &set) latestByOwner_.Erase(owner);
-        }
     }
 
     void freeSet(HolderSet& set) {
@@ -365,11 +285,13 @@ private:
 
     Node& at(Link link) { return blocks_[link >> placeBits][link & (largestBlock - 1)]; }
 
+    // Blocks grow with the register.
+    static std::size_t blockSize(std::size_t block) { return block == 0 ? 8 : std::min(block * 16, largestBlock); }
+
     Link newNode() {
         if (free_ == noLink) {
             if (blocks_.size() == blockLimit) throw std::length_error("The reference register is full.");
-            // Blocks grow with the register.
-            const std::size_t size = blocks_.empty() ? 8 : std::min(blocks_.size() * 16, largestBlock);
+            const std::size_t size = blockSize(blocks_.size());
             const Link first = static_cast<Link>(blocks_.size() << placeBits);
             blocks_.push_back(std::make_unique<Node[]>(size));
             Node* block = blocks_.back().get();
@@ -400,7 +322,9 @@ private:
     std::unordered_map<std::string, std::unique_ptr<HolderSet>> byKey_;
     const std::string* lastKey_ = nullptr;
     HolderSet* lastSet_ = nullptr;
-    OwnerIndex latestByOwner_;
+    // The number under which owners record their latest holder here.
+    const std::uint32_t number_ = NewReferenceRegisterNumber();
+    Link nullOwner_ = noLink;
 };
 
 }  // namespace Draftel
