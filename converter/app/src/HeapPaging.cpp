@@ -31,7 +31,7 @@ constexpr std::uintptr_t ahead = std::uintptr_t{32} << 10;
 // may never be written.
 constexpr std::size_t largeBlock = std::size_t{256} << 10;
 
-// The heap's pages are in up to here; null before the first allocation.
+// The heap's pages are in up to here; 0 before the first allocation.
 std::atomic<std::uintptr_t> pagedUpTo{0};
 // False once the kernel has refused to populate a range.
 std::atomic<bool> populating{true};
