@@ -32,9 +32,9 @@ struct TemplateBlockHeader {
     // Templates in the block, plus one while the pool still fills it.
     std::size_t Live;
 };
-constexpr std::size_t TemplateHeaderBytes = (sizeof(TemplateBlockHeader) + TemplateAlignment - 1) / TemplateAlignment * TemplateAlignment;
-
 constexpr std::size_t roundUpTo(std::size_t value, std::size_t step) { return (value + step - 1) / step * step; }
+
+constexpr std::size_t TemplateHeaderBytes = roundUpTo(sizeof(TemplateBlockHeader), TemplateAlignment);
 
 // A block of the given size whose start is a multiple of TemplateBlockSize, from the general heap, so
 // that an emptied block serves the allocations made after it.

@@ -316,7 +316,7 @@ private:
         free_ = link;
     }
 
-    // Declared first, so that the sets and the index go before the nodes they name.
+    // Declared first, so that the sets go before the nodes they name.
     std::vector<std::unique_ptr<Node[]>> blocks_;
     Link free_ = noLink;
     std::unordered_map<std::string, std::unique_ptr<HolderSet>> byKey_;

@@ -4,6 +4,7 @@
 
 #include "draftel/CadDocument.h"
 #include "draftel/CadObjectExtensions.h"
+#include "draftel/DocumentContainers.h"
 #include "draftel/Exceptions.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
 #include "draftel/Tables/Collections/DimensionStylesTable.h"
@@ -13,15 +14,6 @@
 namespace Draftel::Entities {
 
 namespace {
-INamedEntryContainer<Tables::DimensionStyle>* dimensionStylesOfDimension(CadDocument& document) {
-    return document.DimensionStyles().get();
-}
-INamedEntryContainer<Tables::BlockRecord>* blockRecordsOfDimension(CadDocument& document) {
-    return document.BlockRecords().get();
-}
-constexpr NamedReference<Tables::DimensionStyle>::Kind dimensionStyles{&dimensionStylesOfDimension};
-constexpr NamedReference<Tables::BlockRecord>::Kind blockRecords{&blockRecordsOfDimension};
-
 constexpr DimensionType dimensionFlagBits =
     DimensionType::BlockReference | DimensionType::OrdinateTypeX | DimensionType::TextUserDefinedLocation;
 
@@ -41,8 +33,9 @@ bool isControlString(const XData::ExtendedDataRecord& record) {
 }  // namespace
 
 Dimension::Dimension(DimensionType kind)
-    : style_(dimensionStyles, std::make_shared<Tables::DimensionStyle>(Tables::DimensionStyle::DefaultName)),
-      block_(blockRecords) {
+    : style_(DocumentContainers::dimensionStyles,
+             std::make_shared<Tables::DimensionStyle>(Tables::DimensionStyle::DefaultName)),
+      block_(DocumentContainers::blockRecords) {
     Flags = kind | DimensionType::BlockReference;
 }
 
