@@ -1,5 +1,5 @@
 # The GTK 3 + WebKitGTK 4.1 back end of the desktop layer and the tarnvale executable.
-pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1 libsoup-3.0)
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1 libsoup-3.0 librsvg-2.0)
 
 file(GLOB tarnvale_gtk_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/platform/gtk/*.cpp")
 add_library(tarnvale_gtk STATIC ${tarnvale_gtk_sources})

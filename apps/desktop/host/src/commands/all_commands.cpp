@@ -5,6 +5,7 @@
 #include "commands/files/file_commands.h"
 #include "commands/files/save_download.h"
 #include "commands/package/package_commands.h"
+#include "commands/print/print_document.h"
 #include "commands/windows/window_commands.h"
 #include "core/program_data.h"
 
@@ -34,6 +35,7 @@ void add_host_commands(CommandTable& table, const HostCommandSettings& settings)
   add_converter_commands(table, converter);
   add_window_commands(table);
   add_save_download_command(table);
+  add_print_commands(table);
 }
 
 }  // namespace tarnvale

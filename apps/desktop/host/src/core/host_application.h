@@ -78,6 +78,24 @@ struct FileDialogOptions {
 // The chosen paths, or none when the user cancelled.
 using FileDialogResult = std::optional<std::vector<std::string>>;
 
+// One page of a print job: its paper size and its content as a standalone SVG document.
+struct PrintPage {
+  double width_mm = 0;
+  double height_mm = 0;
+  std::string svg;
+};
+
+struct PrintJob {
+  std::string title;
+  std::vector<PrintPage> pages;
+};
+
+// How a print ended: printed or cancelled by the user, or refused with the desktop layer's text.
+struct PrintOutcome {
+  bool cancelled = false;
+  Failure failure;
+};
+
 class HostWindow {
  public:
   virtual ~HostWindow() = default;
@@ -132,6 +150,14 @@ class HostApplication {
   // A native open or save dialog over `parent`; `done` is called once, from the main loop.
   virtual void show_file_dialog(HostWindow& parent, const FileDialogOptions& options,
                                 std::function<void(FileDialogResult)> done) = 0;
+
+  // Prints the pages through the native print dialog over `parent`, each page on its own paper size;
+  // `done` is called once, from the main loop.
+  virtual void print_pages(HostWindow& parent, PrintJob job, std::function<void(PrintOutcome)> done) {
+    (void)parent;
+    (void)job;
+    done(PrintOutcome{false, std::string("当前环境不支持打印")});
+  }
 
   // Clipboard text; none when the clipboard holds no text.
   virtual std::optional<std::string> read_clipboard_text() = 0;

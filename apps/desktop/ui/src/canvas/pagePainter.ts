@@ -66,5 +66,12 @@ export function createPagePainter() {
     for (const pageNo of [...apps.keys()]) if (!keep.has(pageNo)) drop(pageNo)
   }
 
-  return { paint, retain, destroyAll: () => retain(new Set()), painted: () => [...apps.keys()] }
+  return {
+    paint,
+    retain,
+    destroyAll: () => retain(new Set()),
+    painted: () => [...apps.keys()],
+    /** The scene-graph app of every painted page, by page number. */
+    apps: (): ReadonlyMap<number, Leafer> => new Map([...apps].map(([pageNo, entry]) => [pageNo, entry.app])),
+  }
 }

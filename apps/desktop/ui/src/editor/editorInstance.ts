@@ -24,6 +24,7 @@ import { createTableEditing, type TableViewReports } from './blocks/tableEditing
 import { createAreaGestures, type AreaGestures } from './blocks/areaGestures'
 import { createSectionMembers } from './sections/sectionMembers'
 import { createLoadSave, type PrintRenderer } from './io/loadSaveMembers'
+import type { PrintProvider } from '../canvas/printProvider'
 import type { EditorLibrary } from './library/libraryMembers'
 import { followTabTip } from './library/tabTip'
 import { serviceErrorMessage } from './missingService'
@@ -49,7 +50,8 @@ export interface QuonEditorProps {
   docId?: string
   docTitle?: string
   initialDoc?: DocumentRecord | null
-  printSvg?: PrintRenderer
+  /** The print provider the editor's canvas renders its pages for printing with. */
+  printSvg?: PrintProvider
 }
 
 /** The gestures the canvas reports to the editor (not members of the context). */
@@ -70,6 +72,10 @@ export type EditorGestures = GroupGestures &
     readonly placePoint: Readonly<Ref<PlacePoint | null>>
     /** An option box pressed on the page: the option of that choice field toggled. */
     toggleOption(ref: string, option: string): void
+    /** The print provider the canvas is given. */
+    readonly printProvider: PrintProvider | undefined
+    /** The canvas's print rendering (null when the canvas goes). */
+    setPrintRenderer(render: PrintRenderer | null): void
   }
 
 export interface QuonEditorEvents {
@@ -149,12 +155,14 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const creation = createCreation(core)
   const tables = createTableAction(core)
   const tableEditing = createTableEditing()
+  let printRenderer: PrintRenderer | null = null
   const loadSave = createLoadSave(core, {
     templatePath: props.templatePath ?? '',
     templateName,
     docId: () => props.docId ?? '',
     layout,
-    printSvg: props.printSvg,
+    printRenderer: () => printRenderer,
+    zoom: () => context.scale.value,
   })
   const places = createPlacePoints(core)
   const placeDeps = { placePoint: () => places.placePoint.value, clearPlacePoint: () => places.clear() }
@@ -213,6 +221,10 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...places.gestures,
     placePoint: places.placePoint,
     toggleOption: (ref, option) => dataFields.toggleOption(ref, option),
+    printProvider: props.printSvg,
+    setPrintRenderer(render) {
+      printRenderer = render
+    },
   }
 
   // Layout problems (a section clamped to its page limit) are told once each.

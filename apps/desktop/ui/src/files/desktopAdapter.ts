@@ -100,5 +100,11 @@ export function createDesktopAdapter({ invoke, service, builtInDocAttrs }: Deskt
       await service.writeDocumentFile(path, doc, kind, currentSnapshot)
       service.retarget(path, kind)
     },
+    // The host prints through the native print dialog; a print cancelled there is no failure, so the
+    // answer is true whenever the host did not refuse.
+    async print(html, title) {
+      await invoke('print_document', { html, title })
+      return true
+    },
   }
 }

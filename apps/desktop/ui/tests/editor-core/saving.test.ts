@@ -129,13 +129,19 @@ describe('export', () => {
 describe('print', () => {
   const px = (mm: number) => (mm * 96) / 25.4
   const page = (w: number, h: number): PrintedPage => ({ svg: `<svg data-size="${w}x${h}"></svg>`, width: px(w), height: px(h) })
+  type Rendered = () => PrintedPage[] | Promise<PrintedPage[]>
+
+  /** An editor whose canvas renders `render` for printing (none: no canvas has registered). */
+  async function printingEditor(render: Rendered | null, services: Record<string, unknown>) {
+    const opened = await openEditor(docOf([section([box('a', 1, 1)], { name: '甲' })], { title: '' }), { services })
+    if (render) opened.editor.gestures.setPrintRenderer(render)
+    return opened
+  }
 
   it('builds one division per page with one named page size per distinct size; the last has no break after it', async () => {
     const printed: [string, string][] = []
-    const printSvg = () => [page(297, 210), page(297, 210), page(420, 297)]
-    const { ctx } = await openEditor(docOf([section([box('a', 1, 1)], { name: '甲' })], { title: '' }), {
-      services: { print: (html: string, title: string) => void printed.push([html, title]) },
-      props: { printSvg },
+    const { ctx } = await printingEditor(() => [page(297, 210), page(297, 210), page(420, 297)], {
+      print: (html: string, title: string) => void printed.push([html, title]),
     })
     await ctx.print()
     const [html, title] = printed[0]
@@ -149,12 +155,14 @@ describe('print', () => {
   })
 
   it.each([
-    ['no renderer', {}, {}, ['error', '当前环境未提供打印能力']],
-    ['no page', { printSvg: () => [] }, { print: () => true }, ['warning', '没有可打印的页面。']],
-    ['no print service', { printSvg: () => [page(297, 210)] }, {}, ['error', '当前环境不支持打印']],
-    ['a browser that cannot print', { printSvg: () => [page(297, 210)] }, { print: () => false }, ['warning', '当前浏览器不支持打印。']],
-  ])('%s', async (_what, props, services, notice) => {
-    const { ctx, editor } = await openEditor(docOf([section([box('a', 1, 1)], { name: '甲' })]), { props, services })
+    ['no renderer', null, {}, ['error', '当前环境未提供打印能力']],
+    ['no page', () => [], { print: () => true }, ['warning', '没有可打印的页面。']],
+    ['no print service', () => [page(297, 210)], {}, ['error', '当前环境不支持打印']],
+    ['a browser that cannot print', () => [page(297, 210)], { print: () => false }, ['warning', '当前浏览器不支持打印。']],
+    ['a failing print service', () => [page(297, 210)], { print: () => Promise.reject(new Error('打印失败：纸张用完')) }, ['error', '打印失败：纸张用完']],
+    ['a failure without a message', () => [page(297, 210)], { print: () => Promise.reject(new Error('')) }, ['error', '打印失败']],
+  ] as const)('%s', async (_what, render, services, notice) => {
+    const { ctx, editor } = await printingEditor(render as Rendered | null, services)
     await ctx.print()
     expect(notices.at(-1)).toEqual(notice)
     expect(editor.printing.value).toBe(false)
@@ -162,11 +170,38 @@ describe('print', () => {
 
   it('a size with a fraction names its page rule with "_" for the first "."', async () => {
     const printed: string[] = []
-    const { ctx } = await openEditor(docOf([section([box('a', 1, 1)], { name: '甲' })]), {
-      services: { print: (html: string) => void printed.push(html) },
-      props: { printSvg: () => [{ svg: '<svg></svg>', width: px(421), height: px(594.5) }] },
+    const { ctx } = await printingEditor(() => [{ svg: '<svg></svg>', width: px(421), height: px(594.5) }], {
+      print: (html: string) => void printed.push(html),
     })
     await ctx.print()
     expect(printed[0]).toContain('.pg-421x594_5{page:pg-421x594_5}')
+  })
+
+  it('measures pages at the zoom they were rendered at', async () => {
+    const printed: string[] = []
+    const { ctx } = await printingEditor(() => [{ svg: '<svg></svg>', width: px(297) * 1.5, height: px(210) * 1.5 }], {
+      print: (html: string) => void printed.push(html),
+    })
+    ctx.scale.value = 1.5
+    await ctx.print()
+    expect(printed[0]).toContain('style="width:297mm;height:210mm"')
+  })
+
+  it('ignores a second print while one runs', async () => {
+    let finish: (value: boolean) => void = () => {}
+    let calls = 0
+    const { ctx, editor } = await printingEditor(() => [page(297, 210)], {
+      print: () => {
+        calls++
+        return new Promise<boolean>((resolve) => (finish = resolve))
+      },
+    })
+    const first = ctx.print()
+    await new Promise((resolve) => setTimeout(resolve, 0))
+    await ctx.print()
+    expect([calls, editor.printing.value]).toEqual([1, true])
+    finish(true)
+    await first
+    expect(editor.printing.value).toBe(false)
   })
 })

@@ -117,6 +117,14 @@ describe('desktop adapter: saving', () => {
     expect(road.service.currentFile().path).toBe('/w/导出.tv')
   })
 
+  it('prints through the host and passes its refusal on', async () => {
+    const { adapter, host } = adapterRoad()
+    expect(await adapter.print!('<html></html>', '底座')).toBe(true)
+    expect(host.calls.at(-1)).toEqual({ name: 'print_document', args: { html: '<html></html>', title: '底座' } })
+    host.failures.set('print_document', '打印失败：打印机脱机')
+    await expect(adapter.print!('<html></html>', '底座')).rejects.toBe('打印失败：打印机脱机')
+  })
+
   it('refuses loading documents through the adapter', () => {
     const { adapter } = adapterRoad()
     expect(() => adapter.loadDoc!('x')).toThrow('离线模式请从「打开 .tv」进入')

@@ -85,6 +85,7 @@ export function createFakeHost(options: { localSecret?: string } = {}) {
     },
     'dialog:open': () => dialogAnswers.shift() ?? null,
     'dialog:save': () => dialogAnswers.shift() ?? null,
+    print_document: () => ({ printed: true }),
   }
 
   const invoke: HostInvoke = async <T,>(name: string, args: Record<string, unknown> = {}) => {

@@ -23,6 +23,7 @@ describe('desktop service adapter registration', () => {
         'saveTemplate',
         'exportPackage',
         'chooseLocalFile',
+        'print',
       ].sort(),
     )
   })

@@ -8,6 +8,7 @@
 #include "commands/assets/application_data_folder.h"
 #include "commands/updates/relaunch.h"
 #include "platform/gtk/asset_scheme.h"
+#include "platform/gtk/gtk_print.h"
 
 namespace tarnvale::gtk {
 
@@ -50,6 +51,11 @@ GtkHostApplication::GtkHostApplication(const AppContext& context, const Dispatch
   dialog_presets_ = DialogPresets::from_setting(std::getenv("TARNVALE_TEST_DIALOG_ANSWERS"), options_.automation,
                                                 preset_error);
   if (!preset_error.empty()) std::fprintf(stderr, "tarnvale: %s\n", preset_error.c_str());
+  // The same form as the dialog answers: each print takes the next answer, a PDF path or null (cancelled).
+  std::string print_error;
+  print_presets_ = DialogPresets::from_setting(std::getenv("TARNVALE_TEST_PRINT_ANSWERS"), options_.automation,
+                                               print_error);
+  if (!print_error.empty()) std::fprintf(stderr, "tarnvale: %s\n", print_error.c_str());
   if (options_.automation) {
     webkit_web_context_set_automation_allowed(web_context_, TRUE);
     g_signal_connect(web_context_, "automation-started", G_CALLBACK(on_automation_started), this);
@@ -122,6 +128,20 @@ void post_to_main_loop(std::function<void()> work) {
         return G_SOURCE_REMOVE;
       },
       task, [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+}
+
+void GtkHostApplication::print_pages(HostWindow& parent, PrintJob job, std::function<void(PrintOutcome)> done) {
+  std::optional<PresetPrintTarget> preset;
+  if (print_presets_.active()) {
+    const FileDialogResult answer = print_presets_.next();
+    preset = PresetPrintTarget{answer && !answer->empty() ? std::optional<std::string>(answer->front()) : std::nullopt};
+  }
+  auto* gtk_parent = dynamic_cast<GtkHostWindow*>(&parent);
+  GtkWindow* window = gtk_parent ? gtk_parent->gtk_window() : nullptr;
+  // From the loop, so the print never runs inside the call that asked for it.
+  post_to_main([window, job = std::move(job), preset, done = std::move(done)]() mutable {
+    run_print(window, std::move(job), preset, std::move(done));
+  });
 }
 
 void GtkHostApplication::show_file_dialog(HostWindow& parent, const FileDialogOptions& options,

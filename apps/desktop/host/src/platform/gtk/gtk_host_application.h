@@ -49,6 +49,7 @@ class GtkHostApplication : public HostApplication {
   void post_to_main(std::function<void()> work) override;
   void show_file_dialog(HostWindow& parent, const FileDialogOptions& options,
                         std::function<void(FileDialogResult)> done) override;
+  void print_pages(HostWindow& parent, PrintJob job, std::function<void(PrintOutcome)> done) override;
   std::optional<std::string> read_clipboard_text() override;
   Failure write_clipboard_text(const std::string& text) override;
   std::optional<std::vector<std::uint8_t>> read_clipboard_png() override;
@@ -79,6 +80,7 @@ class GtkHostApplication : public HostApplication {
   std::vector<std::unique_ptr<GtkHostWindow>> windows_;
   std::vector<std::unique_ptr<GtkHostWindow>> closed_;  // freed from the loop, never inside their own calls
   DialogPresets dialog_presets_;
+  DialogPresets print_presets_;  // where prints go without the dialog, for the real-app tests
   int exit_code_ = 0;
   bool main_handed_to_automation_ = false;
   int automation_windows_ = 0;

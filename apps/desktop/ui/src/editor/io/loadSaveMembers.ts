@@ -1,6 +1,6 @@
 import { computed, ref, type ComputedRef, type Ref } from 'vue'
 import type { DocumentRecord } from '../../model/types'
-import type { PageRecord, PaginationResult } from '../../layout/pagination/pageRecord'
+import type { PaginationResult } from '../../layout/pagination/pageRecord'
 import { requireService, serviceErrorMessage } from '../missingService'
 import { notify } from '../notify'
 import { editorServices, type ReferenceValues } from '../serviceAdapter'
@@ -23,15 +23,16 @@ export interface LoadSaveMembers extends LibraryMembers {
   print(): Promise<void>
 }
 
-/** Renders the laid-out pages as SVG for printing (the canvas supplies it). */
-export type PrintRenderer = (pages: PageRecord[], zoom: number) => Promise<PrintedPage[]> | PrintedPage[]
+/** Renders every page as SVG for printing, sized in pixels at the canvas's zoom (the canvas supplies it). */
+export type PrintRenderer = () => Promise<PrintedPage[]> | PrintedPage[]
 
 export interface LoadSaveSettings {
   templatePath: string
   templateName: string
   docId: () => string
   layout: (doc: DocumentRecord) => PaginationResult
-  printSvg?: PrintRenderer
+  /** The canvas's print rendering, once a canvas is shown. */
+  printRenderer?: () => PrintRenderer | null
   /** The canvas zoom the print renderer draws at. */
   zoom?: () => number
 }
@@ -127,9 +128,10 @@ export function createLoadSave(core: EditorCore, settings: LoadSaveSettings): Lo
       if (printing.value || !core.doc.value) return
       printing.value = true
       try {
-        if (!settings.printSvg) throw new Error(NO_PRINTER)
+        const render = settings.printRenderer?.()
+        if (!render) throw new Error(NO_PRINTER)
         const zoom = settings.zoom?.() ?? 1
-        const rendered = await settings.printSvg(core.pages.value, zoom)
+        const rendered = await render()
         if (!Array.isArray(rendered) || rendered.length === 0) {
           notify('warning', '没有可打印的页面。')
           return

@@ -1,0 +1,72 @@
+import { describe, expect, it } from 'vitest'
+import type { PageRecord } from '../../src/layout/pagination/pageRecord'
+import type { PrintCanvas } from '../../src/canvas/printProvider'
+import { createPrintPages, type PrintPagesDeps } from '../../src/print/printPages'
+
+const pageOf = (pageNo: number, w = 297, h = 210) =>
+  ({ pageNo, section: 0, seq: pageNo - 1, w, h, blocks: [], headerFooterBlocks: [] }) as unknown as PageRecord
+
+function canvasOf(pages: PageRecord[], painted: number[] = []): PrintCanvas {
+  return {
+    pageApps: () => new Map(),
+    metrics: pages.map((page, i) => ({ page, topMm: i * 220, leftMm: 0 })),
+    mmToPx: (mm) => mm * 2,
+    drawAllPages: () => {
+      throw new Error('the vector print paints no rasters')
+    },
+    scheduleDraw: () => {},
+    paintPrintPage(page, scene) {
+      painted.push(page.pageNo)
+      scene.add({ tag: 'Image', x: 0, y: 0, width: 10, height: 10, url: `blob:${page.pageNo % 2}` })
+    },
+  }
+}
+
+function recorder(overrides: Partial<PrintPagesDeps> = {}) {
+  const log: string[] = []
+  const deps: PrintPagesDeps = {
+    layoutText: () => ({ rows: [] }),
+    preparePictures: async (page) => void log.push(`prepare ${page.pageNo}`),
+    inline: async (url) => {
+      log.push(`inline ${url}`)
+      return `data:${url}`
+    },
+    showProgress: (total) => {
+      log.push(`show ${total}`)
+      return { update: (done, all) => void log.push(`progress ${done}/${all}`), close: () => void log.push('close') }
+    },
+    pause: async () => void log.push('pause'),
+    batchSize: 2,
+    ...overrides,
+  }
+  return { deps, log }
+}
+
+describe('printing pages as vector SVG in batches', () => {
+  it('prepares each batch, paints every page once, tells the progress and pauses between batches', async () => {
+    const { deps, log } = recorder()
+    const painted: number[] = []
+    const printed = await createPrintPages(deps)(canvasOf([pageOf(1), pageOf(2), pageOf(3, 297, 420)], painted))
+    expect(painted).toEqual([1, 2, 3])
+    expect(log).toEqual([
+      'show 3', 'prepare 1', 'prepare 2', 'inline blob:1', 'inline blob:0', 'progress 2/3', 'pause',
+      'prepare 3', 'progress 3/3', 'pause', 'close',
+    ])
+    expect(printed.map((p) => [p.width, p.height])).toEqual([[594, 420], [594, 420], [594, 840]])
+    expect(printed[1].svg).toContain('href="data:blob:0"')
+    expect(printed[2].svg).toContain('href="data:blob:1"')
+    expect(printed.some((p) => p.svg.includes('"blob:'))).toBe(false)
+  })
+
+  it('gives no page for a document without pages and shows no progress', async () => {
+    const { deps, log } = recorder()
+    expect(await createPrintPages(deps)(canvasOf([]))).toEqual([])
+    expect(log).toEqual([])
+  })
+
+  it('closes the progress when rendering fails', async () => {
+    const { deps, log } = recorder({ preparePictures: () => Promise.reject(new Error('读取失败')) })
+    await expect(createPrintPages(deps)(canvasOf([pageOf(1)]))).rejects.toThrow('读取失败')
+    expect(log).toEqual(['show 1', 'close'])
+  })
+})
