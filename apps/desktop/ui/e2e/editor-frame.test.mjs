@@ -153,8 +153,8 @@ describe('tarnvale editor frame', () => {
 
     await button('saveAs')
     await waitMessage(driver, '当前环境不支持另存为。')
-    await button('print')
-    await waitMessage(driver, '当前环境未提供打印能力')
+    // 打印 opens the native print dialog, which a test cannot drive: print.test.mjs prints through
+    // the print answers instead.
     await button('exportPackage')
     await clickText(driver, '.el-message-box button', '导出')
     await driver.wait(() => fs.existsSync(exportPath), 15000, 'export writes the chosen file')

@@ -136,6 +136,10 @@ class MemoryHost : public HostApplication {
     dialogs.push_back({parent.label(), options});
     post_to_main([done = std::move(done), answer = dialog_answer] { done(answer); });
   }
+  void print_pages(HostWindow& parent, PrintJob job, std::function<void(PrintOutcome)> done) override {
+    prints.push_back({parent.label(), std::move(job)});
+    post_to_main([done = std::move(done), outcome = print_outcome] { done(outcome); });
+  }
   std::optional<std::string> read_clipboard_text() override { return clipboard; }
   Failure write_clipboard_text(const std::string& text) override {
     clipboard = text;
@@ -169,6 +173,8 @@ class MemoryHost : public HostApplication {
   std::deque<std::function<void()>> posted;
   std::vector<std::pair<std::string, FileDialogOptions>> dialogs;  // parent label and options
   FileDialogResult dialog_answer;                                   // what every dialog answers
+  std::vector<std::pair<std::string, PrintJob>> prints;             // parent label and job
+  PrintOutcome print_outcome;                                       // how every print ends
   std::optional<std::string> clipboard;
   std::optional<std::vector<std::uint8_t>> clipboard_png;
   std::optional<int> exit_code;

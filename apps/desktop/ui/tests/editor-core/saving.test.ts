@@ -156,11 +156,11 @@ describe('print', () => {
 
   it.each([
     ['no renderer', null, {}, ['error', '当前环境未提供打印能力']],
-    ['no page', () => [], { print: () => true }, ['warning', '没有可打印的页面。']],
+    ['no page', () => [], { print: (): boolean => true }, ['warning', '没有可打印的页面。']],
     ['no print service', () => [page(297, 210)], {}, ['error', '当前环境不支持打印']],
-    ['a browser that cannot print', () => [page(297, 210)], { print: () => false }, ['warning', '当前浏览器不支持打印。']],
-    ['a failing print service', () => [page(297, 210)], { print: () => Promise.reject(new Error('打印失败：纸张用完')) }, ['error', '打印失败：纸张用完']],
-    ['a failure without a message', () => [page(297, 210)], { print: () => Promise.reject(new Error('')) }, ['error', '打印失败']],
+    ['a browser that cannot print', () => [page(297, 210)], { print: (): boolean => false }, ['warning', '当前浏览器不支持打印。']],
+    ['a failing print service', () => [page(297, 210)], { print: (): Promise<boolean> => Promise.reject(new Error('打印失败：纸张用完')) }, ['error', '打印失败：纸张用完']],
+    ['a failure without a message', () => [page(297, 210)], { print: (): Promise<boolean> => Promise.reject(new Error('')) }, ['error', '打印失败']],
   ] as const)('%s', async (_what, render, services, notice) => {
     const { ctx, editor } = await printingEditor(render as Rendered | null, services)
     await ctx.print()

@@ -119,16 +119,9 @@ void run_print(GtkWindow* parent, PrintJob job, std::optional<PresetPrintTarget>
 
   GtkPrintOperationAction action = GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG;
   if (preset) {
-    // Printing to a file through the file printer, the same road as choosing it in the dialog.
-    GtkPrintSettings* settings = gtk_print_settings_new();
-    gtk_print_settings_set_printer(settings, "Print to File");
-    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-    gchar* uri = g_filename_to_uri(preset->pdf_path->c_str(), nullptr, nullptr);
-    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri ? uri : "");
-    g_free(uri);
-    gtk_print_operation_set_print_settings(operation, settings);
-    g_object_unref(settings);
-    action = GTK_PRINT_OPERATION_ACTION_PRINT;
+    // Straight to a PDF file, as the dialog's "Print to File" writes it, without asking for printers.
+    gtk_print_operation_set_export_filename(operation, preset->pdf_path->c_str());
+    action = GTK_PRINT_OPERATION_ACTION_EXPORT;
   }
   GError* error = nullptr;
   const GtkPrintOperationResult result = gtk_print_operation_run(operation, action, parent, &error);
