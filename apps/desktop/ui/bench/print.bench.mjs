@@ -95,7 +95,7 @@ try {
   await driver.wait(async () => !(await driver.executeScript('return Boolean(document.querySelector(".quon-editor.printing"))')), 600000)
   const seconds = (Date.now() - started) / 1000
   clearInterval(sampler)
-  const { stdout } = await exec('pdfinfo', [pdfPath])
+  const stdout = await exec('pdfinfo', [pdfPath])
   const pages = Number(/Pages:\s+(\d+)/.exec(stdout)?.[1] ?? 0)
   const megabytes = fs.statSync(pdfPath).size / 1e6
   console.log(`printed ${pages} pages to PDF (${megabytes.toFixed(1)} MB) in ${seconds.toFixed(1)} s`)

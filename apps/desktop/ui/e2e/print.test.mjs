@@ -40,7 +40,7 @@ const messages = (driver) => js(driver, 'return [...document.querySelectorAll(".
 const printing = (driver) => js(driver, 'return Boolean(document.querySelector(".quon-editor.printing"))')
 
 const pdfPages = async (file) => {
-  const { stdout } = await exec('pdfinfo', ['-f', '1', '-l', '10', file])
+  const stdout = await exec('pdfinfo', ['-f', '1', '-l', '10', file])
   const pages = Number(/Pages:\s+(\d+)/.exec(stdout)[1])
   const sizes = [...stdout.matchAll(/Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts/g)].map((m) => [Math.round(Number(m[1])), Math.round(Number(m[2]))])
   return { pages, sizes }
@@ -126,13 +126,14 @@ describe('printing to a PDF file', () => {
         const doc = f.normaliseDocument({
           title: '打印工艺', paper: 'A4L',
           pages: [
-            { role: 'content', name: '工序卡', paper: 'A4L', blocks: [
+            // The editor completes a document's special sections; its cover is the first A4 page.
+            { role: 'cover', name: '封面', paper: 'A4L', blocks: [
               text('title', 20, 15, '机械加工工艺过程卡片'),
               { id: 'drawing', kind: 'drawing', layout: 'float', locked: false, ...drawingBox, drawing: { md5, name: '底座.dwg', window: null, style: 'light', quality: 2, imageMd5: md5 } },
               { id: 'table', kind: 'table', layout: 'float', locked: false, ...tableBox, rows: [['工序号', '工序名称', '设备'], ['10', '粗车外圆', '车床'], ['20', '精铣端面', '铣床']] },
               { id: 'shape', kind: 'shape', layout: 'float', locked: false, ...shapeBox, shape: 'rect', shapeFill: '#2e8b57', shapeStroke: '#000000' },
-              text('second', 20, 210 + 30, '第二页：热处理与检验'),
             ] },
+            { role: 'content', name: '工序卡', paper: 'A4L', blocks: [text('second', 20, 30, '第二页：热处理与检验')] },
             { role: 'content', name: '总图', paper: 'A3P', blocks: [text('a3', 30, 40, '总装配图说明')] },
           ],
         })
@@ -153,17 +154,18 @@ describe('printing to a PDF file', () => {
   })
 
   test('prints three pages on their own paper with the text, the table and the drawing, and nothing of the editor', async () => {
-    const pageCount = await js(driver, `${SHOWN_EDITOR}; return editor.pages.value.length`)
-    assert.equal(pageCount, 3)
+    const shown = await js(driver, `${SHOWN_EDITOR}; return editor.pages.value.map((p) => [p.section, p.w, p.h, p.blocks.map((b) => b.block.id).join()])`)
+    assert.equal(shown.length, 3, JSON.stringify(shown))
     await clickPrint()
     await driver.wait(() => fs.existsSync(printed), 60000, 'the print writes the PDF file')
     await printEnds()
     // The PDF is written completely before the print reports its end.
+    fs.copyFileSync(printed, '/tmp/i65x/e2e.pdf')
     const { pages, sizes } = await pdfPages(printed)
     assert.equal(pages, 3)
     assert.deepEqual(sizes, [[842, 595], [842, 595], [842, 1191]], 'two A4 landscape pages, then one A3 portrait page')
 
-    const { stdout: text } = await exec('pdftotext', ['-layout', printed, '-'])
+    const text = await exec('pdftotext', ['-layout', printed, '-'])
     for (const words of ['机械加工工艺过程卡片', '工序名称', '粗车外圆', '第二页：热处理与检验', '总装配图说明']) {
       assert.ok(text.includes(words), `the PDF's text holds ${words}:\n${text}`)
     }

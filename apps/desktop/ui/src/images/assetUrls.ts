@@ -12,6 +12,8 @@ const holds = new Map<string, number>()
 /** URLs that left the cache while held; revoked when their last hold goes. */
 const evictedWhileHeld = new Set<string>()
 const evictListeners = new Set<(url: string) => void>()
+/** The bytes behind each live URL: the page may not fetch its own object URLs back. */
+const blobs = new Map<string, Blob>()
 
 function release(url: string): void {
   if ((holds.get(url) ?? 0) > 0) {
@@ -19,6 +21,7 @@ function release(url: string): void {
     return
   }
   URL.revokeObjectURL(url)
+  blobs.delete(url)
   for (const listener of evictListeners) listener(url)
 }
 
@@ -52,6 +55,7 @@ export function assetObjectUrl(md5: string): Promise<string> {
       URL.revokeObjectURL(url)
       return ''
     }
+    blobs.set(url, blob)
     urls.set(md5, url)
     return url
   })()
@@ -81,6 +85,11 @@ export function holdObjectUrl(url: string): () => void {
     holds.delete(url)
     if (evictedWhileHeld.delete(url)) release(url)
   }
+}
+
+/** The asset bytes an object URL of this cache shows, or null for any other address. */
+export function objectUrlBlob(url: string): Blob | null {
+  return blobs.get(url) ?? null
 }
 
 /** Tells the listener about every object URL that is revoked (caches keyed by URL drop it). */

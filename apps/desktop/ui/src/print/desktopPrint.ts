@@ -2,7 +2,7 @@
 // pictures read from the asset store and inlined, progress in the app's loading mask.
 import { ElLoading } from 'element-plus'
 import type { PageRecord } from '../layout/pagination/pageRecord'
-import { assetObjectUrl, holdObjectUrl } from '../images/assetUrls'
+import { assetObjectUrl, holdObjectUrl, objectUrlBlob } from '../images/assetUrls'
 import { renderedImage } from '../images/renderedImages'
 import { leaferTextLayout } from '../painter/leaferTextLayout'
 import { createPrintPages, type PrintProgress } from './printPages'
@@ -18,23 +18,37 @@ async function preparePictures(page: PageRecord): Promise<void> {
   await Promise.all(loads)
 }
 
-function dataUrlOf(blob: Blob): Promise<string> {
+/** The picture type its first bytes name (asset bytes carry no type of their own). */
+export function pictureType(head: Uint8Array): string {
+  const starts = (...bytes: number[]) => bytes.every((b, i) => head[i] === b)
+  if (starts(0x89, 0x50, 0x4e, 0x47)) return 'image/png'
+  if (starts(0xff, 0xd8, 0xff)) return 'image/jpeg'
+  if (starts(0x47, 0x49, 0x46)) return 'image/gif'
+  if (starts(0x52, 0x49, 0x46, 0x46) && String.fromCharCode(...head.slice(8, 12)) === 'WEBP') return 'image/webp'
+  if (starts(0x42, 0x4d)) return 'image/bmp'
+  return ''
+}
+
+async function dataUrlOf(blob: Blob): Promise<string> {
+  const type = blob.type || pictureType(new Uint8Array(await blob.slice(0, 12).arrayBuffer()))
+  if (!type) return ''
+  const typed = blob.type ? blob : new Blob([blob], { type })
   return new Promise((resolve) => {
     const reader = new FileReader()
     reader.onload = () => resolve(typeof reader.result === 'string' ? reader.result : '')
     reader.onerror = () => resolve('')
-    reader.readAsDataURL(blob)
+    reader.readAsDataURL(typed)
   })
 }
 
+// The page's security policy lets it fetch nothing but its own files, so an object URL is read
+// back from the bytes the asset cache made it from.
 async function inline(url: string): Promise<string> {
   if (url.startsWith('data:')) return url
   const release = holdObjectUrl(url)
   try {
-    const response = await fetch(url)
-    return response.ok ? await dataUrlOf(await response.blob()) : ''
-  } catch {
-    return ''
+    const blob = objectUrlBlob(url)
+    return blob ? await dataUrlOf(blob) : ''
   } finally {
     release()
   }
