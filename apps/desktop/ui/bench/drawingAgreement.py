@@ -65,10 +65,13 @@ def draw_reference(job):
     context.set_current_layout(msp)
     context.current_layout_properties = properties
     # One pixel for every line, as the editor draws them (the matplotlib backend takes points).
-    config = Configuration.defaults().with_changes(lineweight_scaling=0, min_lineweight=72 / DPI)
+    # Construction lines run far beyond any window, as they have no end.
+    config = Configuration.defaults().with_changes(
+        lineweight_scaling=0, min_lineweight=72 / DPI, infinite_line_length=1e7
+    )
     backend = MatplotlibBackend(axes, adjust_figure=False)
     try:
-        Frontend(context, backend, config=config).draw_layout(msp, finalize=True, layout_properties=properties)
+        completed_frontend(Frontend)(context, backend, config=config).draw_layout(msp, finalize=True, layout_properties=properties)
     except Exception as error:
         plt.close(figure)
         return path, {'error': f'ezdxf cannot draw it: {error}'}
@@ -78,6 +81,24 @@ def draw_reference(job):
     figure.savefig(out, dpi=DPI, facecolor='#ffffff')
     plt.close(figure)
     return path, {'window': box, 'width': width, 'height': height, 'png': out}
+
+
+def completed_frontend(Frontend):
+    """ezdxf's frontend, also drawing two kinds its version leaves out, by ezdxf's own geometry:
+    a HELIX (its spline) and an IMAGE (the frame of its clip boundary)."""
+    from ezdxf.path import from_vertices
+
+    class Completed(Frontend):
+        def _build_dispatch_table(self):
+            table = super()._build_dispatch_table()
+            table.setdefault('HELIX', self.draw_curve_entity)
+            table.setdefault('IMAGE', self.draw_image_frame)
+            return table
+
+        def draw_image_frame(self, entity, properties):
+            self._designer.draw_path(from_vertices(entity.boundary_path_wcs(), close=True), properties)
+
+    return Completed
 
 
 def ink(path, size):
