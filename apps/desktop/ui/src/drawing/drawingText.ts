@@ -60,7 +60,8 @@ export function decodeDrawingText(bytes: Uint8Array): string {
   const label = codePage ? codePageLabel(codePage) : ''
   const declared = label ? decoderFor(label) : null
   const older = !/^AC\d{4}$/.test(version) || version < 'AC1021'
-  if (older && declared) return declared.decode(bytes)
+  // Every code page reads ASCII alike, and UTF-8 decoding gives the compact string the reader scans fastest.
+  if (older && declared && !isAscii(bytes)) return declared.decode(bytes)
   // A strict decoder stops at the first byte that is not UTF-8, instead of a second pass looking for
   // replacement characters (which valid UTF-8 may hold on purpose).
   try {
@@ -73,3 +74,16 @@ export function decodeDrawingText(bytes: Uint8Array): string {
 }
 
 const STRICT_UTF8 = new TextDecoder('utf-8', { fatal: true })
+
+function isAscii(bytes: Uint8Array): boolean {
+  // Four bytes at a time where the buffer allows it: the check reads the whole file.
+  let i = 0
+  const misaligned = bytes.byteOffset % 4
+  if (misaligned === 0 && bytes.length >= 64) {
+    const words = new Uint32Array(bytes.buffer, bytes.byteOffset, bytes.length >> 2)
+    for (let k = 0; k < words.length; k++) if (words[k] & 0x80808080) return false
+    i = words.length << 2
+  }
+  for (; i < bytes.length; i++) if (bytes[i] > 0x7f) return false
+  return true
+}

@@ -5,7 +5,7 @@ import { addMtext, insertBlock } from './dxfEntities'
 import type { DxfEntity } from './dxfPairs'
 import { DEFAULT_DIMENSION_STYLE, type DimensionStyle } from './dxfTables'
 import { stripMtextFormatting } from './dxfText'
-import { apply, applyVector, catmullRom, matrixScale, multiply, rotate, translate } from './geometry'
+import { apply, applyVector, catmullRom, copyPoint, matrixScale, multiply, rotate, translate } from './geometry'
 import { FONT_SIZE_PER_CAP_HEIGHT, estimateWidth } from './textLayout'
 import type { HorizontalAlign, Point, VerticalAlign } from './types'
 
@@ -43,7 +43,7 @@ function addArrowhead(tip: Point, from: Point, size: number, style: Style, conte
   const bx = tip.x - ux * size
   const by = tip.y - uy * size
   const half = size / 6
-  addFill([{ ...tip }, { x: bx - uy * half, y: by + ux * half }, { x: bx + uy * half, y: by - ux * half }], style, context, reader)
+  addFill([copyPoint(tip), { x: bx - uy * half, y: by + ux * half }, { x: bx + uy * half, y: by - ux * half }], style, context, reader)
 }
 
 function vertexList(entity: DxfEntity, from: number, to: number): Point[] {
@@ -61,7 +61,7 @@ export function leader(entity: DxfEntity, context: Context, reader: Reader): voi
   const style = styleOf(entity, context, reader)
   const vertices = vertexList(entity, entity.start, entity.end)
   if (vertices.length < 2) return
-  const points = Math.round(entity.num(72, 0)) === 1 && vertices.length > 2 ? catmullRom(vertices, false) : vertices.map((v) => ({ ...v }))
+  const points = Math.round(entity.num(72, 0)) === 1 && vertices.length > 2 ? catmullRom(vertices, false) : vertices.map(copyPoint)
   addPolyline(points, false, style, context, reader)
   if (Math.round(entity.num(71, 1)) !== 0) {
     const dimension = dimensionStyleOf(entity, reader)
@@ -165,7 +165,7 @@ export function multileader(entity: DxfEntity, context: Context, reader: Reader)
       for (const vertices of item.lines) {
         const path = item.landing ? [...vertices, item.landing] : vertices
         if (path.length < 2) continue
-        const points = data.lineType === 2 && path.length > 2 ? catmullRom(path, false) : path.map((p) => ({ ...p }))
+        const points = data.lineType === 2 && path.length > 2 ? catmullRom(path, false) : path.map(copyPoint)
         addPolyline(points, false, style, context, reader)
         addArrowhead(path[0], path[1], data.arrowSize, style, context, reader)
       }
@@ -173,7 +173,7 @@ export function multileader(entity: DxfEntity, context: Context, reader: Reader)
     if (data.dogleg && item.landing && item.dogleg && item.doglegLength > 0) {
       const { landing: l, dogleg: d } = item
       const end = { x: l.x + d.x * item.doglegLength, y: l.y + d.y * item.doglegLength }
-      addPolyline([{ ...l }, end], false, style, context, reader)
+      addPolyline([copyPoint(l), end], false, style, context, reader)
     }
   }
   if (data.text) {

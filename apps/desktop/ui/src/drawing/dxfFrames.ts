@@ -3,7 +3,7 @@
 // construction lines (clipped to the drawing once its extent is known).
 import { addFill, addPolyline, styleOf, type Context, type Reader } from './conversion'
 import type { DxfEntity } from './dxfPairs'
-import { apply, applyVector, multiply, rotate, scale, translate } from './geometry'
+import { apply, applyVector, copyPoint, multiply, rotate, scale, translate } from './geometry'
 import type { Box, Point } from './types'
 
 const DEG = Math.PI / 180
@@ -148,7 +148,7 @@ export function multiline(entity: DxfEntity, context: Context, reader: Reader): 
     else if (code === 74 && vertex) {
       element++
       parameters = Math.max(0, Math.round(value()))
-      if (element < elementCount && parameters === 0) elements[element].push({ ...vertex })
+      if (element < elementCount && parameters === 0) elements[element].push(copyPoint(vertex))
     } else if (code === 41 && vertex && element >= 0 && element < elementCount && parameters > 0) {
       // Only the first parameter of each element places it; the others describe its dashes.
       const offset = value()

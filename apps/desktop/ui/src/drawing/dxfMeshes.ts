@@ -2,6 +2,7 @@
 // polygon mesh POLYLINEs, and MESH.
 import { addPolyline, styleOf, type Context, type Reader, type Style } from './conversion'
 import type { DxfEntity } from './dxfPairs'
+import { copyPoint } from './geometry'
 import type { Point } from './types'
 
 /** POLYLINE flags: a polygon mesh (M x N vertices), closed in N, a polyface mesh. */
@@ -37,7 +38,7 @@ class EdgeSet {
   draw(points: Point[], style: Style, context: Context, reader: Reader): void {
     let chain: number[] = []
     const flush = () => {
-      if (chain.length >= 2) addPolyline(chain.map((i) => ({ x: points[i].x, y: points[i].y })), false, style, context, reader)
+      if (chain.length >= 2) addPolyline(chain.map((i) => copyPoint(points[i])), false, style, context, reader)
       chain = []
     }
     for (const [a, b] of this.edges) {
@@ -98,10 +99,10 @@ export function polygonMesh(entity: DxfEntity, vertices: DxfEntity[], context: C
   const closedN = (flags & CLOSED_IN_N) !== 0
   const at = (i: number, j: number) => points[i * n + j]
   for (let i = 0; i < m && !reader.sink.exhausted; i++) {
-    addPolyline(Array.from({ length: n }, (_, j) => ({ ...at(i, j) })), closedN, style, context, reader)
+    addPolyline(Array.from({ length: n }, (_, j) => copyPoint(at(i, j))), closedN, style, context, reader)
   }
   for (let j = 0; j < n && !reader.sink.exhausted; j++) {
-    addPolyline(Array.from({ length: m }, (_, i) => ({ ...at(i, j) })), closedM, style, context, reader)
+    addPolyline(Array.from({ length: m }, (_, i) => copyPoint(at(i, j))), closedM, style, context, reader)
   }
 }
 

@@ -26,6 +26,13 @@ export function rotate(radians: number): Matrix {
   return [c, s, -s, c, 0, 0]
 }
 
+/**
+ * A new point at the same place. Points are made as plain literals of one shape: copies by spreading
+ * take other object shapes, and the loops over every point of a drawing slow down several times once
+ * they meet too many.
+ */
+export const copyPoint = (p: Point): Point => ({ x: p.x, y: p.y })
+
 export const apply = (m: Matrix, x: number, y: number): Point => ({ x: m[0] * x + m[2] * y + m[4], y: m[1] * x + m[3] * y + m[5] })
 /** A direction through the matrix's linear part. */
 export const applyVector = (m: Matrix, x: number, y: number): Point => ({ x: m[0] * x + m[2] * y, y: m[1] * x + m[3] * y })

@@ -6,7 +6,7 @@ import { drawConstructionLines } from './dxfFrames'
 import { readTables } from './dxfTables'
 import { IDENTITY } from './geometry'
 import { textCorners } from './textLayout'
-import type { Box, ParsedDrawing, Primitive, TextStyle } from './types'
+import type { Box, ParsedDrawing, Primitive, TextPrimitive, TextStyle } from './types'
 
 export const EMPTY_DXF = 'DXF 内容为空'
 export const NO_SECTION = '不是有效的 DXF 文件：未找到 SECTION 段'
@@ -54,12 +54,11 @@ export function parseDxf(text: string, options: ParseOptions = {}): ParsedDrawin
     onEntity: options.onEntity,
   }
   convertEntities(part('ENTITIES'), { matrix: IDENTITY, color: null, layer: null, depth: 0 }, reader)
-  // Construction lines have no end: they are drawn across the extent of everything else.
-  if (reader.constructionLines.length > 0) {
-    const drawn = reader.sink.primitives.filter((p) => !(p.type === 'polyline' && p.points.length === 0))
-    drawConstructionLines(reader, drawn.length > 0 ? primitiveBounds(drawn, tables.styleByName) : null)
-  }
   const entities = reader.sink.primitives
+  // Construction lines have no end: they are drawn across the extent of everything else, which they
+  // do not widen (until then they hold no points, so the box leaves them out).
+  const bounds = primitiveBounds(entities, tables.styleByName)
+  drawConstructionLines(reader, entities.length > reader.constructionLines.length ? bounds : null)
   const layers = [...tables.layers]
   const known = new Set(layers.map((l) => l.name))
   for (const primitive of entities) {
@@ -76,7 +75,7 @@ export function parseDxf(text: string, options: ParseOptions = {}): ParsedDrawin
     }
   }
   if (reader.sink.warnings.length > 0) console.warn(reader.sink.warnings.join('\n'))
-  return { entities, layers, textStyles: tables.styles, bounds: primitiveBounds(entities, tables.styleByName), warnings: reader.sink.warnings }
+  return { entities, layers, textStyles: tables.styles, bounds, warnings: reader.sink.warnings }
 }
 
 /** The box of every primitive, a text by the box its lines fill (estimated from height, width factor and length). */
@@ -87,10 +86,16 @@ export function primitiveBounds(primitives: Primitive[], styles?: ReadonlyMap<st
     if (p.type === 'polyline' || p.type === 'fill') addPoints(box, p.points)
     else if (p.type === 'hatch') for (const loop of p.loops) addPoints(box, loop)
     else if (p.type === 'point') addPoint(box, p.position.x, p.position.y)
-    else addPoints(box, textCorners(p, styles?.get(p.style.toUpperCase())))
+    else addTextBox(box, p, styles)
   }
   const [minX, minY, maxX, maxY] = box
   return minX <= maxX ? { minX, minY, maxX, maxY } : { minX: 0, minY: 0, maxX: 0, maxY: 0 }
+}
+
+// Apart from the point loop, so that its call site keeps seeing only primitives' point lists.
+function addTextBox(box: number[], text: TextPrimitive, styles: ReadonlyMap<string, TextStyle> | undefined): void {
+  const corners = textCorners(text, styles?.get(text.style.toUpperCase()))
+  for (let i = 0; i < corners.length; i++) addPoint(box, corners[i].x, corners[i].y)
 }
 
 function addPoints(box: number[], points: readonly { x: number; y: number }[]): void {
