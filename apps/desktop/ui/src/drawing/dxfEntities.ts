@@ -80,8 +80,8 @@ function convertOne(entity: DxfEntity, context: Context, reader: Reader): void {
       return
     }
     case 'HELIX':
-      // A helix carries the spline that draws it.
-      return spline(entity, context, reader)
+      // A helix carries the spline that draws it; its own axis, radius and turns follow in the same codes.
+      return spline(entity.head(subclassStart(entity, 'AcDbHelix')), context, reader)
     case 'TEXT':
       return text(entity, context, reader, 73, 1)
     case 'ATTRIB':
@@ -199,6 +199,12 @@ function spline(entity: DxfEntity, context: Context, reader: Reader): void {
   else if (fits.length >= 2) points = catmullRom(fits, closed)
   else points = controls
   addPolyline(points, closed, style, context, reader)
+}
+
+/** Where a subclass marker (100) of the name starts, or the entity's end. */
+function subclassStart(entity: DxfEntity, name: string): number {
+  for (let i = entity.find(100); i >= 0; i = entity.find(100, i + 1)) if (entity.valueAt(i).trim() === name) return i
+  return entity.end
 }
 
 /** Points from repeated x and y groups: each x group starts a point, the next y group sets it. */

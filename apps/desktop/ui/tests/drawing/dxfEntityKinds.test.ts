@@ -105,7 +105,8 @@ describe('entities converted like the ones they resemble', () => {
   it('a HELIX draws its spline', () => {
     const controls = [0, 0, 1, 1, 2, 0, 3, 1].flatMap((v, i) => [i % 2 ? 20 : 10, v])
     const spline = [71, 3, 72, 8, ...[0, 0, 0, 0, 1, 1, 1, 1].flatMap((k) => [40, k]), ...controls]
-    const [helix] = polylines(read([0, 'HELIX', 8, '0', ...spline]))
+    // The helix's own groups (axis base point, start point, radius, turns) reuse the spline's codes.
+    const [helix] = polylines(read([0, 'HELIX', 8, '0', 100, 'AcDbSpline', ...spline, 100, 'AcDbHelix', 10, 9, 20, 9, 11, 3, 21, 1, 40, 5, 41, 7]))
     const [plain] = polylines(read([0, 'SPLINE', 8, '0', ...spline]))
     expect(helix.points).toEqual(plain.points)
     expect(helix.points.length).toBeGreaterThan(10)
