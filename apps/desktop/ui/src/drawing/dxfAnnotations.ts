@@ -1,7 +1,7 @@
 // Annotations drawn from their own data: leaders with arrowheads, multileaders (leader lines,
 // landings and their text or block content) and geometric tolerance frames.
 import { addFill, addPolyline, styleOf, type Context, type Reader, type Style } from './conversion'
-import { addMtext, insertBlock } from './dxfEntities'
+import { addMtext, insertBlock, pointList } from './dxfEntities'
 import type { DxfEntity } from './dxfPairs'
 import { DEFAULT_DIMENSION_STYLE, type DimensionStyle } from './dxfTables'
 import { stripMtextFormatting } from './dxfText'
@@ -46,20 +46,10 @@ function addArrowhead(tip: Point, from: Point, size: number, style: Style, conte
   addFill([copyPoint(tip), { x: bx - uy * half, y: by + ux * half }, { x: bx + uy * half, y: by - ux * half }], style, context, reader)
 }
 
-function vertexList(entity: DxfEntity, from: number, to: number): Point[] {
-  const out: Point[] = []
-  for (let i = from; i < to; i++) {
-    const code = entity.codeAt(i)
-    if (code === 10) out.push({ x: entity.numberAt(i, 0), y: 0 })
-    else if (code === 20 && out.length > 0) out[out.length - 1].y = entity.numberAt(i, 0)
-  }
-  return out
-}
-
 /** LEADER: its vertices (a curve through them for a spline leader, 72 = 1) and the style's arrowhead unless 71 is 0. */
 export function leader(entity: DxfEntity, context: Context, reader: Reader): void {
   const style = styleOf(entity, context, reader)
-  const vertices = vertexList(entity, entity.start, entity.end)
+  const vertices = pointList(entity, 10, 20)
   if (vertices.length < 2) return
   const points = Math.round(entity.num(72, 0)) === 1 && vertices.length > 2 ? catmullRom(vertices, false) : vertices.map(copyPoint)
   addPolyline(points, false, style, context, reader)

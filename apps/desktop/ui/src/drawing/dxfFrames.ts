@@ -2,6 +2,7 @@
 // underlays (their frame), wipeouts (a background-coloured fill), multilines (their elements) and
 // construction lines (clipped to the drawing once its extent is known).
 import { addFill, addPolyline, styleOf, type Context, type Reader } from './conversion'
+import { pointList } from './dxfEntities'
 import type { DxfEntity } from './dxfPairs'
 import { apply, applyVector, copyPoint, multiply, rotate, scale, translate } from './geometry'
 import type { Box, Point } from './types'
@@ -74,7 +75,7 @@ export function imageFrame(entity: DxfEntity, context: Context, reader: Reader):
   const v = { x: entity.num(12), y: entity.num(22) }
   const width = entity.num(13, 1)
   const height = entity.num(23, 1)
-  let boundary = pointPairs(entity, 14, 24)
+  let boundary = pointList(entity, 14, 24)
   if (boundary.length < 2) boundary = [{ x: -0.5, y: -0.5 }, { x: width - 0.5, y: height - 0.5 }]
   if (boundary.length === 2) {
     const [a, b] = boundary
@@ -93,24 +94,13 @@ export function imageFrame(entity: DxfEntity, context: Context, reader: Reader):
 
 const samePlace = (a: Point, b: Point) => Math.abs(a.x - b.x) < 1e-9 && Math.abs(a.y - b.y) < 1e-9
 
-/** Points of repeated (x, y) groups. */
-function pointPairs(entity: DxfEntity, xCode: number, yCode: number): Point[] {
-  const out: Point[] = []
-  for (let i = entity.start; i < entity.end; i++) {
-    const code = entity.codeAt(i)
-    if (code === xCode) out.push({ x: entity.numberAt(i, 0), y: 0 })
-    else if (code === yCode && out.length > 0) out[out.length - 1].y = entity.numberAt(i, 0)
-  }
-  return out
-}
-
 /**
  * PDF, DWF and DGN underlays: the frame of their clip boundary (11, 21 in underlay units, two points
  * a rectangle), placed by the insertion point (10, 20), scale (41, 42) and rotation (50). Without a
  * boundary the underlay's size is not in the drawing and nothing is drawn.
  */
 export function underlayFrame(entity: DxfEntity, context: Context, reader: Reader): void {
-  let boundary = pointPairs(entity, 11, 21)
+  let boundary = pointList(entity, 11, 21)
   if (boundary.length === 2) {
     const [a, b] = boundary
     boundary = [a, { x: b.x, y: a.y }, b, { x: a.x, y: b.y }]
