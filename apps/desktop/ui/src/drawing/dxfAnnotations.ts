@@ -5,7 +5,7 @@ import { addMtext, insertBlock, pointList } from './dxfEntities'
 import type { DxfEntity } from './dxfPairs'
 import { DEFAULT_DIMENSION_STYLE, type DimensionStyle } from './dxfTables'
 import { stripMtextFormatting } from './dxfText'
-import { apply, applyVector, catmullRom, copyPoint, matrixScale, multiply, rotate, translate } from './geometry'
+import { apply, applyVector, clampedSpline, copyPoint, matrixScale, multiply, rotate, translate } from './geometry'
 import { FONT_SIZE_PER_CAP_HEIGHT, estimateWidth } from './textLayout'
 import type { HorizontalAlign, Point, VerticalAlign } from './types'
 
@@ -46,12 +46,19 @@ function addArrowhead(tip: Point, from: Point, size: number, style: Style, conte
   addFill([copyPoint(tip), { x: bx - uy * half, y: by + ux * half }, { x: bx + uy * half, y: by - ux * half }], style, context, reader)
 }
 
+/** A spline leader's curve: through its vertices, leaving and reaching its ends along its first and last sides. */
+function splineThrough(vertices: Point[]): Point[] {
+  const n = vertices.length - 1
+  const side = (a: Point, b: Point) => ({ x: b.x - a.x, y: b.y - a.y })
+  return clampedSpline(vertices, side(vertices[0], vertices[1]), side(vertices[n - 1], vertices[n]))
+}
+
 /** LEADER: its vertices (a curve through them for a spline leader, 72 = 1) and the style's arrowhead unless 71 is 0. */
 export function leader(entity: DxfEntity, context: Context, reader: Reader): void {
   const style = styleOf(entity, context, reader)
   const vertices = pointList(entity, 10, 20)
   if (vertices.length < 2) return
-  const points = Math.round(entity.num(72, 0)) === 1 && vertices.length > 2 ? catmullRom(vertices, false) : vertices.map(copyPoint)
+  const points = Math.round(entity.num(72, 0)) === 1 && vertices.length > 2 ? splineThrough(vertices) : vertices.map(copyPoint)
   addPolyline(points, false, style, context, reader)
   if (Math.round(entity.num(71, 1)) !== 0) {
     const dimension = dimensionStyleOf(entity, reader)
@@ -155,7 +162,7 @@ export function multileader(entity: DxfEntity, context: Context, reader: Reader)
       for (const vertices of item.lines) {
         const path = item.landing ? [...vertices, item.landing] : vertices
         if (path.length < 2) continue
-        const points = data.lineType === 2 && path.length > 2 ? catmullRom(path, false) : path.map(copyPoint)
+        const points = data.lineType === 2 && path.length > 2 ? splineThrough(path) : path.map(copyPoint)
         addPolyline(points, false, style, context, reader)
         addArrowhead(path[0], path[1], data.arrowSize, style, context, reader)
       }

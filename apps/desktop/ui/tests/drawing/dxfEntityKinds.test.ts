@@ -131,10 +131,16 @@ describe('annotations', () => {
     expect(fills(drawn).map((f) => xy(f.points))).toEqual(arrowheads)
   })
 
-  it('a spline leader is drawn as a curve through its vertices', () => {
+  it('a spline leader is drawn as a curve through its vertices, leaving along its first side', () => {
     const [curve] = polylines(read([0, 'LEADER', 8, '0', 71, 0, 72, 1, 76, 3, 10, 0, 20, 0, 10, 5, 20, 5, 10, 10, 20, 0]))
-    expect(curve.points.length).toBeGreaterThan(3)
-    expect(xy([curve.points[0], curve.points[curve.points.length - 1]])).toEqual([[0, 0], [10, 0]])
+    expect(curve.points.length).toBe(25)
+    expect(xy([curve.points[0], curve.points[12], curve.points[24]])).toEqual([[0, 0], [5, 5], [10, 0]])
+    const [p0, p1] = curve.points
+    // The first sample lies a twelfth of the span on, where the curve has barely turned.
+    expect(Math.atan2(p1.y - p0.y, p1.x - p0.x)).toBeCloseTo(Math.PI / 4, 1)
+    // Symmetric vertices give a symmetric curve.
+    expect(curve.points[6].x + curve.points[18].x).toBeCloseTo(10, 9)
+    expect(curve.points[6].y).toBeCloseTo(curve.points[18].y, 9)
   })
 
   const multileader = (content: Pairs): Pairs => [
