@@ -185,10 +185,14 @@ export function multileader(entity: DxfEntity, context: Context, reader: Reader)
   }
 }
 
-/** The symbols a CAD program shows for the letters of its GD&T font. */
+/**
+ * The symbols a CAD program shows for the letters of its GD&T font, as characters the usual fonts
+ * hold: where the exact sign is rare in fonts (position, cylindricity, symmetry, total runout,
+ * straightness) the nearest common one stands in.
+ */
 const GDT_SYMBOLS: Record<string, string> = {
-  a: '∠', b: '⊥', c: '⏥', d: '⌓', e: '○', f: '∥', g: '⌭', h: '↗', i: '⌯', j: '⌖', k: '⌒', l: 'Ⓛ', m: 'Ⓜ', n: 'Ø',
-  p: 'Ⓟ', r: '◎', s: 'Ⓢ', t: '⌰', u: '⏤',
+  a: '∠', b: '⊥', c: '⏥', d: '⌓', e: '○', f: '∥', g: '⊘', h: '↗', i: '≡', j: '⊕', k: '⌒', l: 'Ⓛ', m: 'Ⓜ', n: 'Ø',
+  p: 'Ⓟ', r: '◎', s: 'Ⓢ', t: '⇗', u: '—',
 }
 const GDT_RUN = /\{\\F[^;{}]*gdt[^;{}]*;([^{}]*)\}/gi
 

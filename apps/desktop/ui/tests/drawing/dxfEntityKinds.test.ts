@@ -176,7 +176,7 @@ describe('annotations', () => {
     expect(xy(boxes[0].points)).toEqual([[0, 1.75], [3.5, 1.75], [3.5, -1.75], [0, -1.75]])
     expect(xy([boxes[1].points[0]])).toEqual([[3.5, 1.75]])
     expect(texts(drawn).map((t) => [t.text, t.horizontalAlign, t.verticalAlign, t.height])).toEqual([
-      ['⌖', 'center', 'middle', 2.5],
+      ['⊕', 'center', 'middle', 2.5],
       ['0.1', 'center', 'middle', 2.5],
     ])
   })
