@@ -98,9 +98,8 @@ function convertOne(entity: DxfEntity, context: Context, reader: Reader): void {
       return solid(entity, context, reader)
     case '3DFACE':
       return faceEdges(entity, context, reader)
-    case 'INSERT':
     case 'ACAD_TABLE':
-      // A table draws as a reference to its block; an INSERT met here had no attributes after it.
+      // A table draws as a reference to its block.
       return insert(entity, [], context, reader)
     case 'DIMENSION':
     case 'ARC_DIMENSION':
