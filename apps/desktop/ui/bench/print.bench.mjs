@@ -64,7 +64,7 @@ try {
         blocks.push(
           { id: 't' + p, kind: 'text', layout: 'float', x: 20, y: top + 15, w: 200, h: 12, fontSize: 14, text: '机械加工工艺过程卡片 第 ' + (p + 1) + ' 页' },
           { id: 'd' + p, kind: 'drawing', layout: 'float', x: 170, y: top + 35, w: 110, h: 80, drawing: { md5, name: '底座.dwg', window: null, style: 'light', quality: 2, imageMd5: md5 } },
-          { id: 'g' + p, kind: 'table', layout: 'float', x: 20, y: top + 35, w: 140, h: 60, rows: Array.from({ length: 6 }, (_, r) => ['工序 ' + (r + 1) * 10, '粗车外圆、精铣端面', '车床', '0.5']) },
+          { id: 'g' + p, kind: 'table', layout: 'float', x: 20, y: top + 35, w: 140, h: 60, borderWidth: 0.3, rows: Array.from({ length: 6 }, (_, r) => ['工序 ' + (r + 1) * 10, '粗车外圆、精铣端面', '车床', '0.5']) },
           { id: 'x' + p, kind: 'text', layout: 'float', x: 20, y: top + 125, w: 250, h: 60, fontSize: 10.5, text: '技术要求：未注倒角 C1，未注圆角 R2；热处理后硬度 HRC 45～50；去毛刺，锐边倒钝。'.repeat(3) },
         )
       }

@@ -130,7 +130,7 @@ describe('printing to a PDF file', () => {
             { role: 'cover', name: '封面', paper: 'A4L', blocks: [
               text('title', 20, 15, '机械加工工艺过程卡片'),
               { id: 'drawing', kind: 'drawing', layout: 'float', locked: false, ...drawingBox, drawing: { md5, name: '底座.dwg', window: null, style: 'light', quality: 2, imageMd5: md5 } },
-              { id: 'table', kind: 'table', layout: 'float', locked: false, ...tableBox, rows: [['工序号', '工序名称', '设备'], ['10', '粗车外圆', '车床'], ['20', '精铣端面', '铣床']] },
+              { id: 'table', kind: 'table', layout: 'float', locked: false, ...tableBox, borderWidth: 0.5, borderColor: '#000000', rows: [['工序号', '工序名称', '设备'], ['10', '粗车外圆', '车床'], ['20', '精铣端面', '铣床']] },
               { id: 'shape', kind: 'shape', layout: 'float', locked: false, ...shapeBox, shape: 'rect', shapeFill: '#2e8b57', shapeStroke: '#000000' },
             ] },
             { role: 'content', name: '工序卡', paper: 'A4L', blocks: [text('second', 20, 30, '第二页：热处理与检验')] },
@@ -160,7 +160,6 @@ describe('printing to a PDF file', () => {
     await driver.wait(() => fs.existsSync(printed), 60000, 'the print writes the PDF file')
     await printEnds()
     // The PDF is written completely before the print reports its end.
-    fs.copyFileSync(printed, '/tmp/i65x/e2e.pdf')
     const { pages, sizes } = await pdfPages(printed)
     assert.equal(pages, 3)
     assert.deepEqual(sizes, [[842, 595], [842, 595], [842, 1191]], 'two A4 landscape pages, then one A3 portrait page')
