@@ -24,11 +24,15 @@ const parentOf = (pid) => Number(/PPid:\s+(\d+)/.exec(readProc(pid, 'status'))?.
 const rssMiB = (pid) => Number(/VmRSS:\s+(\d+)/.exec(readProc(pid, 'status'))?.[1] ?? 0) / 1024
 const processes = () => fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d)).map(Number)
 
-/** The app started for this run and its web processes. */
+/** The app started for this run and its web processes (under the sandbox they are grandchildren). */
 function appProcesses() {
   const all = processes()
   const app = all.find((pid) => readProc(pid, 'cmdline').split('\0')[0] === appPath && readProc(pid, 'environ').includes(xdg.root))
-  const web = all.filter((pid) => parentOf(pid) === app && readProc(pid, 'cmdline').includes('WebKitWebProcess'))
+  const descends = (pid) => {
+    for (let p = parentOf(pid), depth = 0; p > 1 && depth < 5; p = parentOf(p), depth++) if (p === app) return true
+    return false
+  }
+  const web = all.filter((pid) => descends(pid) && readProc(pid, 'cmdline').split('\0')[0].endsWith('WebKitWebProcess'))
   return { app, web }
 }
 
@@ -92,13 +96,20 @@ try {
   const started = Date.now()
   await driver.executeScript('document.querySelector(".ce-ribbon__panel [data-command=print]").click()')
   await driver.wait(() => driver.executeScript('return Boolean(document.querySelector(".quon-editor.printing"))'), 10000)
+  let renderedAt = 0
+  await driver.wait(async () => {
+    const masked = await driver.executeScript('return [...document.querySelectorAll(".el-loading-mask")].some((m) => m.offsetParent !== null || getComputedStyle(m).display !== "none")')
+    if (!masked) renderedAt = Date.now()
+    return !masked
+  }, 600000)
   await driver.wait(async () => !(await driver.executeScript('return Boolean(document.querySelector(".quon-editor.printing"))')), 600000)
   const seconds = (Date.now() - started) / 1000
+  const rendered = renderedAt ? (renderedAt - started) / 1000 : NaN
   clearInterval(sampler)
   const stdout = await exec('pdfinfo', [pdfPath])
   const pages = Number(/Pages:\s+(\d+)/.exec(stdout)?.[1] ?? 0)
   const megabytes = fs.statSync(pdfPath).size / 1e6
-  console.log(`printed ${pages} pages to PDF (${megabytes.toFixed(1)} MB) in ${seconds.toFixed(1)} s`)
+  console.log(`printed ${pages} pages to PDF (${megabytes.toFixed(1)} MB) in ${seconds.toFixed(1)} s (pages rendered in the page after ${rendered.toFixed(1)} s)`)
   console.log(`resident memory, before -> peak: app ${before.app.toFixed(0)} -> ${peak.app.toFixed(0)} MiB, web process ${before.web.toFixed(0)} -> ${peak.web.toFixed(0)} MiB`)
 } finally {
   await app.close()
