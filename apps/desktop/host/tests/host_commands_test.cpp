@@ -50,6 +50,7 @@ const std::map<std::string, std::vector<Argument>>& command_set() {
       {"merge_tab_into_window", {{"label", Type::Text}, {"token", Type::Text}, {"payload", Type::Text}}},
       {"open_doc_window", {{"token", Type::Text}, {"title", Type::Text}, {"payload", Type::Text}}},
       {"save_download", {{"fileName", Type::Text}, {"data", Type::Bytes}}},
+      {"print_document", {{"html", Type::Text}, {"title", Type::Text}}},
   };
   return kCommands;
 }
