@@ -20,7 +20,7 @@ const source = (id: string, kind: string, w: number, h: number, extra: Record<st
  * a bound block of `kind`, the picker answering `key`.
  */
 async function insertPicked(kind: BoundBlockKind, key: string | null, bindables: [string, BlockRecord][], area?: 'header') {
-  const other = docOf([section(bindables.map(([k, block]) => ({ layout: 'float', ...block, id: k.split('::')[1] })))], { id: 'other', title: '另一份' })
+  const other = docOf([section(bindables.map(([k, block]) => ({ ...block, layout: 'float', id: k.split('::')[1] })))], { id: 'other', title: '另一份' })
   const opened = await openEditor(docOf([section([box('existing', 20, 30, 50, 40)])]), { services: { listDocs: () => [other] } })
   await opened.editor.dataFields.mount()
   opened.editor.activate()
