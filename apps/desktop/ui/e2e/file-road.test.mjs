@@ -17,12 +17,12 @@ const pageEntry = `
 import { desktopFiles, desktopAdapter, NeedsPasswordError } from './src/files/index.ts'
 import { createDesktopFileService } from './src/files/desktopFileService.ts'
 import { quonTransport } from './src/codec/quonTransport.ts'
-import { fileEnvelope, makePassCode, unwrapWithCandidates } from './src/envelope/index.ts'
+import { fileEnvelope, makePassCode, openWithCandidates } from './src/envelope/index.ts'
 import { normaliseDocument } from './src/model/documentNormalise.ts'
 import { invoke } from './src/host/index.ts'
 window.__fileRoad = {
   desktopFiles, desktopAdapter, NeedsPasswordError, createDesktopFileService, quonTransport,
-  fileEnvelope, makePassCode, unwrapWithCandidates, normaliseDocument, invoke,
+  fileEnvelope, makePassCode, openWithCandidates, normaliseDocument, invoke,
 }
 `
 
@@ -156,7 +156,7 @@ describe('document file road against the real host', () => {
         invoke: (name, a) => (name === 'local_secret' ? Promise.resolve(theirKey) : road.invoke(name, a)),
         transport: road.quonTransport,
         envelope: road.fileEnvelope,
-        unwrapWithCandidates: road.unwrapWithCandidates,
+        openWithCandidates: road.openWithCandidates,
         environmentPassphrase: () => '',
         environmentLabel: () => '车间环境',
         warn: () => {},
