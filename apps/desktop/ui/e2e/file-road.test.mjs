@@ -48,7 +48,9 @@ describe('document file road against the real host', () => {
     files.tv = path.join(folder, '底座焊接.tv')
     files.tvx = path.join(folder, '焊接模板.tvx')
     files.foreign = path.join(folder, '外来文件.tv')
-    app = await startApp({ xdg, env: { TARNVALE_TEST_DIALOG_ANSWERS: JSON.stringify([files.tv]) } })
+    // The save dialog answers the first; the others are written by the test itself, and the file commands
+    // take only paths the host handed out, as it does the preset answers.
+    app = await startApp({ xdg, env: { TARNVALE_TEST_DIALOG_ANSWERS: JSON.stringify([files.tv, files.tvx, files.foreign]) } })
     driver = app.driver
     buildSettings = await loadBuildSettings()
     await driver.executeScript(await bundlePageScript(pageEntry, buildSettings))
