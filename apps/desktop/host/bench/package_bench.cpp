@@ -140,5 +140,16 @@ int main() {
   });
   std::printf("open %.1f MB package into its answer (%.1f MB of text): %.2f s, peak +%.1f MB = %.2f x the bytes kept\n",
               megabytes, answer_length / 1e6, open_seconds, open_peak, open_peak / megabytes);
+
+  // The same answer made the way a JSON library would: a copy of the value with Base64 texts, dumped.
+  std::size_t dumped_length = 0;
+  const double dumped_peak = peak_megabytes_of([&] {
+    auto unpacked = tarnvale::unzip_package(archive);
+    if (!unpacked.ok()) return;
+    const tarnvale::Json value = tarnvale::unpacked_package_json(std::move(unpacked.value()));
+    dumped_length = tarnvale::Json{{"ok", true}, {"value", tarnvale::to_wire(value)}}.dump().size();
+  });
+  std::printf("the same through a Base64 copy of the value, dumped (%.1f MB): peak +%.1f MB = %.2f x the bytes kept\n",
+              dumped_length / 1e6, dumped_peak, dumped_peak / megabytes);
   return 0;
 }
