@@ -6,6 +6,7 @@
 #include "files_test_helpers.h"
 #include "support/child_process.h"
 #include "support/zip_bomb.h"
+#include "support/zip_headers.h"
 
 namespace tarnvale {
 namespace {
@@ -29,9 +30,7 @@ std::size_t find(const Bytes& hay, const std::string& needle) {
   return static_cast<std::size_t>(it - hay.begin());
 }
 
-void put32(Bytes& bytes, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+using testing::zip_headers::put32;
 
 bool starts_with(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
 
