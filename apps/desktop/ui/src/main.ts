@@ -5,6 +5,7 @@ import zhCn from 'element-plus/es/locale/lang/zh-cn'
 import 'element-plus/dist/index.css'
 import 'element-plus/theme-chalk/dark/css-vars.css'
 import './theme/ripple.css'
+import './theme/numberInputs.css'
 // Loading the file service registers this window's desktop service adapter with the editor.
 import './files'
 import App from './App.vue'

@@ -124,6 +124,11 @@ export function createFrame(core: EditorCore, storage: PaneStorage | null = brow
     views?.scrollToPage(pageNo)
   }
 
+  // Pages an operation wants shown (a new section, an added page): laid out by now, so found.
+  const stopShow = watch(core.pageToShow, (wanted) => {
+    if (wanted) members.gotoSectionPage(wanted.section, wanted.seq)
+  })
+
   const members: FrameMembers = {
     scale,
     showNav,
@@ -198,6 +203,7 @@ export function createFrame(core: EditorCore, storage: PaneStorage | null = brow
       stopPanes()
       stopScale()
       stopSection()
+      stopShow()
     },
   }
 }
