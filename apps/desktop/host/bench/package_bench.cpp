@@ -1,5 +1,7 @@
 // Zip and unzip throughput of a 200 MB package, our in-memory package commands beside the `zip` and
-// `unzip` programs on the same content (written to a temporary folder, preferably in /dev/shm).
+// `unzip` programs on the same content (written to a temporary folder, preferably in /dev/shm); then
+// what opening costs in time and in peak memory above the start: the 1.2 MB bomb of 1,024 zero-filled
+// assets, and the 200 MB package unzipped and turned into the bridge answer the page receives.
 // Build: cmake --build build --target tarnvale_package_bench; run: build/apps/desktop/host/tarnvale_package_bench
 #include <stdlib.h>
 
@@ -7,10 +9,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 
 #include "commands/package/package.h"
+#include "core/bridge_wire.h"
+#include "support/zip_bomb.h"
 
 namespace fs = std::filesystem;
 using tarnvale::Bytes;
@@ -58,6 +63,24 @@ void write_file(const fs::path& path, const Bytes& data) {
 
 int run(const std::string& command) { return std::system(command.c_str()); }
 
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+std::size_t status_kib(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stoul(line.substr(field.size() + 1));
+  }
+  return 0;
+}
+
+// Peak resident memory that `work` adds to what the process holds when it starts, in MB.
+double peak_megabytes_of(const std::function<void()>& work) {
+  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from the current size
+  const std::size_t before = status_kib("VmRSS");
+  work();
+  return static_cast<double>(status_kib("VmHWM") - before) * 1024 / 1e6;
+}
+
 }  // namespace
 
 int main() {
@@ -96,5 +119,37 @@ int main() {
   std::printf("%-28s %10.2f %12.1f %14.1f\n", "zip -6 (files)", zip_tool, megabytes / zip_tool, tool_size / 1e6);
   std::printf("%-28s %10.2f %12.1f\n", "unzip_package (in memory)", unzip_ours, megabytes / unzip_ours);
   std::printf("%-28s %10.2f %12.1f\n", "unzip (files)", unzip_tool, megabytes / unzip_tool);
+
+  const Bytes bomb = tarnvale::testing::zip_bomb();
+  std::string bomb_answer;
+  double bomb_seconds = 0;
+  const double bomb_peak = peak_megabytes_of([&] {
+    bomb_seconds = seconds_of([&] { bomb_answer = tarnvale::unzip_package(bomb).error(); });
+  });
+  std::printf("\nbomb: %.2f MB, 1024 assets of 1 MiB of zeros: refused in %.4f s, peak +%.1f MB (%s)\n",
+              bomb.size() / 1e6, bomb_seconds, bomb_peak, bomb_answer.c_str());
+
+  std::size_t answer_length = 0;
+  double open_seconds = 0;
+  const double open_peak = peak_megabytes_of([&] {
+    open_seconds = seconds_of([&] {
+      auto unpacked = tarnvale::unzip_package(archive);
+      if (!unpacked.ok()) return;
+      answer_length = tarnvale::encode_bridge_answer(true, tarnvale::unpacked_package_json(std::move(unpacked.value()))).size();
+    });
+  });
+  std::printf("open %.1f MB package into its answer (%.1f MB of text): %.2f s, peak +%.1f MB = %.2f x the bytes kept\n",
+              megabytes, answer_length / 1e6, open_seconds, open_peak, open_peak / megabytes);
+
+  // The same answer made the way a JSON library would: a copy of the value with Base64 texts, dumped.
+  std::size_t dumped_length = 0;
+  const double dumped_peak = peak_megabytes_of([&] {
+    auto unpacked = tarnvale::unzip_package(archive);
+    if (!unpacked.ok()) return;
+    const tarnvale::Json value = tarnvale::unpacked_package_json(std::move(unpacked.value()));
+    dumped_length = tarnvale::Json{{"ok", true}, {"value", tarnvale::to_wire(value)}}.dump().size();
+  });
+  std::printf("the same through a Base64 copy of the value, dumped (%.1f MB): peak +%.1f MB = %.2f x the bytes kept\n",
+              dumped_length / 1e6, dumped_peak, dumped_peak / megabytes);
   return 0;
 }

@@ -10,5 +10,6 @@ target_link_libraries(tarnvale_core PUBLIC PkgConfig::LIBZIP ZLIB::ZLIB OpenSSL:
 if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/bench/package_bench.cpp")
   add_executable(tarnvale_package_bench EXCLUDE_FROM_ALL "${CMAKE_CURRENT_SOURCE_DIR}/bench/package_bench.cpp")
   target_link_libraries(tarnvale_package_bench PRIVATE tarnvale_core)
+  target_include_directories(tarnvale_package_bench PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
   tarnvale_strict(tarnvale_package_bench)
 endif()

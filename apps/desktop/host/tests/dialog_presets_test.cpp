@@ -17,6 +17,7 @@ TEST(DialogPresets, AnswerInOrderAndThenCancel) {
   std::string error;
   auto presets = DialogPresets::from_setting(R"(["/a.tv", null, ["/b.tv", "/c 工艺.tvx"]])", true, error);
   ASSERT_TRUE(presets.active()) << error;
+  EXPECT_EQ(presets.paths(), (std::vector<std::string>{"/a.tv", "/b.tv", "/c 工艺.tvx"}));
   EXPECT_EQ(presets.next(), (FileDialogResult{{"/a.tv"}}));
   EXPECT_EQ(presets.next(), std::nullopt);
   EXPECT_EQ(presets.next(), (FileDialogResult{{"/b.tv", "/c 工艺.tvx"}}));

@@ -26,6 +26,8 @@ class CommandsTest : public ::testing::Test {
       launched_.push_back(argv);
       return Status();
     };
+    options.handed_out = handed_out_;
+    for (const char* name : {"a.tv", "gone"}) handed_out_->add((root_ / name).string());
     add_file_commands(table_, std::move(options));
     add_package_commands(table_);
   }
@@ -42,6 +44,7 @@ class CommandsTest : public ::testing::Test {
   }
 
   TempFolder root_;
+  std::shared_ptr<HandedOutPaths> handed_out_ = std::make_shared<HandedOutPaths>();
   CommandTable table_;
   std::vector<std::vector<std::string>> launched_;
 };
@@ -96,6 +99,52 @@ TEST_F(CommandsTest, SettingsRenameAndOpenAnswerTheirValues) {
   ASSERT_TRUE(call("open_website", {{"url", "https://Help.tarnvale.invalid/a b"}}).ok);
   ASSERT_EQ(launched_.size(), 1u);
   EXPECT_EQ(launched_[0][1], "https://help.tarnvale.invalid/a%20b");
+}
+
+// A script in the page may name any path; only those the host handed out are read, written or renamed,
+// and the refusal comes before the file is looked at.
+TEST_F(CommandsTest, PathsTheHostNeverHandedOutAreRefusedWithoutTouchingThem) {
+  const fs::path secret = root_ / ".ssh" / "id_ed25519";
+  fs::create_directories(secret.parent_path());
+  testing::write_text(secret, "PRIVATE KEY");
+  const std::string refused = "这个路径不是在文件对话框中选择的，也不是随程序启动打开的，已拒绝访问";
+  struct Case {
+    const char* command;
+    Json arguments;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"read_file_bytes", {{"path", secret.string()}}, "读取文件失败：" + refused},
+      {"write_file_bytes", {{"path", secret.string()}, {"data", {1}}}, "写入文件失败：" + refused},
+      {"rename_file", {{"path", secret.string()}, {"newName", "x.tv"}}, "重命名失败：" + refused},
+      // The same file by another spelling of a handed-out path's folder is still not that path.
+      {"read_file_bytes", {{"path", (root_ / "a.tv/../.ssh/id_ed25519").string()}}, "读取文件失败：" + refused},
+      {"write_file_bytes", {{"path", (root_ / ".profile").string()}, {"data", {1}}}, "写入文件失败：" + refused},
+  };
+  for (const Case& c : cases) {
+    Answer answer = call(c.command, c.arguments);
+    EXPECT_FALSE(answer.ok) << c.command;
+    EXPECT_EQ(answer.value, Json(c.error)) << c.command;
+  }
+  EXPECT_EQ(testing::read_text(secret), "PRIVATE KEY");
+  EXPECT_FALSE(fs::exists(root_ / ".profile"));
+  EXPECT_FALSE(fs::exists(root_ / ".ssh" / "x.tv"));
+
+  // Spelled another way, a handed-out path is still the same path.
+  EXPECT_TRUE(call("write_file_bytes", {{"path", (root_ / ".ssh/../a.tv").string()}, {"data", {5}}}).ok);
+  EXPECT_EQ(testing::read_text(root_ / "a.tv"), "\x05");
+}
+
+// A renamed document may be used under its new name; a file renamed to something that is no document
+// (".profile") may not, so that a handed-out file cannot be turned into one the shell would run.
+TEST_F(CommandsTest, ARenamedDocumentIsHandedOutUnderItsNewNameAndOnlyADocument) {
+  testing::write_text(root_ / "a.tv", "x");
+  const std::string renamed = call("rename_file", {{"path", (root_ / "a.tv").string()}, {"newName", "b.tv"}}).value;
+  EXPECT_TRUE(call("read_file_bytes", {{"path", renamed}}).ok);
+  Answer profile = call("rename_file", {{"path", renamed}, {"newName", ".profile"}});
+  ASSERT_TRUE(profile.ok) << profile.value;
+  EXPECT_FALSE(call("write_file_bytes", {{"path", profile.value}, {"data", {1}}}).ok);
+  EXPECT_EQ(testing::read_text(root_ / ".profile"), "x");
 }
 
 TEST_F(CommandsTest, ZipPackageTreatsAMissingAndANullSnapshotAlike) {

@@ -5,6 +5,8 @@
 #include "commands/package/package.h"
 #include "files_test_helpers.h"
 #include "support/child_process.h"
+#include "support/zip_bomb.h"
+#include "support/zip_headers.h"
 
 namespace tarnvale {
 namespace {
@@ -28,9 +30,7 @@ std::size_t find(const Bytes& hay, const std::string& needle) {
   return static_cast<std::size_t>(it - hay.begin());
 }
 
-void put32(Bytes& bytes, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+using testing::zip_headers::put32;
 
 bool starts_with(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
 
@@ -165,6 +165,119 @@ TEST(UnzipPackage, ADeclaredSizeLargerThanTheDataIsNeverAllocatedUpFront) {
         }
       });
   EXPECT_EQ(code, 0);
+}
+
+testing::ZipBomb bomb_of(std::size_t count) {
+  testing::ZipBomb bomb;
+  bomb.count = count;
+  return bomb;
+}
+
+testing::ZipBomb lying_bomb() {
+  testing::ZipBomb bomb;
+  bomb.recorded = 1000;
+  return bomb;
+}
+
+testing::ZipBomb bomb_named(const std::string& prefix) {
+  testing::ZipBomb bomb;
+  bomb.prefix = prefix;
+  return bomb;
+}
+
+// 1,024 assets of a mebibyte of zeros each: 1.2 MB on disk, a gibibyte inflated. The directory alone
+// refuses it, so the reader's count shows that not one entry was opened.
+TEST(UnzipPackage, TheGibibyteBombIsRefusedFromItsDirectoryBeforeAnythingIsInflated) {
+  const Bytes bomb = testing::zip_bomb();
+  EXPECT_LT(bomb.size(), 1300000u);
+  EXPECT_GT(bomb.size(), 1000000u);
+  UnzipCount count;
+  auto unzipped = unzip_package(bomb, {}, &count);
+  ASSERT_FALSE(unzipped.ok());
+  EXPECT_EQ(unzipped.error(), std::string(kNotAPackage) + "解压后的内容超过 512 MiB");
+  EXPECT_EQ(count.entries_opened, 0u);
+  EXPECT_EQ(count.inflated, 0u);
+}
+
+// The same bomb with records that claim 1,000 bytes per asset: it passes the directory, and the first
+// asset is cut off one byte past its record, far below the total bound.
+TEST(UnzipPackage, ABombWhoseRecordsLieStopsOneByteAfterTheFirstLie) {
+  UnzipCount count;
+  auto unzipped = unzip_package(testing::zip_bomb(lying_bomb()), {}, &count);
+  ASSERT_FALSE(unzipped.ok());
+  EXPECT_EQ(unzipped.error(),
+            std::string(kNotAPackage) + "条目 assets/00000000000000000000000000000000 解压后大于目录中记录的大小");
+  EXPECT_EQ(count.entries_opened, 3u);  // document.bin, meta.json, the first asset
+  EXPECT_EQ(count.inflated, std::string("a document payload").size() +
+                                std::string(R"({"app":"tarnvale","kind":"doc","version":2})").size() + 1001);
+}
+
+// The total bound holds what a package keeps: a package just under it opens, one byte more is refused.
+TEST(UnzipPackage, ThePackageBoundIsFiveHundredTwelveMebibytesOfWhatIsKept) {
+  const std::size_t fixed = std::string("a document payload").size() +
+                            std::string(R"({"app":"tarnvale","kind":"doc","version":2})").size();
+  UnzipLimits limits;
+  EXPECT_EQ(limits.total_bytes, 512u << 20);
+  limits.total_bytes = (8u << 20) + fixed;
+  UnzipCount count;
+  auto fits = unzip_package(testing::zip_bomb(bomb_of(8)), limits, &count);
+  ASSERT_TRUE(fits.ok()) << fits.error();
+  EXPECT_EQ(fits.value().assets.size(), 8u);
+  EXPECT_EQ(count.inflated, limits.total_bytes);
+  limits.total_bytes -= 1;
+  EXPECT_EQ(unzip_package(testing::zip_bomb(bomb_of(8)), limits, &count).error(),
+            std::string(kNotAPackage) + "解压后的内容超过 8 MiB");
+  EXPECT_EQ(count.inflated, 0u);
+}
+
+// Entries the package does not use are never opened: not an unknown name, not a document.bin or
+// snapshot.bin that a later one replaces, even when they are damaged or huge.
+TEST(UnzipPackage, EntriesThePackageDoesNotUseAreSkippedWithoutInflating) {
+  TempFolder folder;
+  testing::write_text(folder / "run.py", R"(import zipfile
+z = zipfile.ZipFile('p.zip', 'w', zipfile.ZIP_STORED)
+z.writestr('document.bin', b'Q' * 64)
+z.writestr('snapshot.bin', b'Q' * 64)
+z.writestr('notes.txt', b'Q' * 64)
+z.writestr('document.bin', b'd')
+z.writestr('snapshot.bin', b's')
+z.writestr('meta.json', b'{"kind":"doc"}')
+z.close()
+)");
+  ASSERT_EQ(std::system(("cd '" + folder.path().string() + "' && /usr/bin/python3 run.py 2>/dev/null").c_str()), 0);
+  Bytes archive = bytes_of(testing::read_text(folder / "p.zip"));
+  // Each of the three entries of Q's gets a flipped byte, which inflating would find by its checksum.
+  for (std::size_t at = 0; at + 64 <= archive.size(); ++at) {
+    if (std::all_of(archive.begin() + static_cast<long>(at), archive.begin() + static_cast<long>(at + 64),
+                    [](std::uint8_t b) { return b == 'Q'; })) {
+      archive[at] = 'R';
+      at += 63;
+    }
+  }
+  UnzipCount count;
+  auto unzipped = unzip_package(archive, {}, &count);
+  ASSERT_TRUE(unzipped.ok()) << unzipped.error();
+  EXPECT_EQ(unzipped.value().document, bytes_of("d"));
+  EXPECT_EQ(unzipped.value().snapshot, bytes_of("s"));
+  EXPECT_EQ(unzipped.value().kind, "doc");
+  EXPECT_EQ(count.entries_opened, 3u);
+
+  // A gibibyte of entries of other names takes no part in the bound either.
+  auto beside_notes = unzip_package(testing::zip_bomb(bomb_named("notes/")), {}, &count);
+  ASSERT_TRUE(beside_notes.ok()) << beside_notes.error();
+  EXPECT_TRUE(beside_notes.value().assets.empty());
+  EXPECT_EQ(count.entries_opened, 2u);
+}
+
+// Without a usable "document.bin" in the directory nothing is inflated at all.
+TEST(UnzipPackage, AMissingOrEmptyDocumentIsSeenInTheDirectory) {
+  Bytes empty_document = testing::zip_bomb(bomb_of(2));
+  const std::size_t central = find(empty_document, std::string("PK\x01\x02", 4));
+  put32(empty_document, central + 24, 0);  // document.bin, the first entry, records no bytes
+  put32(empty_document, 22, 0);
+  UnzipCount count;
+  EXPECT_EQ(unzip_package(empty_document, {}, &count).error(), "包内缺少 document.bin");
+  EXPECT_EQ(count.entries_opened, 0u);
 }
 
 TEST(UnzipPackage, MoreThanOneHundredThousandEntriesAreRefused) {

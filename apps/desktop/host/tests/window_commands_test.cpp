@@ -257,7 +257,10 @@ TEST_F(SecondInstanceTest, BringsMainForwardAndSendsOnlyItTheAbsoluteDocumentPat
   MemoryWindow& main = host_.add_window("main");
   MemoryWindow& doc = host_.add_window("doc-x");
   main.minimized = true;
-  handle_second_instance(host_, {"/usr/bin/tarnvale", "--flag", "rel/doc.tv"}, folder_.path() / "work");
+  HandedOutPaths handed_out;
+  handle_second_instance(host_, {"/usr/bin/tarnvale", "--flag", "rel/doc.tv"}, folder_.path() / "work", &handed_out);
+  EXPECT_TRUE(handed_out.contains((folder_.path() / "work/rel/doc.tv").string())) << "the page may read what it is sent";
+  EXPECT_FALSE(handed_out.contains("--flag"));
   EXPECT_FALSE(main.minimized);
   EXPECT_TRUE(main.focused);
   EXPECT_TRUE(doc.requests.empty());

@@ -17,12 +17,12 @@ const pageEntry = `
 import { desktopFiles, desktopAdapter, NeedsPasswordError } from './src/files/index.ts'
 import { createDesktopFileService } from './src/files/desktopFileService.ts'
 import { quonTransport } from './src/codec/quonTransport.ts'
-import { fileEnvelope, makePassCode, unwrapWithCandidates } from './src/envelope/index.ts'
+import { fileEnvelope, makePassCode, openWithCandidates } from './src/envelope/index.ts'
 import { normaliseDocument } from './src/model/documentNormalise.ts'
 import { invoke } from './src/host/index.ts'
 window.__fileRoad = {
   desktopFiles, desktopAdapter, NeedsPasswordError, createDesktopFileService, quonTransport,
-  fileEnvelope, makePassCode, unwrapWithCandidates, normaliseDocument, invoke,
+  fileEnvelope, makePassCode, openWithCandidates, normaliseDocument, invoke,
 }
 `
 
@@ -48,7 +48,9 @@ describe('document file road against the real host', () => {
     files.tv = path.join(folder, '底座焊接.tv')
     files.tvx = path.join(folder, '焊接模板.tvx')
     files.foreign = path.join(folder, '外来文件.tv')
-    app = await startApp({ xdg, env: { TARNVALE_TEST_DIALOG_ANSWERS: JSON.stringify([files.tv]) } })
+    // The save dialog answers the first; the others are written by the test itself, and the file commands
+    // take only paths the host handed out, as it does the preset answers.
+    app = await startApp({ xdg, env: { TARNVALE_TEST_DIALOG_ANSWERS: JSON.stringify([files.tv, files.tvx, files.foreign]) } })
     driver = app.driver
     buildSettings = await loadBuildSettings()
     await driver.executeScript(await bundlePageScript(pageEntry, buildSettings))
@@ -156,7 +158,7 @@ describe('document file road against the real host', () => {
         invoke: (name, a) => (name === 'local_secret' ? Promise.resolve(theirKey) : road.invoke(name, a)),
         transport: road.quonTransport,
         envelope: road.fileEnvelope,
-        unwrapWithCandidates: road.unwrapWithCandidates,
+        openWithCandidates: road.openWithCandidates,
         environmentPassphrase: () => '',
         environmentLabel: () => '车间环境',
         warn: () => {},

@@ -108,7 +108,8 @@ describe('tab hand-off, second start and library commands on the desktop', () =>
 
   before(async () => {
     fs.mkdirSync(folder, { recursive: true })
-    app = await startApp({ xdg, ...SCREEN })
+    // The test writes the document before the page opens it: a path the host hands out to the test.
+    app = await startApp({ xdg, ...SCREEN, env: { TARNVALE_TEST_DIALOG_ANSWERS: JSON.stringify([docPath]) } })
     driver = app.driver
     mainHandle = await driver.getWindowHandle()
     await acceptThemeChoice(driver)

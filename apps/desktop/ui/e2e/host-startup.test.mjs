@@ -40,10 +40,14 @@ describe('tarnvale start-up', () => {
   let app
   let driver
   const versionFile = path.join(path.dirname(appPath), 'data', 'app-version.txt')
+  // The file commands take only paths the host handed out; these are the test's dialog answers.
+  const bytesFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'tarnvale-bytes-'))
+  const bytesFile = path.join(bytesFolder, '工艺.bin')
+  const missingFile = path.join(bytesFolder, 'missing.tv')
   before(async () => {
     fs.mkdirSync(path.dirname(versionFile), { recursive: true })
     fs.writeFileSync(versionFile, '0.0.1-older\r\n')
-    app = await startApp(SCREEN)
+    app = await startApp({ ...SCREEN, env: { TARNVALE_TEST_DIALOG_ANSWERS: JSON.stringify([bytesFile, missingFile]) } })
     driver = app.driver
   })
   after(() => app?.close())
@@ -158,8 +162,8 @@ describe('tarnvale start-up', () => {
   })
 
   test('bytes make the round trip through real commands, as Base64 or as numbers', async () => {
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tarnvale-bytes-'))
-    const file = path.join(folder, '工艺.bin')
+    const folder = bytesFolder
+    const file = bytesFile
     try {
       const all = Buffer.from(Array.from({ length: 256 }, (_, i) => i))
       assert.deepEqual(await hostCall(driver, 'write_file_bytes', { path: file, data: { $bytes: all.toString('base64') } }), {
@@ -182,9 +186,15 @@ describe('tarnvale start-up', () => {
         file,
       )
       assert.deepEqual(back, { ok: true, value: { $bytes: 'AP8=' } })
-      const failed = await hostCall(driver, 'read_file_bytes', { path: path.join(folder, 'missing.tv') })
+      const failed = await hostCall(driver, 'read_file_bytes', { path: missingFile })
       assert.equal(failed.ok, false)
-      assert.match(failed.error, /：/, 'a Chinese sentence with its full-width colon')
+      assert.match(failed.error, /^读取文件失败：/, 'a Chinese sentence with its full-width colon')
+      // A path the host never handed out is refused, though the file is there.
+      fs.writeFileSync(path.join(folder, 'other.bin'), 'x')
+      assert.deepEqual(await hostCall(driver, 'read_file_bytes', { path: path.join(folder, 'other.bin') }), {
+        ok: false,
+        error: '读取文件失败：这个路径不是在文件对话框中选择的，也不是随程序启动打开的，已拒绝访问',
+      })
       assert.deepEqual(await hostCall(driver, 'take_initial_file', { unrelated: 1 }), { ok: true, value: null })
     } finally {
       fs.rmSync(folder, { recursive: true, force: true })

@@ -117,11 +117,13 @@ describe('editing on the page', () => {
     xdg.remove()
   })
 
-  test('a loaded block is locked: a double-click unlocks and selects it with its handle, and a click opens the table', async () => {
-    // Blocks come in locked (part of the page background): a click on one selects nothing.
+  test('a loaded block is locked: a click selects it as it stands, a double-click unlocks it with its handle, and a click opens the table', async () => {
+    // Blocks come in locked: a click selects one (so it can be copied) and leaves it locked, without handles.
     await click(await onPage(50, 50))
+    await waitFor(driver, `${EDITOR}; return editor.selectedIds.value.join() === 'table-a'`)
     await sleep(300)
-    assert.deepEqual(await inEditor(driver, 'return editor.selectedIds.value'), [])
+    assert.equal(await inEditor(driver, `return ${blockOf('table-a')}.locked`), true)
+    assert.equal(await js(driver, 'return document.querySelector(".resize-handle")'), null)
     await doubleClick(await onPage(50, 50))
     await waitFor(driver, `${EDITOR}; return editor.selectedIds.value.join() === 'table-a' && ${blockOf('table-a')}.locked === false`)
     await waitFor(driver, 'return document.querySelector(".selection-frame.primary") && document.querySelector(".resize-handle")')

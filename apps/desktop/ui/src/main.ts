@@ -5,6 +5,7 @@ import zhCn from 'element-plus/es/locale/lang/zh-cn'
 import 'element-plus/dist/index.css'
 import 'element-plus/theme-chalk/dark/css-vars.css'
 import './theme/ripple.css'
+import './theme/numberInputs.css'
 // Loading the file service registers this window's desktop service adapter with the editor.
 import './files'
 import App from './App.vue'
@@ -18,6 +19,10 @@ import { clipboardPicture, clipboardText, isDesktopHost } from './host'
 import AppDialog from './shell/AppDialog.vue'
 import { useBrandStore } from './theme/brandStore'
 import { useThemeStore } from './theme/themeStore'
+import { installAutomationCounts } from './shell/automationCounts'
+
+// Before the app mounts: under automation the editors and the window's listeners are counted.
+installAutomationCounts()
 
 // The drawing dialog, the picture and template choosers and the viewer this environment supplies to the editor.
 setDialogRegistry({ range: DrawingRangeDialog, image: LocalImageDialog, template: LocalTemplateDialog })

@@ -13,6 +13,7 @@
 #include "commands/all_commands.h"
 #include "commands/assets/application_data_folder.h"
 #include "commands/converter/leftover_files.h"
+#include "commands/files/handed_out_paths.h"
 #include "commands/updates/update_service.h"
 #include "commands/updates/updater_settings.h"
 #include "core/app_context.h"
@@ -88,12 +89,21 @@ int run(const std::vector<std::string>& arguments) {
   options.automation = has_flag(arguments, "--automation");
 
   // 4-6: the pending initial document and the shared state, in place before any window exists.
-  SharedState state(pick_document_argument(arguments));
+  const std::optional<std::string> initial_document = pick_document_argument(arguments);
+  SharedState state(initial_document);
+
+  // The paths the file commands accept, kept beside the assets; the named document is one of them.
+  const auto app_data = default_application_data_folder()();
+  auto handed_out = std::make_shared<HandedOutPaths>(app_data.ok() ? app_data.value() / HandedOutPaths::kStoreName
+                                                                   : std::filesystem::path());
+  if (initial_document) handed_out->add(*initial_document);
+  options.handed_out = handed_out;
 
   // 7: the one handler of the page's named commands.
   CommandTable commands;
   HostCommandSettings command_settings = default_host_command_settings();
   command_settings.post_to_main = gtk::post_to_main_loop;
+  command_settings.handed_out = handed_out;
   add_host_commands(commands, command_settings);
   const Dispatcher dispatcher(commands);
 
@@ -141,8 +151,8 @@ int run(const std::vector<std::string>& arguments) {
 
   // The window event loop, until the last window has closed.
   gtk::GtkHostApplication app(context, dispatcher, state, options);
-  instance.listen([&app](const std::vector<std::string>& handed, const std::string& folder) {
-    handle_second_instance(app, handed, folder);
+  instance.listen([&app, handed_out](const std::vector<std::string>& handed, const std::string& folder) {
+    handle_second_instance(app, handed, folder, handed_out.get());
   });
   return app.run();
 }

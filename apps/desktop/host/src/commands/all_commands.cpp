@@ -26,6 +26,7 @@ void add_host_commands(CommandTable& table, const HostCommandSettings& settings)
   // Each module adds its own commands here, one call per module.
   FileCommandOptions files;
   files.program_data = settings.program_data;
+  files.handed_out = settings.handed_out;
   add_file_commands(table, std::move(files));
   add_package_commands(table);
   add_asset_commands(table, settings.app_data);

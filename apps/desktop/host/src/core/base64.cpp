@@ -19,18 +19,17 @@ constexpr std::array<int, 256> kReverse = make_reverse();
 
 }  // namespace
 
-std::string base64_encode(const Bytes& bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+void base64_append(std::string& out, const std::uint8_t* bytes, std::size_t size) {
+  out.reserve(out.size() + (size + 2) / 3 * 4);
   std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
+  for (; i + 3 <= size; i += 3) {
     const unsigned n = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
     out += kAlphabet[(n >> 18) & 63];
     out += kAlphabet[(n >> 12) & 63];
     out += kAlphabet[(n >> 6) & 63];
     out += kAlphabet[n & 63];
   }
-  const std::size_t rest = bytes.size() - i;
+  const std::size_t rest = size - i;
   if (rest == 1) {
     const unsigned n = bytes[i] << 16;
     out += kAlphabet[(n >> 18) & 63];
@@ -43,6 +42,11 @@ std::string base64_encode(const Bytes& bytes) {
     out += kAlphabet[(n >> 6) & 63];
     out += '=';
   }
+}
+
+std::string base64_encode(const Bytes& bytes) {
+  std::string out;
+  base64_append(out, bytes.data(), bytes.size());
   return out;
 }
 

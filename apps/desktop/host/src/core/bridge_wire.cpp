@@ -1,5 +1,6 @@
 #include "core/bridge_wire.h"
 
+#include "core/base64.h"
 #include "core/wire_bytes.h"
 
 namespace tarnvale {
@@ -62,12 +63,68 @@ Json to_wire(const Json& value) {
   return value;
 }
 
-std::string encode_bridge_answer(bool ok, const Json& value) {
-  Json answer = Json::object();
-  answer["ok"] = ok;
-  answer[ok ? "value" : "error"] = to_wire(value);
+namespace {
+
+std::string dumped(const Json& value) {
   // Invalid UTF-8 in a text (a file name, say) must not make the whole answer fail.
-  return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// An upper estimate of the answer's length, so that its text is made once rather than grown by doubling.
+std::size_t wire_length_hint(const Json& value) {
+  if (value.is_binary()) return (value.get_binary().size() + 2) / 3 * 4 + 16;
+  std::size_t length = 16;
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end(); ++it) length += it.key().size() + wire_length_hint(it.value());
+  } else if (value.is_array()) {
+    for (const auto& element : value) length += wire_length_hint(element);
+  } else if (value.is_string()) {
+    length += value.get_ref<const std::string&>().size() * 2;
+  }
+  return length;
+}
+
+void append_wire(Json& value, std::string& out) {
+  if (value.is_binary()) {
+    const auto& bytes = value.get_binary();
+    out += R"({")";
+    out += kWireBytesKey;
+    out += R"(":")";
+    base64_append(out, bytes.data(), bytes.size());
+    out += R"("})";
+    value = nullptr;  // its bytes are in the text now
+  } else if (value.is_object()) {
+    out += '{';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (!first) out += ',';
+      first = false;
+      out += dumped(Json(it.key()));
+      out += ':';
+      append_wire(it.value(), out);
+    }
+    out += '}';
+  } else if (value.is_array()) {
+    out += '[';
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (i > 0) out += ',';
+      append_wire(value[i], out);
+    }
+    out += ']';
+  } else {
+    out += dumped(value);
+  }
+}
+
+}  // namespace
+
+std::string encode_bridge_answer(bool ok, Json value) {
+  std::string out;
+  out.reserve(wire_length_hint(value) + 32);
+  out += ok ? R"({"ok":true,"value":)" : R"({"ok":false,"error":)";
+  append_wire(value, out);
+  out += '}';
+  return out;
 }
 
 }  // namespace tarnvale

@@ -38,7 +38,9 @@ inline std::optional<BridgeCall> parse_bridge_call(std::string_view text) {
   return parse_bridge_call(text, ignored);
 }
 
-std::string encode_bridge_answer(bool ok, const Json& value);
+// The answer text. Byte values are written straight into it as Base64 and released once written: no
+// Base64 copy of the value is made beside the text, so a large answer costs its bytes and its text.
+std::string encode_bridge_answer(bool ok, Json value);
 
 // Binary values become byte objects (used for answers and event payloads).
 Json to_wire(const Json& value);

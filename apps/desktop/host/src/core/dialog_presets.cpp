@@ -29,6 +29,12 @@ DialogPresets DialogPresets::from_setting(const char* setting, bool automation, 
   return presets;
 }
 
+std::vector<std::string> DialogPresets::paths() const {
+  std::vector<std::string> all;
+  for (const Answer& answer : answers_) all.insert(all.end(), answer.paths.begin(), answer.paths.end());
+  return all;
+}
+
 FileDialogResult DialogPresets::next() {
   if (answers_.empty()) return std::nullopt;
   Answer answer = std::move(answers_.front());

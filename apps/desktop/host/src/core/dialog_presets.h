@@ -22,6 +22,8 @@ class DialogPresets {
   bool active() const { return active_; }
   // The next answer; once the presets are used up every dialog counts as cancelled.
   FileDialogResult next();
+  // Every path of the answers not yet given.
+  std::vector<std::string> paths() const;
 
  private:
   bool active_ = false;

@@ -13,6 +13,7 @@
 
 #include "commands/package/zip_writer.h"
 #include "commands/updates/package_install.h"
+#include "zip_headers.h"
 #include "temp_folder.h"
 
 namespace tarnvale::testing {
@@ -32,6 +33,20 @@ inline Bytes zip_of(const std::vector<std::pair<std::string, std::string>>& entr
   ZipWriter writer;
   for (const auto& [name, content] : entries) writer.add(name, Bytes(content.begin(), content.end()));
   return writer.finish();
+}
+
+// What the archives of other zip tools carry and ours never writes: another Unix mode for an entry
+// (in the upper half of its external attributes), or a recorded size that differs from its real one.
+inline Bytes with_unix_mode(Bytes zip, const std::string& name, std::uint32_t mode) {
+  zip_headers::put32(zip, zip_headers::records_of(zip, name).first + 38, mode << 16);
+  return zip;
+}
+
+inline Bytes with_recorded_size(Bytes zip, const std::string& name, std::uint32_t size) {
+  const auto [central, local] = zip_headers::records_of(zip, name);
+  zip_headers::put32(zip, central + 24, size);
+  zip_headers::put32(zip, local + 22, size);
+  return zip;
 }
 
 struct Installation {

@@ -3,12 +3,21 @@
 import type { FileEnvelope } from './fileEnvelope'
 import type { PassCodes } from './passCodes'
 
-export async function unwrapWithCandidatesUsing(
+export interface OpenedEnvelope {
+  package: Uint8Array
+  /**
+   * The file id of the pass code that opened the envelope; null when a password or a code bound to no
+   * file did. The envelope's header is not sealed, so the reader must hold the document inside to it.
+   */
+  passCodeFileId: string | null
+}
+
+export async function openWithCandidatesUsing(
   envelope: Pick<FileEnvelope, 'unwrapEnvelope' | 'envelopeFileId'>,
   passCodes: Pick<PassCodes, 'readPassCode'>,
   data: Uint8Array,
   candidates: readonly (string | null | undefined)[],
-): Promise<Uint8Array | null> {
+): Promise<OpenedEnvelope | null> {
   const tried = new Set<string>()
   const fileId = envelope.envelopeFileId(data)
   for (const candidate of candidates) {
@@ -16,13 +25,23 @@ export async function unwrapWithCandidatesUsing(
     if (text === '' || tried.has(text)) continue
     tried.add(text)
     const opened = await envelope.unwrapEnvelope(data, text)
-    if (opened) return opened
+    if (opened) return { package: opened, passCodeFileId: null }
     const code = await passCodes.readPassCode(text)
     // An unbound code carries no file id, so it never opens a file that has one.
     if (!code || tried.has(code.password) || (fileId !== null && code.fileId !== fileId)) continue
     tried.add(code.password)
     const unlocked = await envelope.unwrapEnvelope(data, code.password)
-    if (unlocked) return unlocked
+    if (unlocked) return { package: unlocked, passCodeFileId: code.fileId === '' ? null : code.fileId }
   }
   return null
+}
+
+/** The package alone, for callers that do not read the document inside. */
+export async function unwrapWithCandidatesUsing(
+  envelope: Pick<FileEnvelope, 'unwrapEnvelope' | 'envelopeFileId'>,
+  passCodes: Pick<PassCodes, 'readPassCode'>,
+  data: Uint8Array,
+  candidates: readonly (string | null | undefined)[],
+): Promise<Uint8Array | null> {
+  return (await openWithCandidatesUsing(envelope, passCodes, data, candidates))?.package ?? null
 }

@@ -54,6 +54,9 @@ export function labelField(bytes: Uint8Array): string | null {
 
 const cut = (text: string | null | undefined) => new TextEncoder().encode(text ?? '').subarray(0, FIELD_LIMIT)
 
+/** A document id as its envelope header carries it and `fileIdField` reads it back: cut to 120 bytes. */
+export const headerFileId = (id: string | null | undefined): string => new TextDecoder('utf-8').decode(cut(id))
+
 /** The header for a file id and label: version 4 with a label, else 3 with an id, else 2. */
 export function buildHeader(fileId: string | null | undefined, label: string | null | undefined): Uint8Array {
   const id = cut(fileId)

@@ -1,5 +1,5 @@
 // The envelope and pass codes of this window: the web view's WebCrypto and the installation's key.
-import { unwrapWithCandidatesUsing } from './candidates'
+import { openWithCandidatesUsing, unwrapWithCandidatesUsing } from './candidates'
 import { createFileEnvelope } from './fileEnvelope'
 import { createPassCodes } from './passCodes'
 
@@ -15,6 +15,11 @@ export const { makePassCode, readPassCode } = passCodes
 export const unwrapWithCandidates = (data: Uint8Array, candidates: readonly (string | null | undefined)[]) =>
   unwrapWithCandidatesUsing(envelope, passCodes, data, candidates)
 
+/** As unwrapWithCandidates, also telling which pass-code file id opened it (see OpenedEnvelope). */
+export const openWithCandidates = (data: Uint8Array, candidates: readonly (string | null | undefined)[]) =>
+  openWithCandidatesUsing(envelope, passCodes, data, candidates)
+
 export { environmentLabel, environmentPassphrase } from './envelopeSettings'
+export type { OpenedEnvelope } from './candidates'
 export type { FileEnvelope } from './fileEnvelope'
 export type { PassCode, PassCodeContent, PassCodes } from './passCodes'

@@ -11,7 +11,7 @@ export interface DesktopFileServiceDeps {
   invoke: HostInvoke
   transport: TransportCodec
   envelope: FileEnvelope
-  unwrapWithCandidates: DocumentFileDeps['unwrapWithCandidates']
+  openWithCandidates: DocumentFileDeps['openWithCandidates']
   environmentPassphrase: () => string
   environmentLabel: () => string
   warn: (text: string) => void

@@ -1,6 +1,8 @@
 // Reading a ".tv"/".tvx" file into a document and writing a document into one: envelope, package,
 // transport record and the assets the document refers to.
 import type { TransportCodec } from '../codec/quonTransport'
+import type { OpenedEnvelope } from '../envelope/candidates'
+import { headerFileId } from '../envelope/envelopeLayout'
 import type { FileEnvelope } from '../envelope/fileEnvelope'
 import { normaliseDocument } from '../model/documentNormalise'
 import { newDocumentId } from '../model/ids'
@@ -15,7 +17,7 @@ export interface DocumentFileDeps {
   invoke: HostInvoke
   transport: TransportCodec
   envelope: Pick<FileEnvelope, 'isEnvelope' | 'wrapEnvelope' | 'envelopeLabel'>
-  unwrapWithCandidates: (data: Uint8Array, candidates: readonly (string | null | undefined)[]) => Promise<Uint8Array | null>
+  openWithCandidates: (data: Uint8Array, candidates: readonly (string | null | undefined)[]) => Promise<OpenedEnvelope | null>
   environmentPassphrase: () => string
   environmentLabel: () => string
   localPackageKey: () => Promise<string>
@@ -62,14 +64,22 @@ export function createDocumentFiles(deps: DocumentFileDeps) {
   async function readDocumentFile(path: string, enteredCode?: string | null): Promise<OpenedDocument> {
     const bytes = asBytes(await invoke('read_file_bytes', { path }))
     let pkg = bytes
+    let passCodeFileId: string | null = null
     if (deps.envelope.isEnvelope(bytes)) {
       const candidates = [deps.environmentPassphrase(), await deps.localPackageKey(), enteredCode]
-      const opened = await deps.unwrapWithCandidates(bytes, candidates)
+      const opened = await deps.openWithCandidates(bytes, candidates)
       if (!opened) throw needsPasswordFor(deps.envelope.envelopeLabel(bytes))
-      pkg = opened
+      pkg = opened.package
+      passCodeFileId = opened.passCodeFileId
     }
     const unpacked = await invoke<UnpackedPackage>('unzip_package', { data: pkg })
     const doc = normaliseDocument(await deps.transport.decode(asBytes(unpacked.document)))
+    // The envelope's header id can be edited (or cut away with a version-2 header) without breaking the
+    // seal, so a code made for one file would open every file of its installation. The id inside the
+    // sealed document is what the code must be bound to; nothing has been stored yet when it is not.
+    if (passCodeFileId !== null && headerFileId(doc.id) !== passCodeFileId) {
+      throw needsPasswordFor(deps.envelope.envelopeLabel(bytes))
+    }
 
     const skippedAssets: string[] = []
     const reasons: string[] = []

@@ -1,7 +1,7 @@
 // The desktop file service of this window, wired to the host, the installation's codec and envelope
 // settings and the editor's messages. Loading this module registers the desktop service adapter.
 import { quonTransport } from '../codec/quonTransport'
-import { environmentLabel, environmentPassphrase, fileEnvelope, unwrapWithCandidates } from '../envelope'
+import { environmentLabel, environmentPassphrase, fileEnvelope, openWithCandidates } from '../envelope'
 import { notify } from '../editor/notify'
 import { setEditorServices } from '../editor/serviceAdapter'
 import { invoke } from '../host'
@@ -13,7 +13,7 @@ export const desktopFiles = createDesktopFileService({
   invoke,
   transport: quonTransport,
   envelope: fileEnvelope,
-  unwrapWithCandidates,
+  openWithCandidates,
   environmentPassphrase,
   environmentLabel,
   warn: (text) => notify('warning', text),

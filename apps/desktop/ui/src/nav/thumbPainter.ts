@@ -48,7 +48,8 @@ export function createThumbPainter(view: ThumbView, painter: ThumbSurfaces, sche
     const canvas = view.canvasOf(pageNo)
     if (!page || !canvas) return
     const scale = view.width() / (Math.max(1, page.w) * PX_PER_MM)
-    painter.paint(page, canvas, scale, { ...view.parts(), scheduleDraw: () => changed() }, { minBandWidth: 4 })
+    // Thumbnails have no shape layer over them: the painter draws the shapes itself.
+    painter.paint(page, canvas, scale, { ...view.parts(), scheduleDraw: () => changed() }, { minBandWidth: 4, shapes: true })
     shown.add(pageNo)
   }
 

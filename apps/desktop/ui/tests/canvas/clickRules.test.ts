@@ -59,12 +59,19 @@ describe('clicks', () => {
     ['an unlocked text block is selected and opened for typing', 30, 25, {}, ['select open', 'edit open']],
     ['a bound text block is selected but never opened', 150, 25, {}, ['select bound']],
     ['an unlocked shape is only selected', 205, 25, {}, ['select free']],
-    ['a locked block does nothing', 90, 25, {}, []],
+    // A block that locked itself is selected as it stands (Ctrl+C then copies it), and stays locked.
+    ['a locked block is selected, still locked', 90, 25, {}, ['select shut']],
+    ["a template's fixed block in a document is page background", 30, 65, {}, []],
+    ['a locked member selects its group', 25, 105, {}, ['select g']],
     ['a locked fill table is typed into without unlocking it', 90, 62, {}, ['edit filltable']],
     ['empty paper clears the selection and sets the place point', 50, 150, {}, ['select-many []', 'place-point 0 150 50']],
     ['empty paper also leaves an entered group', 250, 150, { activeGroupPath: ['g'] }, ['select-many []', 'exit-group', 'place-point 0 150 250']],
   ])('%s', (_name, x, y, scope, expected) => {
     expect(run(clickActions, x, y, scope)).toEqual(expected)
+  })
+
+  it('with Ctrl or Shift a locked block is added to the selection', () => {
+    expect(run(clickActions, 90, 25, { selectedIds: ['open'] }, true)).toEqual(['toggle-select shut'])
   })
 })
 

@@ -1,5 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { nextTick } from 'vue'
 import { NO_PASTE_TEXT } from '../../src/editor/clipboard/clipboardMembers'
 import { UNREADABLE_PICTURE } from '../../src/images/imageFile'
 import { PASTE_BLOCK_LIMIT, parsePastedBlocks, placePastedBlocks, readPastedBlocks } from '../../src/editor/clipboard/pastedBlocks'
@@ -111,6 +112,25 @@ describe('copy and paste in the editor', () => {
     expect(pasted.slice(1).map((b) => [b.x, b.y])).toEqual([[20, 20], [35, 20], [20, 35]])
     ctx.undo()
     expect(blockIds(0)).toEqual(['g', 'm1', 'm2', 'm3'])
+  })
+
+  it('after a new section the canvas is sent to it and a paste lands on its first page', async () => {
+    const { editor, ctx } = await openEditor(docOf([section([box('a', 40, 50)])]))
+    const shown: number[] = []
+    editor.frame.attachViews({ viewSize: () => null, scrollToPage: (pageNo) => shown.push(pageNo), insertToken() {} })
+    const own = ctx.doc.value!.pages.findIndex((s) => s.blocks.some((b) => b.id === 'a'))
+    ctx.selectBlockById(own, 'a')
+    await ctx.copyBlock()
+    ctx.addSection()
+    await nextTick()
+    const added = ctx.doc.value!.pages.findIndex((s) => s.fillAdded === true)
+    const page = ctx.pages.value.find((p) => p.section === added)!
+    expect(shown).toEqual([page.pageNo])
+    await ctx.pasteBlock()
+    const [copy] = ctx.doc.value!.pages[added].blocks
+    // No selection in the new section: left margin + 5 and top margin + 5 of its page.
+    expect([copy.x, copy.y]).toEqual([20, 20])
+    expect(ctx.doc.value!.pages[own].blocks.map((b) => b.id)).toEqual(['a'])
   })
 
   it('pastes 5 mm right of and below two selected plain blocks', async () => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { unwrapWithCandidatesUsing } from '../../src/envelope/candidates'
+import { openWithCandidatesUsing, unwrapWithCandidatesUsing } from '../../src/envelope/candidates'
 import { createFileEnvelope } from '../../src/envelope/fileEnvelope'
 import { createPassCodes } from '../../src/envelope/passCodes'
 import { countingCrypto } from '../codec/cryptoFixture'
@@ -52,6 +52,19 @@ describe('unwrapWithCandidates', () => {
     const { result } = await open(file, [code])
     now.ms = T0 * 1000
     expect(result).toEqual(opens ? pkg : null)
+  })
+
+  it('tells the file id of the pass code that opened the file, and null for a password or an unbound code', async () => {
+    const bound = await envelope.wrapEnvelope(pkg, 'pw', 'doc-1', null)
+    const bare = await envelope.wrapEnvelope(pkg, 'pw', null, null)
+    const boundCode = (await passCodes.makePassCode('pw', { fileId: 'doc-1' })).code
+    const unboundCode = (await passCodes.makePassCode('pw')).code
+    const idOf = async (file: Uint8Array, candidate: string) =>
+      (await openWithCandidatesUsing(envelope, passCodes, file, [candidate]))?.passCodeFileId
+    expect(await idOf(bound, 'pw')).toBeNull()
+    expect(await idOf(bound, boundCode)).toBe('doc-1')
+    expect(await idOf(bare, boundCode)).toBe('doc-1')
+    expect(await idOf(bare, unboundCode)).toBeNull()
   })
 
   it('gives null when no candidate opens the file', async () => {

@@ -1,3 +1,4 @@
+import { readFileSync } from 'node:fs'
 import { describe, expect, it } from 'vitest'
 import { NeedsPasswordError } from '../../src/files/needsPasswordError'
 import { normaliseDocument } from '../../src/model/documentNormalise'
@@ -212,5 +213,81 @@ describe('opening files', () => {
     const pkg = await road.host.invoke<number[]>('zip_package', { document: [1, 2, 3], kind: 'doc', snapshot: null, assets: [] })
     road.host.files.set('/w/a.tv', Uint8Array.from(pkg))
     await expect(road.service.readDocumentFile('/w/a.tv')).rejects.toThrow('quonTransport: 载荷过短，无法解密')
+  })
+})
+
+describe('a pass code opens only the document it was made for', () => {
+  const THEIR_KEY = 'their-local-package-key-0123456789abcdef=='
+  const theirHost = () => createFakeHost({ localSecret: THEIR_KEY })
+
+  /** Files A and B written by another installation, and a pass code made there for A. */
+  async function twoFilesAndACodeForA() {
+    const theirs = fileRoad({ label: '车间环境', host: theirHost() })
+    const a = sampleDocument(theirs.host, { id: 'aa'.repeat(16), title: 'A' })
+    const b = sampleDocument(theirs.host, { id: 'bb'.repeat(16), title: 'B' })
+    await theirs.service.writeDocumentFile('/w/a.tv', a, 'doc', null)
+    await theirs.service.writeDocumentFile('/w/b.tv', b, 'doc', null)
+    const { code } = await passCodes.makePassCode(THEIR_KEY, { fileId: envelope.envelopeFileId(theirs.host.files.get('/w/a.tv')!) })
+    return { a: theirs.host.files.get('/w/a.tv')!, b: theirs.host.files.get('/w/b.tv')!, code }
+  }
+
+  /** B's sealed part behind another header: A's id in place of B's, or the bare version-2 magic. */
+  function withHeader(file: Uint8Array, header: Uint8Array) {
+    const idLength = file[8]
+    const labelLength = file[9 + idLength]
+    const sealed = file.subarray(10 + idLength + labelLength)
+    return Uint8Array.from([...header, ...sealed])
+  }
+  const v4Header = (id: string, label: string) => {
+    const bytes = (t: string) => [...new TextEncoder().encode(t)]
+    return Uint8Array.from([...bytes('QUONENC4'), id.length, ...bytes(id), bytes(label).length, ...bytes(label)])
+  }
+
+  it.each([
+    ['file A itself', (f: { a: Uint8Array }) => f.a, 'A'],
+    ['file B with its header id edited to A\'s', (f: { b: Uint8Array }) => withHeader(f.b, v4Header('aa'.repeat(16), '车间环境')), null],
+    ['file B with its header cut to version 2', (f: { b: Uint8Array }) => withHeader(f.b, new TextEncoder().encode('QUONENC2')), null],
+  ])('the code made for A on %s', async (_what, pick, opensAs) => {
+    const files = await twoFilesAndACodeForA()
+    const road = fileRoad()
+    road.host.files.set('/w/x.tv', pick(files as never))
+    const reading = road.service.readDocumentFile('/w/x.tv', files.code)
+    if (opensAs) {
+      expect((await reading).doc.title).toBe(opensAs)
+    } else {
+      const error = await reading.catch((e: unknown) => e)
+      expect(error).toBeInstanceOf(NeedsPasswordError)
+      expect(road.host.assets.size).toBe(0)  // nothing of B reached the asset store
+    }
+  })
+
+  it('a document id longer than the header holds is compared as the header cuts it', async () => {
+    const theirs = fileRoad({ host: theirHost() })
+    const id = '工'.repeat(41) // 123 bytes: the header keeps 120, ending inside the 41st character
+    await theirs.service.writeDocumentFile('/w/long.tv', sampleDocument(theirs.host, { id }), 'doc', null)
+    const file = theirs.host.files.get('/w/long.tv')!
+    const { code } = await passCodes.makePassCode(THEIR_KEY, { fileId: envelope.envelopeFileId(file) })
+    const road = fileRoad()
+    road.host.files.set('/w/long.tv', file)
+    expect((await road.service.readDocumentFile('/w/long.tv', code)).doc.id).toBe(id)
+  })
+
+  const fixtures = JSON.parse(readFileSync(new URL('./fixtures/envelopes-v2-v4.json', import.meta.url), 'utf8')) as {
+    password: string
+    files: Record<'v2' | 'v3' | 'v4', string>
+  }
+  it.each(['v2', 'v3', 'v4'] as const)('an envelope of %s written before the binding still opens, by key and by pass code', async (version) => {
+    const file = Uint8Array.from(Buffer.from(fixtures.files[version], 'base64'))
+    expect(text(file.subarray(0, 8))).toBe(`QUONENC${version.slice(1)}`)
+    const writer = fileRoad({ host: createFakeHost({ localSecret: fixtures.password }) })
+    writer.host.files.set('/w/old.tv', file)
+    expect((await writer.service.readDocumentFile('/w/old.tv')).doc.title).toBe(`版本 ${version.slice(1)} 的文件`)
+
+    // In another installation: the code the writer copies for this file (bound when the header names an id).
+    const { code } = await passCodes.makePassCode(fixtures.password, { fileId: await writer.service.fileIdOfFile('/w/old.tv') })
+    const road = fileRoad()
+    road.host.files.set('/w/old.tv', file)
+    await expect(road.service.readDocumentFile('/w/old.tv')).rejects.toBeInstanceOf(NeedsPasswordError)
+    expect((await road.service.readDocumentFile('/w/old.tv', code)).doc.title).toBe(`版本 ${version.slice(1)} 的文件`)
   })
 })

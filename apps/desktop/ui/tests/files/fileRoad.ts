@@ -1,6 +1,6 @@
 // A desktop file service over the fake host, with the real codec, envelope and pass codes.
 import { createTransportCodec } from '../../src/codec/quonTransport'
-import { unwrapWithCandidatesUsing } from '../../src/envelope/candidates'
+import { openWithCandidatesUsing } from '../../src/envelope/candidates'
 import { createFileEnvelope } from '../../src/envelope/fileEnvelope'
 import { createPassCodes } from '../../src/envelope/passCodes'
 import { createDesktopFileService } from '../../src/files/desktopFileService'
@@ -20,7 +20,7 @@ export function fileRoad(settings: { passphrase?: string; label?: string; host?:
     invoke: host.invoke,
     transport,
     envelope,
-    unwrapWithCandidates: (data, candidates) => unwrapWithCandidatesUsing(envelope, passCodes, data, candidates),
+    openWithCandidates: (data, candidates) => openWithCandidatesUsing(envelope, passCodes, data, candidates),
     environmentPassphrase: () => settings.passphrase ?? '',
     environmentLabel: () => settings.label ?? '',
     warn: (text) => warnings.push(text),

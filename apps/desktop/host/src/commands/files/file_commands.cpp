@@ -22,16 +22,21 @@ FolderProvider program_data_of(const FileCommandOptions& options) {
 
 void add_file_commands(CommandTable& table, FileCommandOptions options) {
   options.program_data = program_data_of(options);
+  if (!options.handed_out) options.handed_out = std::make_shared<HandedOutPaths>();
   auto shared = std::make_shared<const FileCommandOptions>(std::move(options));
 
-  table.add("read_file_bytes", [](CommandCall& call) {
+  table.add("read_file_bytes", [shared](CommandCall& call) {
     const std::string path = call.args.text("path");
-    answer(call.reply, read_file_bytes(path), bytes_json);
+    const auto handed = shared->handed_out->find(path);
+    if (!handed) return call.reply.reject(std::string("读取文件失败：") + kNotHandedOutMessage);
+    answer(call.reply, read_file_bytes(*handed), bytes_json);
   });
-  table.add("write_file_bytes", [](CommandCall& call) {
+  table.add("write_file_bytes", [shared](CommandCall& call) {
     const std::string path = call.args.text("path");
     const Bytes data = call.args.bytes("data");
-    answer(call.reply, write_file_bytes(path, data));
+    const auto handed = shared->handed_out->find(path);
+    if (!handed) return call.reply.reject(std::string("写入文件失败：") + kNotHandedOutMessage);
+    answer(call.reply, write_file_bytes(*handed, data));
   });
   table.add("read_app_data", [shared](CommandCall& call) {
     const std::string name = call.args.text("name");
@@ -42,10 +47,10 @@ void add_file_commands(CommandTable& table, FileCommandOptions options) {
     const std::string text = call.args.text("text");
     answer(call.reply, write_app_data(shared->program_data, name, text));
   });
-  table.add("rename_file", [](CommandCall& call) {
+  table.add("rename_file", [shared](CommandCall& call) {
     const std::string path = call.args.text("path");
     const std::string new_name = call.args.text("newName");
-    answer(call.reply, rename_file(path, new_name), text_json);
+    answer(call.reply, rename_file(path, new_name, shared->handed_out.get()), text_json);
   });
   table.add("show_in_folder", [shared](CommandCall& call) {
     const std::string path = call.args.text("path");

@@ -2,10 +2,12 @@
 // show_in_folder and open_website.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "commands/files/detached_launch.h"
 #include "commands/files/folder_provider.h"
+#include "commands/files/handed_out_paths.h"
 #include "core/command.h"
 #include "tarnvale/build_config.h"
 
@@ -17,6 +19,9 @@ struct FileCommandOptions {
   // Domain that open_website may open, with its subdomains.
   std::string allowed_domain = build_config::kWebsiteDomain;
   Launcher launch = launch_detached;
+  // The only paths read_file_bytes, write_file_bytes and rename_file accept; none: an empty set, so
+  // every path is refused until the host hands one out.
+  std::shared_ptr<HandedOutPaths> handed_out;
 };
 
 void add_file_commands(CommandTable& table, FileCommandOptions options = {});

@@ -13,6 +13,7 @@
 #include "commands/files/file_io.h"
 #include "commands/files/system_error_text.h"
 #include "commands/files/unicode_text.h"
+#include "core/document_path.h"
 
 namespace tarnvale {
 
@@ -55,13 +56,16 @@ int rename_without_replacing(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-Outcome<std::string> rename_file(const std::string& path, const std::string& new_name) {
+Outcome<std::string> rename_file(const std::string& named_path, const std::string& new_name, HandedOutPaths* handed_out) {
   const std::string name = trim_unicode_whitespace(new_name);
   if (name.empty()) return Outcome<std::string>::failure("文件名不能为空");
   // A NUL would cut the name short at the system call; it is as unusable as the nine characters.
   if (name.find_first_of(kRefusedCharacters) != std::string::npos || holds_nul(name)) {
     return Outcome<std::string>::failure(kRefusedNameCharactersMessage);
   }
+  const std::optional<std::string> handed = handed_out ? handed_out->find(named_path) : std::optional<std::string>(named_path);
+  if (!handed) return Outcome<std::string>::failure(std::string("重命名失败：") + kNotHandedOutMessage);
+  const std::string& path = *handed;
   if (holds_nul(path) || !something_exists(path)) return Outcome<std::string>::failure("文件不存在或已被移动");
   auto folder = parent_folder(path);
   if (!folder) return Outcome<std::string>::failure("路径不合法");
@@ -71,6 +75,7 @@ Outcome<std::string> rename_file(const std::string& path, const std::string& new
     if (error_number == EEXIST) return Outcome<std::string>::failure("同目录下已有同名文件");
     return Outcome<std::string>::failure("重命名失败：" + system_error_text(error_number));
   }
+  if (handed_out && is_document_path(target.string())) handed_out->add(target.string());
   return to_valid_utf8(target.string());
 }
 

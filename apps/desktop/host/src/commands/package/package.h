@@ -25,15 +25,30 @@ Json unpacked_package_json(UnpackedPackage package);
 Outcome<Bytes> zip_package(const Bytes& document, const std::string& kind, const std::optional<Bytes>& snapshot,
                            const std::vector<PackageAsset>& assets);
 
-// What unzip_package inflates at most; past any bound the package is refused. Real packages stay far
-// below the total; an entry may inflate to entry_ratio times its compressed size plus entry_slack.
+// What unzip_package keeps at most; past any bound the package is refused.
+//
+// The total is 512 MiB of inflated content. A document keeps its drawings (the host converts none over
+// 200 MB), their previews and its pictures; two of the largest drawings with their previews still fit,
+// while the drawings of real process sheets are a few MB. Everything kept crosses the bridge to the page
+// in one answer and lives on in the page's tab, so a larger bound only lets a small file cost gigabytes.
+// An entry may also inflate to at most entry_ratio times its compressed size plus entry_slack.
 struct UnzipLimits {
-  std::uint64_t total_bytes = 4ULL << 30;
+  std::uint64_t total_bytes = 512ULL << 20;
   std::uint64_t entries = 100000;
   std::uint64_t entry_ratio = 1000;
   std::uint64_t entry_slack = 1ULL << 20;
 };
 
-Outcome<UnpackedPackage> unzip_package(const Bytes& archive, const UnzipLimits& limits = {});
+// What a call did, for callers that want to know how far it got before it answered.
+struct UnzipCount {
+  std::uint64_t inflated = 0;        // bytes the reader took out of entries
+  std::uint64_t entries_opened = 0;  // entries it began to inflate
+};
+
+// Only the entries the package uses are inflated: the last "document.bin" and "snapshot.bin", every
+// "meta.json" and every "assets/" entry. Their sizes are judged in the central directory first, so a
+// package that could not be kept is refused before a byte of it is inflated.
+Outcome<UnpackedPackage> unzip_package(const Bytes& archive, const UnzipLimits& limits = {},
+                                       UnzipCount* count = nullptr);
 
 }  // namespace tarnvale

@@ -1,7 +1,9 @@
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "commands/files/unicode_text.h"
@@ -43,12 +45,31 @@ struct EntrySizes {
   std::uint64_t compressed = 0;  // bytes the entry takes in the archive
 };
 
+// What the package does with an entry of this name.
+enum class Use { none, meta, document, snapshot, asset };
+
+Use use_of(const std::string& name) {
+  if (is_directory_name(name)) return Use::none;
+  if (name == "meta.json") return Use::meta;
+  if (name == "document.bin") return Use::document;
+  if (name == "snapshot.bin") return Use::snapshot;
+  if (name.rfind("assets/", 0) == 0) return Use::asset;
+  return Use::none;
+}
+
+struct PlannedEntry {
+  zip_uint64_t index = 0;
+  std::string name;
+  Use use = Use::none;
+  EntrySizes sizes;
+};
+
 std::string past_total_text(const UnzipLimits& limits) {
   return std::string(kNotAPackage) + "解压后的内容超过 " + std::to_string(limits.total_bytes >> 20) + " MiB";
 }
 
-// What one entry may inflate to: what its directory record declares, and never more than the ratio
-// bound allows for its compressed size. A real deflate stream rarely passes 1000:1; a bomb does.
+// What one entry may inflate to: never more than the ratio bound allows for its compressed size. A real
+// deflate stream rarely passes 1000:1; a bomb does.
 std::uint64_t inflate_bound(std::uint64_t compressed, const UnzipLimits& limits) {
   const std::uint64_t most = UINT64_MAX - limits.entry_slack;
   const std::uint64_t ratio_part = limits.entry_ratio == 0                    ? 0
@@ -62,25 +83,67 @@ std::string past_ratio_text(const std::string& name, const UnzipLimits& limits) 
          " 倍";
 }
 
-// Reads one entry whole in bounded pieces: the buffer grows with what the entry really produces, never
-// from a size the archive declares. An entry that inflates past its declared size, past the ratio bound
-// or past what the package may still hold is refused rather than followed.
-Outcome<Bytes> read_entry(zip_file_t* file, const std::string& name, const EntrySizes& sizes,
-                          std::uint64_t room_left, const UnzipLimits& limits) {
-  constexpr std::size_t kPiece = 1 << 16;
-  const std::uint64_t ratio_bound = inflate_bound(sizes.compressed, limits);
+// The entries the package uses, in central-directory order, judged by their records alone: a later
+// "document.bin" or "snapshot.bin" replaces an earlier one, so the earlier ones are left out; every
+// entry of another name is left out too, so none of them is ever inflated.
+Outcome<std::vector<PlannedEntry>> plan_entries(zip_t* archive, zip_int64_t count, const UnzipLimits& limits) {
+  using Result = Outcome<std::vector<PlannedEntry>>;
+  std::vector<PlannedEntry> used;
+  std::optional<std::size_t> last_document;
+  std::optional<std::size_t> last_snapshot;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
+      return Result::failure(archive_error_text(archive));
+    }
+    PlannedEntry entry;
+    entry.index = static_cast<zip_uint64_t>(i);
+    entry.name = st.name ? st.name : "";
+    entry.use = use_of(entry.name);
+    if (entry.use == Use::none) continue;
+    entry.sizes.declared = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    entry.sizes.compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+    std::optional<std::size_t>* last = entry.use == Use::document   ? &last_document
+                                       : entry.use == Use::snapshot ? &last_snapshot
+                                                                    : nullptr;
+    if (last != nullptr) {
+      if (*last) used[**last].use = Use::none;
+      *last = used.size();
+    }
+    used.push_back(std::move(entry));
+  }
+  if (!last_document || used[*last_document].sizes.declared == 0) return Result::failure("包内缺少 document.bin");
+  std::erase_if(used, [](const PlannedEntry& e) { return e.use == Use::none; });
+
+  std::uint64_t total = 0;
+  for (const PlannedEntry& entry : used) {
+    if (entry.sizes.declared > inflate_bound(entry.sizes.compressed, limits)) {
+      return Result::failure(past_ratio_text(entry.name, limits));
+    }
+    if (entry.sizes.declared > limits.total_bytes - total) return Result::failure(past_total_text(limits));
+    total += entry.sizes.declared;
+  }
+  return used;
+}
+
+// Reads one entry whole. The directory pass has bounded the declared sizes, so the buffer is made for
+// the declared size at once; an entry that inflates past it is refused as soon as one byte too many has
+// come out, so the reader never takes more than the records promised.
+Outcome<Bytes> read_entry(zip_file_t* file, const std::string& name, std::uint64_t declared, UnzipCount& count) {
+  constexpr std::uint64_t kPiece = 1 << 16;
   Bytes data;
+  data.reserve(static_cast<std::size_t>(declared));
   std::uint8_t piece[kPiece];
   for (;;) {
-    const zip_int64_t n = zip_fread(file, piece, sizeof piece);
+    const std::uint64_t wanted = std::min<std::uint64_t>(kPiece, declared - data.size() + 1);
+    const zip_int64_t n = zip_fread(file, piece, wanted);
     if (n < 0) return Outcome<Bytes>::failure(zip_error_strerror(zip_file_get_error(file)));
     if (n == 0) break;
-    const std::uint64_t filled = data.size() + static_cast<std::uint64_t>(n);
-    if (filled > sizes.declared) {
+    count.inflated += static_cast<std::uint64_t>(n);
+    if (data.size() + static_cast<std::uint64_t>(n) > declared) {
       return Outcome<Bytes>::failure(std::string(kNotAPackage) + "条目 " + name + " 解压后大于目录中记录的大小");
     }
-    if (filled > ratio_bound) return Outcome<Bytes>::failure(past_ratio_text(name, limits));
-    if (filled > room_left) return Outcome<Bytes>::failure(past_total_text(limits));
     data.insert(data.end(), piece, piece + n);
   }
   return data;
@@ -88,8 +151,11 @@ Outcome<Bytes> read_entry(zip_file_t* file, const std::string& name, const Entry
 
 }  // namespace
 
-Outcome<UnpackedPackage> unzip_package(const Bytes& bytes, const UnzipLimits& limits) {
+Outcome<UnpackedPackage> unzip_package(const Bytes& bytes, const UnzipLimits& limits, UnzipCount* count) {
   using Result = Outcome<UnpackedPackage>;
+  UnzipCount unused_count;
+  UnzipCount& counted = count ? *count : unused_count;
+  counted = {};
   zip_error_t error;
   zip_error_init(&error);
   // The reader would take zero bytes for an empty archive; no archive is shorter than its end record.
@@ -114,58 +180,39 @@ Outcome<UnpackedPackage> unzip_package(const Bytes& bytes, const UnzipLimits& li
   }
   zip_error_fini(&error);
 
-  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-  if (count < 0) return Result::failure(std::string(kNotAPackage) + archive_error_text(archive.get()));
-  if (static_cast<std::uint64_t>(count) > limits.entries) {
+  const zip_int64_t entry_count = zip_get_num_entries(archive.get(), 0);
+  if (entry_count < 0) return Result::failure(std::string(kNotAPackage) + archive_error_text(archive.get()));
+  if (static_cast<std::uint64_t>(entry_count) > limits.entries) {
     return Result::failure(std::string(kNotAPackage) + "条目数超过 " + std::to_string(limits.entries) + " 个");
   }
-
-  // The declared sizes are checked against the bounds before anything is inflated; what is inflated is
-  // checked again as it comes, since the records may lie.
-  std::vector<EntrySizes> sizes(static_cast<std::size_t>(count));
-  std::uint64_t total = 0;
-  for (zip_int64_t i = 0; i < count; ++i) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0) {
-      return Result::failure(archive_error_text(archive.get()));
-    }
-    EntrySizes& entry = sizes[static_cast<std::size_t>(i)];
-    entry.declared = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-    entry.compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
-    if (entry.declared > inflate_bound(entry.compressed, limits)) {
-      return Result::failure(past_ratio_text(st.name ? st.name : "", limits));
-    }
-    total += entry.declared;
-    if (total > limits.total_bytes) return Result::failure(past_total_text(limits));
-  }
+  auto plan = plan_entries(archive.get(), entry_count, limits);
+  if (!plan.ok()) return Result::failure(plan.error());
 
   UnpackedPackage package;
-  bool has_document = false;
-  std::uint64_t inflated = 0;
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const auto index = static_cast<zip_uint64_t>(i);
-    Entry file(zip_fopen_index(archive.get(), index, 0));
+  for (const PlannedEntry& entry : plan.value()) {
+    Entry file(zip_fopen_index(archive.get(), entry.index, 0));
     if (!file) return Result::failure(archive_error_text(archive.get()));
-    const char* raw_name = zip_get_name(archive.get(), index, 0);
-    const std::string name = raw_name ? raw_name : "";
-    if (is_directory_name(name)) continue;
-    auto data = read_entry(file.get(), name, sizes[static_cast<std::size_t>(i)], limits.total_bytes - inflated, limits);
+    ++counted.entries_opened;
+    auto data = read_entry(file.get(), entry.name, entry.sizes.declared, counted);
     if (!data.ok()) return Result::failure(data.error());
-    inflated += data.value().size();
-
-    if (name == "meta.json") {
-      if (auto kind = kind_from_meta(data.value())) package.kind = std::move(*kind);
-    } else if (name == "document.bin") {
-      package.document = std::move(data.value());
-      has_document = true;
-    } else if (name == "snapshot.bin") {
-      package.snapshot = std::move(data.value());
-    } else if (name.rfind("assets/", 0) == 0) {
-      package.assets.push_back({to_valid_utf8(name.substr(7)), std::move(data.value())});
+    switch (entry.use) {
+      case Use::meta:
+        if (auto kind = kind_from_meta(data.value())) package.kind = std::move(*kind);
+        break;
+      case Use::document:
+        package.document = std::move(data.value());
+        break;
+      case Use::snapshot:
+        package.snapshot = std::move(data.value());
+        break;
+      case Use::asset:
+        package.assets.push_back({to_valid_utf8(entry.name.substr(7)), std::move(data.value())});
+        break;
+      case Use::none:
+        break;
     }
   }
-  if (!has_document || package.document.empty()) return Result::failure("包内缺少 document.bin");
+  if (package.document.empty()) return Result::failure("包内缺少 document.bin");
   return package;
 }
 

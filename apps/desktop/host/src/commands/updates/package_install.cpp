@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "commands/files/unique_fd.h"
+#include "commands/updates/release_version.h"
 
 namespace tarnvale {
 
@@ -74,6 +75,10 @@ struct StagingFolder {
   }
 };
 
+Status longer_than_recorded(const fs::path& target) {
+  return Status::failure("更新包已损坏（" + target.filename().string() + " 解开后比记录的长度长）");
+}
+
 Status write_entry(zip_t* archive, zip_uint64_t index, const fs::path& target, std::uint64_t size, mode_t mode) {
   std::error_code error;
   fs::create_directories(target.parent_path(), error);
@@ -88,6 +93,9 @@ Status write_entry(zip_t* archive, zip_uint64_t index, const fs::path& target, s
     const zip_int64_t got = zip_fread(entry.get(), buffer.data(), buffer.size());
     if (got < 0) return Status::failure("更新包已损坏（" + std::string(zip_file_strerror(entry.get())) + "）");
     if (got == 0) break;
+    // The directory's size is what the total was judged by; an entry that inflates past it is refused
+    // before the surplus reaches the disk.
+    if (static_cast<std::uint64_t>(got) > size - written) return longer_than_recorded(target);
     for (zip_int64_t done = 0; done < got;) {
       const ssize_t n = ::write(out.get(), buffer.data() + done, static_cast<std::size_t>(got - done));
       if (n < 0) {
@@ -129,7 +137,10 @@ Status unpack(const Bytes& package, const InstallLayout& layout, const fs::path&
     zip_uint32_t attributes = 0;
     zip_file_get_external_attributes(archive.get(), static_cast<zip_uint64_t>(i), 0, &system, &attributes);
     const mode_t unix_mode = system == ZIP_OPSYS_UNIX ? static_cast<mode_t>(attributes >> 16) : 0;
-    if (unix_mode != 0 && !S_ISREG(unix_mode) && !S_ISDIR(unix_mode)) {
+    // Many zip tools store only the permission bits; an entry without a file type is a plain file
+    // (or a folder when its name ends in "/"). Links, devices and pipes carry their type and are refused.
+    const mode_t file_type = unix_mode & S_IFMT;
+    if (file_type != 0 && file_type != S_IFREG && file_type != S_IFDIR) {
       return Status::failure("更新包含有不允许的条目“" + name + "”（既非文件也非文件夹）");
     }
     const fs::path target = staging / name;
@@ -163,7 +174,7 @@ Status check_staged(const fs::path& staging, const InstallLayout& layout, const 
   std::fclose(file);
   std::string stated(buffer, got);
   while (!stated.empty() && (stated.back() == '\n' || stated.back() == '\r' || stated.back() == ' ')) stated.pop_back();
-  if (stated != version) {
+  if (!same_release_version(stated, version)) {
     return Status::failure("更新包的版本“" + stated + "”与更新清单的版本“" + version + "”不符");
   }
   return {};

@@ -55,10 +55,19 @@ int compare_identifiers(const std::string& a, const std::string& b) {
   return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
 }
 
+std::string_view without_v(std::string_view text) {
+  if (!text.empty() && (text.front() == 'v' || text.front() == 'V')) text.remove_prefix(1);
+  return text;
+}
+
 }  // namespace
 
+bool same_release_version(std::string_view a, std::string_view b) {
+  return parse_release_version(a) && parse_release_version(b) && without_v(a) == without_v(b);
+}
+
 std::optional<ReleaseVersion> parse_release_version(std::string_view text) {
-  if (!text.empty() && (text.front() == 'v' || text.front() == 'V')) text.remove_prefix(1);
+  text = without_v(text);
   if (const std::size_t plus = text.find('+'); plus != std::string_view::npos) {
     const std::string_view build = text.substr(plus + 1);
     for (std::string_view part : split_dots(build)) {

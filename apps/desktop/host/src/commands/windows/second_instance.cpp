@@ -5,7 +5,7 @@
 namespace tarnvale {
 
 void handle_second_instance(HostApplication& app, const std::vector<std::string>& arguments,
-                            const std::filesystem::path& working_folder) {
+                            const std::filesystem::path& working_folder, HandedOutPaths* handed_out) {
   const auto windows = app.windows();
   if (windows.empty()) return;
   HostWindow* target = app.window("main");
@@ -22,6 +22,7 @@ void handle_second_instance(HostApplication& app, const std::vector<std::string>
   }
   const auto document = pick_document_argument(resolved);
   if (!document) return;
+  if (handed_out) handed_out->add(*document);
   Json event = Json::object();
   event["path"] = *document;
   event["target"] = target->label();

@@ -51,6 +51,11 @@ GtkHostApplication::GtkHostApplication(const AppContext& context, const Dispatch
   dialog_presets_ = DialogPresets::from_setting(std::getenv("TARNVALE_TEST_DIALOG_ANSWERS"), options_.automation,
                                                 preset_error);
   if (!preset_error.empty()) std::fprintf(stderr, "tarnvale: %s\n", preset_error.c_str());
+  // The real-app tests prepare the files their dialogs will answer with; under --automation (the only
+  // way presets are active) those paths are handed out from the start, for this run only.
+  if (options_.handed_out) {
+    for (const std::string& path : dialog_presets_.paths()) options_.handed_out->add(path, false);
+  }
   // The same form as the dialog answers: each print takes the next answer, a PDF path or null (cancelled).
   std::string print_error;
   print_presets_ = DialogPresets::from_setting(std::getenv("TARNVALE_TEST_PRINT_ANSWERS"), options_.automation,
@@ -145,7 +150,14 @@ void GtkHostApplication::print_pages(HostWindow& parent, PrintJob job, std::func
 }
 
 void GtkHostApplication::show_file_dialog(HostWindow& parent, const FileDialogOptions& options,
-                                          std::function<void(FileDialogResult)> done) {
+                                          std::function<void(FileDialogResult)> answered) {
+  // What the user chose is handed out to the page before the page hears of it.
+  auto done = [handed_out = options_.handed_out, answered = std::move(answered)](FileDialogResult chosen) {
+    if (handed_out && chosen) {
+      for (const std::string& path : *chosen) handed_out->add(path);
+    }
+    answered(std::move(chosen));
+  };
   if (dialog_presets_.active()) {
     post_to_main([done = std::move(done), answer = dialog_presets_.next()] { done(answer); });
     return;

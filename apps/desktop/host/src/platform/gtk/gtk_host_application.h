@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/files/handed_out_paths.h"
 #include "core/app_context.h"
 #include "core/dialog_presets.h"
 #include "core/dispatcher.h"
@@ -27,6 +28,8 @@ struct GtkHostOptions {
   UpdateFacility* updates = nullptr;
   // The command line that starts this program again after an update (argv[0]: the program file).
   std::vector<std::string> restart_command;
+  // Every path a file dialog answers joins these (the file commands accept only them).
+  std::shared_ptr<HandedOutPaths> handed_out;
 };
 
 // Runs `work` from the default main loop; called from any thread.

@@ -144,9 +144,10 @@ void GtkHostWindow::handle_call(const std::string& text, WebKitScriptMessageRepl
   // The answer may come from the task runtime; WebKit is only ever touched on the main thread.
   GtkHostApplication* app = &app_;  // outlives every window
   Reply answer([app, reply, js](bool ok, Json value) {
-    auto encoded = std::make_shared<std::string>(encode_bridge_answer(ok, value));
-    app->post_to_main([reply, js, encoded] {
+    auto encoded = std::make_shared<std::string>(encode_bridge_answer(ok, std::move(value)));
+    app->post_to_main([reply, js, encoded]() mutable {
       JSCValue* result = jsc_value_new_string(js, encoded->c_str());
+      encoded.reset();  // the script value has its own copy; a large answer is not held twice while it goes out
       webkit_script_message_reply_return_value(reply, result);
       g_object_unref(result);
       webkit_script_message_reply_unref(reply);

@@ -59,8 +59,9 @@ export function textEditStyle(b: BlockRecord, scale: number, fit: number, formBl
     textIndent: `${blockIndent(b) * k}px`,
     paddingTop: `${(Number(b.spaceBefore) || 0) * k}px`,
     paddingBottom: `${(Number(b.spaceAfter) || 0) * k}px`,
-    // An auto-width block is as wide as its lines: it never wraps while it is typed into.
-    whiteSpace: b.autoWrap === false || !(b.w > 0) ? 'pre' : 'pre-wrap',
+    // An auto-width block is as wide as its lines up to the paper's edge (the frame gets the laid-out
+    // width); there it wraps, as the page painter wraps it, instead of running off the paper.
+    whiteSpace: b.autoWrap === false ? 'pre' : 'pre-wrap',
     wordBreak: 'break-word',
     minHeight: '1em',
     transformOrigin: `${align} ${vertical}`,

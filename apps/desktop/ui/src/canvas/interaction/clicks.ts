@@ -5,8 +5,8 @@ import type { BlockRecord, HeaderFooterArea } from '../../model/types'
 import type { PageMetric } from '../pageArrangement'
 import { tableGeometry } from '../../painter/tableGeometry'
 import { isDataTable } from '../../layout/pagination'
-import { entryBox, type FlowEntry, type MmPoint } from './flowEntries'
-import { bodyPoint, groupMemberHit, headerFooterPoint, hitTest, inBodyArea, type HitScope } from './hitTest'
+import { entryBox, isLocked, type FlowEntry, type MmPoint } from './flowEntries'
+import { bodyPoint, groupMemberHit, headerFooterPoint, hitTest, inBodyArea, pointedBlock, type HitScope } from './hitTest'
 
 export type ClickAction =
   | { type: 'select'; section: number; block: BlockRecord }
@@ -69,19 +69,27 @@ const modelOf = (scope: ClickScope, e: FlowEntry): BlockRecord =>
 
 /** A left click that was not swallowed by a drag, marquee or toggle. */
 export function clickActions(input: ClickInput, scope: ClickScope): ClickAction[] {
-  const hit = hitTest(input.entries, input.point, scope)
   if (scope.headerFooterEditing) {
+    const hit = hitTest(input.entries, input.point, scope)
     if (hit) return [{ type: 'select', section: hit.section, block: hit.lb.block }, ...editAction(scope, hit)]
     const table = fillTableUnder(input, scope)
     return table ? editAction(scope, table) : []
   }
-  if (hit) {
+  const top = pointedBlock(input.entries, input.point, scope, scope.isTemplate)
+  if (top && !isLocked(top.lb.block)) {
     const group = groupMemberHit(input.entries, input.point, scope)
     if (group) return [{ type: 'select', section: group.section, block: group.group }]
-    return [{ type: 'select', section: hit.section, block: hit.lb.block }, ...editAction(scope, hit)]
+    return [{ type: 'select', section: top.section, block: top.lb.block }, ...editAction(scope, top)]
   }
   const table = fillTableUnder(input, scope)
   if (table) return editAction(scope, table)
+  // A locked block is selected as it stands (so copying takes it); it stays locked until a
+  // double-click opens it.
+  if (top) {
+    const group = groupMemberHit(input.entries, input.point, scope)
+    if (group) return [{ type: 'select', section: group.section, block: group.group }]
+    return [{ type: input.modifier ? 'toggle-select' : 'select', section: top.section, block: top.lb.block }]
+  }
   if (hitTest(input.entries, input.point, scope, { allowLocked: true })) return []
   const out: ClickAction[] = [{ type: 'select-many', list: [] }]
   if (scope.activeGroupPath.length > 0) out.push({ type: 'exit-group' })

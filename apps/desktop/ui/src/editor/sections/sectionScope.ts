@@ -17,7 +17,7 @@ export interface SectionScope {
   refuse(message: string): true
   /** Clears the selection and points the property panel at the document. */
   resetTargets(): void
-  /** Makes a page current and shows it. */
+  /** Makes a page current and scrolls the canvas to it. */
   showPage(section: number, seq: number): void
 }
 
@@ -41,6 +41,7 @@ export function createSectionScope(core: EditorCore): SectionScope {
     },
     showPage(section, seq) {
       core.currentPage.value = { section, seq }
+      core.pageToShow.value = { section, seq }
     },
   }
 }

@@ -37,6 +37,8 @@ export interface EditorCore {
   readonly activeSection: Ref<number>
   /** The page shown as current: section index and 0-based page of it. */
   readonly currentPage: Ref<{ section: number; seq: number } | null>
+  /** A page an operation asks the canvas to scroll to (a new object for every request). */
+  readonly pageToShow: Ref<{ section: number; seq: number } | null>
   readonly propsTarget: Ref<PropsTarget>
   readonly areaEditing: Ref<AreaEditing | null>
   /** Called whenever the selection must be dropped (undo, structural changes). */
@@ -72,6 +74,7 @@ export function createEditorCore(
     activeGroupPath,
     activeSection: ref(0),
     currentPage: ref(null),
+    pageToShow: ref(null),
     propsTarget: ref<PropsTarget>({ type: 'doc' }),
     areaEditing: ref<AreaEditing | null>(null),
     clearSelection,
