@@ -10,8 +10,15 @@
 
 #include "DxfCheck.h"
 #include "DxfNumberScan.h"
+#include "DxfStructureCheck.h"
 #include "HostileInputs.h"
+#include "MessageCheck.h"
 #include "PlintorProcess.h"
+#include "draftel/Tables/BlockRecord.h"
+#include "draftel/Tables/Collections/BlockRecordsTable.h"
+#include "draftel/Tables/Collections/LayersTable.h"
+#include "plintor/DrawingCadReader.h"
+#include "plintor/DwgToDxf.h"
 
 using PlintorTesting::runPlintor;
 namespace fs = std::filesystem;
@@ -64,6 +71,7 @@ std::string readAll(const fs::path& path) {
 void expectConvertedOrRefused(const PlintorTesting::RunResult& run, const fs::path& output, const Folder& folder) {
     ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1 || run.exitCode == 3) << "exit " << run.exitCode << "\n" << run.standardError;
     EXPECT_EQ(run.standardOutput, "");
+    EXPECT_EQ(PlintorTesting::MessageTextFault(run.standardError), "");
     const std::vector<std::string> lines = linesOf(run.standardError);
     ASSERT_TRUE(run.standardError.empty() || run.standardError.ends_with("\r\n")) << run.standardError;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -75,6 +83,8 @@ void expectConvertedOrRefused(const PlintorTesting::RunResult& run, const fs::pa
         EXPECT_TRUE(dxf.ends_with("EOF\r\n") || dxf.ends_with("EOF\n"));
         const auto finding = PlintorTesting::FirstNonFiniteNumber(dxf);
         EXPECT_FALSE(finding) << "line " << finding->line << ", group " << finding->code << ": " << finding->value;
+        const auto fault = PlintorTesting::FirstStructureFault(dxf);
+        EXPECT_FALSE(fault) << "line " << fault->line << ": " << fault->what;
         return;
     }
     ASSERT_FALSE(lines.empty());
@@ -181,4 +191,21 @@ TEST(PlintorHostileInputs, OnlyRegularFilesAreRead) {
                   FailurePrefix + c.input + ": is " + c.kind + ", not a regular file; only a drawing file can be converted\r\n");
         EXPECT_FALSE(fs::exists(output));
     }
+}
+
+TEST(PlintorHostileInputs, ADrawingWithoutModelSpaceIsAnEmptyResult) {
+    // As a damaged file leaves it: the block record of model space lost, the layers read.
+    const fs::path drawing = PlintorTesting::CorpusFolder() / "AC1015/synth_gbk_R2000.dwg";
+    if (!fs::exists(drawing)) GTEST_SKIP() << "corpus file " << drawing << " not found (set TARNVALE_CORPUS)";
+    std::vector<std::string> warnings;
+    const Plintor::WarningCallback onWarning = [&warnings](const std::string& message) { warnings.push_back(message); };
+    EXPECT_GT(Plintor::DwgToDxf::BakeAndWrite(Plintor::DrawingCadReader::ReadDwg(drawing.string(), nullptr), onWarning)->Size(), 0u);
+    EXPECT_TRUE(warnings.empty());
+
+    const auto document = Plintor::DrawingCadReader::ReadDwg(drawing.string(), nullptr);
+    document->ModelSpace()->SetName("LOST");
+    ASSERT_GT(document->Layers()->Count(), 0);
+    EXPECT_EQ(Plintor::DwgToDxf::BakeAndWrite(document, onWarning)->Size(), 0u);
+    EXPECT_EQ(warnings, std::vector<std::string>{
+                            "The drawing's model space could not be read; without it nothing of the drawing can be shown"});
 }
