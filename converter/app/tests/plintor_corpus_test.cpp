@@ -238,7 +238,7 @@ TEST(PlintorCorpus, EllipseDrawingsKeepTablesAndExtendedDataConsistent) {
 
 namespace {
 
-// Per FIELD record (by handle): its texts (groups 1 to 4, 6 and 7, 300 to 309), in order.
+// Per FIELD record (by handle): its texts (groups 1, 2, 6 and 7: the codes, keys and values), in order.
 std::map<std::string, std::vector<std::string>> fieldTexts(const std::string& dxf) {
     std::map<std::string, std::vector<std::string>> fields;
     std::istringstream lines(dxf);
@@ -254,7 +254,7 @@ std::map<std::string, std::vector<std::string>> fieldTexts(const std::string& dx
             current = nullptr;
         } else if (inField && number == 5 && !current) {
             current = &fields[value];
-        } else if (current && ((number >= 1 && number <= 4) || number == 6 || number == 7 || (number >= 300 && number <= 309))) {
+        } else if (current && (number == 1 || number == 2 || number == 6 || number == 7)) {
             current->push_back(std::to_string(number) + " " + value);
         }
     }

@@ -14,11 +14,6 @@
 #include "HostileInputs.h"
 #include "MessageCheck.h"
 #include "PlintorProcess.h"
-#include "draftel/Tables/BlockRecord.h"
-#include "draftel/Tables/Collections/BlockRecordsTable.h"
-#include "draftel/Tables/Collections/LayersTable.h"
-#include "plintor/DrawingCadReader.h"
-#include "plintor/DwgToDxf.h"
 
 using PlintorTesting::runPlintor;
 namespace fs = std::filesystem;
@@ -194,18 +189,22 @@ TEST(PlintorHostileInputs, OnlyRegularFilesAreRead) {
 }
 
 TEST(PlintorHostileInputs, ADrawingWithoutModelSpaceIsAnEmptyResult) {
-    // As a damaged file leaves it: the block record of model space lost, the layers read.
-    const fs::path drawing = PlintorTesting::CorpusFolder() / "AC1015/synth_gbk_R2000.dwg";
-    if (!fs::exists(drawing)) GTEST_SKIP() << "corpus file " << drawing << " not found (set TARNVALE_CORPUS)";
-    std::vector<std::string> warnings;
-    const Plintor::WarningCallback onWarning = [&warnings](const std::string& message) { warnings.push_back(message); };
-    EXPECT_GT(Plintor::DwgToDxf::BakeAndWrite(Plintor::DrawingCadReader::ReadDwg(drawing.string(), nullptr), onWarning)->Size(), 0u);
-    EXPECT_TRUE(warnings.empty());
-
-    const auto document = Plintor::DrawingCadReader::ReadDwg(drawing.string(), nullptr);
-    document->ModelSpace()->SetName("LOST");
-    ASSERT_GT(document->Layers()->Count(), 0);
-    EXPECT_EQ(Plintor::DwgToDxf::BakeAndWrite(document, onWarning)->Size(), 0u);
-    EXPECT_EQ(warnings, std::vector<std::string>{
-                            "The drawing's model space could not be read; without it nothing of the drawing can be shown"});
+    // One changed byte and the block control object cannot be read: not one block record, so no
+    // model space, while the layers are read. Such a DXF would show nothing, and strict readers
+    // refuse a DXF without model space.
+    std::vector<std::uint8_t> bytes = PlintorTesting::ReadCorpusFile(PlintorTesting::CorpusFolder() / "AC1015/lrd__entities-3d.dwg");
+    if (bytes.size() <= 0x4A91) GTEST_SKIP() << "corpus file AC1015/lrd__entities-3d.dwg not found (set TARNVALE_CORPUS)";
+    ASSERT_EQ(bytes[0x4A91], 0x30);
+    bytes[0x4A91] = 0x38;
+    const Folder folder("no-model-space");
+    const std::string path = folder.write("damaged.dwg", bytes);
+    const fs::path output = folder.path / "out.dxf";
+    const auto run = runPlintor({path, output.string(), Token}, {{"TARNVALE_CONVERT_TOKEN", Token}});
+    EXPECT_EQ(run.exitCode, 3) << run.standardError;
+    const std::vector<std::string> lines = linesOf(run.standardError);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2],
+              WarningPrefix + "The drawing's model space could not be read; without it nothing of the drawing can be shown");
+    EXPECT_EQ(lines.back(), EmptyResult);
+    EXPECT_FALSE(fs::exists(output));
 }
