@@ -65,7 +65,11 @@ void OutputFile::Replace(const std::string& path, const std::string& input, Chun
     struct stat existing {};
     const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? existing.st_mode & 07777 : creationMode();
 
-    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    // A hidden name beside the target; mkstemp fills in the Xs.
+    std::string name = target.filename().string();
+    name.insert(0, 1, '.');
+    name.append(".XXXXXX");
+    std::string temporary = (target.parent_path() / name).string();
     const int descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0) failWith(path, errno, "cannot be created");
     const int modeResult = ::fchmod(descriptor, mode);
