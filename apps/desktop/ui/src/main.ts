@@ -18,6 +18,10 @@ import { clipboardPicture, clipboardText, isDesktopHost } from './host'
 import AppDialog from './shell/AppDialog.vue'
 import { useBrandStore } from './theme/brandStore'
 import { useThemeStore } from './theme/themeStore'
+import { installAutomationCounts } from './shell/automationCounts'
+
+// Before the app mounts: under automation the editors and the window's listeners are counted.
+installAutomationCounts()
 
 // The drawing dialog, the picture and template choosers and the viewer this environment supplies to the editor.
 setDialogRegistry({ range: DrawingRangeDialog, image: LocalImageDialog, template: LocalTemplateDialog })

@@ -25,20 +25,48 @@ const OWN_FIELDS = [
   'id', 'x', 'y', 'w', 'h', 'rotation', 'locked', 'parentId', 'layout', 'headerFooterArea', 'fixedHeight', 'bind',
 ] as const
 
-let entries = new Map<string, BindEntry>()
+/** Bind keys to their entries. */
+export type BindIndex = ReadonlyMap<string, BindEntry>
+
+let windowEntries: BindIndex = new Map()
+let scopedEntries: BindIndex | null = null
 const version = shallowRef(0)
+
+/** The entries in force: the scoped ones while a `withBindIndex` work runs, else the window's. */
+const entriesInForce = (): BindIndex => scopedEntries ?? windowEntries
 
 /** Advanced by every registration; views that show bound blocks depend on it. */
 export const bindRegistryVersion: Readonly<Ref<number>> = version
 
-/** Replaces the whole registry. */
-export function register(list: readonly BindEntry[]): void {
+/** The entries of a list by their keys; entries without a key or a block are left out. */
+export function buildBindIndex(list: readonly BindEntry[]): BindIndex {
   const next = new Map<string, BindEntry>()
   for (const entry of list ?? []) {
     if (entry && typeof entry.key === 'string' && entry.block) next.set(entry.key, entry)
   }
-  entries = next
+  return next
+}
+
+/** Replaces the whole registry. */
+export function register(list: readonly BindEntry[]): void {
+  windowEntries = buildBindIndex(list)
   version.value++
+}
+
+/**
+ * Runs the work with the given entries in force (an editor resolving its own
+ * document's bindings) and restores the previous ones afterwards, also when
+ * the work throws. The work is synchronous.
+ */
+export function withBindIndex<T>(index: BindIndex | null | undefined, work: () => T): T {
+  if (!index) return work()
+  const previous = scopedEntries
+  scopedEntries = index
+  try {
+    return work()
+  } finally {
+    scopedEntries = previous
+  }
 }
 
 function bindOf(block: BlockRecord | null | undefined): string {
@@ -47,6 +75,7 @@ function bindOf(block: BlockRecord | null | undefined): string {
 
 /** The entry a bind key leads to, following the binds of the entries; a loop ends the walk. */
 function walk(firstKey: string): BindEntry | undefined {
+  const entries = entriesInForce()
   let key = firstKey
   let entry = entries.get(key)
   if (!entry) return undefined
@@ -89,12 +118,13 @@ export function bindSource(key: string | null | undefined): BlockRecord | null {
 
 /** The display path registered under a key, or the empty text. */
 export function bindPath(key: string | null | undefined): string {
-  return (key && entries.get(key)?.path) || ''
+  return (key && entriesInForce().get(key)?.path) || ''
 }
 
 /** Whether following binds from `from` meets `to` (used to refuse a binding that would make a loop). */
 export function bindReaches(from: string | null | undefined, to: string | null | undefined): boolean {
   if (!from || !to) return false
+  const entries = entriesInForce()
   const visited = new Set<string>()
   let key = from
   while (key && !visited.has(key)) {

@@ -41,6 +41,9 @@ import { createProcessList, type ProcessListControl } from './templates/processL
 import { createProductProps, type ProductPropsControl } from './dataEditors/productPropsMembers'
 import { createPlacePoints, type PlacePoint, type PlacePointGestures } from './data/placePoints'
 import { withPlaceClips } from './data/placeAreas'
+import { createEditorFieldScope, type EditorFieldScope } from './data/editorFieldScope'
+import { countLiveEditor } from './liveEditors'
+import { bindSource, resolveBound } from '../binding'
 
 /** The properties the shell gives an editor. */
 export interface QuonEditorProps {
@@ -50,6 +53,11 @@ export interface QuonEditorProps {
   docTitle?: string
   initialDoc?: DocumentRecord | null
   printSvg?: PrintRenderer
+  /**
+   * False while the shell keeps the editor but does not show it (another tab is in front): the
+   * editor is then deactivated. Absent or true: active while mounted.
+   */
+  active?: boolean
 }
 
 /** The gestures the canvas reports to the editor (not members of the context). */
@@ -98,6 +106,8 @@ export interface QuonEditorInstance {
   readonly frame: FrameControl
   /** The data fields, with the picker the editor shows. */
   readonly dataFields: DataFieldControl
+  /** The editor's own fields, bindings and empty-function text, which its layout and views resolve with. */
+  readonly fieldScope: EditorFieldScope
   /** The insertion dialogs the editor shows and what they report. */
   readonly insertion: InsertionDialogs
   /** The template-page chooser and the process list editor the editor shows. */
@@ -106,8 +116,11 @@ export interface QuonEditorInstance {
   readonly productProps: ProductPropsControl
   /** Loads the document once; later calls do nothing. */
   load(): Promise<void>
+  /** The editor's tab is shown: it takes the window's field index, bind registry and field services over. */
   activate(): void
+  /** The editor's tab is hidden: it closes its transient editing state and gives the window's publications up. */
   deactivate(): void
+  /** The editor ends: it stops its watchers and withdraws what it published. */
   dispose(): void
   /** Leaves the editor from its empty page. */
   leave(): void
@@ -117,10 +130,8 @@ export interface QuonEditorInstance {
 }
 
 export interface EditorHooks {
-  /** Pagination with the editor's data fields active. */
+  /** Pagination; the editor runs it with its own data fields and bindings in force. */
   layout: (doc: DocumentRecord) => PaginationResult
-  /** Sets the text data chips show for an empty function result. */
-  setEmptyFunctionText?: (text: string) => void
 }
 
 /**
@@ -136,10 +147,19 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const loading = ref(false)
   const active = ref(false)
   let loadStarted = false
+  let disposed = false
+  const fieldScope = createEditorFieldScope(isTemplate ? '-' : '')
+  const stopCount = countLiveEditor()
 
+  // Reading the scope's version makes the pages follow changed field values and bindings, not only
+  // edits of the document.
+  const scopedLayout = (d: DocumentRecord): PaginationResult => {
+    void fieldScope.version.value
+    return fieldScope.run(() => hooks.layout(d))
+  }
   // In a filled document, blocks are laid out cut to the place areas of their section.
   const layout = (d: DocumentRecord): PaginationResult => {
-    const result = hooks.layout(d)
+    const result = scopedLayout(d)
     return { ...result, pages: withPlaceClips(d, result.pages, isTemplate) }
   }
   const pagination = createPaginationMembers(doc, layout)
@@ -163,8 +183,8 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const insertion = createInsertion(core)
   const clipboard = createClipboard(core, { ...blockMembers, pasteImage: insertion.gestures.pasteImage, ...placeDeps })
   const textStyles = createTextStyles(core, blockMembers)
-  const dataFields = createDataFields(core, { editingPort: textStyles.editingPort, ...placeDeps })
-  const templatePages = createTemplatePages(core, hooks.layout)
+  const dataFields = createDataFields(core, { scope: fieldScope, editingPort: textStyles.editingPort, ...placeDeps })
+  const templatePages = createTemplatePages(core, scopedLayout)
   const processList = createProcessList(core)
   const productProps = createProductProps(core)
   const formFields = createFormFieldSelection(core, { setAttributeValue: dataFields.setAttributeValue })
@@ -173,7 +193,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     doc,
     dirty,
     ...pagination.members,
-    ...createSelectionMembers(core),
+    ...createSelectionMembers(core, { resolveBound: (block) => (void fieldScope.version.value, fieldScope.run(() => resolveBound(block))) }),
     ...groups.members,
     ...createUndoMembers(core),
     ...blockMembers,
@@ -196,7 +216,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...processList.members,
     ...productProps.members,
     ...createShapePathMembers(core),
-    ...createBoundBlockInsertion(core, { pickBindSource: dataFields.pickBindSource }),
+    ...createBoundBlockInsertion(core, { pickBindSource: dataFields.pickBindSource, bindSource: (key) => fieldScope.run(() => bindSource(key)) }),
   }
   const gestures: EditorGestures = {
     ...groups.gestures,
@@ -225,9 +245,6 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     }
   })
 
-  const placeholder = () => hooks.setEmptyFunctionText?.(isTemplate ? '-' : '')
-  placeholder()
-
   const stopDirty = watch(dirty, (value) => events.dirtyChange(value), { flush: 'sync' })
 
   const applyTitle = () => {
@@ -250,6 +267,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     core,
     frame,
     dataFields,
+    fieldScope,
     insertion: insertion.dialogs,
     templates: { pages: templatePages, processList },
     productProps,
@@ -284,16 +302,20 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
       }
     },
     activate() {
+      if (disposed || active.value) return
       active.value = true
-      placeholder()
       dataFields.activate()
     },
     deactivate() {
+      if (!active.value) return
       active.value = false
       places.closeTypeHere()
+      frame.closeContextMenu()
       dataFields.deactivate()
     },
     dispose() {
+      if (disposed) return
+      disposed = true
       dataFields.dispose()
       places.dispose()
       formFields.dispose()
@@ -302,8 +324,8 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
       stopTabTip()
       stopWarnings()
       frame.dispose()
-      if (active.value) hooks.setEmptyFunctionText?.('')
       active.value = false
+      stopCount()
     },
     leave() {
       const navigate = editorServices().navigate

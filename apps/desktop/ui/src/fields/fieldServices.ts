@@ -46,3 +46,12 @@ export function pickDataField(scope?: DataFieldPickScope): Promise<DataField | n
 export function setAttributeValue(ref: string, value: string): boolean {
   return owner ? owner.setAttributeValue(ref, value) : false
 }
+
+/**
+ * The fields a view resolves with when it belongs to an editor: work runs with
+ * the editor's own index in force, and values go through the editor's setter.
+ */
+export interface FieldScopeRunner {
+  run<T>(work: () => T): T
+  setAttributeValue(ref: string, value: string): boolean
+}

@@ -5,6 +5,7 @@ import type { DataField } from './dataField'
 import { currentFieldIndex } from './fieldIndex'
 
 let emptyText = ''
+let scopedEmptyText: string | null = null
 
 /** Text a chip shows when its function gives nothing ("-" in template design mode). */
 export function setEmptyFunctionText(text: string): void {
@@ -12,7 +13,18 @@ export function setEmptyFunctionText(text: string): void {
 }
 
 export function emptyFunctionText(): string {
-  return emptyText
+  return scopedEmptyText ?? emptyText
+}
+
+/** Runs the synchronous work with its own empty-function text (an editor laying out its own document). */
+export function withEmptyFunctionText<T>(text: string, work: () => T): T {
+  const previous = scopedEmptyText
+  scopedEmptyText = text ?? ''
+  try {
+    return work()
+  } finally {
+    scopedEmptyText = previous
+  }
 }
 
 /** Name of the section field that counts pages within the section. */

@@ -8,7 +8,7 @@ import { escapeHtml } from '../richtext/entities'
 export const HOVER_CARD_CLASS = 'quon-data-hover'
 const DELAY_MS = 120
 
-/** The card's inner mark-up for a chip's source and its own text. */
+/** The card's inner mark-up for a chip's source and its own text (resolved with the field index in force). */
 export function hoverCardHtml(source: string, chipText: string): string {
   const field = resolveField(source)
   const row = (label: string, value: string) => `<div class="${HOVER_CARD_CLASS}__row"><span>${label}</span> ${escapeHtml(value)}</div>`
@@ -36,8 +36,18 @@ export function hoverCardPosition(
   return { left, top }
 }
 
-/** Installs the listeners on the page; the returned function removes them and hides the card. */
-export function installChipHoverCard(doc: Document = document): () => void {
+/** Which chips a card answers for and the fields it names them with: one editor's. */
+export interface HoverCardScope {
+  /** The editor's root: chips outside it belong to another editor. */
+  root(): Element | null
+  run<T>(work: () => T): T
+}
+
+/**
+ * Installs the listeners on the page; the returned function removes them and hides the card.
+ * With a scope only the chips inside its root are answered, with that editor's fields.
+ */
+export function installChipHoverCard(doc: Document = document, scope: HoverCardScope | null = null): () => void {
   const win = doc.defaultView
   let card: HTMLElement | null = null
   let timer: ReturnType<typeof setTimeout> | null = null
@@ -61,7 +71,8 @@ export function installChipHoverCard(doc: Document = document): () => void {
   }
   const show = (chip: Element) => {
     const el = cardElement()
-    el.innerHTML = hoverCardHtml(chip.getAttribute('data-src') ?? '', chip.textContent ?? '')
+    const html = () => hoverCardHtml(chip.getAttribute('data-src') ?? '', chip.textContent ?? '')
+    el.innerHTML = scope ? scope.run(html) : html()
     const rect = chip.getBoundingClientRect()
     const box = el.getBoundingClientRect()
     const at = hoverCardPosition(rect, box, { width: win?.innerWidth ?? 0, height: win?.innerHeight ?? 0 })
@@ -69,7 +80,12 @@ export function installChipHoverCard(doc: Document = document): () => void {
     el.style.top = `${at.top}px`
     el.style.opacity = '1'
   }
-  const chipOf = (target: EventTarget | null) => (target instanceof Element ? target.closest(`.${DATA_CHIP_CLASS}`) : null)
+  const chipOf = (target: EventTarget | null) => {
+    const chip = target instanceof Element ? target.closest(`.${DATA_CHIP_CLASS}`) : null
+    if (!chip || !scope) return chip
+    const root = scope.root()
+    return root && root.contains(chip) ? chip : null
+  }
 
   const onOver = (event: Event) => {
     const chip = chipOf(event.target)

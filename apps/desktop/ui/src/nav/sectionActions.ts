@@ -1,19 +1,5 @@
 // The menu keys of the outline and thumbnail panes run against the editor.
 import type { QuonEditorContext } from '../editor/quonEditorContext'
-import { notify } from '../editor/notify'
-
-/** Members that come with the template pages and data editors; until an editor carries them the panes say so. */
-export interface LaterMembers {
-  openTemplateInsertForSection?: (section: number, mode: 'append' | 'replace') => void
-  openProductProps?: () => void
-  openProcessList?: () => void
-}
-
-export function callLater<K extends keyof LaterMembers>(editor: QuonEditorContext, key: K, ...args: Parameters<NonNullable<LaterMembers[K]>>): void {
-  const fn = (editor as unknown as LaterMembers)[key] as ((...a: unknown[]) => void) | undefined
-  if (typeof fn === 'function') fn(...args)
-  else notify('info', '当前环境不支持模板页和数据编辑。')
-}
 
 export interface ActionPlace {
   section: number
@@ -38,9 +24,9 @@ export function runSectionAction(editor: QuonEditorContext, key: string, at: Act
     case 'append':
       return editor.appendPage(at.section)
     case 'fromTemplate':
-      return callLater(editor, 'openTemplateInsertForSection', at.section, 'append')
+      return editor.openTemplateInsertForSection(at.section, 'append')
     case 'replaceCover':
-      return callLater(editor, 'openTemplateInsertForSection', at.section, 'replace')
+      return editor.openTemplateInsertForSection(at.section, 'replace')
     case 'split':
       if (at.next !== null) editor.splitSection(at.section, at.next)
       return

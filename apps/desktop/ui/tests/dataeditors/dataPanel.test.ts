@@ -53,6 +53,37 @@ describe('data panel', () => {
     m.unmount()
   })
 
+  it('picks a choice value from its options, several once 允许多选 is on', async () => {
+    const material = { name: '材料', type: 'option', value: '', source: '', options: ['45钢', '40Cr', 'Q235'] }
+    const doc = docOf([section([], { name: '下料', pageNames: [''], props: [material] })], { templateType: '全文' })
+    const m = await mountOn(DataPanel, doc, { template: true, whole: true })
+    const index = m.ctx.doc.value!.pages.findIndex((s) => s.name === '下料')
+    m.ctx.propsTarget.value = { type: 'section', index }
+    await settle()
+    await m.click('[data-command="data-edit"]')
+    await settle()
+    const row = '.data-panel-edit tr[data-row="0"]'
+    // No free text for a choice: a selector over the options.
+    expect(document.querySelector(`${row} [data-role="choice"]`)).not.toBeNull()
+    const pick = async (option: string) => {
+      ;(document.querySelector(`${row} [data-role="choice"] .el-select__wrapper`) as HTMLElement).click()
+      await settle()
+      const item = [...document.querySelectorAll<HTMLElement>('.el-select-dropdown__item')].find((i) => i.textContent?.trim() === option)
+      expect(item, option).toBeTruthy()
+      item!.click()
+      await settle()
+    }
+    await pick('40Cr')
+    await pick('Q235')
+    ;(document.querySelector(`${row} [data-role="multiple"]`) as HTMLElement).click()
+    await settle()
+    await pick('45钢')
+    ;(document.querySelector('[data-command="data-edit-done"]') as HTMLElement).click()
+    await settle()
+    expect(m.ctx.doc.value!.pages[index].props).toEqual([{ ...material, value: 'Q235,45钢', multiple: true }])
+    m.unmount()
+  })
+
   it('for the document hands over to the product properties dialog', async () => {
     const m = await mountOn(DataPanel, docOf([section([])]))
     await settle()

@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest'
+import { nextTick } from 'vue'
 import { register } from '../../src/binding'
 import { sectionFrame } from '../../src/editor/blocks/sectionGeometry'
 import { SOURCE_GONE, type BoundBlockKind } from '../../src/editor/data/boundBlockInsertion'
@@ -13,10 +14,17 @@ afterEach(() => {
 const source = (id: string, kind: string, w: number, h: number, extra: Record<string, unknown> = {}) =>
   ({ id, kind, x: 0, y: 0, w, h, ...extra }) as unknown as BlockRecord
 
-/** Opens an editor, registers the given bindable blocks and inserts a bound block of `kind`, the picker answering `key`. */
+/**
+ * Opens an editor beside another document ("other") that holds the given source blocks under the ids
+ * their keys name, and inserts
+ * a bound block of `kind`, the picker answering `key`.
+ */
 async function insertPicked(kind: BoundBlockKind, key: string | null, bindables: [string, BlockRecord][], area?: 'header') {
-  const opened = await openEditor(docOf([section([box('existing', 20, 30, 50, 40)])]))
-  register(bindables.map(([k, block]) => ({ key: k, path: k, block })))
+  const other = docOf([section(bindables.map(([k, block]) => ({ ...block, layout: 'float', id: k.split('::')[1] })))], { id: 'other', title: '另一份' })
+  const opened = await openEditor(docOf([section([box('existing', 20, 30, 50, 40)])]), { services: { listDocs: () => [other] } })
+  await opened.editor.dataFields.mount()
+  opened.editor.activate()
+  await nextTick()
   // The block's own section, made the active one by selecting the block there.
   const index = opened.ctx.doc.value!.pages.findIndex((s) => s.blocks.some((b) => b.id === 'existing'))
   opened.ctx.selectMany([{ section: index, block: 'existing' }])

@@ -21,10 +21,11 @@ type BuiltMembers =
   | 'doc'
   | 'dirty'
 
-// Type-level checks: fail the type check when a built member is missing from the
-// context or counted as missing.
-const builtArePresent: [Exclude<BuiltMembers, keyof QuonEditorContext>] extends [never] ? true : false = true
-const builtAreNotMissing: [Extract<BuiltMembers, MissingContextMembers>] extends [never] ? true : false = true
+// Checked by the type checker, not at run time: the type check fails when a built member is
+// missing from the context or counted as missing.
+type NoneLeft<T> = [T] extends [never] ? true : false
+export const builtArePresent: NoneLeft<Exclude<BuiltMembers, keyof QuonEditorContext>> = true
+export const builtAreNotMissing: NoneLeft<Extract<BuiltMembers, MissingContextMembers>> = true
 
 function newContext(): QuonEditorContext {
   return createQuonEditor({}, { dirtyChange() {}, close() {} }, { layout: () => ({ pages: [], sectionStart: [] }) }).context
@@ -55,7 +56,6 @@ function mountWith(child: () => unknown, context?: QuonEditorContext) {
 
 describe('editor context', () => {
   it('holds exactly the members built so far', () => {
-    expect(builtArePresent && builtAreNotMissing).toBe(true)
     const built = Object.entries(CONTEXT_MEMBER_OWNERS)
       .filter(([name, owner]) => BUILT_OWNERS.includes(owner) && !(NOT_YET_BUILT as readonly string[]).includes(name))
       .map(([name]) => name)

@@ -5,7 +5,7 @@ import type { PaginationResult } from '../../src/layout/pagination/pageRecord'
 import { register } from '../../src/binding'
 import { editorLayout } from '../../src/editor/editorHooks'
 import { createQuonEditor, type QuonEditorProps } from '../../src/editor/editorInstance'
-import { setFieldMap } from '../../src/fields'
+import { emptyFunctionText, setFieldMap } from '../../src/fields'
 import { isTypedTemplate, templateNameOf } from '../../src/editor/editorMode'
 import { setEditorNotifier, type NoticeKind } from '../../src/editor/notify'
 import { setDialogRegistry } from '../../src/editor/registries'
@@ -38,13 +38,13 @@ const onePagePerSection = (doc: DocumentRecord): PaginationResult => ({
   sectionStart: doc.pages.map((_, i) => i),
 })
 
-function makeEditor(props: QuonEditorProps, emptyTexts: string[] = []) {
+function makeEditor(props: QuonEditorProps) {
   const dirtyEvents: boolean[] = []
   let closed = 0
   const editor = createQuonEditor(
     props,
     { dirtyChange: (d) => dirtyEvents.push(d), close: () => closed++ },
-    { layout: onePagePerSection, setEmptyFunctionText: (t) => emptyTexts.push(t) },
+    { layout: onePagePerSection },
   )
   return { editor, dirtyEvents, closed: () => closed }
 }
@@ -80,19 +80,22 @@ describe('editor mode', () => {
     expect(isTypedTemplate(isTemplate, type)).toBe(typed)
   })
 
-  it('sets the empty-function placeholder by mode on creation, activation and disposal', () => {
-    const texts: string[] = []
-    const { editor } = makeEditor({ templatePath: 'x.tvx', initialDoc: blankDoc() }, texts)
+  it('keeps its own empty-function placeholder by mode and gives the window its own while active', () => {
+    const { editor } = makeEditor({ templatePath: 'x.tvx', initialDoc: blankDoc() })
     expect(editor.context.isTemplate).toBe(true)
     expect(editor.templateName).toBe('x')
+    expect(editor.fieldScope.emptyFunctionText).toBe('-')
+    expect(editor.fieldScope.run(() => emptyFunctionText())).toBe('-')
     editor.activate()
+    expect(emptyFunctionText()).toBe('-')
     editor.deactivate()
+    expect(emptyFunctionText()).toBe('')
     editor.activate()
     editor.dispose()
-    expect(texts).toEqual(['-', '-', '-', ''])
-    const docTexts: string[] = []
-    makeEditor({ initialDoc: blankDoc() }, docTexts)
-    expect(docTexts).toEqual([''])
+    expect(emptyFunctionText()).toBe('')
+    const { editor: filled } = makeEditor({ initialDoc: blankDoc() })
+    expect(filled.fieldScope.run(() => emptyFunctionText())).toBe('')
+    filled.dispose()
   })
 
   it('reads the dialog registry once, at creation', () => {
@@ -209,7 +212,7 @@ describe('shell contract', () => {
 })
 
 describe('editor layout', () => {
-  it('follows changed field values and bindings as well as edits', async () => {
+  it('follows its own field values and bindings, not the window\'s', async () => {
     let runs = 0
     const editor = createQuonEditor(
       { initialDoc: blankDoc() },
@@ -217,13 +220,20 @@ describe('editor layout', () => {
       { layout: (doc) => (runs++, editorLayout(doc)) },
     )
     await editor.load()
+    editor.activate()
+    await nextTick()
     void editor.context.pageCount.value
     const before = runs
+    // Another editor's publication to the window lays nothing out again here.
     setFieldMap([{ ref: 'self::a', value: '1' }])
-    void editor.context.pageCount.value
     register([])
     void editor.context.pageCount.value
-    expect(runs).toBe(before + 2)
+    expect(runs).toBe(before)
+    // A changed attribute of its own document does.
+    editor.context.doc.value!.props = [{ name: '零件号', type: 'text', value: 'Z' } as never]
+    await nextTick()
+    void editor.context.pageCount.value
+    expect(runs).toBeGreaterThan(before)
     setFieldMap([])
     editor.dispose()
   })

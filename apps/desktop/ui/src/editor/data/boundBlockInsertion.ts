@@ -1,7 +1,7 @@
 // "引用对象…": a new table, drawing or picture block that shows the content of a block the user
 // picks, sized from that source and placed like any new block of the active section.
 import type { InjectionKey } from 'vue'
-import { bindSource } from '../../binding'
+import type { BlockRecord } from '../../model/types'
 import { createBlock } from '../../model/createBlock'
 import { notify } from '../notify'
 import { areaY, nextFreeY, round1, sectionFrame } from '../blocks/sectionGeometry'
@@ -19,6 +19,8 @@ export interface BoundBlockInsertionMembers {
 export interface BoundBlockInsertionDeps {
   /** The block picker: the bind key of a block of the kind, or null when closed without one. */
   pickBindSource(kind: string, selfId?: string | null): Promise<{ key: string; path: string } | null>
+  /** The block a bind key leads to through the editor's own bindings; null when none. */
+  bindSource(key: string): BlockRecord | null
 }
 
 type BindSourcePicker = BoundBlockInsertionDeps['pickBindSource']
@@ -31,7 +33,7 @@ export function createBoundBlockInsertion(core: EditorCore, deps: BoundBlockInse
     async insertBoundBlock(kind) {
       const picked = await deps.pickBindSource(kind, null)
       if (!picked) return
-      const source = bindSource(picked.key)
+      const source = deps.bindSource(picked.key)
       if (!source || source.kind !== kind) {
         notify('warning', SOURCE_GONE)
         return

@@ -1,15 +1,15 @@
 // The editor's data fields: the trees of its own and the other documents,
-// published to the field index and the bind registry while the editor is
-// active; the attribute value setter and the picker that the editor owns;
-// inserting chips at the caret; replacing attribute lists.
+// kept as the editor's own field index and bind entries and published to the
+// window's while the editor is active; the attribute value setter and the
+// picker that the editor owns; inserting chips at the caret; replacing
+// attribute lists.
 import { shallowRef, watch, type Ref, type ShallowRef } from 'vue'
-import { register as registerBindables } from '../../binding/bindRegistry'
+import { buildBindIndex, type BindEntry } from '../../binding/bindRegistry'
 import { docAttrDefs, loadDocAttrDefs } from '../../docattrs/docAttrStore'
 import { bindableBlocks, buildFieldTree, flattenFields, type FieldNode, type TreeField } from '../../fieldtree'
 import { dataChipHtml } from '../../fields/chips'
-import type { DataField } from '../../fields/dataField'
-import { setFieldMap } from '../../fields/fieldIndex'
-import { ownFieldServices, type DataFieldPickScope } from '../../fields/fieldServices'
+import { buildFieldIndex, type DataField, type FieldIndex } from '../../fields/dataField'
+import type { DataFieldPickScope } from '../../fields/fieldServices'
 import { chosenOptions, hasOptions, optionBoxText } from '../../fields/optionBoxes'
 import { closeFormPopup } from '../../fields/entry/popupState'
 import { fieldValue } from '../../fields/valueFunctions'
@@ -27,6 +27,8 @@ import { planAttributeValue } from './attributeOwner'
 import { bindablesSignature, fieldsSignature } from './fieldSignature'
 import type { PlacePoint } from './placePoints'
 import { clamp } from '../../model/coerce'
+import type { EditorFieldStore } from './editorFieldScope'
+import { createWindowPublication } from './windowPublication'
 
 export type ObjectDataTarget = { type: 'doc' } | { type: 'section'; index: number } | { type: 'page'; section: number; seq: number } | { type: 'block' }
 
@@ -66,7 +68,9 @@ export interface DataFieldControl {
   pickBindSource(kind: string, selfId?: string | null): Promise<{ key: string; path: string } | null>
   /** Mount work: the other documents and the global attribute definitions. */
   mount(): Promise<void>
+  /** Rebuilds the fields and takes the window's field index, bind registry and services over. */
   activate(): void
+  /** Closes the pickers and popups and gives the window's publications up. */
   deactivate(): void
   dispose(): void
   /** Stores a value for a "self::" field; tells whether it could be set. */
@@ -96,6 +100,8 @@ function chipOf(field: DataField): string {
 }
 
 export interface DataFieldDeps {
+  /** Where the editor keeps its own fields and bindings for its layout and views. */
+  scope: EditorFieldStore
   editingPort(): TextEditingPort | null
   /** Where the last accepted press on the paper was, if anywhere. */
   placePoint?(): PlacePoint | null
@@ -109,9 +115,18 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
   const blockPicker = shallowRef<BlockPickerRequest | null>(null)
   const otherTrees = new WeakMap<DocumentRecord, FieldNode>()
   let active = false
-  let published = ''
-  let publishedBindables = ''
-  let releaseServices: (() => void) | null = null
+  // What was last published; the scope's version advances only when it changes, so that building
+  // the same fields again lays nothing out again.
+  let fieldList: readonly DataField[] = []
+  let bindList: readonly BindEntry[] = []
+  let fieldsPrint = ''
+  let bindablesPrint = ''
+  const services = {
+    pickDataField: (request?: DataFieldPickScope) => pickDataField(request),
+    setAttributeValue: (ref: string, value: string) => setAttributeValue(ref, value),
+  }
+  deps.scope.serve(services)
+  const publication = createWindowPublication(services)
 
   const treeOfOther = (doc: DocumentRecord): FieldNode => {
     let tree = otherTrees.get(doc)
@@ -123,7 +138,7 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     return tree
   }
 
-  /** Builds the trees and publishes them; the same fields are not published twice in a row. */
+  /** Builds the trees; changed fields or bindings advance the version and reach the window while it is held. */
   const rebuild = () => {
     if (!active) return
     const doc = core.doc.value
@@ -134,22 +149,24 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     }
     const fields: TreeField[] = doc ? flattenFields(roots) : []
     const bindables = doc ? bindableBlocks(roots) : []
-    const map = new Map<string, DataField>()
-    for (const field of fields) {
-      map.set(field.ref, field)
-      if (field.label) map.set(field.label, field)
-    }
-    dataFields.value = map
+    const fieldIndex: FieldIndex = buildFieldIndex(fields)
+    fieldList = fields
+    bindList = bindables
+    dataFields.value = fieldIndex
+    let changed = false
     const signature = fieldsSignature(fields)
-    if (signature !== published) {
-      published = signature
-      setFieldMap(fields)
+    if (signature !== fieldsPrint) {
+      fieldsPrint = signature
+      publication.fields(fields)
+      changed = true
     }
     const bindSignature = bindablesSignature(bindables)
-    if (bindSignature !== publishedBindables) {
-      publishedBindables = bindSignature
-      registerBindables(bindables)
+    if (bindSignature !== bindablesPrint) {
+      bindablesPrint = bindSignature
+      publication.bindables(bindables)
+      changed = true
     }
+    deps.scope.hold(fieldIndex, buildBindIndex(bindables), changed)
   }
   // Attribute values are not read by the layout, so the document itself is watched beside its pages.
   const stopWatch = watch([() => core.pages.value, otherDocs, docAttrDefs], rebuild)
@@ -193,10 +210,6 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     })
   }
 
-  const own = () => {
-    releaseServices?.()
-    releaseServices = ownFieldServices({ pickDataField, setAttributeValue })
-  }
 
   const members: DataFieldMembers = {
     dataFields,
@@ -313,16 +326,15 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     },
     activate() {
       active = true
-      published = ''
-      publishedBindables = ''
       rebuild()
-      own()
+      publication.take(fieldList, bindList, deps.scope.emptyFunctionText)
     },
     deactivate() {
       active = false
       picker.value?.resolve(null)
       blockPicker.value?.resolve(null)
       closeFormPopup()
+      publication.withdraw()
     },
     dispose() {
       stopWatch()
@@ -330,8 +342,7 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
       active = false
       picker.value?.resolve(null)
       blockPicker.value?.resolve(null)
-      releaseServices?.()
-      releaseServices = null
+      publication.withdraw()
     },
   }
 }

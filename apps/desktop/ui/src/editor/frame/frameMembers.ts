@@ -48,6 +48,10 @@ export interface FrameControl {
   /** The canvas starts editing a header or footer of a section. */
   editArea(section: number, area: HeaderFooterArea): void
   readonly currentPageNo: Ref<number>
+  /** The block under the pointer on the canvas, or null; the layers pane follows it. */
+  readonly hoveredBlockId: Ref<string | null>
+  /** The canvas reports the block under the pointer. */
+  hoverChanged(id: string | null): void
   /** The open page context menu, or null. */
   readonly menu: Ref<MenuRequest | null>
   /** The canvas asks for the page context menu (its menu event). */
@@ -78,6 +82,7 @@ export function createFrame(core: EditorCore, storage: PaneStorage | null = brow
   const showNav = ref(initial?.nav ?? true)
   const rightOpen = ref(initial?.props ?? true)
   const currentPageNo = ref(1)
+  const hoveredBlockId = ref<string | null>(null)
   const area = ref<HeaderFooterArea | null>(null)
   const areaSection = ref<number | null>(null)
   const tab = ref('home')
@@ -153,6 +158,10 @@ export function createFrame(core: EditorCore, storage: PaneStorage | null = brow
   return {
     members,
     currentPageNo,
+    hoveredBlockId,
+    hoverChanged(id) {
+      hoveredBlockId.value = typeof id === 'string' && id ? id : null
+    },
     menu,
     openContextMenu(request) {
       menu.value = request && typeof request === 'object' ? request : null

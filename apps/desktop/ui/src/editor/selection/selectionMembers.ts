@@ -1,6 +1,5 @@
 import { computed, type ComputedRef, type Ref } from 'vue'
 import type { BlockRecord } from '../../model/types'
-import { resolveBound } from '../../binding'
 import { ancestorChain, commonPrefix, findBlock, isGroup } from '../blocks/blockTree'
 import { mayUnlock } from '../blocks/protection'
 import { selectedIdsOf, type EditorCore, type PropsTarget } from './editorCore'
@@ -26,7 +25,12 @@ export interface SelectionMembers {
 
 const idOf = (block: BlockRecord | string): string => (typeof block === 'string' ? block : block?.id ?? '')
 
-export function createSelectionMembers(core: EditorCore): SelectionMembers {
+export interface SelectionDeps {
+  /** The block as it is shown: a bound block resolved through the editor's own bindings. */
+  resolveBound(block: BlockRecord): BlockRecord
+}
+
+export function createSelectionMembers(core: EditorCore, deps: SelectionDeps): SelectionMembers {
   const selectedIds = computed(() => selectedIdsOf(core))
   const selectedBlock = computed(() => {
     const id = core.primary.value?.id
@@ -48,7 +52,7 @@ export function createSelectionMembers(core: EditorCore): SelectionMembers {
   return {
     selectedIds,
     selectedBlock,
-    effectiveSelectedBlock: computed(() => (selectedBlock.value ? resolveBound(selectedBlock.value) : null)),
+    effectiveSelectedBlock: computed(() => (selectedBlock.value ? deps.resolveBound(selectedBlock.value) : null)),
     propsTarget: core.propsTarget,
     selectSectionTarget(index) {
       const doc = core.doc.value

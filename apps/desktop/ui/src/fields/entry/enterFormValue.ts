@@ -1,7 +1,7 @@
 // A click on an inline form field: the value is chosen or typed for its kind,
 // written into the field, written through to its bound data field and committed.
 import { isFieldReadOnly } from '../fieldIndex'
-import { setAttributeValue } from '../fieldServices'
+import { setAttributeValue, type FieldScopeRunner } from '../fieldServices'
 import { formChoices, readFormField, writeFormField } from '../formFieldMarkup'
 import { toggleChoice } from '../formFieldOps'
 import { PX_PER_MM } from '../../layout/units'
@@ -14,6 +14,8 @@ export interface EntryOptions {
   fit: number
   commit: () => void
   onGrow?: (delta: number) => void
+  /** The editor the field belongs to; without one the window's fields and setter serve. */
+  fields?: FieldScopeRunner | null
 }
 
 /** Whether a click on the field does nothing: it is bound to a field that may not be written from here. */
@@ -21,7 +23,8 @@ export const entryBlocked = (element: Element): boolean => isFieldReadOnly(eleme
 
 /** Runs the entry for the field's kind; resolves true when a value was applied. */
 export async function enterFormValue(element: HTMLElement, target: EventTarget | null, options: EntryOptions): Promise<boolean> {
-  if (entryBlocked(element)) return false
+  const scope = options.fields ?? null
+  if (scope ? scope.run(() => entryBlocked(element)) : entryBlocked(element)) return false
   const field = readFormField(element)
   let value: string | undefined
   switch (field.kind) {
@@ -54,7 +57,7 @@ export async function enterFormValue(element: HTMLElement, target: EventTarget |
   const style = element.getAttribute('style')
   writeFormField(element, { ...field, value })
   if (style !== null) element.setAttribute('style', style)
-  if (field.bind) setAttributeValue(field.bind, value)
+  if (field.bind) (scope ? scope.setAttributeValue(field.bind, value) : setAttributeValue(field.bind, value))
   options.commit()
   return true
 }

@@ -6,6 +6,7 @@ import type { BlockRecord } from '../../../model/types'
 import type { QuonEditorContext } from '../../../editor/quonEditorContext'
 import { FORM_FIELD_CLASS } from '../../../fields/formFieldMarkup'
 import { enterFormValue } from '../../../fields/entry/enterFormValue'
+import type { FieldScopeRunner } from '../../../fields/fieldServices'
 import type { CellSpan } from '../../../table'
 import { cellEditable, cellFillKind, cellFormEditable } from './tableCellRules'
 
@@ -30,6 +31,8 @@ export interface CellFormEntryPort {
   /** Writes the cell's element back as the cell's text. */
   commitCell(span: CellSpan): void
   editor: Pick<QuonEditorContext, 'selectFormField' | 'syncFormFieldSelection' | 'clearFormFieldSelection'> | null
+  /** The editor's own fields; null outside an editor. */
+  fields?: FieldScopeRunner | null
 }
 
 export function createCellFormEntry(port: CellFormEntryPort) {
@@ -54,7 +57,7 @@ export function createCellFormEntry(port: CellFormEntryPort) {
         port.editor?.syncFormFieldSelection()
       }
       port.editor?.selectFormField(block.id, form, scale, 1, committed, false)
-      void enterFormValue(form, event.target, { zoom: scale, fit: 1, commit: committed })
+      void enterFormValue(form, event.target, { zoom: scale, fit: 1, commit: committed, fields: port.fields })
       return true
     },
   }
