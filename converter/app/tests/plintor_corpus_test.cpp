@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "DxfCheck.h"
+#include "DxfStructureCheck.h"
 #include "PlintorProcess.h"
 #include "draftel/Entities/TextEntity.h"
 #include "draftel/Tables/BlockRecord.h"
@@ -121,6 +123,8 @@ TEST(PlintorCorpus, EveryDrawingConvertsAndReadsBack) {
         ++converted;
 
         const std::string text = readAll(output);
+        const auto fault = PlintorTesting::FirstStructureFault(text);
+        EXPECT_FALSE(fault) << "line " << fault->line << ": " << fault->what;
         EXPECT_EQ(headerValue(text, "$ACADVER"), row.version);
         // The reader names code pages in lower case; the page itself must be the drawing's.
         const auto lower = [](std::string value) {
@@ -230,4 +234,50 @@ TEST(PlintorCorpus, EllipseDrawingsKeepTablesAndExtendedDataConsistent) {
     }
     fs::remove(output);
     EXPECT_GE(checked, 2);
+}
+
+namespace {
+
+// Per FIELD record (by handle): its texts (groups 1, 2, 6 and 7: the codes, keys and values), in order.
+std::map<std::string, std::vector<std::string>> fieldTexts(const std::string& dxf) {
+    std::map<std::string, std::vector<std::string>> fields;
+    std::istringstream lines(dxf);
+    std::string code;
+    std::string value;
+    std::vector<std::string>* current = nullptr;
+    bool inField = false;
+    while (std::getline(lines, code) && std::getline(lines, value)) {
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        const int number = std::stoi(code);
+        if (number == 0) {
+            inField = value == "FIELD";
+            current = nullptr;
+        } else if (inField && number == 5 && !current) {
+            current = &fields[value];
+        } else if (current && (number == 1 || number == 2 || number == 6 || number == 7)) {
+            current->push_back(std::to_string(number) + " " + value);
+        }
+    }
+    return fields;
+}
+
+}  // namespace
+
+// The R2000 drawing stores its field values with their terminating NUL; the texts are the
+// reference's (a "Sheet" and not a "Sheet" with a control byte after it).
+TEST(PlintorCorpus, FieldTextsEqualTheReferences) {
+    const fs::path folder = PlintorTesting::corpusFolder();
+    const fs::path drawing = folder / "AC1015/lrd__TS1.dwg";
+    if (!fs::exists(drawing)) GTEST_SKIP() << "corpus file " << drawing << " not found (set TARNVALE_CORPUS)";
+    const fs::path output = fs::temp_directory_path() / ("plintor-fields-" + std::to_string(getpid()) + ".dxf");
+    const auto result = PlintorTesting::runPlintor({drawing.string(), output.string(), Token}, {{"TARNVALE_CONVERT_TOKEN", Token}});
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const auto ours = fieldTexts(readAll(output));
+    fs::remove(output);
+    const auto theirs = fieldTexts(readAll(PlintorTesting::referenceDxfOf(drawing)));
+    ASSERT_FALSE(theirs.empty());
+    for (const auto& [handle, texts] : theirs) {
+        ASSERT_TRUE(ours.count(handle)) << "FIELD " << handle;
+        EXPECT_EQ(ours.at(handle), texts) << "FIELD " << handle;
+    }
 }
