@@ -3,7 +3,7 @@
 import type { DxfEntity } from './dxfPairs'
 import type { DrawingTables } from './dxfTables'
 import type { Matrix } from './geometry'
-import type { Primitive } from './types'
+import type { FillPrimitive, Point, PolylinePrimitive, Primitive } from './types'
 
 /** Nested references could otherwise multiply a small file into billions of points. */
 export const DEFAULT_POINT_BUDGET = 2_000_000
@@ -21,6 +21,8 @@ export interface Context {
 
 export interface BlockDefinition {
   name: string
+  /** The handle of the block record owning it (330), by which multileaders name their block. */
+  owner: string
   baseX: number
   baseY: number
   entities: DxfEntity[]
@@ -49,10 +51,21 @@ export class PrimitiveSink {
   }
 }
 
+/** A line without end (XLINE) or with one (RAY): drawn once the drawing's extent is known. */
+export interface ConstructionLine {
+  primitive: PolylinePrimitive
+  origin: Point
+  direction: Point
+  ray: boolean
+}
+
 export interface Reader {
   tables: DrawingTables
   blocks: Map<string, BlockDefinition>
+  /** Blocks by the handle of their block record. */
+  blocksByOwner: Map<string, BlockDefinition>
   sink: PrimitiveSink
+  constructionLines: ConstructionLine[]
   onEntity?: EntityObserver
 }
 
@@ -74,4 +87,38 @@ export function entityColor(entity: DxfEntity, layer: string, context: Context, 
   if (own === 256) return layerColor
   if (own === 0) return context.color ?? layerColor
   return own
+}
+
+export interface Style {
+  layer: string
+  color: number
+}
+
+export function styleOf(entity: DxfEntity, context: Context, reader: Reader): Style {
+  const layer = entityLayer(entity, context)
+  return { layer, color: entityColor(entity, layer, context, reader.tables) }
+}
+
+/** Moves freshly made points through the context's matrix in place. */
+export function transformAll(context: Context, points: Point[]): Point[] {
+  const [a, b, c, d, e, f] = context.matrix
+  if (a === 1 && b === 0 && c === 0 && d === 1 && e === 0 && f === 0) return points
+  for (const p of points) {
+    const x = p.x
+    p.x = a * x + c * p.y + e
+    p.y = b * x + d * p.y + f
+  }
+  return points
+}
+
+/** Adds a polyline of points in the context's own coordinates. */
+export function addPolyline(points: Point[], closed: boolean, style: Style, context: Context, reader: Reader): void {
+  reader.sink.add({ type: 'polyline', layer: style.layer, color: style.color, points: transformAll(context, points), closed }, points.length)
+}
+
+/** Adds a filled polygon of points in the context's own coordinates; `background` fills it with the scheme's background. */
+export function addFill(points: Point[], style: Style, context: Context, reader: Reader, background = false): void {
+  const primitive: FillPrimitive = { type: 'fill', layer: style.layer, color: style.color, points: transformAll(context, points) }
+  if (background) primitive.background = true
+  reader.sink.add(primitive, points.length)
 }

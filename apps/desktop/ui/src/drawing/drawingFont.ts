@@ -1,4 +1,5 @@
 // The CSS font list a text style is drawn with, chosen from its font file names.
+import { FONT_SIZE_PER_CAP_HEIGHT } from './textLayout'
 import type { TextStyle } from './types'
 
 const DEFAULT_FONTS = "'Segoe UI', 'Microsoft YaHei', 'Arial', sans-serif"
@@ -26,4 +27,32 @@ export function styleIndex(styles: TextStyle[]): Map<string, TextStyle> {
   const out = new Map<string, TextStyle>()
   for (const style of styles) if (!out.has(style.name.toUpperCase())) out.set(style.name.toUpperCase(), style)
   return out
+}
+
+const capFactors = new Map<string, number>()
+let measuring: CanvasRenderingContext2D | null | undefined
+
+/**
+ * The font size that gives capital letters one unit high in the first available font of a CSS font
+ * list, measured on a canvas once per list; the usual sans-serif ratio where nothing can be measured.
+ */
+export function fontSizePerCapHeight(font: string): number {
+  const known = capFactors.get(font)
+  if (known !== undefined) return known
+  if (measuring === undefined) {
+    try {
+      measuring = typeof document === 'undefined' ? null : document.createElement('canvas').getContext('2d')
+    } catch {
+      measuring = null
+    }
+  }
+  let factor = FONT_SIZE_PER_CAP_HEIGHT
+  if (measuring) {
+    measuring.font = `100px ${font}`
+    const cap = measuring.measureText('H').actualBoundingBoxAscent
+    // A font without the letter or a canvas that cannot measure gives nothing sensible.
+    if (cap >= 50 && cap <= 100) factor = 100 / cap
+  }
+  capFactors.set(font, factor)
+  return factor
 }

@@ -48,28 +48,42 @@ function decoderFor(label: string): TextDecoder | null {
 
 /**
  * Drawings before AC1021 store their texts in the code page the header names; from AC1021 on they
- * are UTF-8. A named code page other than ANSI_1252 that the web view knows is used for the older
- * ones; otherwise UTF-8, and GBK when UTF-8 does not fit (many Chinese drawings claim ANSI_1252).
+ * are UTF-8. A named code page that the web view knows (ANSI_1252 as windows-1252 like the others)
+ * is used for the older ones, and for newer ones whose bytes are not UTF-8 after all; otherwise UTF-8,
+ * and GBK when UTF-8 does not fit.
  */
 export function decodeDrawingText(bytes: Uint8Array): string {
   // Only ASCII names and values are looked for: any single-byte reading of the bytes will do.
   const head = new TextDecoder('latin1').decode(bytes.subarray(0, HEADER_PROBE))
   const version = headerValue(head, 'ACADVER').toUpperCase()
   const codePage = headerValue(head, 'DWGCODEPAGE')
+  const label = codePage ? codePageLabel(codePage) : ''
+  const declared = label ? decoderFor(label) : null
   const older = !/^AC\d{4}$/.test(version) || version < 'AC1021'
-  if (older && codePage && codePage.toUpperCase() !== 'ANSI_1252') {
-    const label = codePageLabel(codePage)
-    const decoder = label ? decoderFor(label) : null
-    if (decoder) return decoder.decode(bytes)
-  }
+  // Every code page reads ASCII alike, and UTF-8 decoding gives the compact string the reader scans fastest.
+  if (older && declared && !isAscii(bytes)) return declared.decode(bytes)
   // A strict decoder stops at the first byte that is not UTF-8, instead of a second pass looking for
   // replacement characters (which valid UTF-8 may hold on purpose).
   try {
     return STRICT_UTF8.decode(bytes)
   } catch {
+    if (declared) return declared.decode(bytes)
     const gbk = decoderFor('gbk')
     return gbk ? gbk.decode(bytes) : new TextDecoder('utf-8').decode(bytes)
   }
 }
 
 const STRICT_UTF8 = new TextDecoder('utf-8', { fatal: true })
+
+function isAscii(bytes: Uint8Array): boolean {
+  // Four bytes at a time where the buffer allows it: the check reads the whole file.
+  let i = 0
+  const misaligned = bytes.byteOffset % 4
+  if (misaligned === 0 && bytes.length >= 64) {
+    const words = new Uint32Array(bytes.buffer, bytes.byteOffset, bytes.length >> 2)
+    for (let k = 0; k < words.length; k++) if (words[k] & 0x80808080) return false
+    i = words.length << 2
+  }
+  for (; i < bytes.length; i++) if (bytes[i] > 0x7f) return false
+  return true
+}

@@ -1,5 +1,7 @@
 // Extents of a parsed drawing and fitting them into a view.
-import type { Box, ParsedDrawing, Primitive } from './types'
+import { styleIndex } from './drawingFont'
+import { textCorners } from './textLayout'
+import type { Box, ParsedDrawing, Primitive, TextStyle } from './types'
 
 /** A drawing point (x, y) is drawn at (x scale + tx, -y scale + ty). */
 export interface View {
@@ -22,10 +24,11 @@ class BoxBuilder {
     if (y > this.maxY) this.maxY = y
   }
 
-  addPrimitive(p: Primitive) {
+  /** Adds what a primitive draws; a text by the box of its lines. */
+  addPrimitive(p: Primitive, styles: ReadonlyMap<string, TextStyle>) {
     if (p.type === 'polyline' || p.type === 'fill') for (const q of p.points) this.add(q.x, q.y)
     else if (p.type === 'hatch') for (const loop of p.loops) for (const q of loop) this.add(q.x, q.y)
-    else if (p.type === 'text') this.add(p.position.x, p.position.y)
+    else if (p.type === 'text') for (const q of textCorners(p, styles.get(p.style.toUpperCase()))) this.add(q.x, q.y)
   }
 
   get empty() {
@@ -39,21 +42,23 @@ class BoxBuilder {
 
 const area = (b: Box) => (b.maxX - b.minX) * (b.maxY - b.minY)
 
-/** The box of all primitives but points (a text by its position); the drawing's bounds when there are none. */
+/** The box of all primitives but points (a text by the box of its lines); the drawing's bounds when there are none. */
 export function drawingExtent(drawing: ParsedDrawing): Box {
   const builder = new BoxBuilder()
-  for (const p of drawing.entities) builder.addPrimitive(p)
+  const styles = styleIndex(drawing.textStyles)
+  for (const p of drawing.entities) builder.addPrimitive(p, styles)
   return builder.empty ? { ...drawing.bounds } : builder.box()
 }
 
 /** The union of the layers whose box is at least 0.55 of the largest layer box's area. */
 export function mainExtent(drawing: ParsedDrawing): Box {
   const perLayer = new Map<string, BoxBuilder>()
+  const styles = styleIndex(drawing.textStyles)
   for (const p of drawing.entities) {
     if (p.type === 'point') continue
     let builder = perLayer.get(p.layer)
     if (!builder) perLayer.set(p.layer, (builder = new BoxBuilder()))
-    builder.addPrimitive(p)
+    builder.addPrimitive(p, styles)
   }
   const boxes = [...perLayer.values()].filter((b) => !b.empty).map((b) => b.box())
   const largest = Math.max(0, ...boxes.map(area))

@@ -1,6 +1,6 @@
 // Entity conversion: each DXF entity becomes flat primitives in drawing units, block references
 // expanded through their matrices.
-import { entityColor, entityLayer, type Context, type Reader } from './conversion'
+import { addFill, addPolyline, styleOf, type BlockDefinition, type Context, type Reader, type Style } from './conversion'
 import type { DxfEntity } from './dxfPairs'
 import { clamp } from './dxfTables'
 import { decodeControlCodes, stripMtextFormatting } from './dxfText'
@@ -9,6 +9,9 @@ import {
   sampleSpline, scale, translate,
 } from './geometry'
 import { convertHatch } from './dxfHatch'
+import { leader, multileader, toleranceFrame } from './dxfAnnotations'
+import { constructionLine, imageFrame, multiline, underlayFrame } from './dxfFrames'
+import { corners, faceEdges, POLYFACE_MESH, POLYGON_MESH, polyfaceMesh, polygonMesh, samePoint, subdivisionMesh } from './dxfMeshes'
 import type { HorizontalAlign, Point, TextPrimitive, VerticalAlign } from './types'
 
 const DEG = Math.PI / 180
@@ -16,11 +19,6 @@ const TURN = 2 * Math.PI
 const MAX_OBLIQUE = 80 * DEG
 /** A reference inside more than this many others is skipped. */
 export const NESTING_LIMIT = 12
-
-interface Style {
-  layer: string
-  color: number
-}
 
 /** Converts a list of entities (ENTITIES or a block's) in the given context. */
 export function convertEntities(entities: DxfEntity[], context: Context, reader: Reader): void {
@@ -43,27 +41,6 @@ export function convertEntities(entities: DxfEntity[], context: Context, reader:
     }
     reader.onEntity?.(entity.type, context.depth, reader.sink.primitives.slice(before))
   }
-}
-
-function styleOf(entity: DxfEntity, context: Context, reader: Reader): Style {
-  const layer = entityLayer(entity, context)
-  return { layer, color: entityColor(entity, layer, context, reader.tables) }
-}
-
-/** Moves freshly made points through the context's matrix in place. */
-function transformAll(context: Context, points: Point[]): Point[] {
-  const [a, b, c, d, e, f] = context.matrix
-  if (a === 1 && b === 0 && c === 0 && d === 1 && e === 0 && f === 0) return points
-  for (const p of points) {
-    const x = p.x
-    p.x = a * x + c * p.y + e
-    p.y = b * x + d * p.y + f
-  }
-  return points
-}
-
-function addPolyline(points: Point[], closed: boolean, style: Style, context: Context, reader: Reader): void {
-  reader.sink.add({ type: 'polyline', layer: style.layer, color: style.color, points: transformAll(context, points), closed }, points.length)
 }
 
 function convertOne(entity: DxfEntity, context: Context, reader: Reader): void {
@@ -102,24 +79,58 @@ function convertOne(entity: DxfEntity, context: Context, reader: Reader): void {
       reader.sink.add({ type: 'point', ...style, position: apply(context.matrix, entity.num(10), entity.num(20)) }, 1)
       return
     }
+    case 'HELIX':
+      // A helix carries the spline that draws it; its own axis, radius and turns follow in the same codes.
+      return spline(entity.head(subclassStart(entity, 'AcDbHelix')), context, reader)
     case 'TEXT':
-      return text(entity, context, reader, 73)
+      return text(entity, context, reader, 73, 1)
     case 'ATTRIB':
       // Attributes belong to the reference before them; met on their own they are skipped.
+      return
+    case 'ATTDEF':
+      // Model space shows an attribute definition by its tag; inside a block only the references' attributes show.
+      if (context.depth === 0 && (Math.round(entity.num(70, 0)) & 1) === 0) text(entity, context, reader, 74, 2)
       return
     case 'MTEXT':
       return mtext(entity, context, reader)
     case 'SOLID':
+    case 'TRACE':
+      return solid(entity, context, reader)
     case '3DFACE':
-      return face(entity, context, reader)
+      return faceEdges(entity, context, reader)
+    case 'ACAD_TABLE':
+      // A table draws as a reference to its block.
+      return insert(entity, [], context, reader)
     case 'DIMENSION':
+    case 'ARC_DIMENSION':
       return dimension(entity, context, reader)
+    case 'LEADER':
+      return leader(entity, context, reader)
+    case 'MULTILEADER':
+    case 'MLEADER':
+      return multileader(entity, context, reader)
+    case 'TOLERANCE':
+      return toleranceFrame(entity, context, reader)
+    case 'MLINE':
+      return multiline(entity, context, reader)
+    case 'XLINE':
+    case 'RAY':
+      return constructionLine(entity, context, reader)
+    case 'WIPEOUT':
+    case 'IMAGE':
+      return imageFrame(entity, context, reader)
+    case 'PDFUNDERLAY':
+    case 'DWFUNDERLAY':
+    case 'DGNUNDERLAY':
+      return underlayFrame(entity, context, reader)
+    case 'MESH':
+      return subdivisionMesh(entity, context, reader)
     case 'HATCH': {
       const style = styleOf(entity, context, reader)
       return convertHatch(entity, context, style, reader.sink)
     }
     default:
-      // VERTEX and SEQEND on their own, and every type this reader does not draw.
+      // VERTEX and SEQEND on their own, solids, surfaces, regions, lights and viewports.
       return
   }
 }
@@ -150,6 +161,9 @@ function lightPolyline(entity: DxfEntity, context: Context, reader: Reader): voi
 }
 
 function heavyPolyline(entity: DxfEntity, vertexEntities: DxfEntity[], context: Context, reader: Reader): void {
+  const flags = Math.round(entity.num(70))
+  if (flags & POLYFACE_MESH) return polyfaceMesh(entity, vertexEntities, context, reader)
+  if (flags & POLYGON_MESH) return polygonMesh(entity, vertexEntities, context, reader)
   const style = styleOf(entity, context, reader)
   const path = new BulgePath()
   for (const v of vertexEntities) path.add(v.num(10), v.num(20), v.num(42))
@@ -186,6 +200,12 @@ function spline(entity: DxfEntity, context: Context, reader: Reader): void {
   addPolyline(points, closed, style, context, reader)
 }
 
+/** Where a subclass marker (100) of the name starts, or the entity's end. */
+function subclassStart(entity: DxfEntity, name: string): number {
+  for (let i = entity.find(100); i >= 0; i = entity.find(100, i + 1)) if (entity.valueAt(i).trim() === name) return i
+  return entity.end
+}
+
 /** Points from repeated x and y groups: each x group starts a point, the next y group sets it. */
 export function pointList(entity: DxfEntity, xCode: number, yCode: number): Point[] {
   const out: Point[] = []
@@ -202,8 +222,9 @@ const directionAngle = (context: Context, degrees: number) => {
   return Math.atan2(v.y, v.x)
 }
 
-function text(entity: DxfEntity, context: Context, reader: Reader, verticalCode: number): void {
-  const content = decodeControlCodes(entity.text(1))
+/** TEXT, ATTRIB and ATTDEF: the content group (1, or 2 for a definition's tag) by the TEXT rules. */
+function text(entity: DxfEntity, context: Context, reader: Reader, verticalCode: number, contentCode: number): void {
+  const content = decodeControlCodes(entity.text(contentCode))
   if (!content) return
   const style = styleOf(entity, context, reader)
   const h = Math.round(entity.num(72, 0))
@@ -245,7 +266,7 @@ function text(entity: DxfEntity, context: Context, reader: Reader, verticalCode:
 
 function attribute(entity: DxfEntity, context: Context, reader: Reader): void {
   if ((Math.round(entity.num(70, 0)) & 1) === 1) return
-  text(entity, context, reader, 74)
+  text(entity, context, reader, 74, 1)
 }
 
 function mtext(entity: DxfEntity, context: Context, reader: Reader): void {
@@ -253,47 +274,69 @@ function mtext(entity: DxfEntity, context: Context, reader: Reader): void {
   for (let i = entity.start; i < entity.end; i++) if (entity.codeAt(i) === 3) raw += entity.valueAt(i)
   const last = entity.find(1)
   if (last >= 0) raw += entity.valueAt(last)
-  const { text: content, tolerance } = stripMtextFormatting(raw)
-  if (!content && !tolerance) return
-  const style = styleOf(entity, context, reader)
-  const attachment = clamp(Math.round(entity.num(71, 1)), 1, 9)
-  const column = (attachment - 1) % 3
   const dx = entity.num(11, 0)
   const dy = entity.num(21, 0)
   const direction = entity.has(11) && entity.has(21) && (dx !== 0 || dy !== 0) ? { x: dx, y: dy } : null
+  const placement: MtextPlacement = {
+    x: entity.num(10),
+    y: entity.num(20),
+    height: entity.num(40, 1),
+    attachment: entity.num(71, 1),
+    direction,
+    angle: entity.num(50, 0),
+    style: entity.text(7),
+  }
+  addMtext(raw, placement, styleOf(entity, context, reader), context, reader)
+}
+
+/** Where and how an MTEXT's content stands, in the entity's own coordinates. */
+export interface MtextPlacement {
+  x: number
+  y: number
+  height: number
+  attachment: number
+  /** The text's direction, or null to use `angle` (degrees). */
+  direction: Point | null
+  angle: number
+  style: string
+}
+
+/** MTEXT content (with its formatting codes) by the MTEXT rules. */
+export function addMtext(raw: string, placement: MtextPlacement, style: Style, context: Context, reader: Reader): void {
+  const { text: content, tolerance } = stripMtextFormatting(raw)
+  if (!content && !tolerance) return
+  const attachment = clamp(Math.round(placement.attachment), 1, 9)
+  const column = (attachment - 1) % 3
   let rotation: number
-  if (direction) {
-    const v = applyVector(context.matrix, direction.x, direction.y)
+  if (placement.direction) {
+    const v = applyVector(context.matrix, placement.direction.x, placement.direction.y)
     rotation = Math.atan2(v.y, v.x)
   } else {
-    rotation = directionAngle(context, entity.num(50, 0))
+    rotation = directionAngle(context, placement.angle)
   }
   const primitive: TextPrimitive = {
     type: 'text',
     ...style,
-    position: apply(context.matrix, entity.num(10), entity.num(20)),
-    height: entity.num(40, 1) * matrixScale(context.matrix),
+    position: apply(context.matrix, placement.x, placement.y),
+    height: placement.height * matrixScale(context.matrix),
     widthFactor: 1,
     obliqueAngle: 0,
     horizontalAlign: column === 0 ? 'left' : column === 1 ? 'center' : 'right',
     verticalAlign: attachment <= 3 ? 'top' : attachment <= 6 ? 'middle' : 'bottom',
     rotation,
-    style: entity.text(7) || 'Standard',
+    style: placement.style || 'Standard',
     text: content,
   }
   if (tolerance) primitive.tolerance = tolerance
   reader.sink.add(primitive, 1)
 }
 
-function face(entity: DxfEntity, context: Context, reader: Reader): void {
+/** SOLID and TRACE: corners 1, 2, 4, 3 filled (a triangle when 3 and 4 coincide). */
+function solid(entity: DxfEntity, context: Context, reader: Reader): void {
   const style = styleOf(entity, context, reader)
-  const corner = (i: number) => ({ x: entity.num(10 + i), y: entity.num(20 + i) })
-  const [c1, c2, c3, c4] = [corner(0), corner(1), corner(2), corner(3)]
-  const same = (a: Point, b: Point) => a.x === b.x && a.y === b.y
-  let points: Point[]
-  if (entity.type === 'SOLID') points = same(c3, c4) ? [c1, c2, c4] : [c1, c2, c4, c3]
-  else points = same(c4, c3) ? [c1, c2, c3] : [c1, c2, c3, c4]
-  reader.sink.add({ type: 'fill', ...style, points: transformAll(context, points) }, points.length)
+  const [c1, c2, c3, c4] = corners(entity)
+  const points = samePoint(c3, c4) ? [c1, c2, c4] : [c1, c2, c4, c3]
+  addFill(points, style, context, reader)
 }
 
 const unitScale = (value: number) => (value === 0 ? 1 : value)
@@ -303,18 +346,20 @@ function insert(entity: DxfEntity, attributes: DxfEntity[], context: Context, re
   const block = reader.blocks.get(entity.text(2))
   if (!block) return
   const style = styleOf(entity, context, reader)
-  const matrix = [
-    translate(entity.num(10), entity.num(20)),
-    rotate(entity.num(50, 0) * DEG),
-    scale(unitScale(entity.num(41, 1)), unitScale(entity.num(42, 1))),
-    translate(-block.baseX, -block.baseY),
-  ].reduce(multiply, context.matrix)
-  convertEntities(block.entities, { matrix, color: style.color, layer: style.layer, depth: context.depth + 1 }, reader)
+  const at = { x: entity.num(10), y: entity.num(20) }
+  insertBlock(block, at, entity.num(50, 0) * DEG, { x: unitScale(entity.num(41, 1)), y: unitScale(entity.num(42, 1)) }, style, context, reader)
   const outer: Context = { ...context, color: style.color, layer: style.layer }
   for (const attrib of attributes) {
     if (reader.sink.exhausted) return
     attribute(attrib, outer, reader)
   }
+}
+
+/** A block's entities placed at `at`, rotated (radians) and scaled, inheriting the reference's colour and layer. */
+export function insertBlock(block: BlockDefinition, at: Point, rotation: number, factors: Point, style: Style, context: Context, reader: Reader): void {
+  if (context.depth > NESTING_LIMIT) return
+  const matrix = [translate(at.x, at.y), rotate(rotation), scale(factors.x, factors.y), translate(-block.baseX, -block.baseY)].reduce(multiply, context.matrix)
+  convertEntities(block.entities, { matrix, color: style.color, layer: style.layer, depth: context.depth + 1 }, reader)
 }
 
 function dimension(entity: DxfEntity, context: Context, reader: Reader): void {

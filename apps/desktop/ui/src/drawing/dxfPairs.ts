@@ -377,6 +377,11 @@ export class DxfEntity {
     return this.find(code) >= 0
   }
 
+  /** The groups before `index` alone (to leave out a subclass's groups, whose codes may repeat earlier ones). */
+  head(index: number): DxfEntity {
+    return new DxfEntity(this.type, this.pairs, this.start, Math.max(this.start, Math.min(index, this.end)))
+  }
+
   codeAt(index: number): number {
     return this.pairs.codes[index]
   }

@@ -5,12 +5,28 @@ import type { DrawingLayer, TextStyle } from './types'
 const DEG = Math.PI / 180
 const MAX_OBLIQUE = 80 * DEG
 
+/** What leaders and tolerance frames take from a dimension style. */
+export interface DimensionStyle {
+  /** DIMASZ: arrowhead size. */
+  arrowSize: number
+  /** DIMSCALE: overall scale (0 counts as 1). */
+  scale: number
+  /** DIMTXT: text height. */
+  textHeight: number
+  /** DIMGAP: gap around texts. */
+  gap: number
+}
+
+export const DEFAULT_DIMENSION_STYLE: DimensionStyle = { arrowSize: 0.18, scale: 1, textHeight: 0.18, gap: 0.09 }
+
 export interface DrawingTables {
   layers: DrawingLayer[]
   layerByName: Map<string, DrawingLayer>
   styles: TextStyle[]
   /** Keyed by upper-cased name. */
   styleByName: Map<string, TextStyle>
+  /** Keyed by upper-cased name. */
+  dimensionStyles: Map<string, DimensionStyle>
 }
 
 /** A line type's dash pattern: absent (solid) unless it has two or more elements and a gap. */
@@ -31,6 +47,7 @@ export function readTables(records: DxfEntity[]): DrawingTables {
   const layerByName = new Map<string, DrawingLayer>()
   const styles: TextStyle[] = []
   const styleByName = new Map<string, TextStyle>()
+  const dimensionStyles = new Map<string, DimensionStyle>()
   for (const record of records) {
     if (record.type === 'LTYPE') {
       dashes.set(record.text(2).toUpperCase(), dashPattern(record.all(49)))
@@ -56,11 +73,22 @@ export function readTables(records: DxfEntity[]): DrawingTables {
         styles.push(style)
         styleByName.set(key, style)
       }
+    } else if (record.type === 'DIMSTYLE') {
+      const key = record.text(2).toUpperCase()
+      const d = DEFAULT_DIMENSION_STYLE
+      if (!dimensionStyles.has(key)) {
+        dimensionStyles.set(key, {
+          arrowSize: record.num(41, d.arrowSize),
+          scale: record.num(40, d.scale),
+          textHeight: record.num(140, d.textHeight),
+          gap: record.num(147, d.gap),
+        })
+      }
     }
   }
   for (const layer of layers) {
     const dash = dashes.get(layer.linetype.toUpperCase())
     if (dash) layer.dash = dash
   }
-  return { layers, layerByName, styles, styleByName }
+  return { layers, layerByName, styles, styleByName, dimensionStyles }
 }

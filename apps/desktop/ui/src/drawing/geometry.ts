@@ -26,6 +26,13 @@ export function rotate(radians: number): Matrix {
   return [c, s, -s, c, 0, 0]
 }
 
+/**
+ * A new point at the same place. Points are made as plain literals of one shape: copies by spreading
+ * take other object shapes, and the loops over every point of a drawing slow down several times once
+ * they meet too many.
+ */
+export const copyPoint = (p: Point): Point => ({ x: p.x, y: p.y })
+
 export const apply = (m: Matrix, x: number, y: number): Point => ({ x: m[0] * x + m[2] * y + m[4], y: m[1] * x + m[3] * y + m[5] })
 /** A direction through the matrix's linear part. */
 export const applyVector = (m: Matrix, x: number, y: number): Point => ({ x: m[0] * x + m[2] * y, y: m[1] * x + m[3] * y })
@@ -258,5 +265,68 @@ export function catmullRom(points: Point[], closed: boolean): Point[] {
   }
   const end = closed ? points[0] : points[n - 1]
   out[12 * spans] = { x: end.x, y: end.y }
+  return out
+}
+
+/**
+ * The cubic spline through the points (parameter: the chord lengths) that leaves the first point
+ * along `startDirection` and reaches the last along `endDirection`, 12 samples per span: how spline
+ * leaders are drawn through their vertices.
+ */
+export function clampedSpline(points: Point[], startDirection: Point, endDirection: Point): Point[] {
+  const pts = points.filter((p, i) => i === 0 || Math.hypot(p.x - points[i - 1].x, p.y - points[i - 1].y) > 1e-12)
+  if (pts.length < 2) return pts.map(copyPoint)
+  const n = pts.length - 1
+  const h = Array.from({ length: n }, (_, i) => Math.hypot(pts[i + 1].x - pts[i].x, pts[i + 1].y - pts[i].y))
+  const unit = (v: Point) => {
+    const length = Math.hypot(v.x, v.y)
+    return length > 0 ? { x: v.x / length, y: v.y / length } : { x: 0, y: 0 }
+  }
+  const d0 = unit(startDirection)
+  const dn = unit(endDirection)
+  const secondDerivatives = (value: (p: Point) => number, start: number, end: number): number[] => {
+    const y = pts.map(value)
+    // Tridiagonal system (sub a, diagonal b, super c, right side r), solved by elimination.
+    const a = new Array<number>(n + 1).fill(0)
+    const b = new Array<number>(n + 1).fill(0)
+    const c = new Array<number>(n + 1).fill(0)
+    const r = new Array<number>(n + 1).fill(0)
+    b[0] = 2 * h[0]
+    c[0] = h[0]
+    r[0] = 6 * ((y[1] - y[0]) / h[0] - start)
+    for (let i = 1; i < n; i++) {
+      a[i] = h[i - 1]
+      b[i] = 2 * (h[i - 1] + h[i])
+      c[i] = h[i]
+      r[i] = 6 * ((y[i + 1] - y[i]) / h[i] - (y[i] - y[i - 1]) / h[i - 1])
+    }
+    a[n] = h[n - 1]
+    b[n] = 2 * h[n - 1]
+    r[n] = 6 * (end - (y[n] - y[n - 1]) / h[n - 1])
+    for (let i = 1; i <= n; i++) {
+      const w = a[i] / b[i - 1]
+      b[i] -= w * c[i - 1]
+      r[i] -= w * r[i - 1]
+    }
+    const m = new Array<number>(n + 1)
+    m[n] = r[n] / b[n]
+    for (let i = n - 1; i >= 0; i--) m[i] = (r[i] - c[i] * m[i + 1]) / b[i]
+    return m
+  }
+  const mx = secondDerivatives((p) => p.x, d0.x, dn.x)
+  const my = secondDerivatives((p) => p.y, d0.y, dn.y)
+  const at = (m: number[], y0: number, y1: number, i: number, s: number) => {
+    const hi = h[i]
+    const t = hi - s
+    return (m[i] * t ** 3 + m[i + 1] * s ** 3) / (6 * hi) + (y0 / hi - (m[i] * hi) / 6) * t + (y1 / hi - (m[i + 1] * hi) / 6) * s
+  }
+  const out: Point[] = []
+  for (let i = 0; i < n; i++) {
+    for (let k = 0; k < 12; k++) {
+      const s = (h[i] * k) / 12
+      out.push({ x: at(mx, pts[i].x, pts[i + 1].x, i, s), y: at(my, pts[i].y, pts[i + 1].y, i, s) })
+    }
+  }
+  out.push(copyPoint(pts[n]))
   return out
 }

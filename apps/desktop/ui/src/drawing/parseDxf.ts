@@ -2,9 +2,11 @@
 import { DEFAULT_POINT_BUDGET, PrimitiveSink, type BlockDefinition, type EntityObserver, type Reader } from './conversion'
 import { findSections, groupEntities, readPairs, type DxfEntity } from './dxfPairs'
 import { convertEntities } from './dxfEntities'
+import { drawConstructionLines } from './dxfFrames'
 import { readTables } from './dxfTables'
 import { IDENTITY } from './geometry'
-import type { Box, ParsedDrawing, Primitive } from './types'
+import { textCorners } from './textLayout'
+import type { Box, ParsedDrawing, Primitive, TextPrimitive, TextStyle } from './types'
 
 export const EMPTY_DXF = 'DXF 内容为空'
 export const NO_SECTION = '不是有效的 DXF 文件：未找到 SECTION 段'
@@ -24,7 +26,7 @@ function readBlocks(records: DxfEntity[]): Map<string, BlockDefinition> {
   let current: BlockDefinition | null = null
   for (const record of records) {
     if (record.type === 'BLOCK') {
-      current = { name: record.text(2), baseX: record.num(10), baseY: record.num(20), entities: [] }
+      current = { name: record.text(2), owner: record.text(330), baseX: record.num(10), baseY: record.num(20), entities: [] }
       if (!blocks.has(current.name)) blocks.set(current.name, current)
     } else if (record.type === 'ENDBLK') {
       current = null
@@ -42,14 +44,21 @@ export function parseDxf(text: string, options: ParseOptions = {}): ParsedDrawin
   if (sections.length === 0) throw new Error(NO_SECTION)
   const part = (name: string) => sections.filter((s) => s.name === name).flatMap((s) => groupEntities(pairs, s.start, s.end))
   const tables = readTables(part('TABLES'))
+  const blocks = readBlocks(part('BLOCKS'))
   const reader: Reader = {
     tables,
-    blocks: readBlocks(part('BLOCKS')),
+    blocks,
+    blocksByOwner: new Map([...blocks.values()].filter((b) => b.owner).map((b) => [b.owner, b])),
     sink: new PrimitiveSink(options.pointBudget ?? DEFAULT_POINT_BUDGET),
+    constructionLines: [],
     onEntity: options.onEntity,
   }
   convertEntities(part('ENTITIES'), { matrix: IDENTITY, color: null, layer: null, depth: 0 }, reader)
   const entities = reader.sink.primitives
+  // Construction lines have no end: they are drawn across the extent of everything else, which they
+  // do not widen (until then they hold no points, so the box leaves them out).
+  const bounds = primitiveBounds(entities, tables.styleByName)
+  drawConstructionLines(reader, entities.length > reader.constructionLines.length ? bounds : null)
   const layers = [...tables.layers]
   const known = new Set(layers.map((l) => l.name))
   for (const primitive of entities) {
@@ -66,24 +75,27 @@ export function parseDxf(text: string, options: ParseOptions = {}): ParsedDrawin
     }
   }
   if (reader.sink.warnings.length > 0) console.warn(reader.sink.warnings.join('\n'))
-  return { entities, layers, textStyles: tables.styles, bounds: primitiveBounds(entities), warnings: reader.sink.warnings }
+  return { entities, layers, textStyles: tables.styles, bounds, warnings: reader.sink.warnings }
 }
 
-/** The box of every primitive; a text counts with its position and an estimate of its extent. */
-export function primitiveBounds(primitives: Primitive[]): Box {
+/** The box of every primitive, a text by the box its lines fill (estimated from height, width factor and length). */
+export function primitiveBounds(primitives: Primitive[], styles?: ReadonlyMap<string, TextStyle>): Box {
   // The running box lives in one small array so that the point loops below stay free of calls.
   const box = [Infinity, Infinity, -Infinity, -Infinity]
   for (const p of primitives) {
     if (p.type === 'polyline' || p.type === 'fill') addPoints(box, p.points)
     else if (p.type === 'hatch') for (const loop of p.loops) addPoints(box, loop)
     else if (p.type === 'point') addPoint(box, p.position.x, p.position.y)
-    else {
-      addPoint(box, p.position.x, p.position.y)
-      addPoint(box, p.position.x + p.text.length * p.height * 0.6, p.position.y + p.height)
-    }
+    else addTextBox(box, p, styles)
   }
   const [minX, minY, maxX, maxY] = box
   return minX <= maxX ? { minX, minY, maxX, maxY } : { minX: 0, minY: 0, maxX: 0, maxY: 0 }
+}
+
+// Apart from the point loop, so that its call site keeps seeing only primitives' point lists.
+function addTextBox(box: number[], text: TextPrimitive, styles: ReadonlyMap<string, TextStyle> | undefined): void {
+  const corners = textCorners(text, styles?.get(text.style.toUpperCase()))
+  for (let i = 0; i < corners.length; i++) addPoint(box, corners[i].x, corners[i].y)
 }
 
 function addPoints(box: number[], points: readonly { x: number; y: number }[]): void {

@@ -1,9 +1,9 @@
 // A drawing, or a window of it, rendered to a PNG picture on a canvas.
 import { drawingColor, schemeBackground, type DrawingScheme } from './drawingColor'
-import { fontForStyle, styleIndex } from './drawingFont'
+import { fontForStyle, fontSizePerCapHeight, styleIndex } from './drawingFont'
 import { drawingExtent, fitView, mainExtent, onlyPoints, type View } from './drawingView'
 import { hatchSegments } from './hatchSegments'
-import { LINE_SPACING, TOLERANCE_GAP, TOLERANCE_SIZE, alignOffset, lineBlockOffset, textLines } from './textLayout'
+import { LINE_SPACING, TOLERANCE_GAP, TOLERANCE_SIZE, alignOffset, baselineShift, lineBlockOffset, textLines } from './textLayout'
 import type { Box, ParsedDrawing, TextPrimitive } from './types'
 
 export const NO_CANVAS = '无法创建图片画布'
@@ -63,7 +63,7 @@ function strokeDash(dash: number[] | undefined, scale: number): number[] {
   return dash.map((d) => d * grow)
 }
 
-function drawGeometry(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, view: View, colour: (aci: number) => string): void {
+function drawGeometry(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, view: View, colour: (aci: number) => string, background: string): void {
   ctx.save()
   ctx.setTransform(view.scale, 0, 0, -view.scale, view.tx, view.ty)
   ctx.lineWidth = 1 / view.scale
@@ -83,7 +83,7 @@ function drawGeometry(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, vie
       ctx.beginPath()
       p.points.forEach((q, i) => (i === 0 ? ctx.moveTo(q.x, q.y) : ctx.lineTo(q.x, q.y)))
       ctx.closePath()
-      ctx.fillStyle = colour(p.color)
+      ctx.fillStyle = p.background ? background : colour(p.color)
       ctx.fill()
     } else if (p.type === 'hatch') {
       ctx.save()
@@ -108,7 +108,9 @@ function drawGeometry(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, vie
 }
 
 function drawText(ctx: CanvasRenderingContext2D, text: TextPrimitive, view: View, font: string, style: { widthFactor: number; obliqueAngle: number } | undefined, fill: string, size: { width: number; height: number }): void {
-  const z = text.height * view.scale * 1.2
+  // The drawing's height is that of the capitals: the font size follows from the font's own proportion.
+  const cap = text.height * view.scale
+  const z = cap * fontSizePerCapHeight(font)
   if (!(z >= 1.5)) return
   const x = text.position.x * view.scale + view.tx
   const y = -text.position.y * view.scale + view.ty
@@ -134,11 +136,12 @@ function drawText(ctx: CanvasRenderingContext2D, text: TextPrimitive, view: View
   const total = firstWidth + (tolerance ? TOLERANCE_GAP * z + toleranceWidth : 0)
   const x0 = alignOffset(text, total)
   ctx.fillStyle = fill
-  ctx.textBaseline = text.verticalAlign
-  const offset = lineBlockOffset(text.verticalAlign, lines.length, z)
-  lines.forEach((line, i) => ctx.fillText(line, x0, offset + i * LINE_SPACING * z))
+  ctx.textBaseline = 'alphabetic'
+  const firstY = baselineShift(text.verticalAlign, cap) + lineBlockOffset(text.verticalAlign, lines.length, cap)
+  lines.forEach((line, i) => ctx.fillText(line, x0, firstY + i * LINE_SPACING * cap))
   if (tolerance) {
     const tx = x0 + firstWidth + TOLERANCE_GAP * z
+    const offset = firstY - cap / 2
     ctx.textBaseline = 'middle'
     ctx.font = `${t}px ${font}`
     ctx.fillText(tolerance.upper, tx, offset - 0.55 * t)
@@ -178,7 +181,7 @@ export async function renderDrawingPng(drawing: ParsedDrawing, { bounds, style, 
   const view = fitView(layout.box, layout.width, layout.height, layout.margin, bounds ?? mainExtent(drawing))
   ctx.fillStyle = schemeBackground(style)
   ctx.fillRect(0, 0, layout.width, layout.height)
-  drawGeometry(ctx, drawing, view, colour)
+  drawGeometry(ctx, drawing, view, colour, schemeBackground(style))
   const styles = styleIndex(drawing.textStyles)
   for (const p of drawing.entities) {
     if (p.type !== 'text') continue

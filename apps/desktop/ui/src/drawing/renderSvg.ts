@@ -1,6 +1,6 @@
 // A parsed drawing as SVG text: the range dialog and the drawing viewer draw it live.
 import { drawingColor, schemeBackground } from './drawingColor'
-import { fontForStyle, styleIndex } from './drawingFont'
+import { fontForStyle, fontSizePerCapHeight, styleIndex } from './drawingFont'
 import type { View } from './drawingView'
 import { hatchSegments } from './hatchSegments'
 import {
@@ -62,7 +62,8 @@ export function renderDrawingSvg(drawing: ParsedDrawing, view: View, options: Sv
       out.push(`<path d="${pathData(p.points, view, p.closed)}" fill="none" stroke="${colour(p.color)}" stroke-width="${stroke}" stroke-linecap="round" stroke-linejoin="round"${dash}/>`)
     } else if (p.type === 'fill') {
       if (p.points.length < 3) continue
-      out.push(`<path d="${pathData(p.points, view, true)}" fill="${colour(p.color)}" stroke="none"/>`)
+      const fill = p.background ? schemeBackground(dark ? 'dark' : 'light') : colour(p.color)
+      out.push(`<path d="${pathData(p.points, view, true)}" fill="${fill}" stroke="none"/>`)
     } else if (p.type === 'hatch') {
       const id = `${prefix}${++hatches}`
       const clip = p.loops.map((loop) => pathData(loop, view, true)).join('')
@@ -84,7 +85,10 @@ export function renderDrawingSvg(drawing: ParsedDrawing, view: View, options: Sv
 }
 
 function svgText(text: TextPrimitive, view: View, textScale: number, style: TextStyle | undefined, fill: string): string {
-  const z = text.height * view.scale * textScale
+  const font = fontForStyle(style)
+  // The drawing's height is that of the capitals: the font size follows from the font's own proportion.
+  const cap = text.height * view.scale * textScale
+  const z = cap * fontSizePerCapHeight(font)
   if (!(z >= 1.5)) return ''
   const x = text.position.x * view.scale + view.tx
   const y = -text.position.y * view.scale + view.ty
@@ -97,20 +101,20 @@ function svgText(text: TextPrimitive, view: View, textScale: number, style: Text
   const firstWidth = estimateWidth(lines[0]) * z
   const total = firstWidth + (tolerance ? TOLERANCE_GAP * z + toleranceWidth : 0)
   const x0 = alignOffset(text, total)
-  const firstY = baselineShift(text.verticalAlign, z) + lineBlockOffset(text.verticalAlign, lines.length, z)
+  const firstY = baselineShift(text.verticalAlign, cap) + lineBlockOffset(text.verticalAlign, lines.length, cap)
   let transform = `translate(${svgNumber(x)} ${svgNumber(y)}) rotate(${svgNumber(-text.rotation * RAD)}) scale(${svgNumber(widthScale)} 1)`
   if (oblique !== 0) transform += ` skewX(${svgNumber(-oblique)})`
-  const font = escapeXml(fontForStyle(style))
-  const attrs = `fill="${fill}" font-family="${font}" font-size="${svgNumber(z)}" text-anchor="start"`
+  const family = escapeXml(font)
+  const attrs = `fill="${fill}" font-family="${family}" font-size="${svgNumber(z)}" text-anchor="start"`
   const parts = lines.map(
-    (line, i) => `<text x="${svgNumber(x0)}" y="${svgNumber(firstY + i * LINE_SPACING * z)}" ${attrs} xml:space="preserve">${escapeXml(line)}</text>`,
+    (line, i) => `<text x="${svgNumber(x0)}" y="${svgNumber(firstY + i * LINE_SPACING * cap)}" ${attrs} xml:space="preserve">${escapeXml(line)}</text>`,
   )
   if (tolerance) {
     const tx = x0 + firstWidth + TOLERANCE_GAP * z
-    const middle = firstY - 0.32 * z
+    const middle = firstY - cap / 2
     const upperY = middle - 0.23 * t
     const lowerY = middle + 0.87 * t
-    const small = `fill="${fill}" font-family="${font}" font-size="${svgNumber(t)}" text-anchor="start"`
+    const small = `fill="${fill}" font-family="${family}" font-size="${svgNumber(t)}" text-anchor="start"`
     parts.push(`<text x="${svgNumber(tx)}" y="${svgNumber(upperY)}" ${small}>${escapeXml(tolerance.upper)}</text>`)
     parts.push(`<text x="${svgNumber(tx)}" y="${svgNumber(lowerY)}" ${small}>${escapeXml(tolerance.lower)}</text>`)
     const lineWidth = svgNumber(Math.max(0.5, 0.06 * z))

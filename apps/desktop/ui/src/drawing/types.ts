@@ -29,6 +29,8 @@ export interface PolylinePrimitive extends PrimitiveBase {
 export interface FillPrimitive extends PrimitiveBase {
   type: 'fill'
   points: Point[]
+  /** Filled with the colour scheme's background, hiding what lies under it (a wipeout). */
+  background?: boolean
 }
 
 /** One family of parallel hatch pattern lines. */

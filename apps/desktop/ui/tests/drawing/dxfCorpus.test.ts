@@ -73,6 +73,14 @@ describe.skipIf(!corpusDir)('reader on the reference DXFs (corpus present)', () 
     ours.box!.forEach((value, i) => expect(Math.abs(value - theirs.box![i])).toBeLessThanOrEqual(tolerance))
   })
 
+  it('decodes every reference DXF by its code page without replacement characters', () => {
+    for (const file of files) {
+      const drawing = parseDxf(decodeDrawingText(new Uint8Array(fs.readFileSync(file))))
+      const written = drawing.entities.flatMap((p) => (p.type === 'text' ? [p.text] : [])).join('') + drawing.layers.map((l) => l.name).join('')
+      expect(written, path.relative(corpusDir!, file)).not.toContain('\uFFFD')
+    }
+  })
+
   it('decodes the Chinese texts of the GBK drawing', () => {
     const gbk = corpusEntries().find((e) => e.codepage === 'ANSI_936')
     expect(gbk, 'the corpus lists a GBK drawing').toBeDefined()

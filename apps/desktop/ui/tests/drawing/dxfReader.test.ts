@@ -62,7 +62,12 @@ describe('decoding drawing text', () => {
     // A code page the web view does not know falls back to UTF-8, then GBK.
     ['AC1015', 'ANSI_9999', [0xce, 0xc4, 0xd7, 0xd6], '文字'],
     // Valid UTF-8 that holds a replacement character on purpose is still UTF-8.
-    ['AC1015', 'ANSI_1252', utf8('孔\uFFFD'), '孔\uFFFD'],
+    ['AC1021', 'ANSI_1252', utf8('孔\uFFFD'), '孔\uFFFD'],
+    // Windows-1252 "90°", before AC1021 and in a newer drawing whose bytes are not UTF-8.
+    ['AC1015', 'ANSI_1252', [0x39, 0x30, 0xb0], '90°'],
+    ['AC1024', 'ANSI_1252', [0x39, 0x30, 0xb0], '90°'],
+    // No code page named: UTF-8, else GBK.
+    ['AC1015', '', [0xce, 0xc4, 0xd7, 0xd6], '文字'],
   ])('%s with %s', (version, codePage, content, expected) => {
     const header = utf8(lines([0, 'SECTION', 2, 'HEADER', 9, '$ACADVER', 1, version, 9, '$DWGCODEPAGE', 3, codePage, 0, 'ENDSEC']))
     const text = decodeDrawingText(new Uint8Array([...header, ...body([0x41], content)]))
@@ -364,10 +369,12 @@ describe('texts', () => {
     expect(t.style).toBe('Standard')
   })
 
-  it('counts a text in the bounds with its estimated extent, and skips empty texts', () => {
+  it('counts a text in the bounds by the box of its letters, and skips empty texts', () => {
     const drawing = parseDxf(dxf({ entities: [0, 'TEXT', 8, '0', 10, 0, 20, 0, 40, 10, 1, 'abcd', 0, 'TEXT', 8, '0', 10, 500, 20, 500, 1, ''] }))
     expect(drawing.entities.length).toBe(1)
-    expect(drawing.bounds).toEqual({ minX: 0, minY: 0, maxX: 24, maxY: 10 })
+    // Capitals 10 high at a font size of 13.8, four letters of 0.58 of it, descenders 3 below the baseline.
+    const { minX, minY, maxX, maxY } = drawing.bounds
+    expect([minX, minY, maxX, maxY].map((v) => Math.round(v * 1000) / 1000)).toEqual([0, -3, 32.016, 10])
   })
 })
 

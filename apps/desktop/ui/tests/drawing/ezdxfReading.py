@@ -1,5 +1,5 @@
 # An independent reading of DXF files with ezdxf: per file, the model-space counts of the entity
-# types given, and the box of LINE, ARC, CIRCLE and LWPOLYLINE entities, block references (and
+# types given, and the box of LINE, ARC, CIRCLE and LWPOLYLINE entities, block references (and tables,
 # dimension blocks) expanded up to 12 levels deep.
 import json
 import multiprocessing
@@ -15,7 +15,7 @@ LIMIT = 12
 def walk(entities, depth, box):
     for entity in entities:
         kind = entity.dxftype()
-        if kind in ('INSERT', 'DIMENSION'):
+        if kind in ('INSERT', 'DIMENSION', 'ARC_DIMENSION', 'ACAD_TABLE'):
             if depth > LIMIT:
                 continue
             try:
