@@ -53,7 +53,7 @@ TEST(DxfObjectsWalk, RootListsOnlyFilledEntriesAndNeverTheMaterials) {
     variables->Add(variable);
     auto materials = root->GetEntry<CadDictionary>(CadDictionary::AcadMaterial);
     ASSERT_TRUE(materials);
-    materials->Add(std::make_shared<XRecord>("Global"));
+    materials->Add(std::make_shared<XRecord>("Rust"));
     auto groups = root->GetEntry<CadDictionary>(CadDictionary::AcadGroup);
     ASSERT_TRUE(groups && groups->Count() == 0);
 
