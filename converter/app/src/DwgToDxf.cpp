@@ -1,5 +1,6 @@
 #include "plintor/DwgToDxf.h"
 
+#include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
 #include "draftel/Tables/Collections/LayersTable.h"
 #include "draftel/dxf/DxfWriter.h"
@@ -17,20 +18,33 @@ bool nothingRead(const Draftel::CadDocument& document) {
     return (!records || records->Count() == 0) && (!layers || layers->Count() == 0);
 }
 
-// The DXF text of a document just read; empty when nothing of the drawing's structure was read.
-// The document goes as soon as the text is complete.
-std::shared_ptr<ChunkedOutput> bakeAndWrite(std::shared_ptr<Draftel::CadDocument> document,
-                                            const WarningCallback& onWarning) {
-    auto output = std::make_shared<ChunkedOutput>();
-    if (nothingRead(*document)) return output;
-    // Entities of unrecognised classes reach the output only as the plain geometry of their proxy graphics.
-    Draftel::ProxyBaking::DrawingProxyBaker::Bake(*document);
-
-    Draftel::IO::DxfWriter::Write(output, *document, false, nullptr, DrawingCadReader::Handler(onWarning));
-    return output;
+// Model space holds what a drawing shows: a result without it would be refused by strict readers
+// and show the user an empty drawing.
+bool hasModelSpace(const Draftel::CadDocument& document) {
+    const auto& records = document.BlockRecords();
+    return records && records->Contains(Draftel::Tables::BlockRecord::ModelSpaceName);
 }
 
 }  // namespace
+
+std::shared_ptr<ChunkedOutput> DwgToDxf::BakeAndWrite(std::shared_ptr<Draftel::CadDocument> document,
+                                                      const WarningCallback& onWarning) {
+    auto output = std::make_shared<ChunkedOutput>();
+    if (nothingRead(*document)) return output;
+    if (!hasModelSpace(*document)) {
+        if (onWarning) onWarning("The drawing's model space could not be read; without it nothing of the drawing can be shown");
+        return output;
+    }
+    // Entities of unrecognised classes reach the output only as the plain geometry of their proxy graphics.
+    Draftel::ProxyBaking::DrawingProxyBaker::Bake(*document);
+
+    // A damaged drawing's handles are repaired by writing it again; the first text goes at once.
+    Draftel::IO::DxfWriter::Write(output, *document, false, nullptr, DrawingCadReader::Handler(onWarning), [&output] {
+        output = std::make_shared<ChunkedOutput>();
+        return output;
+    });
+    return output;
+}
 
 std::string DwgToDxf::ExtensionOf(std::string_view path) {
     const std::size_t slash = path.find_last_of('/');
@@ -48,11 +62,11 @@ std::shared_ptr<ChunkedOutput> DwgToDxf::Convert(const std::string& path, std::s
         return output;
     }
 
-    return bakeAndWrite(DrawingCadReader::ReadDwg(path, onWarning), onWarning);
+    return BakeAndWrite(DrawingCadReader::ReadDwg(path, onWarning), onWarning);
 }
 
 std::shared_ptr<ChunkedOutput> DwgToDxf::ConvertDwg(std::shared_ptr<std::iostream> stream, const WarningCallback& onWarning) {
-    return bakeAndWrite(DrawingCadReader::ReadDwg(std::move(stream), onWarning), onWarning);
+    return BakeAndWrite(DrawingCadReader::ReadDwg(std::move(stream), onWarning), onWarning);
 }
 
 }  // namespace Plintor

@@ -9,20 +9,9 @@
 #include <sys/stat.h>
 
 #include "draftel/Exceptions.h"
+#include "plintor/FileKind.h"
 
 namespace Plintor {
-
-namespace {
-
-std::string kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "";
-}
-
-}  // namespace
 
 void InputFile::RequireRegularFile(const std::string& path) {
     struct stat status {};
@@ -32,7 +21,7 @@ void InputFile::RequireRegularFile(const std::string& path) {
         throw Draftel::IOException(path + ": " + std::strerror(code));
     }
     if (!S_ISREG(status.st_mode)) {
-        const std::string kind = kindOf(status.st_mode);
+        const std::string kind = NonRegularFileKind(status.st_mode);
         throw Draftel::IOException(path + ": is " + (kind.empty() ? "" : kind + ", ") +
                                    "not a regular file; only a drawing file can be converted");
     }

@@ -2,18 +2,16 @@
 
 #include <cxxabi.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <typeinfo>
 
 #include "draftel/Exceptions.h"
 #include "draftel/io/Utf8.h"
 #include "plintor/DwgToDxf.h"
+#include "plintor/MessageText.h"
+#include "plintor/OutputFile.h"
 
 namespace Plintor {
 
@@ -44,24 +42,6 @@ bool callerAccepted(const std::vector<std::string>& arguments, const Program::En
     return arguments[2] == *token;
 }
 
-// Writes the bytes to the path, creating or replacing the file. A write that fails after the file
-// was opened removes what was written, so that no partial DXF is left behind.
-void writeOutput(const std::string& path, ChunkedOutput& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        const int code = errno;
-        throw Draftel::IOException(path + ": " + (code ? std::strerror(code) : "cannot be created"));
-    }
-    bytes.MoveTo(file);
-    file.close();
-    if (file.fail()) {
-        const int code = errno;
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        throw Draftel::IOException(path + ": " + (code ? std::strerror(code) : "the file could not be written"));
-    }
-}
-
 std::string typeName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
@@ -74,7 +54,7 @@ void describe(const std::exception_ptr& failure, std::string& out, int depth) {
         std::rethrow_exception(failure);
     } catch (const std::exception& error) {
         if (depth > 0) out += "\r\n --> ";
-        out += typeName(typeid(error)) + ": " + error.what();
+        out += typeName(typeid(error)) + ": " + OneLineMessage(error.what());
         try {
             std::rethrow_if_nested(error);
         } catch (...) {
@@ -113,14 +93,17 @@ int Program::Run(const std::vector<std::string>& arguments, const Environment& e
     }
     try {
         const std::string& input = arguments[0];
+        const std::string& output = arguments[1];
+        // Refused before the work of converting, and checked again when writing.
+        OutputFile::RequireReplaceable(output, input);
         const std::shared_ptr<ChunkedOutput> bytes = DwgToDxf::Convert(input, DwgToDxf::ExtensionOf(input), [&error](const std::string& message) {
-            writeLine(error, WarningPrefix + message);
+            writeLine(error, WarningPrefix + OneLineMessage(message));
         });
         if (bytes->Size() == 0) {
             writeLine(error, EmptyResultMessage);
             return EmptyResult;
         }
-        writeOutput(arguments[1], *bytes);
+        OutputFile::Replace(output, input, *bytes);
         return Success;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
@@ -128,7 +111,7 @@ int Program::Run(const std::vector<std::string>& arguments, const Environment& e
         if (debug && *debug == "1") {
             writeLine(error, DiagnosticText(failure));
         } else {
-            writeLine(error, FailurePrefix + messageOf(failure));
+            writeLine(error, FailurePrefix + OneLineMessage(messageOf(failure)));
         }
         return Failure;
     }

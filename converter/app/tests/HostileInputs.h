@@ -139,4 +139,51 @@ inline std::vector<HostileInput> BuildHostileInputs(const std::filesystem::path&
     return table;
 }
 
+// The drawings that corpus mutants are made from: every drawing the corpus lists except its
+// benchmark drawings, in the list's order; empty when the corpus or its list is absent.
+inline std::vector<std::string> MutantSources(const std::filesystem::path& corpus = CorpusFolder()) {
+    std::ifstream manifest(corpus / "MANIFEST.tsv");
+    std::vector<std::string> sources;
+    std::string line;
+    std::getline(manifest, line);  // the column names
+    while (std::getline(manifest, line)) {
+        std::vector<std::string> columns;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+            columns.push_back(line.substr(start, tab - start));
+        }
+        columns.push_back(line.substr(start));
+        if (columns.size() < 7 || !columns[0].ends_with(".dwg") || columns[6].rfind("performance", 0) == 0) continue;
+        sources.push_back(columns[0]);
+    }
+    return sources;
+}
+
+struct HostileMutant {
+    std::string name;  // index, source drawing and kinds of damage
+    HostileBytes bytes;
+};
+
+// Mutant number `index` of the fixed, seeded set: the same bytes for the same index, source bytes
+// and seed on every machine, whatever else was made before. One to three kinds of damage each.
+inline HostileMutant MutantOf(std::size_t index, const std::string& source, const HostileBytes& original,
+                              std::uint32_t seed = 20261217u) {
+    using Mutation = HostileBytes (*)(HostileBytes, std::mt19937&);
+    const std::pair<const char*, Mutation> mutations[] = {
+        {"bit flips", hostile_detail::flipBits},     {"byte run", hostile_detail::byteRun},
+        {"truncation", hostile_detail::truncated},   {"moved chunk", hostile_detail::movedChunk},
+        {"inflated sizes", hostile_detail::inflatedSizes}};
+    std::seed_seq sequence{seed, static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(index >> 32)};
+    std::mt19937 random(sequence);
+    HostileMutant mutant{"mutant " + std::to_string(index) + ": " + source, original};
+    const std::size_t kinds = 1 + hostile_detail::below(random, 3);
+    for (std::size_t k = 0; k < kinds && mutant.bytes.size() >= 2048; ++k) {
+        const auto& [kind, mutate] = mutations[hostile_detail::below(random, std::size(mutations))];
+        mutant.name += k == 0 ? ", " : " + ";
+        mutant.name += kind;
+        mutant.bytes = mutate(std::move(mutant.bytes), random);
+    }
+    return mutant;
+}
+
 }  // namespace PlintorTesting

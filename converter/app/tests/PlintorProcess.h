@@ -1,10 +1,13 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <thread>
@@ -33,9 +36,11 @@ inline std::string drain(int fd) {
 }
 
 // Runs the real converter with exactly the given arguments; the environment is this process's
-// without the converter's two variables, plus the given ones.
+// without the converter's two variables, plus the given ones. With a file size limit the converter
+// cannot write a file past that many bytes: a write beyond it fails as on a full disk.
 inline RunResult runPlintor(const std::vector<std::string>& arguments,
-                            const std::vector<std::pair<std::string, std::string>>& variables) {
+                            const std::vector<std::pair<std::string, std::string>>& variables,
+                            std::optional<rlim_t> fileSizeLimit = std::nullopt) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text(*entry);
@@ -61,7 +66,26 @@ inline RunResult runPlintor(const std::vector<std::string>& arguments,
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, PLINTOR_BINARY, &actions, nullptr, argv.data(), envp.data());
+    int spawned = 0;
+    if (fileSizeLimit) {
+        // No spawn attribute sets a limit: the child sets it itself between fork and exec, with
+        // calls that are safe there only.
+        pid = fork();
+        if (pid == 0) {
+            dup2(out[1], 1);
+            dup2(err[1], 2);
+            close(out[0]);
+            close(err[0]);
+            const struct rlimit limit {*fileSizeLimit, *fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            signal(SIGXFSZ, SIG_IGN);
+            execve(PLINTOR_BINARY, argv.data(), envp.data());
+            _exit(127);
+        }
+        spawned = pid < 0 ? errno : 0;
+    } else {
+        spawned = posix_spawn(&pid, PLINTOR_BINARY, &actions, nullptr, argv.data(), envp.data());
+    }
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);

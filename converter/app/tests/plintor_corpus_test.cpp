@@ -5,12 +5,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 
+#include "CorpusCounts.h"
 #include "DxfCheck.h"
+#include "DxfStructureCheck.h"
 #include "PlintorProcess.h"
+#include "draftel/Entities/ProxyEntity.h"
 #include "draftel/Entities/TextEntity.h"
+#include "draftel/Entities/UnknownEntity.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "plintor/Baking/DrawingProxyBaker.h"
 #include "plintor/DrawingCadReader.h"
@@ -66,6 +71,7 @@ std::string readAll(const fs::path& path) {
 // counts of read entities still catch one lost LINE.
 struct BridgeCount {
     int replaced = 0;                                   // model-space entities that baking took out
+    nlohmann::json replacedTypes = nlohmann::json::object();  // DXF type -> entities baking took out
     nlohmann::json baked = nlohmann::json::object();  // DXF type -> entities baking put in
     int bakedTotal = 0;
     std::vector<std::string> bakedTexts;                // the values of the baked TEXT entities
@@ -74,7 +80,9 @@ struct BridgeCount {
 BridgeCount bakedInModelSpace(const fs::path& drawing) {
     const auto document = Plintor::DrawingCadReader::ReadDwg(drawing.string(), nullptr);
     std::set<const Draftel::Entities::Entity*> read;
-    for (const auto& entity : document->ModelSpace()->Entities().Items()) read.insert(entity.get());
+    // Held so that what baking takes out can still be asked its type.
+    const auto readEntities = document->ModelSpace()->Entities().Items();
+    for (const auto& entity : readEntities) read.insert(entity.get());
     Draftel::ProxyBaking::DrawingProxyBaker::Bake(*document);
 
     BridgeCount count;
@@ -92,6 +100,21 @@ BridgeCount bakedInModelSpace(const fs::path& drawing) {
         ++count.bakedTotal;
     }
     count.replaced = static_cast<int>(read.size() - kept.size());
+    // What baking took out, by the type the reference counts it as: R13 and R14 files keep the entities
+    // of newer classes as proxies, and from R2000 on the reference names a proxy by its class.
+    const bool proxiesByVersion = document->Header->Version <= Draftel::ACadVersion::AC1014;
+    for (const auto& held : readEntities) {
+        const Draftel::Entities::Entity* entity = held.get();
+        if (kept.contains(entity)) continue;
+        std::string type = entity->ObjectName();
+        if (proxiesByVersion && dynamic_cast<const Draftel::Entities::UnknownEntity*>(entity)) {
+            type = "ACAD_PROXY_ENTITY";
+        } else if (const auto* proxy = dynamic_cast<const Draftel::Entities::ProxyEntity*>(entity);
+                   proxy && proxy->DxfClass && !proxiesByVersion) {
+            type = proxy->DxfClass->DxfName;
+        }
+        count.replacedTypes[type] = count.replacedTypes.value(type, 0) + 1;
+    }
     return count;
 }
 
@@ -103,6 +126,33 @@ nlohmann::json knownBakes(const ManifestRow& row) {
 }
 
 }  // namespace
+
+// The count comparison itself: a type that vanishes from the output is a difference, a type written
+// otherwise by design is not.
+TEST(PlintorCorpus, CountComparisonCatchesAVanishedType) {
+    const auto reference = nlohmann::json::parse(
+        R"({"LINE": 8, "SPLINE": 2, "DIMENSION": 9, "ACAD_TABLE": 1, "INSERT": 3, "TRACE": 1, "LIGHT": 1,)"
+        R"( "REGION": 2, "ACAD_PROXY_ENTITY": 1})");
+    const auto replaced = nlohmann::json::parse(R"({"ACAD_PROXY_ENTITY": 1})");
+    const auto baked = nlohmann::json::parse(R"({"LWPOLYLINE": 2})");
+    const auto whole = nlohmann::json::parse(R"({"LINE": 8, "SPLINE": 2, "DIMENSION": 9, "INSERT": 4, "SOLID": 1,)"
+                                             R"( "LWPOLYLINE": 2})");
+    const auto expected = PlintorTesting::expectedCounts(reference, replaced, baked);
+    EXPECT_EQ(PlintorTesting::countDifferences(expected, whole, "AC1012"), std::vector<std::string>{});
+    // R14 output writes regions.
+    EXPECT_EQ(PlintorTesting::countDifferences(expected, whole, "AC1014"),
+              std::vector<std::string>{"REGION: 0 written, 2 expected"});
+    for (const char* type : {"SPLINE", "DIMENSION"}) {
+        auto without = whole;
+        without.erase(type);
+        EXPECT_EQ(PlintorTesting::countDifferences(expected, without, "AC1012").size(), 1u) << type;
+    }
+    auto extra = whole;
+    extra["CIRCLE"] = 1;
+    EXPECT_EQ(PlintorTesting::countDifferences(expected, extra, "AC1012"),
+              std::vector<std::string>{"CIRCLE: 1 written, none expected"});
+    for (const auto& entry : PlintorTesting::writtenOtherwise()) EXPECT_FALSE(entry.reason.empty()) << entry.type;
+}
 
 TEST(PlintorCorpus, EveryDrawingConvertsAndReadsBack) {
     const fs::path folder = PlintorTesting::corpusFolder();
@@ -121,6 +171,8 @@ TEST(PlintorCorpus, EveryDrawingConvertsAndReadsBack) {
         ++converted;
 
         const std::string text = readAll(output);
+        const auto fault = PlintorTesting::FirstStructureFault(text);
+        EXPECT_FALSE(fault) << "line " << fault->line << ": " << fault->what;
         EXPECT_EQ(headerValue(text, "$ACADVER"), row.version);
         // The reader names code pages in lower case; the page itself must be the drawing's.
         const auto lower = [](std::string value) {
@@ -137,30 +189,38 @@ TEST(PlintorCorpus, EveryDrawingConvertsAndReadsBack) {
         EXPECT_EQ(found["dangling"], nlohmann::json::array());
 
         const BridgeCount bridge = bakedInModelSpace(folder / row.file);
-        std::cout << "[ bridge   ] " << row.file << ": " << bridge.replaced << " model-space entities baked into "
+        std::cout << "[ bridge   ] " << row.file << ": " << bridge.replaced << " model-space entities " << bridge.replacedTypes.dump() << " baked into "
                   << bridge.bakedTotal << " " << bridge.baked.dump() << std::endl;
         const nlohmann::json known = knownBakes(row);
         for (const auto& [type, count] : known.items()) EXPECT_GE(bridge.baked.value(type, 0), count.get<int>()) << type;
 
-        // Every entity type written so far has the drawing's own count in model space, besides what
-        // the bridge baked.
+        // Every entity type of the drawing is written in model space with the drawing's own count,
+        // besides what the bridge baked and the types written otherwise by design.
         if (row.counts != "-" && !row.counts.empty()) {
-            auto expected = nlohmann::json::parse(row.counts);
-            // Known difference: the drawing model has no trace type, so traces are written as solids.
-            if (expected.contains("TRACE")) {
-                expected["SOLID"] = expected.value("SOLID", 0) + expected["TRACE"].get<int>();
-                expected.erase("TRACE");
+            const auto expected = PlintorTesting::expectedCounts(nlohmann::json::parse(row.counts), bridge.replacedTypes,
+                                                                 bridge.baked);
+            EXPECT_EQ(PlintorTesting::countDifferences(expected, found["counts"], row.version),
+                      std::vector<std::string>{});
+        }
+        // Splines stored with fit points only get the knots and control points of their curve: those
+        // of the reference when the fit tolerance is (about) zero, else a curve through every fit point.
+        if (!row.reference.empty()) {
+            const auto splines =
+                PlintorTesting::runCheckScript("check_splines.py", {output.string(), (folder / row.reference).string()});
+            ASSERT_TRUE(splines.contains("splines")) << splines.dump();
+            for (const auto& spline : splines["splines"]) {
+                SCOPED_TRACE("spline " + spline["handle"].get<std::string>());
+                ASSERT_FALSE(spline.contains("missing"));
+                EXPECT_EQ(spline["flags"], spline["reference_flags"]);
+                ASSERT_FALSE(spline["fit_distance"].is_null()) << spline.dump();
+                EXPECT_LE(spline["fit_distance"].get<double>(), 1e-9);
+                if (spline["fit_tolerance"].get<double>() <= 1e-10) {
+                    ASSERT_FALSE(spline["knots"].is_null() || spline["control_points"].is_null()) << spline.dump();
+                    EXPECT_LE(spline["knots"].get<double>(), 1e-6);
+                    EXPECT_LE(spline["control_points"].get<double>(), 1e-6);
+                }
+                std::cout << "[ spline   ] " << row.file << " " << spline.dump() << std::endl;
             }
-            // A table goes as the insert of its anonymous block: no version of DXF holds its record here
-            // (the R13 and R14 references write it so too, and count it as an insert).
-            if (expected.contains("ACAD_TABLE")) {
-                expected["INSERT"] = expected.value("INSERT", 0) + expected["ACAD_TABLE"].get<int>();
-                expected.erase("ACAD_TABLE");
-            }
-            for (const auto& [type, count] : bridge.baked.items()) {
-                expected[type] = expected.value(type, 0) + count.get<int>();
-            }
-            for (const auto& [type, count] : found["counts"].items()) EXPECT_EQ(count, expected.value(type, 0)) << type;
         }
         // Texts read back as the reference drawing holds them.
         if (!row.reference.empty()) {
@@ -230,4 +290,50 @@ TEST(PlintorCorpus, EllipseDrawingsKeepTablesAndExtendedDataConsistent) {
     }
     fs::remove(output);
     EXPECT_GE(checked, 2);
+}
+
+namespace {
+
+// Per FIELD record (by handle): its texts (groups 1, 2, 6 and 7: the codes, keys and values), in order.
+std::map<std::string, std::vector<std::string>> fieldTexts(const std::string& dxf) {
+    std::map<std::string, std::vector<std::string>> fields;
+    std::istringstream lines(dxf);
+    std::string code;
+    std::string value;
+    std::vector<std::string>* current = nullptr;
+    bool inField = false;
+    while (std::getline(lines, code) && std::getline(lines, value)) {
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        const int number = std::stoi(code);
+        if (number == 0) {
+            inField = value == "FIELD";
+            current = nullptr;
+        } else if (inField && number == 5 && !current) {
+            current = &fields[value];
+        } else if (current && (number == 1 || number == 2 || number == 6 || number == 7)) {
+            current->push_back(std::to_string(number) + " " + value);
+        }
+    }
+    return fields;
+}
+
+}  // namespace
+
+// The R2000 drawing stores its field values with their terminating NUL; the texts are the
+// reference's (a "Sheet" and not a "Sheet" with a control byte after it).
+TEST(PlintorCorpus, FieldTextsEqualTheReferences) {
+    const fs::path folder = PlintorTesting::corpusFolder();
+    const fs::path drawing = folder / "AC1015/lrd__TS1.dwg";
+    if (!fs::exists(drawing)) GTEST_SKIP() << "corpus file " << drawing << " not found (set TARNVALE_CORPUS)";
+    const fs::path output = fs::temp_directory_path() / ("plintor-fields-" + std::to_string(getpid()) + ".dxf");
+    const auto result = PlintorTesting::runPlintor({drawing.string(), output.string(), Token}, {{"TARNVALE_CONVERT_TOKEN", Token}});
+    ASSERT_EQ(result.exitCode, 0) << result.standardError;
+    const auto ours = fieldTexts(readAll(output));
+    fs::remove(output);
+    const auto theirs = fieldTexts(readAll(PlintorTesting::referenceDxfOf(drawing)));
+    ASSERT_FALSE(theirs.empty());
+    for (const auto& [handle, texts] : theirs) {
+        ASSERT_TRUE(ours.count(handle)) << "FIELD " << handle;
+        EXPECT_EQ(ours.at(handle), texts) << "FIELD " << handle;
+    }
 }

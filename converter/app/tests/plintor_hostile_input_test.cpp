@@ -10,7 +10,9 @@
 
 #include "DxfCheck.h"
 #include "DxfNumberScan.h"
+#include "DxfStructureCheck.h"
 #include "HostileInputs.h"
+#include "MessageCheck.h"
 #include "PlintorProcess.h"
 
 using PlintorTesting::runPlintor;
@@ -64,6 +66,7 @@ std::string readAll(const fs::path& path) {
 void expectConvertedOrRefused(const PlintorTesting::RunResult& run, const fs::path& output, const Folder& folder) {
     ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1 || run.exitCode == 3) << "exit " << run.exitCode << "\n" << run.standardError;
     EXPECT_EQ(run.standardOutput, "");
+    EXPECT_EQ(PlintorTesting::MessageTextFault(run.standardError), "");
     const std::vector<std::string> lines = linesOf(run.standardError);
     ASSERT_TRUE(run.standardError.empty() || run.standardError.ends_with("\r\n")) << run.standardError;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -75,6 +78,8 @@ void expectConvertedOrRefused(const PlintorTesting::RunResult& run, const fs::pa
         EXPECT_TRUE(dxf.ends_with("EOF\r\n") || dxf.ends_with("EOF\n"));
         const auto finding = PlintorTesting::FirstNonFiniteNumber(dxf);
         EXPECT_FALSE(finding) << "line " << finding->line << ", group " << finding->code << ": " << finding->value;
+        const auto fault = PlintorTesting::FirstStructureFault(dxf);
+        EXPECT_FALSE(fault) << "line " << fault->line << ": " << fault->what;
         return;
     }
     ASSERT_FALSE(lines.empty());
@@ -181,4 +186,25 @@ TEST(PlintorHostileInputs, OnlyRegularFilesAreRead) {
                   FailurePrefix + c.input + ": is " + c.kind + ", not a regular file; only a drawing file can be converted\r\n");
         EXPECT_FALSE(fs::exists(output));
     }
+}
+
+TEST(PlintorHostileInputs, ADrawingWithoutModelSpaceIsAnEmptyResult) {
+    // One changed byte and the block control object cannot be read: not one block record, so no
+    // model space, while the layers are read. Such a DXF would show nothing, and strict readers
+    // refuse a DXF without model space.
+    std::vector<std::uint8_t> bytes = PlintorTesting::ReadCorpusFile(PlintorTesting::CorpusFolder() / "AC1015/lrd__entities-3d.dwg");
+    if (bytes.size() <= 0x4A91) GTEST_SKIP() << "corpus file AC1015/lrd__entities-3d.dwg not found (set TARNVALE_CORPUS)";
+    ASSERT_EQ(bytes[0x4A91], 0x30);
+    bytes[0x4A91] = 0x38;
+    const Folder folder("no-model-space");
+    const std::string path = folder.write("damaged.dwg", bytes);
+    const fs::path output = folder.path / "out.dxf";
+    const auto run = runPlintor({path, output.string(), Token}, {{"TARNVALE_CONVERT_TOKEN", Token}});
+    EXPECT_EQ(run.exitCode, 3) << run.standardError;
+    const std::vector<std::string> lines = linesOf(run.standardError);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2],
+              WarningPrefix + "The drawing's model space could not be read; without it nothing of the drawing can be shown");
+    EXPECT_EQ(lines.back(), EmptyResult);
+    EXPECT_FALSE(fs::exists(output));
 }

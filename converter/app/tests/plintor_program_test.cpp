@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "PlintorProcess.h"
 
@@ -144,4 +147,125 @@ TEST(PlintorResults, UnwritableOutputFailsWithoutLeavingAFile) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.standardError.rfind("DWG 转换失败：" + output, 0), 0u) << result.standardError;
     EXPECT_FALSE(fs::exists(output));
+}
+
+namespace {
+
+const std::string FailurePrefix = "DWG 转换失败：";
+
+// The kind of what is at the path itself, links not followed; "none" when nothing is there.
+std::string kindAt(const fs::path& path) {
+    switch (fs::symlink_status(path).type()) {
+        case fs::file_type::not_found: return "none";
+        case fs::file_type::regular: return "file";
+        case fs::file_type::directory: return "folder";
+        case fs::file_type::fifo: return "pipe";
+        case fs::file_type::symlink: return "link";
+        default: return "other";
+    }
+}
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+}  // namespace
+
+TEST(PlintorOutputPath, WhatIsNotARegularFileIsRefusedAndLeftAlone) {
+    // Only things a test may make: a folder, a pipe and links. A pipe without a reader would also
+    // have stalled the write for ever.
+    Workspace w;
+    const std::string input = w.file("in.dxf", "0\r\nEOF\r\n");
+    fs::create_directory(w.folder / "folder.dxf");
+    ASSERT_EQ(mkfifo((w.folder / "pipe.dxf").c_str(), 0600), 0);
+    fs::create_symlink(w.folder / "pipe.dxf", w.folder / "link-to-pipe.dxf");
+    fs::create_symlink(w.folder / "folder.dxf", w.folder / "link-to-folder.dxf");
+    fs::create_symlink(w.folder / "nowhere.dxf", w.folder / "dangling.dxf");
+    const std::set<std::string> before = namesIn(w.folder);
+    struct Case {
+        const char* name;
+        std::string error;
+        std::string kind;
+    };
+    const std::string notRegular = ", not a regular file; the result is written only to a regular file";
+    const Case cases[] = {
+        {"folder.dxf", ": is a folder" + notRegular, "folder"},
+        {"pipe.dxf", ": is a pipe" + notRegular, "pipe"},
+        {"link-to-pipe.dxf", ": is a pipe" + notRegular, "link"},
+        {"link-to-folder.dxf", ": is a folder" + notRegular, "link"},
+        {"dangling.dxf", ": No such file or directory", "link"},
+    };
+    for (const Case& c : cases) {
+        const std::string output = w.path(c.name);
+        const auto result = runPlintor({input, output, Token}, {{"TARNVALE_CONVERT_TOKEN", Token}});
+        EXPECT_EQ(result.exitCode, 1) << c.name;
+        EXPECT_EQ(result.standardError, FailurePrefix + output + c.error + "\r\n") << c.name;
+        EXPECT_EQ(kindAt(output), c.kind) << c.name;
+    }
+    EXPECT_EQ(kindAt(w.folder / "pipe.dxf"), "pipe");
+    EXPECT_EQ(kindAt(w.folder / "folder.dxf"), "folder");
+    EXPECT_EQ(namesIn(w.folder), before) << "nothing made, nothing removed";
+}
+
+TEST(PlintorOutputPath, TheDrawingItselfIsNeverTheOutput) {
+    Workspace w;
+    const std::string content = "0\r\nSECTION\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    const std::string input = w.file("in.dxf", content);
+    fs::create_hard_link(input, w.folder / "hard-link.dxf");
+    fs::create_symlink(input, w.folder / "link.dxf");
+    // The same file by another spelling, by a second name and through a link.
+    for (const std::string& output : {input, (w.folder / "." / "in.dxf").string(), w.path("hard-link.dxf"), w.path("link.dxf")}) {
+        const auto result = runPlintor({input, output, Token}, {{"TARNVALE_CONVERT_TOKEN", Token}});
+        EXPECT_EQ(result.exitCode, 1) << output;
+        EXPECT_EQ(result.standardError,
+                  FailurePrefix + output + ": is the drawing being converted; the result is not written over it\r\n")
+            << output;
+        EXPECT_EQ(readAll(input), content) << output;
+    }
+    EXPECT_EQ(kindAt(w.folder / "link.dxf"), "link");
+    EXPECT_EQ(namesIn(w.folder), (std::set<std::string>{"in.dxf", "hard-link.dxf", "link.dxf"}));
+}
+
+TEST(PlintorOutputPath, AReplacedFileKeepsItsPermissionsAndALinkStaysALink) {
+    Workspace w;
+    const std::string input = w.file("in.dxf", "new content");
+    const std::string target = w.file("target.dxf", "old content that is longer");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(target, w.folder / "link.dxf");
+    const auto result = runPlintor({input, w.path("link.dxf"), Token}, {{"TARNVALE_CONVERT_TOKEN", Token}});
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(kindAt(w.folder / "link.dxf"), "link");
+    EXPECT_EQ(readAll(target), "new content");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(namesIn(w.folder), (std::set<std::string>{"in.dxf", "target.dxf", "link.dxf"})) << "no temporary file left";
+}
+
+TEST(PlintorOutputPath, AWriteThatFailsLeavesTheOutputAsItWas) {
+    // The converter may write no file past 4 KiB, so writing the result fails as on a full disk.
+    Workspace w;
+    const std::string input = w.file("in.dxf", std::string(64 * 1024, 'x'));
+    const std::string existing = w.file("existing.dxf", "the caller's file");
+    const std::string fresh = w.path("fresh.dxf");
+    for (const std::string& output : {existing, fresh}) {
+        const auto result = runPlintor({input, output, Token}, {{"TARNVALE_CONVERT_TOKEN", Token}}, rlim_t{4096});
+        EXPECT_EQ(result.exitCode, 1) << output;
+        EXPECT_EQ(result.standardError, FailurePrefix + output + ": File too large\r\n") << output;
+    }
+    EXPECT_EQ(readAll(existing), "the caller's file");
+    EXPECT_EQ(namesIn(w.folder), (std::set<std::string>{"in.dxf", "existing.dxf"})) << "no new or temporary file left";
+}
+
+TEST(PlintorMessages, NamesFromOutsideAreEscapedIntoOneLineOfUtf8) {
+    // A path (like a name in a drawing) can hold line breaks and bytes that are no UTF-8.
+    Workspace w;
+    const std::string missing = w.path("in\r\nnext\x01\xFF\xC3.dwg");
+    const std::string escaped = w.path("in\\x0D\\x0Anext\\x01\\xFF\\xC3.dwg");
+    const auto shortForm = runPlintor({missing, w.path("out.dxf"), Token}, {{"TARNVALE_CONVERT_TOKEN", Token}});
+    EXPECT_EQ(shortForm.standardError, FailurePrefix + escaped + ": No such file or directory\r\n");
+    const auto debugForm =
+        runPlintor({missing, w.path("out.dxf"), Token}, {{"TARNVALE_CONVERT_TOKEN", Token}, {"PLINTOR_DEBUG", "1"}});
+    EXPECT_EQ(debugForm.standardError, "Draftel::IOException: " + escaped + ": No such file or directory\r\n");
 }

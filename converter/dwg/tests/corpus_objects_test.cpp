@@ -16,6 +16,7 @@
 #include "DxfGroupReader.h"
 #include "ReferenceRecords.h"
 #include "draftel/Entities/ProxyEntity.h"
+#include "draftel/Entities/Surface.h"
 #include "draftel/Entities/UnknownEntity.h"
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/Tables/Collections/AppIdsTable.h"
@@ -356,6 +357,35 @@ TEST(CorpusNotImplemented, EachDrawingReportsTheObjectsWithoutAReader) {
         ++checked;
     }
     if (checked == 0) GTEST_SKIP() << "no R13 to R2000 drawings under " << corpus::root();
+}
+
+// The surfaces of the later drawings, read into the drawing and compared by handle with the reference.
+const std::set<std::string> surfaceTypes{"SURFACE",         "EXTRUDEDSURFACE", "LOFTEDSURFACE",  "NURBSURFACE",
+                                         "PLANESURFACE",    "REVOLVEDSURFACE", "SWEPTSURFACE"};
+
+TEST(CorpusSurfaces, EverySurfaceOfTheReferenceIsReadAsItsKindUnderItsHandle) {
+    std::size_t seen = 0;
+    for (const auto& path : corpus::drawings({"AC1018", "AC1021", "AC1024", "AC1027", "AC1032"})) {
+        const auto reference = corpus::referenceOf(path);
+        if (!corpus::fs::exists(reference)) continue;
+        SCOPED_TRACE(path.string());
+        std::map<std::uint64_t, std::string> expected;
+        const auto groups = dxf::readGroups(reference);
+        for (const char* section : {"BLOCKS", "ENTITIES"}) {
+            for (const auto& record : dxfref::records(dxf::section(groups, section))) {
+                if (surfaceTypes.count(record.type) != 0) expected[record.handle()] = record.type;
+            }
+        }
+        IO::DwgReader reader(streamOf(corpus::readFile(path)), nullptr);
+        const auto document = reader.Read();
+        std::map<std::uint64_t, std::string> found;
+        for (const auto& object : document->Objects()) {
+            if (dynamic_cast<const Entities::Surface*>(object.get())) found[object->Handle()] = object->ObjectName();
+        }
+        EXPECT_EQ(found, expected);
+        seen += expected.size();
+    }
+    if (seen == 0) GTEST_SKIP() << "no corpus drawing with a reference holds a surface";
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "draftel/CadDocument.h"
 #include "draftel/Entities/Line.h"
 #include "draftel/Entities/ProxyEntity.h"
+#include "draftel/Entities/Surface.h"
 #include "draftel/Entities/UnknownEntity.h"
 #include "draftel/Tables/Layer.h"
+#include "draftel/Tables/VPort.h"
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/dwg/builders/DwgDocumentBuilder.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
@@ -129,11 +131,8 @@ TEST_F(ObjectReader, TypesAndClassesWithoutAReader) {
         {43, {{NotificationType::Warning, "Unlisted object with DXF name OLEFRAME has been read as an UnknownEntity"}}, true},
         {600, {{NotificationType::Warning, "Class number 600 not found in classes dictionary."}}, false},
         {512, {{NotificationType::Warning, "Unlisted object with DXF name ACMFCFRAME has been read as an UnknownEntity"}}, true},
-        // A listed entity class without a reader yet is kept as an unknown entity, without a Warning.
-        {513, {{NotificationType::NotImplemented, "Object type not implemented: PLANESURFACE"}}, true},
     };
     addClass(512, "ACMFCFRAME", true);
-    addClass(513, "PLANESURFACE", true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         notices.clear();
@@ -149,6 +148,93 @@ TEST_F(ObjectReader, TypesAndClassesWithoutAReader) {
             ASSERT_TRUE(unknown->DxfClass());
             EXPECT_EQ(unknown->DxfClass()->DxfName, "ACMFCFRAME");
         }
+    }
+}
+
+// The seven surface classes are read as modeler geometry of their own kind.
+TEST_F(ObjectReader, SurfaceClassesAreReadAsTheirSurfaceKinds) {
+    const std::vector<std::pair<std::string, std::string>> kinds{
+        {"SURFACE", "Draftel.Entities.Surface"},
+        {"EXTRUDEDSURFACE", "Draftel.Entities.ExtrudedSurface"},
+        {"LOFTEDSURFACE", "Draftel.Entities.LoftedSurface"},
+        {"NURBSURFACE", "Draftel.Entities.NurbSurface"},
+        {"PLANESURFACE", "Draftel.Entities.PlaneSurface"},
+        {"REVOLVEDSURFACE", "Draftel.Entities.RevolvedSurface"},
+        {"SWEPTSURFACE", "Draftel.Entities.SweptSurface"},
+    };
+    std::int16_t number = 520;
+    for (const auto& [name, type] : kinds) {
+        SCOPED_TRACE(name);
+        addClass(number, name, true);
+        notices.clear();
+        stream = {};
+        stream.add(0x2A, records::record(number, 0x2A, [](Bits& main, Bits& handles) {
+                       records::entityCommon(main, handles, 0x10);
+                       main.bit(false);  // the modeler data follow at once
+                       main.bit(false);
+                       main.bs(1);  // text data in blocks
+                       main.bl(0);  // no block: no data
+                   }));
+        read({0x2A});
+        EXPECT_EQ(notices, std::vector<Notice>{});
+        const auto surface = object<Entities::Surface>(0x2A);
+        ASSERT_TRUE(surface);
+        EXPECT_EQ(surface->TypeInfo().FullName, type);
+        EXPECT_EQ(surface->ObjectName(), name);
+        ++number;
+    }
+}
+
+// The viewport record stores the view's width; the ratio needs a height to divide by.
+TEST_F(ObjectReader, AViewportRecordOfHeightZeroKeepsTheDefaultAspectRatio) {
+    for (const auto& heightAndRatio : std::vector<std::pair<double, double>>{{2.0, 2.5}, {0.0, 1.0}}) {
+        const double height = heightAndRatio.first;
+        const double ratio = heightAndRatio.second;
+        SCOPED_TRACE(height);
+        notices.clear();
+        stream = {};
+        stream.add(0x2A, records::record(static_cast<std::int16_t>(ObjectType::VPORT), 0x2A, [height](Bits& main, Bits& handles) {
+                       records::objectCommon(main, handles, 0x08);
+                       main.tv("*Active");
+                       main.bit(false);  // referenced
+                       main.bs(0);
+                       main.bit(false);  // xref dependent
+                       main.bd(height);
+                       main.bd(5.0);  // the view's width
+                       main.rd(0);
+                       main.rd(0);  // centre
+                       main.point({0, 0, 0});
+                       main.point({0, 0, 1});
+                       for (int i = 0; i < 4; ++i) main.bd(0);  // twist, lens, front and back clipping
+                       for (int i = 0; i < 4; ++i) main.bit(false);  // view mode
+                       main.rc(0);  // render mode
+                       for (int i = 0; i < 4; ++i) main.rd(i < 2 ? 0 : 1);  // lower left, upper right
+                       main.bit(false);  // follow
+                       main.bs(100);  // circle zoom
+                       for (int i = 0; i < 4; ++i) main.bit(false);  // fast zoom, icons, grid
+                       main.rd(1);
+                       main.rd(1);  // grid spacing
+                       main.bit(false);
+                       main.bit(false);  // snap, isometric snap
+                       main.bs(0);
+                       main.bd(0);  // snap rotation
+                       for (int i = 0; i < 4; ++i) main.rd(i < 2 ? 0 : 1);  // snap base and spacing
+                       main.bit(false);
+                       main.bit(false);
+                       main.point({0, 0, 0});
+                       main.point({1, 0, 0});
+                       main.point({0, 1, 0});
+                       main.bd(0);  // elevation
+                       main.bs(0);  // orthographic type
+                       handles.h(4, 0x08);  // the viewport table
+                       handles.h(5, 0);
+                       handles.h(5, 0);
+                   }));
+        read({0x2A});
+        EXPECT_EQ(notices, std::vector<Notice>{});
+        const auto vport = object<Tables::VPort>(0x2A);
+        ASSERT_TRUE(vport);
+        EXPECT_EQ(vport->AspectRatio, ratio);
     }
 }
 

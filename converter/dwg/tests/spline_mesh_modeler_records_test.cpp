@@ -187,7 +187,8 @@ TEST_F(ModelerRecords, AMultilineReadsItsVerticesSegmentsAndStyleHandle) {
     read({0x30});
     const auto mline = object<Entities::MLine>(0x30);
     ASSERT_TRUE(mline);
-    EXPECT_EQ(mline->Flags, Entities::MLineFlags::Closed);
+    // A closed multiline has vertices as well.
+    EXPECT_EQ(mline->Flags, Entities::MLineFlags::Closed | Entities::MLineFlags::HasVertices);
     EXPECT_EQ(mline->Justification, Entities::MLineJustification::Zero);
     EXPECT_EQ(mline->ScaleFactor, 2.0);
     ASSERT_EQ(mline->Vertices.size(), 2u);

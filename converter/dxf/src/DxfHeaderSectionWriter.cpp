@@ -5,6 +5,7 @@
 
 #include "draftel/CadSystemVariable.h"
 #include "draftel/CadUtils.h"
+#include "draftel/dxf/RecordHandles.h"
 #include "draftel/util/Flags.h"
 
 namespace Draftel::IO::DXF {
@@ -54,6 +55,7 @@ void DxfHeaderSectionWriter::writeVariable(const std::string& name, const CadSys
     _writer.Write(9, name);
     if (name == "$HANDSEED") {
         _writer.Write(5, header.HandleSeed);
+        if (Holder.Handles) Holder.Handles->SeedWritten(header.HandleSeed);
         return;
     }
     if (name == "$DWGCODEPAGE") {

@@ -9,7 +9,9 @@ void DxfObjectsSectionWriter::writeSection() {
     while (!Holder.Objects.empty()) {
         const std::shared_ptr<CadObject> object = Holder.Objects.front();
         Holder.Objects.pop_front();
-        if (!object || !_writtenHandles.insert(object->Handle()).second) continue;
+        // Each object once; two objects with one handle are both written, and the record handles
+        // tell them apart.
+        if (!object || !_writtenObjects.insert(object.get()).second) continue;
         writeObject(*object);
     }
 }

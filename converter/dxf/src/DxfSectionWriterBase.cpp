@@ -9,6 +9,7 @@
 #include "draftel/Objects/BookColor.h"
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/Objects/Layout.h"
+#include "draftel/dxf/RecordHandles.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/DimensionStyle.h"
 #include "draftel/dxf/DxfEntityRecords.h"
@@ -48,9 +49,13 @@ void DxfSectionWriterBase::notify(const std::string& message, NotificationType t
     OnNotification.Raise(this, NotificationEventArgs(message, type, std::move(failure)));
 }
 
+std::uint64_t DxfSectionWriterBase::RecordHandle(const CadObject& object) const {
+    return Holder.Handles ? Holder.Handles->HandleFor(object) : object.Handle();
+}
+
 void DxfSectionWriterBase::writeCommonObjectData(CadObject& object) {
     const bool isDimensionStyle = ObjectAs<Tables::DimensionStyle>(&object) != nullptr;
-    _writer.Write(isDimensionStyle ? 105 : 5, object.Handle());
+    _writer.Write(isDimensionStyle ? 105 : 5, RecordHandle(object));
 
     if (const auto& dictionary = object.XDictionary()) {
         _writer.Write(102, "{ACAD_XDICTIONARY");

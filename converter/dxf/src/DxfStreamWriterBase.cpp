@@ -14,21 +14,19 @@ namespace Draftel::IO {
 
 namespace {
 
-// Whether a byte is one that EscapeText replaces.
+// Whether a byte is one that EscapeText replaces: the caret and every control byte.
 struct EscapedBytes {
     bool Of[256] = {};
     constexpr EscapedBytes() {
         Of[static_cast<unsigned char>('^')] = true;
-        Of[static_cast<unsigned char>('\n')] = true;
-        Of[static_cast<unsigned char>('\r')] = true;
-        Of[static_cast<unsigned char>('\t')] = true;
+        for (int byte = 0; byte < 0x20; ++byte) Of[byte] = true;
     }
 };
 constexpr EscapedBytes escapedBytes;
 
 bool textNeedsDxfEscape(std::string_view text) {
     // Every text written is asked. Eight bytes at a time: a word goes on to the byte test only when
-    // it holds a "^" or a byte below 14, where the line feed, carriage return and tab lie.
+    // it holds a "^" or a byte below 32.
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
     constexpr std::uint64_t highs = 0x8080808080808080ULL;
     const char* at = text.data();
@@ -37,7 +35,7 @@ bool textNeedsDxfEscape(std::string_view text) {
         std::uint64_t word;
         std::memcpy(&word, at, sizeof word);
         const std::uint64_t carets = word ^ (ones * static_cast<unsigned char>('^'));
-        const bool mayEscape = (((word - ones * 14) & ~word) | ((carets - ones) & ~carets)) & highs;
+        const bool mayEscape = (((word - ones * 0x20) & ~word) | ((carets - ones) & ~carets)) & highs;
         if (mayEscape) {
             for (std::size_t i = 0; i < 8; ++i) {
                 if (escapedBytes.Of[static_cast<unsigned char>(at[i])]) return true;
@@ -268,18 +266,22 @@ void DxfStreamWriterBase::WriteTrueColor(int code, const Color& color, const Dxf
     WriteInteger(code, TrueColorValue(color), map);
 }
 
-// One pass: no replacement brings in a character that another replacement would change again.
+// One pass: no replacement brings in a character that another replacement would change again. A
+// control byte takes the caret form (line feed "^J", tab "^I", NUL "^@"): a raw one would end the
+// line or be taken for the end of the text by a reader, and the caret form is the one readers undo.
 std::string DxfStreamWriterBase::EscapeText(const std::string& text) {
     if (!textNeedsDxfEscape(text)) return text;
     std::string out;
     out.reserve(text.size() + 8);
-    for (char c : text) {
-        switch (c) {
-            case '^': out += "^ "; break;
-            case '\n': out += "^J"; break;
-            case '\r': out += "^M"; break;
-            case '\t': out += "^I"; break;
-            default: out += c; break;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '^') {
+            out += "^ ";
+        } else if (byte < 0x20) {
+            out += '^';
+            out += static_cast<char>(byte + 0x40);
+        } else {
+            out += c;
         }
     }
     return out;

@@ -1,5 +1,8 @@
 #include "draftel/dxf/DxfWriter.h"
 
+#include <vector>
+
+#include "draftel/Exceptions.h"
 #include "draftel/Objects/CadDictionary.h"
 #include "draftel/DataStorage/CadFileDataStorage.h"
 #include "draftel/dxf/DxfAcdsDataSectionWriter.h"
@@ -10,6 +13,7 @@
 #include "draftel/dxf/DxfHeaderSectionWriter.h"
 #include "draftel/dxf/DxfObjectsSectionWriter.h"
 #include "draftel/dxf/DxfTablesSectionWriter.h"
+#include "draftel/dxf/RecordHandles.h"
 
 namespace Draftel::IO {
 
@@ -19,17 +23,51 @@ DxfWriter::DxfWriter(std::shared_ptr<std::ostream> stream, CadDocument& document
 DxfWriter::~DxfWriter() { Dispose(); }
 
 void DxfWriter::Write(std::shared_ptr<std::ostream> stream, CadDocument& document, bool binary,
-                      const DxfWriterConfiguration* configuration, NotificationEventHandler notification) {
-    DxfWriter writer(std::move(stream), document, binary);
-    if (configuration) writer.Configuration = *configuration;
-    writer.OnNotification.Subscribe(&writer, std::move(notification));
-    try {
-        writer.Write();
-    } catch (...) {
-        writer.Dispose();
-        throw;
+                      const DxfWriterConfiguration* configuration, NotificationEventHandler notification,
+                      const std::function<std::shared_ptr<std::ostream>()>& restart) {
+    // A repair can bring objects into the write that the one before left out (two objects under
+    // one handle), and they can need a repair of their own: a few rounds at most.
+    constexpr int MostWrites = 4;
+    DXF::RecordHandles handles;
+    for (int round = 1;; ++round) {
+        std::vector<NotificationEventArgs> held;
+        {
+            DxfWriter writer(std::move(stream), document, binary);
+            if (configuration) writer.Configuration = *configuration;
+            if (restart) {
+                writer._objectHolder.Handles = &handles;
+                writer.OnNotification.Subscribe(&writer, [&held](const void*, const NotificationEventArgs& args) {
+                    held.push_back(args);
+                });
+            } else {
+                writer.OnNotification.Subscribe(&writer, notification);
+            }
+            const auto release = [&held, &notification] {
+                if (notification) {
+                    for (const auto& args : held) notification(nullptr, args);
+                }
+            };
+            try {
+                writer.Write();
+            } catch (...) {
+                writer.Dispose();
+                release();
+                throw;
+            }
+            writer.Dispose();
+            if (!restart || !handles.NeedRepair()) {
+                release();
+                return;
+            }
+            if (round == MostWrites) {
+                release();
+                throw InvalidOperationException("The handles of the drawing's records could not be made unique");
+            }
+        }
+        handles.Repair(document);
+        handles.Restart();
+        stream = restart();
     }
-    writer.Dispose();
 }
 
 void DxfWriter::createStreamWriter() {

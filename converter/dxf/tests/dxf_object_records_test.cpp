@@ -83,6 +83,24 @@ TEST(DxfObjectRecords, XRecordEntriesByTheKindOfTheirCode) {
                                               {290, "1"}}));
 }
 
+TEST(DxfObjectRecords, XRecordEntriesUnderCodesThatShapeTheFileAreLeftOut) {
+    // A damaged drawing can hold anything: as data, these would open a new record with the entry's
+    // text as its name, give the record a second handle, a subclass or extended data of its own.
+    Probe probe;
+    XRecord xrecord("DATA");
+    xrecord.CreateEntry(1, std::string("kept"));
+    xrecord.CreateEntry(0, std::string("LINE"));
+    xrecord.CreateEntry(5, std::uint64_t{0x2A});
+    xrecord.CreateEntry(105, std::uint64_t{0x2B});
+    xrecord.CreateEntry(100, std::string("AcDbLine"));
+    xrecord.CreateEntry(999, std::string("comment"));
+    xrecord.CreateEntry(1001, std::string("ACAD"));
+    xrecord.CreateEntry(1000, std::string("also kept"));
+    xrecord.CreateEntry(102, std::string("{kept"));
+    EXPECT_EQ(record(probe, xrecord),
+              (Groups{{100, "AcDbXrecord"}, {280, "0"}, {1, "kept"}, {1000, "also kept"}, {102, "{kept"}}));
+}
+
 TEST(DxfObjectRecords, XRecordsAreLeftOutWhenSwitchedOff) {
     Probe probe;
     probe.Configuration.WriteXRecords = false;

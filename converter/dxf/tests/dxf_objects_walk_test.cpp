@@ -53,7 +53,7 @@ TEST(DxfObjectsWalk, RootListsOnlyFilledEntriesAndNeverTheMaterials) {
     variables->Add(variable);
     auto materials = root->GetEntry<CadDictionary>(CadDictionary::AcadMaterial);
     ASSERT_TRUE(materials);
-    materials->Add(std::make_shared<XRecord>("Global"));
+    materials->Add(std::make_shared<XRecord>("Rust"));
     auto groups = root->GetEntry<CadDictionary>(CadDictionary::AcadGroup);
     ASSERT_TRUE(groups && groups->Count() == 0);
 
@@ -156,13 +156,15 @@ TEST(DxfObjectsWalk, XRecordsSwitchedOffAreNeitherListedNorWritten) {
     EXPECT_EQ(entries[0].first, "two");
 }
 
-TEST(DxfObjectsWalk, TwoObjectsWithOneHandleWriteOnlyTheFirst) {
+TEST(DxfObjectsWalk, EachObjectOnceAndTwoObjectsWithOneHandleBoth) {
+    // An object queued twice is written once; two objects under one handle are two objects, and
+    // the writer's handle repair gives the second a handle of its own.
     Probe probe;
     auto first = std::make_shared<DictionaryVariable>("A", "first");
     auto second = std::make_shared<DictionaryVariable>("B", "second");
     first->SetHandle(0x7000);
     second->SetHandle(0x7000);
-    const Groups groups = objectsSection(probe, {first, second});
+    const Groups groups = objectsSection(probe, {first, second, first});
     EXPECT_EQ(DxfRecordProbe::CountOf(groups, 1, "first"), 1);
-    EXPECT_EQ(DxfRecordProbe::CountOf(groups, 1, "second"), 0);
+    EXPECT_EQ(DxfRecordProbe::CountOf(groups, 1, "second"), 1);
 }

@@ -57,6 +57,51 @@ TEST(DxfSplineRecords, FitPointsAreCountedBeforeTheTolerancesAndWrittenLast) {
     EXPECT_FALSE(HasCode(planar, 11));
 }
 
+// Fit points only: the interpolating curve's knots and control points go with them, flagged as the CAD
+// program flags them; fit data that give no curve are written as stored.
+TEST(DxfSplineRecords, AFitPointSplineGetsTheKnotsAndControlPointsOfItsCurve) {
+    const auto valuesOf = [](const Groups& groups, int code) {
+        std::vector<std::string> values;
+        for (const auto& group : groups) {
+            if (group.first == code) values.push_back(group.second);
+        }
+        return values;
+    };
+    struct Case {
+        std::string name;
+        std::vector<XYZ> fitPoints;
+        std::string flags;
+        std::size_t knots;
+        bool planar;
+    };
+    const std::vector<Case> cases{
+        {"flat", {XYZ(0, 0, 0), XYZ(3, 4, 0), XYZ(6, 0, 0)}, "1064", 9, true},
+        {"not flat", {XYZ(0, 0, 0), XYZ(3, 4, 1), XYZ(6, 0, 0)}, "1056", 9, false},
+        {"one point repeated", {XYZ(0, 0, 0), XYZ(0, 0, 0), XYZ(6, 0, 0)}, "0", 0, false},
+        {"a single point", {XYZ(1, 1, 0)}, "0", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Probe probe;
+        Spline spline;
+        spline.FitPoints() = c.fitPoints;
+        const Groups groups = probe.WriteRecord(spline);
+        EXPECT_EQ(valuesOf(groups, 70), std::vector<std::string>{c.flags});
+        EXPECT_EQ(HasCode(groups, 210), c.planar);
+        EXPECT_EQ(valuesOf(groups, 72), std::vector<std::string>{std::to_string(c.knots)});
+        EXPECT_EQ(valuesOf(groups, 40).size(), c.knots);
+        const std::size_t controlPoints = c.knots == 0 ? 0 : c.fitPoints.size() + 2;
+        EXPECT_EQ(valuesOf(groups, 73), std::vector<std::string>{std::to_string(controlPoints)});
+        EXPECT_EQ(valuesOf(groups, 10).size(), controlPoints);
+        EXPECT_EQ(valuesOf(groups, 11).size(), c.fitPoints.size());
+        if (controlPoints > 0 && c.planar) {
+            // Chord-length knots: 0 four times, 5, then 10 four times.
+            EXPECT_EQ(std::stod(valuesOf(groups, 40)[4]), 5.0);
+            EXPECT_EQ(std::stod(valuesOf(groups, 40).back()), 10.0);
+        }
+    }
+}
+
 TEST(DxfSplineRecords, TangentsOfAboutZeroLengthAreLeftOut) {
     const struct {
         double length;

@@ -68,7 +68,7 @@ TEST(DxfStreamGolden, SectionFrameAndStrings) {
 }
 
 TEST(DxfStreamGolden, TextEscapes) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string_view, const char*> cases[] = {
         {"a^b", "a^ b"},
         {"one\ntwo", "one^Jtwo"},
         {"cr\rtab\t", "cr^Mtab^I"},
@@ -80,11 +80,15 @@ TEST(DxfStreamGolden, TextEscapes) {
         {"abcdefgh\tijkl", "abcdefgh^Iijkl"},
         {"\rbcdefghijklmnop", "^Mbcdefghijklmnop"},
         {"abcdefghijklmno\n", "abcdefghijklmno^J"},
-        {"\x01\x0B\x0C\x0E]_\xC3\xA9" "abcdefgh", "\x01\x0B\x0C\x0E]_\xE9" "abcdefgh"},  // in Windows-1252
+        {" ]_~\x7F\xC3\xA9" "abcdefgh", " ]_~\x7F\xE9" "abcdefgh"},  // in Windows-1252
+        // Every other control byte takes the caret form too, NUL included.
+        {"\x01\x0B\x0C\x0E\x1B\x1F", "^A^K^L^N^[^_"},
+        {std::string_view("Sheet\0x\0", 8), "Sheet^@x^@"},
+        {"abcdefgh\x1F", "abcdefgh^_"},
     };
     for (const auto& [text, escaped] : cases) {
         AsciiFixture f;
-        f.writer.Write(1, text);
+        f.writer.Write(1, std::string(text));
         EXPECT_EQ(f.Text(), lines({"  1", escaped})) << text;
     }
 }

@@ -182,16 +182,16 @@ void CadDocument::UpdateCollections(bool createDictionaries, bool createDefaults
         mleaderStyles_ = std::make_shared<Objects::Collections::MLeaderStyleCollection>(styles);
         if (createDefaults) mleaderStyles_->CreateDefaults();
     }
-    for (const char* name : {CadDictionary::AcadTableStyle, CadDictionary::AcadImageDict,
-                             CadDictionary::AcadPdfDefinitions, CadDictionary::AcadColor}) {
+    if (auto styles = bind(CadDictionary::AcadTableStyle)) {
+        tableStyles_ = std::make_shared<Objects::Collections::TableStyleCollection>(styles);
+        if (createDefaults) tableStyles_->CreateDefaults();
+    }
+    for (const char* name : {CadDictionary::AcadImageDict, CadDictionary::AcadPdfDefinitions, CadDictionary::AcadColor}) {
         bind(name);
     }
     // The loop above has found or made these dictionaries (or warned that the name is taken).
     if (std::shared_ptr<CadDictionary> images; rootDictionary_->TryGetEntry(CadDictionary::AcadImageDict, images)) {
         imageDefinitions_ = std::make_shared<Objects::Collections::ImageDefinitionCollection>(images);
-    }
-    if (std::shared_ptr<CadDictionary> styles; rootDictionary_->TryGetEntry(CadDictionary::AcadTableStyle, styles)) {
-        tableStyles_ = std::make_shared<Objects::Collections::TableStyleCollection>(styles);
     }
     if (std::shared_ptr<CadDictionary> pdfs; rootDictionary_->TryGetEntry(CadDictionary::AcadPdfDefinitions, pdfs)) {
         pdfDefinitions_ = std::make_shared<Objects::Collections::PdfDefinitionCollection>(pdfs);
@@ -203,10 +203,9 @@ void CadDocument::UpdateCollections(bool createDictionaries, bool createDefaults
     if (std::shared_ptr<CadDictionary> colors; rootDictionary_->TryGetEntry(CadDictionary::AcadColor, colors)) {
         colors_ = std::make_shared<Objects::Collections::ColorCollection>(colors);
     }
-    // A new drawing's material dictionary stays empty: its handles and class list are fixed without
-    // default materials.
     if (auto materials = bind(CadDictionary::AcadMaterial)) {
         materials_ = std::make_shared<Objects::Collections::MaterialCollection>(materials);
+        if (createDefaults) materials_->CreateDefaults();
     }
 }
 

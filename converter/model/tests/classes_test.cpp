@@ -78,13 +78,14 @@ TEST(DxfClassCollectionTest, UpdateFromTheDrawing) {
 
     document.UpdateDxfClasses(false);
     // The new drawing's class-defined objects in handle order: the scales, the "Standard" multileader
-    // style, the variables and the two layouts; the variables added here count with them.
+    // and table styles, the variables, the three materials and the two layouts; the variables added
+    // here count with them.
     struct Expected {
         const char* dxfName;
         int count;
     };
-    const Expected afterUpdate[] = {{"STALE", 0}, {"SCALE", 17}, {"MLEADERSTYLE", 1}, {"DICTIONARYVAR", 8},
-                                    {"LAYOUT", 2}};
+    const Expected afterUpdate[] = {{"STALE", 0},         {"SCALE", 17},   {"MLEADERSTYLE", 1}, {"TABLESTYLE", 1},
+                                    {"DICTIONARYVAR", 8}, {"MATERIAL", 3}, {"LAYOUT", 2}};
     auto values = document.Classes().Values();
     ASSERT_EQ(values.size(), std::size(afterUpdate));
     EXPECT_EQ(values[0], stale);
@@ -93,8 +94,8 @@ TEST(DxfClassCollectionTest, UpdateFromTheDrawing) {
         EXPECT_EQ(values[i]->InstanceCount, afterUpdate[i].count) << afterUpdate[i].dxfName;
         EXPECT_EQ(values[i]->ClassNumber, 500 + static_cast<int>(i)) << afterUpdate[i].dxfName;
     }
-    EXPECT_EQ(values[3]->CppClassName, "AcDbDictionaryVar");
-    EXPECT_EQ(values[3]->ItemClassId(), 499);
+    EXPECT_EQ(values[4]->CppClassName, "AcDbDictionaryVar");
+    EXPECT_EQ(values[4]->ItemClassId(), 499);
 
     document.UpdateDxfClasses(true);
     values = document.Classes().Values();

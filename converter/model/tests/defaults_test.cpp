@@ -7,6 +7,8 @@
 #include "draftel/Entities/Viewport.h"
 #include "draftel/INamedCadObject.h"
 #include "draftel/Objects/Collections/LayoutCollection.h"
+#include "draftel/Objects/Collections/MaterialCollection.h"
+#include "draftel/Objects/Collections/TableStyleCollection.h"
 #include "draftel/Objects/Layout.h"
 #include "draftel/Tables/BlockRecord.h"
 #include "draftel/Tables/Collections/BlockRecordsTable.h"
@@ -31,7 +33,7 @@ std::string describe(const CadObject& object) {
 // space, the paper viewport). The default
 // multiline style's element and the default multileader style bring their "ByLayer" line type and
 // "Standard" text style into the still empty tables, so the tables' own defaults add only the rest.
-// Table styles and materials are not part of the model yet, so their default entries are absent.
+// The table style "Standard" follows the multileader style; the three materials come last.
 const std::vector<std::string> newDrawing = {
     "BLOCK_RECORD", "LAYER", "DIMSTYLE", "STYLE", "LTYPE", "VIEW", "UCS", "VPORT", "APPID",
     "DICTIONARY:ROOT",
@@ -43,10 +45,11 @@ const std::vector<std::string> newDrawing = {
     "SCALE:1:1", "SCALE:1:2", "SCALE:1:4", "SCALE:1:5", "SCALE:1:8", "SCALE:1:10", "SCALE:1:16", "SCALE:1:20",
     "SCALE:1:30", "SCALE:1:40", "SCALE:1:50", "SCALE:1:100", "SCALE:2:1", "SCALE:4:1", "SCALE:8:1", "SCALE:10:1",
     "SCALE:100:1",
-    "MLINESTYLE:Standard", "LTYPE:ByLayer", "MLEADERSTYLE:Standard", "STYLE:Standard",
+    "MLINESTYLE:Standard", "LTYPE:ByLayer", "MLEADERSTYLE:Standard", "STYLE:Standard", "TABLESTYLE:Standard",
     "DICTIONARY:ACAD_PDFDEFINITIONS",
     "DICTIONARYVAR:CMLEADERSTYLE", "DICTIONARYVAR:CANNOSCALE", "DICTIONARYVAR:CTABLESTYLE",
     "DICTIONARYVAR:WIPEOUTFRAME", "DICTIONARYVAR:CVIEWDETAILSTYLE", "DICTIONARYVAR:CVIEWSECTIONSTYLE",
+    "MATERIAL:Global", "MATERIAL:ByLayer", "MATERIAL:ByBlock",
     "APPID:ACAD", "LTYPE:ByBlock", "LTYPE:Continuous", "LAYER:0", "DIMSTYLE:Standard", "VPORT:*Active",
     "LAYOUT:Model", "BLOCK_RECORD:*Model_Space", "BLOCK", "ENDBLK",
     "LAYOUT:Layout1", "BLOCK_RECORD:*Paper_Space", "BLOCK", "ENDBLK", "VIEWPORT",
@@ -91,6 +94,28 @@ TEST(NewDrawing, ModelAndPaperLayoutsPointAtTheirRecords) {
     EXPECT_EQ(viewport->Height, 210.0);
     EXPECT_EQ(viewport->Center, Vexmath::XYZ(148.5, 105, 0));
     EXPECT_TRUE(document.ModelSpace()->Entities().Items().empty());
+}
+
+// The collection's default entry, which users of a removed style fall back to.
+struct TableStylesWithDefault : Objects::Collections::TableStyleCollection {
+    using TableStyleCollection::getDefaultEntry;
+    using TableStyleCollection::TableStyleCollection;
+};
+
+TEST(NewDrawing, HoldsTheStandardTableStyleAsDefaultAndTheThreeMaterials) {
+    CadDocument document;
+    const auto standard = document.TableStyles()->Dictionary()->GetEntry<Objects::TableStyle>("Standard");
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(standard->Document(), &document);
+    EXPECT_EQ(TableStylesWithDefault(document.TableStyles()->Dictionary()).getDefaultEntry(), standard);
+    std::vector<std::string> materials;
+    for (const auto& entry : document.Materials()->Dictionary()->Entries()) materials.push_back(entry->Name());
+    EXPECT_EQ(materials, (std::vector<std::string>{"Global", "ByLayer", "ByBlock"}));
+
+    // Without its "Standard" entry the collection has no default.
+    CadDocument other;
+    other.TableStyles()->Remove("Standard");
+    EXPECT_EQ(TableStylesWithDefault(other.TableStyles()->Dictionary()).getDefaultEntry(), nullptr);
 }
 
 TEST(NewDrawing, DefaultsAgainAddNothing) {

@@ -422,6 +422,8 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readUnlistedType(std::int16_t clas
         cadTemplate = readBlockRepresentationData();
     } else if (name == "ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION") {
         cadTemplate = readDynamicBlockPurgePreventer();
+    } else if (R2000Plus && (cadTemplate = readSurface(name))) {
+        // The surface kinds, read as modeler geometry; what follows it in their records is not kept.
     } else if ((cadTemplate = readDynamicBlockObject(name))) {
         // The evaluation graph and its node expressions.
     } else if (isListedClassName(name)) {

@@ -1,6 +1,7 @@
 #include "RefusedValues.h"
 #include "draftel/Entities/ModelerGeometry.h"
 #include "draftel/Entities/Ole2Frame.h"
+#include "draftel/Entities/Surface.h"
 #include "draftel/dwg/readers/DwgObjectReader.h"
 #include "draftel/dwg/templates/CadModelerTemplates.h"
 #include "draftel/io/AcisTextCodec.h"
@@ -29,6 +30,17 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readModelerGeometryOf() {
 DwgObjectReader::TemplatePtr DwgObjectReader::readRegion() { return readModelerGeometryOf<Entities::Region>(); }
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readBody() { return readModelerGeometryOf<Entities::CadBody>(); }
+
+DwgObjectReader::TemplatePtr DwgObjectReader::readSurface(const std::string& dxfName) {
+    if (dxfName == "SURFACE") return readModelerGeometryOf<Entities::Surface>();
+    if (dxfName == "EXTRUDEDSURFACE") return readModelerGeometryOf<Entities::ExtrudedSurface>();
+    if (dxfName == "LOFTEDSURFACE") return readModelerGeometryOf<Entities::LoftedSurface>();
+    if (dxfName == "NURBSURFACE") return readModelerGeometryOf<Entities::NurbSurface>();
+    if (dxfName == "PLANESURFACE") return readModelerGeometryOf<Entities::PlaneSurface>();
+    if (dxfName == "REVOLVEDSURFACE") return readModelerGeometryOf<Entities::RevolvedSurface>();
+    if (dxfName == "SWEPTSURFACE") return readModelerGeometryOf<Entities::SweptSurface>();
+    return nullptr;
+}
 
 DwgObjectReader::TemplatePtr DwgObjectReader::readSolid3D() {
     auto cadTemplate = std::make_shared<CadSolid3DTemplate>();

@@ -88,7 +88,9 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readMLine() {
     mline->StartPoint = _objectReader->Read3BitDouble();
     mline->Normal = _objectReader->Read3BitDouble();
     const bool closed = _objectReader->ReadBitShort() == 3;
-    mline->Flags = mline->Flags | (closed ? Entities::MLineFlags::Closed : Entities::MLineFlags::HasVertices);
+    // A closed multiline has vertices too; the CAD program's own DXF sets both bits.
+    mline->Flags = mline->Flags | Entities::MLineFlags::HasVertices;
+    if (closed) mline->Flags = mline->Flags | Entities::MLineFlags::Closed;
     const std::int32_t lines = _objectReader->ReadByte();
     const std::int32_t vertices = _objectReader->ReadBitShort();
 

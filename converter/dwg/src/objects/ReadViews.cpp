@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "draftel/Tables/UCS.h"
 #include "draftel/Tables/VPort.h"
 #include "draftel/Tables/View.h"
@@ -85,7 +87,9 @@ DwgObjectReader::TemplatePtr DwgObjectReader::readVPort() {
     readXrefDependantBit(*vport);
     IDwgStreamReader& r = *_objectReader;
     vport->ViewHeight = r.ReadBitDouble();
-    vport->AspectRatio = r.ReadBitDouble() / vport->ViewHeight;
+    // Stored as the view's width; a height of 0 gives no ratio, and the record keeps its default.
+    const double aspectRatio = r.ReadBitDouble() / vport->ViewHeight;
+    if (std::isfinite(aspectRatio)) vport->AspectRatio = aspectRatio;
     vport->Center = r.Read2RawDouble();
     vport->Target = r.Read3BitDouble();
     vport->Direction = r.Read3BitDouble();

@@ -111,7 +111,9 @@ std::string DwgCadValueReader::ReadStringCadValue() {
         }
         return Vexutil::Text::Utf16Encoding().Decode(std::span(bytes.data(), bytes.size() - 2));
     }
-    return reader_.Encoding()->Decode(bytes);
+    // The stored bytes end with the text's terminator, which is no part of the text.
+    const std::size_t length = !bytes.empty() && bytes.back() == 0 ? bytes.size() - 1 : bytes.size();
+    return reader_.Encoding()->Decode(std::span(bytes.data(), length));
 }
 
 std::optional<DateTime> DwgCadValueReader::ReadDateCadValue() {

@@ -25,8 +25,19 @@ void CadBlockCtrlObjectTemplate::build(CadDocumentBuilder& builder) {
 void CadBlockRecordTemplate::SetBlockToRecord(CadDocumentBuilder& builder,
                                               const DWG::DwgHeaderHandlesCollection& headerHandles) {
     const auto record = Object();
+    // A damaged file can name one BLOCK or ENDBLK from two records: the first record keeps it, the
+    // second keeps the one it was made with, so that no marker is written twice under one handle.
+    const auto heldElsewhere = [&](const Draftel::CadObject& marker, const char* kind) {
+        const auto* holder = dynamic_cast<const BlockRecord*>(marker.Owner());
+        if (!holder || holder == record.get()) return false;
+        if (holder->BlockEntity().get() != &marker && holder->BlockEnd().get() != &marker) return false;
+        builder.Notify("Block record " + record->Name() + " names the " + kind + " of block record " + holder->Name() +
+                           "; it keeps one of its own",
+                       NotificationType::Warning);
+        return true;
+    };
     std::shared_ptr<Blocks::Block> block;
-    if (builder.TryGetCadObject(BeginBlockHandle, block)) {
+    if (builder.TryGetCadObject(BeginBlockHandle, block) && !heldElsewhere(*block, "block begin")) {
         if (const BlockRecord* temporary = block->BlockOwner(); temporary && temporary != record.get() &&
                                                                   !temporary->Name().empty()) {
             record->SetName(temporary->Name());
@@ -41,7 +52,7 @@ void CadBlockRecordTemplate::SetBlockToRecord(CadDocumentBuilder& builder,
         record->SetBlockEntity(block);
     }
     std::shared_ptr<Blocks::BlockEnd> blockEnd;
-    if (builder.TryGetCadObject(EndBlockHandle, blockEnd)) {
+    if (builder.TryGetCadObject(EndBlockHandle, blockEnd) && !heldElsewhere(*blockEnd, "block end")) {
         blockEnd->SetOwner(nullptr);
         record->SetBlockEnd(blockEnd);
     }

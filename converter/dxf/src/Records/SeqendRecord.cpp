@@ -8,7 +8,7 @@ namespace Draftel::IO::DXF::Records {
 void WriteSeqend(DxfSectionWriterBase& section, const Entities::Seqend& seqend) {
     IDxfStreamWriter& writer = section.Stream();
     writer.Write(0, "SEQEND");
-    writer.Write(5, seqend.Handle());
+    writer.Write(5, section.RecordHandle(seqend));
     writer.WriteHandle(330, seqend.Owner());
     writer.Write(100, "AcDbEntity");
     writer.Write(8, seqend.Layer()->Name());

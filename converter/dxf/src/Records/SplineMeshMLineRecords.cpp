@@ -1,10 +1,13 @@
 // SPLINE, MESH and MLINE: a fixed head and counted lists, each count written before its list.
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Int16Counts.h"
 #include "draftel/Entities/MLine.h"
 #include "draftel/Entities/Mesh.h"
 #include "draftel/Entities/Spline.h"
+#include "draftel/Entities/SplineInterpolation.h"
 #include "draftel/dxf/DxfEntityRecords.h"
 #include "draftel/dxf/DxfSectionWriterBase.h"
 
@@ -18,19 +21,54 @@ bool isWrittenTangent(const Vexmath::XYZ& tangent) {
     return !(length >= -1e-12 && length <= 1e-12);
 }
 
+// The flags the CAD program writes beside the knots and control points it computed from fit points.
+constexpr std::int16_t FitPointSplineFlags = 32 | 1024;
+
+// The fit points lie in the plane through the first one across the spline's normal.
+bool fitPointsLieInPlane(const Entities::Spline& spline) {
+    const auto& points = spline.FitPoints();
+    const Vexmath::XYZ& normal = spline.Normal;
+    double extent = 1.0;
+    for (const auto& point : points) extent = std::max({extent, std::fabs(point.X), std::fabs(point.Y), std::fabs(point.Z)});
+    for (const auto& point : points) {
+        const Vexmath::XYZ offset = point - points.front();
+        const double height = offset.X * normal.X + offset.Y * normal.Y + offset.Z * normal.Z;
+        if (!(std::fabs(height) <= 1e-9 * extent)) return false;
+    }
+    return true;
+}
+
+// A spline stored with fit points only gets the interpolating B-spline's knots and control points, since
+// many readers draw from those alone; its fit data are written too. Data that give no curve (or more
+// knots than a count can say) are written as stored.
+std::optional<Entities::InterpolatedSpline> interpolatedSpline(const Entities::Spline& spline) {
+    if (!spline.ControlPoints().empty() || spline.FitPoints().empty()) return std::nullopt;
+    auto interpolated = Entities::InterpolateFitPoints(spline);
+    if (interpolated && interpolated->Knots.size() > MaxInt16Count) return std::nullopt;
+    return interpolated;
+}
+
 }  // namespace
 
 void WriteSpline(DxfSectionWriterBase& section, Entities::Spline& spline) {
     IDxfStreamWriter& writer = section.Stream();
     const DxfClassMap& map = DxfSectionWriterBase::ClassMap<Entities::Spline>();
     const std::string what = "Spline " + std::to_string(spline.Handle());
-    const std::size_t knots = Int16ItemCount(section, spline.Knots().size(), what + " knots");
-    const std::size_t controlPoints = Int16ItemCount(section, spline.ControlPoints().size(), what + " control points");
+    const std::optional<Entities::InterpolatedSpline> interpolated = interpolatedSpline(spline);
+    const std::vector<double>& knotList = interpolated ? interpolated->Knots : spline.Knots();
+    const std::vector<Vexmath::XYZ>& controlPointList = interpolated ? interpolated->ControlPoints : spline.ControlPoints();
+    const std::size_t knots = Int16ItemCount(section, knotList.size(), what + " knots");
+    const std::size_t controlPoints = Int16ItemCount(section, controlPointList.size(), what + " control points");
     const std::size_t fitPoints = Int16ItemCount(section, spline.FitPoints().size(), what + " fit points");
 
+    auto flags = static_cast<std::int16_t>(spline.Flags);
+    if (interpolated) {
+        flags = static_cast<std::int16_t>(flags | FitPointSplineFlags);
+        if (fitPointsLieInPlane(spline)) flags = static_cast<std::int16_t>(flags | static_cast<std::int16_t>(Entities::SplineFlags::Planar));
+    }
     writer.Write(100, "AcDbSpline");
-    if (Vexutil::Extensions::HasFlag(spline.Flags, Entities::SplineFlags::Planar)) writer.Write(210, spline.Normal, &map);
-    writer.Write(70, static_cast<std::int16_t>(spline.Flags), &map);
+    if ((flags & static_cast<std::int16_t>(Entities::SplineFlags::Planar)) != 0) writer.Write(210, spline.Normal, &map);
+    writer.Write(70, flags, &map);
     writer.Write(71, static_cast<std::int16_t>(spline.Degree), &map);
     writer.Write(72, static_cast<std::int16_t>(knots), &map);
     writer.Write(73, static_cast<std::int16_t>(controlPoints), &map);
@@ -40,11 +78,11 @@ void WriteSpline(DxfSectionWriterBase& section, Entities::Spline& spline) {
     writer.Write(44, spline.FitTolerance, &map);
     if (isWrittenTangent(spline.StartTangent)) writer.Write(12, spline.StartTangent, &map);
     if (isWrittenTangent(spline.EndTangent)) writer.Write(13, spline.EndTangent, &map);
-    for (std::size_t i = 0; i < knots; ++i) writer.Write(40, spline.Knots()[i], &map);
+    for (std::size_t i = 0; i < knots; ++i) writer.Write(40, knotList[i], &map);
     // Weights have no count of their own: readers pair them with the control points.
     const std::size_t weights = std::min(spline.Weights().size(), MaxInt16Count);
     for (std::size_t i = 0; i < weights; ++i) writer.Write(41, spline.Weights()[i], &map);
-    for (std::size_t i = 0; i < controlPoints; ++i) writer.Write(10, spline.ControlPoints()[i], &map);
+    for (std::size_t i = 0; i < controlPoints; ++i) writer.Write(10, controlPointList[i], &map);
     for (std::size_t i = 0; i < fitPoints; ++i) writer.Write(11, spline.FitPoints()[i], &map);
 }
 

@@ -23,8 +23,16 @@ DxfStreamValue streamValue(const Objects::XRecordValue& value) {
         value);
 }
 
+// Codes that give the file its shape rather than carry data: the start of a record, a record's
+// handle, a subclass marker, a comment and the start of extended data. As data they would cut the
+// record short or give it a second handle, so an entry under one of them has no form in the file.
+bool shapesTheFile(int code) {
+    return code == 0 || code == 5 || code == 105 || code == 100 || code == 999 || code == 1001;
+}
+
 void writeEntry(IDxfStreamWriter& writer, const Objects::XRecordEntry& entry) {
     const int code = entry.Code();
+    if (shapesTheFile(code)) return;
     switch (GroupCodeValue::TransformValue(code)) {
         case GroupCodeValueType::None:
             // A code without a value kind has no form in the file.

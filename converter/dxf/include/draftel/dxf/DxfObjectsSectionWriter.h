@@ -24,7 +24,7 @@ protected:
     void writeSection() override;
 
 private:
-    std::unordered_set<std::uint64_t> _writtenHandles;
+    std::unordered_set<const CadObject*> _writtenObjects;
 };
 
 }  // namespace Draftel::IO::DXF

@@ -42,6 +42,8 @@ public:
     void Write();
 
     IDxfStreamWriter& Stream() const { return _writer; }
+    // The handle to write as the record's own (group 5) for the object.
+    std::uint64_t RecordHandle(const CadObject& object) const;
     CadDocument& Document() const { return _document; }
     ACadVersion Version() const { return _document.Header->Version; }
     // The queues shared by the sections of one write.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -21,9 +22,14 @@ public:
     ~DxfWriter() override;
 
     // Writes the document with the given options (defaults when null) and handler, then disposes
-    // the writer, also when writing failed; failures propagate.
+    // the writer, also when writing failed; failures propagate. With `restart`, a write that gave
+    // records handles that are zero, repeated or not below $HANDSEED (a damaged drawing) is thrown
+    // away: the handles are repaired (see RecordHandles) and the document is written again into the
+    // stream that `restart` returns, which then holds the result. Only the notifications of the
+    // write that is kept are raised, after it.
     static void Write(std::shared_ptr<std::ostream> stream, CadDocument& document, bool binary,
-                      const DxfWriterConfiguration* configuration, NotificationEventHandler notification);
+                      const DxfWriterConfiguration* configuration, NotificationEventHandler notification,
+                      const std::function<std::shared_ptr<std::ostream>()>& restart = nullptr);
 
     bool IsBinary() const { return isBinary_; }
 

@@ -243,6 +243,8 @@ private:
     TemplatePtr readSolid3D();
     TemplatePtr readRegion();
     TemplatePtr readBody();
+    // A surface of one of the seven surface classes, by DXF class name; none for any other name.
+    TemplatePtr readSurface(const std::string& dxfName);
     template <typename T>
     TemplatePtr readModelerGeometryOf();
     void readModelerGeometry(Templates::CadEntityTemplate& cadTemplate, Entities::ModelerGeometry& geometry,

@@ -10,6 +10,11 @@ class MaterialCollection : public ObjectDictionaryCollection<Material> {
 public:
     explicit MaterialCollection(std::shared_ptr<CadDictionary> dictionary)
         : ObjectDictionaryCollection(std::move(dictionary)) {}
+
+    // The three materials every drawing has, unless their names are taken.
+    void CreateDefaults() {
+        for (const char* name : {"Global", "ByLayer", "ByBlock"}) Dictionary()->TryAdd(std::make_shared<Material>(name));
+    }
 };
 
 }  // namespace Draftel::Objects::Collections

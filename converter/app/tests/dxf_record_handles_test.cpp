@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DxfStructureCheck.h"
+#include "draftel/CadDocument.h"
+#include "draftel/CadHeader.h"
+#include "draftel/Objects/CadDictionary.h"
+#include "draftel/Objects/XRecord.h"
+#include "draftel/Tables/BlockRecord.h"
+#include "draftel/Tables/Collections/BlockRecordsTable.h"
+#include "draftel/Tables/Collections/LayersTable.h"
+#include "draftel/dxf/DxfWriter.h"
+
+using namespace Draftel;
+
+namespace {
+
+struct Pair {
+    int code;
+    std::string value;
+};
+
+std::vector<Pair> pairsOf(const std::string& dxf) {
+    std::vector<Pair> pairs;
+    std::istringstream lines(dxf);
+    std::string code;
+    std::string value;
+    while (std::getline(lines, code) && std::getline(lines, value)) {
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        pairs.push_back({std::stoi(code), value});
+    }
+    return pairs;
+}
+
+// Writes the document as the converter does, with handles repaired by writing again.
+std::string write(CadDocument& document, std::vector<std::string>& warnings, int& streams) {
+    auto stream = std::make_shared<std::ostringstream>();
+    streams = 1;
+    IO::DxfWriter::Write(
+        stream, document, false, nullptr,
+        [&warnings](const void*, const NotificationEventArgs& args) { warnings.push_back(args.Message()); },
+        [&stream, &streams] {
+            ++streams;
+            stream = std::make_shared<std::ostringstream>();
+            return stream;
+        });
+    return stream->str();
+}
+
+}  // namespace
+
+TEST(DxfRecordHandles, ADamagedDrawingsHandlesAreMadeUniqueAndEveryReferenceFollows) {
+    CadDocument document;
+    // One block end named by two block records, an object with handle 0, an object with the handle
+    // of a layer, and a seed below the handles: what damaged drawings bring.
+    auto first = std::make_shared<Tables::BlockRecord>("FIRST");
+    auto second = std::make_shared<Tables::BlockRecord>("SECOND");
+    document.BlockRecords()->Add(first);
+    document.BlockRecords()->Add(second);
+    second->SetBlockEnd(first->BlockEnd());
+    auto zero = std::make_shared<Objects::XRecord>("ZERO");
+    auto clashing = std::make_shared<Objects::XRecord>("CLASHING");
+    document.RootDictionary()->Add(zero);
+    document.RootDictionary()->Add(clashing);
+    zero->SetHandle(0);
+    const std::uint64_t layerHandle = document.Layers()->Entries().front()->Handle();
+    clashing->SetHandle(layerHandle);
+    document.Header->HandleSeed = 2;
+
+    std::vector<std::string> warnings;
+    int streams = 0;
+    const std::string dxf = write(document, warnings, streams);
+    const auto fault = PlintorTesting::FirstStructureFault(dxf);
+    EXPECT_FALSE(fault) << "line " << fault->line << ": " << fault->what;
+    EXPECT_EQ(streams, 2) << "one write thrown away";
+
+    // The layer keeps its handle (the document files it under it); the records the root dictionary
+    // names are the XRECORDs with the handles it gives them.
+    const std::vector<Pair> pairs = pairsOf(dxf);
+    std::map<std::string, std::string> recordOfHandle;
+    std::map<std::string, std::string> entryHandles;
+    bool inRoot = false;
+    std::string entry;
+    for (std::size_t i = 0; i + 1 < pairs.size(); ++i) {
+        if (pairs[i].code == 0 && (pairs[i + 1].code == 5 || pairs[i + 1].code == 105)) {
+            recordOfHandle[pairs[i + 1].value] = pairs[i].value;
+        }
+        if (pairs[i].code == 0) inRoot = pairs[i].value == "DICTIONARY" && entryHandles.empty() && !inRoot;
+        if (inRoot && pairs[i].code == 3) entry = pairs[i].value;
+        if (inRoot && (pairs[i].code == 350 || pairs[i].code == 360)) entryHandles[entry] = pairs[i].value;
+    }
+    char layerText[20];
+    std::snprintf(layerText, sizeof layerText, "%llX", static_cast<unsigned long long>(layerHandle));
+    EXPECT_EQ(recordOfHandle[layerText], "LAYER");
+    ASSERT_TRUE(entryHandles.count("ZERO") && entryHandles.count("CLASHING"));
+    EXPECT_EQ(recordOfHandle[entryHandles["ZERO"]], "XRECORD");
+    EXPECT_EQ(recordOfHandle[entryHandles["CLASHING"]], "XRECORD");
+    EXPECT_NE(entryHandles["ZERO"], "0");
+    EXPECT_NE(entryHandles["CLASHING"], layerText);
+}
+
+TEST(DxfRecordHandles, ASoundDrawingIsWrittenOnceWithItsOwnHandles) {
+    CadDocument document;
+    auto record = std::make_shared<Objects::XRecord>("NOTE");
+    document.RootDictionary()->Add(record);
+    const std::uint64_t handle = record->Handle();
+    const std::uint64_t seed = document.Header->HandleSeed;
+    std::vector<std::string> warnings;
+    int streams = 0;
+    const std::string dxf = write(document, warnings, streams);
+    EXPECT_EQ(streams, 1);
+    EXPECT_EQ(record->Handle(), handle);
+    EXPECT_EQ(document.Header->HandleSeed, seed);
+    const auto fault = PlintorTesting::FirstStructureFault(dxf);
+    EXPECT_FALSE(fault) << "line " << fault->line << ": " << fault->what;
+}
