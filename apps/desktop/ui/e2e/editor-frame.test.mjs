@@ -12,9 +12,10 @@ import { acceptThemeChoice, decodePng, hex, hostCall, makeXdgFolders, saveScreen
 
 const xdg = makeXdgFolders()
 const docPath = path.join(xdg.root, '工艺', '框架工艺.tv')
+const saveAsPath = path.join(xdg.root, '工艺', '另存.tv')
 const exportPath = path.join(xdg.root, '工艺', '导出.tv')
 fs.mkdirSync(path.dirname(docPath), { recursive: true })
-const presets = JSON.stringify([docPath, exportPath])
+const presets = JSON.stringify([docPath, saveAsPath, exportPath])
 
 const js = (driver, body, ...args) => driver.executeScript(body, ...args)
 const waitFor = (driver, script, timeout = 15000, ...args) =>
@@ -151,8 +152,9 @@ describe('tarnvale editor frame', () => {
       }, 10000, `the ${command} button can be clicked`)
     }
 
+    // 另存为 runs the tab's save-as: the document goes to the file the dialog names.
     await button('saveAs')
-    await waitMessage(driver, '当前环境不支持另存为。')
+    await driver.wait(() => fs.existsSync(saveAsPath), 15000, 'save-as writes the chosen file')
     // 打印 opens the native print dialog, which a test cannot drive: print.test.mjs prints through
     // the print answers instead.
     await button('exportPackage')
