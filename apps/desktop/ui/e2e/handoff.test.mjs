@@ -196,10 +196,9 @@ describe('tab hand-off, second start and library commands on the desktop', () =>
     assert.ok((await blockTexts(driver)).includes('拖出前的修改'))
   })
 
-  test('save as, archive, shared data and links end with their desktop outcomes', async () => {
+  // 另存为 saves to the file the dialog names: editor-frame.test.mjs and two-documents.test.mjs show it.
+  test('archive, shared data and links end with their desktop outcomes', async () => {
     await js(driver, 'document.querySelectorAll(".el-message").forEach((m) => m.remove())')
-    await fileCommand(driver, 'saveAs')
-    await waitMessage(driver, '当前环境不支持另存为。')
     await onEditor(driver, 'ed.openArchive()')
     await waitMessage(driver, '当前环境不支持归档到零件工艺。')
     assert.equal(await js(driver, 'return [...document.querySelectorAll(".save-as-dialog, .archive-dialog")].filter((d) => d.offsetParent).length'), 0)
@@ -233,8 +232,6 @@ describe('tab hand-off, second start and library commands on the desktop', () =>
     await js(driver, 'document.querySelector(\'[data-action="newTemplate"]\').click()')
     await driver.wait(async () => (await tabTitles(driver)).includes('未命名模板'), 10000)
     await waitFor(driver, 'return document.querySelector(".quon-design .ce-ribbon__tab")?.offsetParent')
-    await fileCommand(driver, 'saveAs')
-    await waitMessage(driver, '当前环境不支持另存为模板。')
     await onEditor(driver, 'ed.openArchive()')
     await waitMessage(driver, '模板不能归档到零件工艺，请先把模板插入到工艺规程里。')
   })
