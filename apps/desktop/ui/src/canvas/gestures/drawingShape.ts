@@ -35,7 +35,9 @@ export function bandShape(w: Omit<ShapeDrawingWorld, 'toMm'>, from: MmPoint, to:
 
 export function drawingShape(world: () => ShapeDrawingWorld, from: MmPoint, out: ShapeDrawingOut): GestureState {
   return {
-    move: (e) => out.pointer(world().toMm(e)),
+    move(e) {
+      out.pointer(world().toMm(e))
+    },
     up(e) {
       out.ended()
       const w = world()

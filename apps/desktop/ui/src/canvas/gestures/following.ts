@@ -4,7 +4,11 @@ import type { GestureState } from './router'
 
 export function following(x0: number, y0: number, pxPerMm: number, onMove: (dx: number, dy: number) => void, onEnd: () => void): GestureState {
   return {
-    move: (e) => onMove((e.clientX - x0) / pxPerMm, (e.clientY - y0) / pxPerMm),
-    up: () => onEnd(),
+    move(e) {
+      onMove((e.clientX - x0) / pxPerMm, (e.clientY - y0) / pxPerMm)
+    },
+    up() {
+      onEnd()
+    },
   }
 }

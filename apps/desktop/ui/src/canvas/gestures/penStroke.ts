@@ -42,7 +42,9 @@ export interface PenStrokeOut {
 export function penStroke(origin: { left: number; top: number }, x: number, y: number, pen: 'draw' | 'erase', grid: () => PenGridView, out: PenStrokeOut): GestureState {
   let line: PenLine = { x1: x, y1: y, x2: x, y2: y }
   return {
-    enter: () => out.line(line),
+    enter() {
+      out.line(line)
+    },
     move(e) {
       line = { ...line, x2: e.clientX - origin.left, y2: e.clientY - origin.top }
       out.line(line)
@@ -53,6 +55,8 @@ export function penStroke(origin: { left: number; top: number }, x: number, y: n
       const k = g.pxPerMm
       out.stroke(readPenStroke(g, { x: line.x1 / k, y: line.y1 / k }, { x: line.x2 / k, y: line.y2 / k }, pen))
     },
-    cancel: () => out.line(null),
+    cancel() {
+      out.line(null)
+    },
   }
 }

@@ -16,10 +16,16 @@ export interface RotateStart {
 
 export function rotating(s: RotateStart, toMm: ToMm, out: { rotate(angle: number): void; end(): void }): GestureState {
   return {
-    move: (e) => out.rotate(dragRotation(s.startRotation, s.startAngle, pointerAngle(s.centre, toMm(e)), e.shiftKey)),
-    up: () => out.end(),
+    move(e) {
+      out.rotate(dragRotation(s.startRotation, s.startAngle, pointerAngle(s.centre, toMm(e)), e.shiftKey))
+    },
+    up() {
+      out.end()
+    },
     // The rotation so far stays; the change it began is closed.
-    cancel: () => out.end(),
+    cancel() {
+      out.end()
+    },
   }
 }
 
@@ -35,6 +41,8 @@ export interface FlipStart {
 
 export function flipping(s: FlipStart, out: { flip(value: number): void }): GestureState {
   return {
-    move: (e) => out.flip(dragFlip(s.start, s.axis === 'x' ? e.clientX - s.x0 : e.clientY - s.y0, s.span)),
+    move(e) {
+      out.flip(dragFlip(s.start, s.axis === 'x' ? e.clientX - s.x0 : e.clientY - s.y0, s.span))
+    },
   }
 }

@@ -9,7 +9,7 @@ export type GesturePointer = Pick<PointerEvent, 'clientX' | 'clientY' | 'shiftKe
 export interface GestureState {
   /** Entered, with the event that led to it (the press, or the move or release that handed over). */
   enter?(event: PointerEvent | null): void
-  /** The pointer moved; returning a state hands over to it. */
+  /** The pointer moved; returning a state hands over to it (so a handler returns nothing else). */
   move?(event: PointerEvent): GestureState | void
   /** The pointer was released; the gesture ends unless a state is returned. */
   up?(event: PointerEvent): GestureState | void

@@ -36,6 +36,8 @@ export function shapeHandleDragging(handle: ShapeHandle, x0: number, y0: number,
       out.guides(NO_GUIDES)
       if (proposal) out.patch(proposal.patch)
     },
-    cancel: () => out.preview(null),
+    cancel() {
+      out.preview(null)
+    },
   }
 }
