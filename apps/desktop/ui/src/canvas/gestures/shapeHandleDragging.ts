@@ -2,18 +2,11 @@
 // adjustment handle changes the preset's parameter. The proposal shows as a preview with its
 // snapping guides and is applied once, on release, so that one drag is one undo step.
 import type { BlockRecord } from '../../model/types'
-import { dragShapeHandle, type HandleProposal, type ShapeHandle, type SnapResult } from '../../shapes/shapeHandles'
+import { dragShapeHandle, type HandleDrag, type HandleProposal, type ShapeHandle } from '../../shapes/shapeHandles'
 import type { GestureState } from './router'
 
-export interface ShapeHandleContext {
-  block: BlockRecord
-  mmPerPx: number
-  /** The shape box's top-left corner in mm. */
-  boxLeft: number
-  boxTop: number
-  snapX?: (mm: number) => SnapResult
-  snapY?: (mm: number) => SnapResult
-}
+/** The drag's context as it is now: the block, the zoom and the box's place for snapping. */
+export type ShapeHandleContext = Omit<HandleDrag, 'handle'>
 
 export interface ShapeHandleOut {
   preview(patch: Partial<BlockRecord> | null): void

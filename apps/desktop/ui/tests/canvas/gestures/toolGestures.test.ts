@@ -1,9 +1,10 @@
 import { describe, expect, it } from 'vitest'
-import type { BlockRecord } from '../../../src/model/types'
+import type { BlockRecord, PathNode, ShapePath } from '../../../src/model/types'
 import type { CropPatch, CropStart } from '../../../src/canvas/interaction/cropDrag'
 import { cropping } from '../../../src/canvas/gestures/cropping'
 import { drawingShape, type ShapeDrawingWorld } from '../../../src/canvas/gestures/drawingShape'
 import { following } from '../../../src/canvas/gestures/following'
+import { pathNodeDragging } from '../../../src/canvas/gestures/pathNodeDragging'
 import { flipping, rotating } from '../../../src/canvas/gestures/rotating'
 import { shapeHandleDragging } from '../../../src/canvas/gestures/shapeHandleDragging'
 import { shapeHandles } from '../../../src/shapes/shapeHandles'
@@ -141,5 +142,32 @@ describe('the frame grips of an open block', () => {
     const log: string[] = []
     drive(following(100, 100, 4, (dx, dy) => log.push(`${dx},${dy}`), () => log.push('end'))).move(120, 92).up()
     expect(log).toEqual(['5,-2', 'end'])
+  })
+})
+
+describe('dragging a node of a free path', () => {
+  const square = (): ShapePath => ({ closed: true, nodes: [{ x: 0, y: 0 }, { x: 1, y: 0 }, { x: 1, y: 1 }, { x: 0, y: 1 }] })
+  /** Fractions of the box are client px / 100 here. */
+  const fraction = (e: PointerEvent) => ({ x: e.clientX / 100, y: e.clientY / 100 })
+
+  function run(part: 'node' | 'out', inserted: boolean, moves: [number, number][]) {
+    const shown: ShapePath[] = []
+    const done: (ShapePath | null)[] = []
+    const g = drive(pathNodeDragging(square(), { ring: 0, index: 1, part }, inserted, fraction, { working: (p) => shown.push(p), done: (p) => done.push(p) }))
+    for (const [x, y] of moves) g.move(x, y)
+    g.up()
+    return { shown, done }
+  }
+
+  it.each<[string, 'node' | 'out', boolean, [number, number][], Partial<PathNode> | null]>([
+    ['a node follows the pointer, kept inside the box', 'node', false, [[50, 20], [120, 30]], { x: 1, y: 0.3 }],
+    ['a handle bends the node into a curve', 'out', false, [[150, 20]], { curve: true, outX: 1.5, outY: 0.2 }],
+    ['a press on a node that does not move changes nothing', 'node', false, [], null],
+    ['a pressed midpoint is a new node even without a move', 'node', true, [], { x: 1, y: 0 }],
+  ])('%s', (_name, part, inserted, moves, node) => {
+    const { shown, done } = run(part, inserted, moves)
+    expect(shown).toHaveLength(moves.length)
+    if (node) expect(done[0]?.nodes?.[1]).toMatchObject(node)
+    else expect(done).toEqual([null])
   })
 })
