@@ -1,21 +1,10 @@
 import { describe, expect, it } from 'vitest'
 import type { ClickScope } from '../../../src/canvas/interaction/clicks'
 import { pagePress, type PressStep } from '../../../src/canvas/gestures/pagePress'
-import { box, section } from '../../editor-core/fixtures'
-import { laidOut, scopeOf } from '../canvasFixture'
+import { box } from '../../editor-core/fixtures'
+import { blocksAndGroup, scopeOf } from '../canvasFixture'
 
-const group = (id: string) => ({ id, kind: 'group', parentId: null, locked: false })
-const world = laidOut([
-  section([
-    box('a', 20, 20, 20, 10),
-    box('b', 60, 20, 20, 10),
-    box('shut', 100, 20, 20, 10, { locked: true }),
-    group('g'),
-    box('m1', 20, 60, 20, 10, { parentId: 'g' }),
-    box('m2', 60, 60, 20, 10, { parentId: 'g' }),
-    box('hb', 20, -10, 30, 6, { headerFooterArea: 'header' }),
-  ]),
-])
+const world = blocksAndGroup([box('hb', 20, -10, 30, 6, { headerFooterArea: 'header' })])
 
 /** The steps as short texts: type and the block or blocks they name. */
 function summary(steps: PressStep[]): string[] {
@@ -43,7 +32,7 @@ describe('what a press on the pages starts', () => {
   it.each<[string, () => string[], string[]]>([
     ['an option box toggles and nothing else happens', () => press(25, 25, {}, false, { ref: 'r', option: '是' }), ['toggle-option r 是', 'suppress-click']],
     ['a block is selected and starts a move', () => press(25, 25), ['end-edit', 'press-point 0 25 25', 'select a', 'drag a [a]']],
-    ['a selected block among several moves them all', () => press(25, 25, { selectedIds: ['a', 'b', 'shut'] }), ['end-edit', 'press-point 0 25 25', 'drag a [a,b]']],
+    ['a selected block among several moves them all', () => press(25, 25, { selectedIds: ['a', 'b', 'locked'] }), ['end-edit', 'press-point 0 25 25', 'drag a [a,b]']],
     ['with a modifier the block is toggled in the selection', () => press(25, 25, {}, true), ['end-edit', 'press-point 0 25 25', 'toggle-select a', 'suppress-click']],
     ['a locked block on top starts a marquee (the click selects it)', () => press(105, 25), ['end-edit', 'press-point 0 105 25', 'marquee']],
     ['empty paper starts a marquee', () => press(200, 150), ['end-edit', 'press-point 0 200 150', 'marquee']],
