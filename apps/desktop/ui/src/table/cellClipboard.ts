@@ -1,3 +1,4 @@
+import { systemClipboard } from '../editor/clipboard/systemClipboard'
 import { richPlainText } from '../richtext'
 import { cellAsHtml } from './cellHtml'
 import { normaliseSelection, type CellSelection } from './tableGrid'
@@ -33,31 +34,36 @@ function htmlTable(cells: readonly (readonly string[])[]): string {
 }
 
 async function writeClipboard(cells: readonly (readonly string[])[]): Promise<void> {
-  const clipboard = typeof navigator === 'undefined' ? undefined : navigator.clipboard
-  if (!clipboard?.write || typeof ClipboardItem === 'undefined') return
-  const blob = (text: string, type: string) => new Blob([text], { type })
-  const common = {
-    'text/plain': blob(plainText(cells), 'text/plain'),
-    'text/html': blob(htmlTable(cells), 'text/html'),
-  }
+  const clipboard = systemClipboard()
+  if (!clipboard) return
+  const common = { 'text/plain': plainText(cells), 'text/html': htmlTable(cells) }
   try {
-    await clipboard.write([new ClipboardItem({ ...common, [CELLS_CLIPBOARD_TYPE]: blob(JSON.stringify(cells), CELLS_CLIPBOARD_TYPE) })])
+    await clipboard.write({ ...common, [CELLS_CLIPBOARD_TYPE]: JSON.stringify(cells) })
   } catch {
     // Engines without custom clipboard types get the plain and HTML forms only.
     try {
-      await clipboard.write([new ClipboardItem(common)])
+      await clipboard.write(common)
     } catch {
       // The cells are still held in memory for pasting inside the editor.
     }
   }
 }
 
-/** Keeps a copy of the cells for pasting in the editor and writes them to the system clipboard. */
-export function copyCells(cells: readonly (readonly string[])[]): Promise<void> {
+function keep(cells: readonly (readonly string[])[]): string[][] {
   copied = cells.map((row) => [...row])
   version++
   for (const listener of [...listeners]) listener()
-  return writeClipboard(copied)
+  return copied
+}
+
+/** Keeps a copy of the cells for pasting in the editor and writes them to the system clipboard. */
+export function copyCells(cells: readonly (readonly string[])[]): Promise<void> {
+  return writeClipboard(keep(cells))
+}
+
+/** Cells pasted from the system clipboard become the kept cells, without writing them back. */
+export function keepCells(cells: readonly (readonly string[])[]): void {
+  keep(cells)
 }
 
 /** A copy of the kept cells, or undefined. */

@@ -1,29 +1,20 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
+import { setSystemClipboard, type ClipItem } from '../../src/editor/clipboard/systemClipboard'
 import { CELLS_CLIPBOARD_TYPE, cellRangeContents, copiedCells, copiedCellsVersion, copyCells, hasCopiedCells } from '../../src/table'
 
-class FakeItem {
-  constructor(readonly parts: Record<string, Blob>) {}
-}
-
-async function texts(item: FakeItem): Promise<Record<string, string>> {
-  const out: Record<string, string> = {}
-  for (const [type, blob] of Object.entries(item.parts)) out[type] = await blob.text()
-  return out
-}
-
+/** A system clipboard in memory that may refuse the custom type or every write. */
 function fakeClipboard(refuseCustomType: boolean, refuseAll = false) {
-  const written: FakeItem[] = []
-  const write = vi.fn(async (items: FakeItem[]) => {
-    if (refuseAll || (refuseCustomType && CELLS_CLIPBOARD_TYPE in items[0].parts)) throw new Error('type not supported')
-    written.push(...items)
+  const written: ClipItem[] = []
+  const write = vi.fn(async (item: ClipItem) => {
+    if (refuseAll || (refuseCustomType && CELLS_CLIPBOARD_TYPE in item)) throw new Error('type not supported')
+    written.push(item)
   })
-  vi.stubGlobal('ClipboardItem', FakeItem)
-  vi.stubGlobal('navigator', { clipboard: { write } })
+  setSystemClipboard({ read: async () => written.slice(-1), write })
   return { written, write }
 }
 
 afterEach(() => {
-  vi.unstubAllGlobals()
+  setSystemClipboard(undefined)
 })
 
 describe('cell clipboard', () => {
@@ -32,7 +23,7 @@ describe('cell clipboard', () => {
     const cells = [['<b>粗</b>体', 'a < b & c'], ['line<br>two', '']]
     await copyCells(cells)
     expect(written).toHaveLength(1)
-    expect(await texts(written[0])).toEqual({
+    expect(written[0]).toEqual({
       'text/plain': '粗体\ta < b & c\nline\ntwo\t',
       'text/html': '<table><tr><td><b>粗</b>体</td><td>a &lt; b &amp; c</td></tr><tr><td>line<br>two</td><td></td></tr></table>',
       [CELLS_CLIPBOARD_TYPE]: JSON.stringify(cells),
@@ -43,7 +34,7 @@ describe('cell clipboard', () => {
     const first = fakeClipboard(true)
     await copyCells([['x']])
     expect(first.write).toHaveBeenCalledTimes(2)
-    expect(Object.keys(first.written[0].parts)).toEqual(['text/plain', 'text/html'])
+    expect(Object.keys(first.written[0])).toEqual(['text/plain', 'text/html'])
     const second = fakeClipboard(true, true)
     await expect(copyCells([['y']])).resolves.toBeUndefined()
     expect(second.write).toHaveBeenCalledTimes(2)
@@ -51,7 +42,7 @@ describe('cell clipboard', () => {
   })
 
   it('keeps a private copy and counts the copies', async () => {
-    vi.stubGlobal('navigator', {})
+    setSystemClipboard(null)
     const before = copiedCellsVersion()
     const cells = [['a', 'b']]
     await copyCells(cells)

@@ -8,6 +8,7 @@
 #include "commands/assets/application_data_folder.h"
 #include "commands/updates/relaunch.h"
 #include "platform/gtk/asset_scheme.h"
+#include "platform/gtk/gtk_clipboard.h"
 #include "platform/gtk/gtk_print.h"
 
 namespace tarnvale::gtk {
@@ -258,6 +259,12 @@ Failure GtkHostApplication::write_clipboard_png(const std::vector<std::uint8_t>&
   g_object_unref(loader);
   return std::nullopt;
 }
+
+void GtkHostApplication::read_clipboard_item(std::function<void(std::optional<ClipboardItem>)> done) {
+  gtk::read_clipboard_item(std::move(done));
+}
+
+Failure GtkHostApplication::write_clipboard_item(ClipboardItem item) { return gtk::write_clipboard_item(std::move(item)); }
 
 void GtkHostApplication::exit_process(int code) {
   exit_code_ = code;

@@ -57,6 +57,8 @@ class GtkHostApplication : public HostApplication {
   Failure write_clipboard_text(const std::string& text) override;
   std::optional<std::vector<std::uint8_t>> read_clipboard_png() override;
   Failure write_clipboard_png(const std::vector<std::uint8_t>& png) override;
+  void read_clipboard_item(std::function<void(std::optional<ClipboardItem>)> done) override;
+  Failure write_clipboard_item(ClipboardItem item) override;
   void exit_process(int code) override;
   UpdateFacility* updates() override { return options_.updates; }
   Failure restart_process() override;
