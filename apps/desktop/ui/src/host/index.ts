@@ -41,13 +41,17 @@ export function windowLabel(): string {
  * Calls a host command and gives its answer; a failure rejects with the host's text (a Chinese
  * sentence for a command's own failure). Bytes come back as arrays of numbers.
  */
-export async function invoke<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
+export function invoke<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
+  return call<T>(name, args, {})
+}
+
+async function call<T>(name: string, args: Record<string, unknown>, decoding: { typed?: boolean }): Promise<T> {
   const host = bridge()
   if (!host) throw NO_HOST
   const text = await host.postMessage(JSON.stringify({ cmd: name, args: toWire(args) }))
   const answer = JSON.parse(text) as { ok: boolean; value?: unknown; error?: unknown }
   if (!answer.ok) throw answer.error
-  return fromWire(answer.value) as T
+  return fromWire(answer.value, decoding) as T
 }
 
 type Handler = (payload: unknown) => void
@@ -175,7 +179,8 @@ export interface HostClipboardRead {
 }
 
 export const clipboardItem = {
-  read: () => invoke<HostClipboardRead | null>('clipboard:read'),
+  // The picture comes as a Uint8Array, as the type says: a list of numbers is no bytes to the paste.
+  read: () => call<HostClipboardRead | null>('clipboard:read', {}, { typed: true }),
   write: (item: Record<string, string | Uint8Array>) => invoke<null>('clipboard:write', { item }),
 }
 

@@ -1,6 +1,8 @@
-import { afterEach, describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it, onTestFinished } from 'vitest'
 import { boundedRatio, MAX_PICTURE_PIXELS, pagePart, partsRatio, pictureRatio, stackLayout } from '../../src/canvas/blockPictureLayout'
 import { BLOCKS_TYPE, hostClipboard, setSystemClipboard, type ClipItem } from '../../src/editor/clipboard/systemClipboard'
+import { clipboardItem } from '../../src/host'
+import { fromWire, toWire } from '../../src/host/wire'
 import type { PageRecord } from '../../src/layout/pagination/pageRecord'
 import { box, docOf, openEditor, resetEnvironment, section } from '../editor-core/fixtures'
 
@@ -54,14 +56,27 @@ describe('blocks as a picture', () => {
 })
 
 describe('the host clipboard', () => {
-  /** The host's clipboard facility in memory: one item, as the host answers it. */
+  /**
+   * The host's clipboard facility in memory behind the page's real bridge: one item, answered in the
+   * host's wire form (a picture as a Base64 byte object), and written items kept as the page sent them.
+   */
   const host = () => {
     const state = { item: {} as ClipItem, refused: [] as string[], readable: true, written: [] as ClipItem[] }
-    const facility = {
-      read: async () => (state.readable ? { item: state.item, refused: state.refused } : null),
-      write: async (item: ClipItem) => (state.written.push(item), (state.item = item)),
+    const g = globalThis as unknown as { window?: unknown }
+    const postMessage = async (text: string) => {
+      const { cmd, args } = JSON.parse(text) as { cmd: string; args: { item: Record<string, unknown> } }
+      if (cmd === 'clipboard:read') {
+        const value = state.readable ? { item: toWire(state.item), refused: state.refused } : null
+        return JSON.stringify({ ok: true, value })
+      }
+      if (cmd !== 'clipboard:write') return JSON.stringify({ ok: false, error: `unknown command ${cmd}` })
+      state.item = fromWire(args.item, { typed: true }) as ClipItem
+      state.written.push(state.item)
+      return JSON.stringify({ ok: true, value: null })
     }
-    return { state, clipboard: hostClipboard(facility) }
+    g.window = { webkit: { messageHandlers: { host: { postMessage } } } }
+    onTestFinished(() => void delete g.window)
+    return { state, clipboard: hostClipboard(clipboardItem) }
   }
 
   it('reads the item, nothing as no item, a refused picture as empty bytes, and throws when unreadable', async () => {
