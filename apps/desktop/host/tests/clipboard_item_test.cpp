@@ -73,6 +73,14 @@ TEST(ClipboardItem, ThePageWritesItsTypesAndReadsThemBack) {
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(read.value["item"]["web application/x-rovel-quon-blocks"], R"([{"id":"a"}])");
   EXPECT_EQ(read.value["item"]["image/png"], bytes_value(kPng));
+  // A page that follows the clipboard asks for one type only; the picture is not handed over.
+  const Answer blocks_only = facility("clipboard:read", {{"types", {"web application/x-rovel-quon-blocks"}}}, main, host);
+  EXPECT_EQ(blocks_only.value["item"], (Json{{"web application/x-rovel-quon-blocks", R"([{"id":"a"}])"}}));
+  for (const Json& types : {Json::array(), Json("text/plain"), Json{"application/x-other"}, Json{3}}) {
+    const Answer refused = facility("clipboard:read", {{"types", types}}, main, host);
+    EXPECT_FALSE(refused.ok) << types.dump();
+    EXPECT_NE(refused.error_text().find("`types`"), std::string::npos) << refused.error_text();
+  }
   // An unreadable clipboard answers null, for the page to fall back to its own copies.
   host.clipboard_item.reset();
   EXPECT_EQ(facility("clipboard:read", {}, main, host).value, nullptr);

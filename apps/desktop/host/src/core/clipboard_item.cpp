@@ -132,6 +132,30 @@ Json clipboard_read_answer(const ClipboardItem& read) {
   return Json{{"item", std::move(item)}, {"refused", std::move(refused)}};
 }
 
+std::vector<std::string> clipboard_types_to_read(const CallArguments& args, const Json& raw) {
+  std::vector<std::string> out;
+  const Json* types = nullptr;
+  if (raw.is_object()) {
+    auto it = raw.find("types");
+    if (it != raw.end() && !it->is_null()) types = &*it;
+  }
+  if (types == nullptr) {
+    for (const ClipboardTypeRule& rule : clipboard_type_rules()) out.emplace_back(rule.type);
+    return out;
+  }
+  auto refuse_types = [&](const std::string& problem) -> void {
+    throw ArgumentRejected("command " + args.command() + ": argument `types` " + problem);
+  };
+  if (!types->is_array() || types->empty()) refuse_types("must be a list of at least one type");
+  for (const Json& type : *types) {
+    if (!type.is_string() || clipboard_type_rule(type.get_ref<const std::string&>()) == nullptr) {
+      refuse_types("holds " + type.dump() + ", which the clipboard does not carry");
+    }
+    out.push_back(type.get<std::string>());
+  }
+  return out;
+}
+
 ClipboardItem clipboard_item_to_write(const CallArguments& args, const Json& raw) {
   const Json* item = nullptr;
   if (raw.is_object()) {

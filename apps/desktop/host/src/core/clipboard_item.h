@@ -39,6 +39,14 @@ const ClipboardTypeRule* clipboard_type_rule(std::string_view type);
 // Text in UTF-16 with a byte-order mark (some programs offer HTML so) becomes UTF-8.
 Json clipboard_read_answer(const ClipboardItem& read);
 
+// The types a read asks for: the page's optional "types" (a list of the program's types), else all of
+// them; refuses anything else with ArgumentRejected.
+std::vector<std::string> clipboard_types_to_read(const CallArguments& args, const Json& raw);
+
+// The event every window gets when something (this program or another) has put new contents on the
+// clipboard, so that a page can follow what is there now.
+inline constexpr std::string_view kClipboardChangedEvent = "clipboard:changed";
+
 // The page's item for writing ({"item": {type: text | bytes}}): only known types, text as text and the
 // picture as PNG bytes, each within its cap, at least one; refuses anything else with ArgumentRejected.
 ClipboardItem clipboard_item_to_write(const CallArguments& args, const Json& raw);

@@ -144,7 +144,7 @@ const std::map<std::string, Facility, std::less<>>& facilities() {
       {"clipboard:write_image", [](FacilityCall& c) { c.answer(c.app.write_clipboard_png(c.args.bytes("data"))); }},
       {"clipboard:read",
        [](FacilityCall& c) {
-         c.app.read_clipboard_item([reply = c.reply](std::optional<ClipboardItem> item) mutable {
+         c.app.read_clipboard_item(clipboard_types_to_read(c.args, c.raw), [reply = c.reply](std::optional<ClipboardItem> item) mutable {
            reply.resolve(item ? clipboard_read_answer(*item) : Json(nullptr));
          });
        }},

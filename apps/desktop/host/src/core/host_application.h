@@ -168,10 +168,11 @@ class HostApplication {
   // Puts PNG bytes on the clipboard as a picture; refuses bytes that are no picture.
   virtual Failure write_clipboard_png(const std::vector<std::uint8_t>& png) = 0;
 
-  // The clipboard's representations in the program's own types (`clipboard_type_rules`), read without
-  // blocking the windows; `done` is called once, from the main loop, with none when the clipboard could
-  // not be read (its owner did not answer in time).
-  virtual void read_clipboard_item(std::function<void(std::optional<ClipboardItem>)> done) = 0;
+  // The clipboard's representations in `types` (of the program's own, `clipboard_type_rules`), read
+  // without blocking the windows; `done` is called once, from the main loop, with none when the
+  // clipboard could not be read (its owner did not answer in time).
+  virtual void read_clipboard_item(std::vector<std::string> types,
+                                   std::function<void(std::optional<ClipboardItem>)> done) = 0;
   // Offers the representations to other programs until something else is copied; when the program ends
   // they are handed to a clipboard manager, where one runs, so that they outlive it.
   virtual Failure write_clipboard_item(ClipboardItem item) = 0;

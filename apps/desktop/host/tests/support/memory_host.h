@@ -154,8 +154,15 @@ class MemoryHost : public HostApplication {
     clipboard_png = png;
     return std::nullopt;
   }
-  void read_clipboard_item(std::function<void(std::optional<ClipboardItem>)> done) override {
-    post_to_main([done = std::move(done), item = clipboard_item] { done(item); });
+  void read_clipboard_item(std::vector<std::string> types, std::function<void(std::optional<ClipboardItem>)> done) override {
+    std::optional<ClipboardItem> item;
+    if (clipboard_item) {
+      item.emplace();
+      for (const std::string& type : types) {
+        if (auto found = clipboard_item->find(type); found != clipboard_item->end()) item->insert(*found);
+      }
+    }
+    post_to_main([done = std::move(done), item = std::move(item)] { done(item); });
   }
   Failure write_clipboard_item(ClipboardItem item) override {
     clipboard_item = std::move(item);

@@ -178,9 +178,12 @@ export interface HostClipboardRead {
   refused: string[]
 }
 
+/** Sent to every window when something (this program or another) has put new contents on the clipboard. */
+export const onClipboardChanged = (handler: () => void) => listen('clipboard:changed', handler)
+
 export const clipboardItem = {
   // The picture comes as a Uint8Array, as the type says: a list of numbers is no bytes to the paste.
-  read: () => call<HostClipboardRead | null>('clipboard:read', {}, { typed: true }),
+  read: (types?: string[]) => call<HostClipboardRead | null>('clipboard:read', types ? { types } : {}, { typed: true }),
   write: (item: Record<string, string | Uint8Array>) => invoke<null>('clipboard:write', { item }),
 }
 

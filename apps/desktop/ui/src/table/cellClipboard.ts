@@ -1,3 +1,4 @@
+import { parsePastedCells } from '../editor/clipboard/pastedCells'
 import { systemClipboard } from '../editor/clipboard/systemClipboard'
 import { richPlainText } from '../richtext'
 import { cellAsHtml } from './cellHtml'
@@ -49,10 +50,14 @@ async function writeClipboard(cells: readonly (readonly string[])[]): Promise<vo
   }
 }
 
-function keep(cells: readonly (readonly string[])[]): string[][] {
-  copied = cells.map((row) => [...row])
+function announce(): void {
   version++
   for (const listener of [...listeners]) listener()
+}
+
+function keep(cells: readonly (readonly string[])[]): string[][] {
+  copied = cells.map((row) => [...row])
+  announce()
   return copied
 }
 
@@ -64,6 +69,33 @@ export function copyCells(cells: readonly (readonly string[])[]): Promise<void> 
 /** Cells pasted from the system clipboard become the kept cells, without writing them back. */
 export function keepCells(cells: readonly (readonly string[])[]): void {
   keep(cells)
+}
+
+/**
+ * Takes the kept cells from what the system clipboard holds now: cells copied in another window (or
+ * before the program started, through a clipboard manager) become the kept cells, and anything else
+ * copied since clears them, so that a paste in a table gives what was copied last. An unreadable
+ * clipboard leaves them; so does a copy made in this window while the clipboard was being read.
+ */
+export async function followSystemCells(): Promise<void> {
+  const clipboard = systemClipboard()
+  if (!clipboard) return
+  const before = version
+  let items: Record<string, unknown>[]
+  try {
+    items = await clipboard.read([CELLS_CLIPBOARD_TYPE])
+  } catch {
+    return
+  }
+  if (version !== before) return
+  const item = items.find((i) => CELLS_CLIPBOARD_TYPE in i)
+  const cells = item ? parsePastedCells(item[CELLS_CLIPBOARD_TYPE]) : null
+  if (cells) {
+    if (JSON.stringify(cells) !== JSON.stringify(copied)) keep(cells)
+  } else if (copied) {
+    copied = undefined
+    announce()
+  }
 }
 
 /** A copy of the kept cells, or undefined. */

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { setSystemClipboard, type ClipItem } from '../../src/editor/clipboard/systemClipboard'
 import { CELLS_CLIPBOARD_TYPE, cellRangeContents, copiedCells, copiedCellsVersion, copyCells, hasCopiedCells } from '../../src/table'
+import { followSystemCells } from '../../src/table/cellClipboard'
 
 /** A system clipboard in memory that may refuse the custom type or every write. */
 function fakeClipboard(refuseCustomType: boolean, refuseAll = false) {
@@ -60,5 +61,40 @@ describe('cell clipboard', () => {
     const rows = [['a', 'b', 'c'], ['d', 'e', 'f']]
     expect(cellRangeContents(rows, { r1: 1, c1: 2, r2: 0, c2: 1 })).toEqual([['b', 'c'], ['e', 'f']])
     expect(cellRangeContents(rows, { r1: 1, c1: 1, r2: 5, c2: 9 })).toEqual([['e', 'f']])
+  })
+
+  it('follows the system clipboard: cells copied elsewhere are kept, other contents clear them, an unreadable one leaves them', async () => {
+    setSystemClipboard(null)
+    await copyCells([['旧']])
+    const state: { items: ClipItem[]; readable: boolean; asked: (string[] | undefined)[] } = { items: [], readable: true, asked: [] }
+    setSystemClipboard({
+      read: async (types) => {
+        state.asked.push(types)
+        if (!state.readable) throw new Error('no owner')
+        return state.items
+      },
+      write: async () => {},
+    })
+    state.items = [{ [CELLS_CLIPBOARD_TYPE]: JSON.stringify([['甲', '乙']]) }]
+    await followSystemCells()
+    expect(copiedCells()).toEqual([['甲', '乙']])
+    expect(state.asked).toEqual([[CELLS_CLIPBOARD_TYPE]])
+    state.readable = false
+    await followSystemCells()
+    expect(copiedCells()).toEqual([['甲', '乙']])
+    state.readable = true
+    state.items = [{ 'text/plain': '别的程序复制的文字' }]
+    await followSystemCells()
+    expect(hasCopiedCells()).toBe(false)
+  })
+
+  it('a copy made here while the clipboard is read is not undone by the older contents', async () => {
+    let answer: (items: ClipItem[]) => void = () => {}
+    setSystemClipboard({ read: () => new Promise((resolve) => (answer = resolve)), write: async () => {} })
+    const following = followSystemCells()
+    await copyCells([['新']])
+    answer([{ 'text/plain': '更早的内容' }])
+    await following
+    expect(copiedCells()).toEqual([['新']])
   })
 })

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct ReadStep {
 
 struct PendingRead {
   std::function<void(std::optional<ClipboardItem>)> done;
+  std::vector<std::string> types;  // what the page asked for
   ClipboardItem item;
   std::vector<ReadStep> steps;
   std::size_t next = 0;
@@ -122,6 +124,7 @@ void on_targets(GtkClipboard*, GdkAtom* atoms, gint count, gpointer holder) {
   if (read->answered) return;
   if (atoms == nullptr) count = 0;
   for (const ClipboardTypeRule& rule : clipboard_type_rules()) {
+    if (std::find(read->types.begin(), read->types.end(), rule.type) == read->types.end()) continue;
     if (rule.type == kTextClipboardType) {
       // Whatever text target the owner offers, converted to UTF-8.
       if (count > 0 && gtk_targets_include_text(atoms, count)) read->steps.push_back({ReadStep::Kind::Text, std::string(rule.type)});
@@ -188,9 +191,10 @@ void forget(GtkClipboard*, gpointer owner) { delete static_cast<Offer*>(owner); 
 
 }  // namespace
 
-void read_clipboard_item(std::function<void(std::optional<ClipboardItem>)> done) {
+void read_clipboard_item(std::vector<std::string> types, std::function<void(std::optional<ClipboardItem>)> done) {
   auto read = std::make_shared<PendingRead>();
   read->done = std::move(done);
+  read->types = std::move(types);
   read->timer = g_timeout_add_full(
       G_PRIORITY_DEFAULT, kReadTimeoutMs,
       [](gpointer holder) -> gboolean {
@@ -238,6 +242,19 @@ Failure write_clipboard_item(ClipboardItem item) {
   for (const std::string& name : storable) kept.push_back({const_cast<gchar*>(name.c_str()), 0, 0});
   gtk_clipboard_set_can_store(clipboard, kept.data(), static_cast<gint>(kept.size()));
   return std::nullopt;
+}
+
+unsigned long watch_clipboard(std::function<void()> changed) {
+  // Owned by the signal connection, freed when it is disconnected.
+  auto* held = new std::function<void()>(std::move(changed));
+  return g_signal_connect_data(
+      desktop_clipboard(), "owner-change",
+      G_CALLBACK(+[](GtkClipboard*, GdkEvent*, gpointer data) { (*static_cast<std::function<void()>*>(data))(); }), held,
+      [](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); }, GConnectFlags(0));
+}
+
+void unwatch_clipboard(unsigned long watch) {
+  if (watch != 0) g_signal_handler_disconnect(desktop_clipboard(), watch);
 }
 
 }  // namespace tarnvale::gtk

@@ -13,7 +13,12 @@
 
 namespace tarnvale::gtk {
 
-void read_clipboard_item(std::function<void(std::optional<ClipboardItem>)> done);
+void read_clipboard_item(std::vector<std::string> types, std::function<void(std::optional<ClipboardItem>)> done);
 Failure write_clipboard_item(ClipboardItem item);
+
+// Calls `changed` from the main loop whenever the clipboard has a new owner (another program, or this
+// one copying), until `unwatch_clipboard` with the answer.
+unsigned long watch_clipboard(std::function<void()> changed);
+void unwatch_clipboard(unsigned long watch);
 
 }  // namespace tarnvale::gtk

@@ -11,8 +11,11 @@ export const BLOCKS_TYPE = 'web application/x-rovel-quon-blocks'
 export type ClipItem = Record<string, string | Uint8Array>
 
 export interface SystemClipboard {
-  /** All items, or throws when the clipboard cannot be read. */
-  read(): Promise<ClipItem[]>
+  /**
+   * All items, or throws when the clipboard cannot be read. With `types`, only those types are asked
+   * for (a clipboard may still give more).
+   */
+  read(types?: string[]): Promise<ClipItem[]>
   /** Writes one item; throws when refused. */
   write(item: ClipItem): Promise<void>
 }
@@ -60,12 +63,12 @@ export function setSystemClipboard(clipboard: SystemClipboard | null | undefined
  * its paste is reported as failed instead of pasting something else.
  */
 export function hostClipboard(host: {
-  read(): Promise<HostClipboardRead | null>
+  read(types?: string[]): Promise<HostClipboardRead | null>
   write(item: Record<string, string | Uint8Array>): Promise<unknown>
 }): SystemClipboard {
   return {
-    async read() {
-      const answer = await host.read()
+    async read(types) {
+      const answer = await host.read(types)
       if (!answer || typeof answer.item !== 'object' || answer.item === null) throw new Error('剪贴板无法读取')
       const item: ClipItem = {}
       for (const [type, value] of Object.entries(answer.item)) {
