@@ -41,13 +41,17 @@ export function windowLabel(): string {
  * Calls a host command and gives its answer; a failure rejects with the host's text (a Chinese
  * sentence for a command's own failure). Bytes come back as arrays of numbers.
  */
-export async function invoke<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
+export function invoke<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
+  return call<T>(name, args, {})
+}
+
+async function call<T>(name: string, args: Record<string, unknown>, decoding: { typed?: boolean }): Promise<T> {
   const host = bridge()
   if (!host) throw NO_HOST
   const text = await host.postMessage(JSON.stringify({ cmd: name, args: toWire(args) }))
   const answer = JSON.parse(text) as { ok: boolean; value?: unknown; error?: unknown }
   if (!answer.ok) throw answer.error
-  return fromWire(answer.value) as T
+  return fromWire(answer.value, decoding) as T
 }
 
 type Handler = (payload: unknown) => void
@@ -164,14 +168,23 @@ export const clipboardText = {
   write: (text: string) => invoke<null>('clipboard:write_text', { text }),
 }
 
-/** A picture on the system clipboard, as PNG bytes. */
-export const clipboardPicture = {
-  read: async (): Promise<Uint8Array | null> => {
-    const value = await invoke<unknown>('clipboard:read_image')
-    if (value == null) return null
-    return value instanceof Uint8Array ? value : Uint8Array.from(value as number[])
-  },
-  write: (png: Uint8Array) => invoke<null>('clipboard:write_image', { data: png }),
+/**
+ * The system clipboard in the program's own block and cell types, HTML, plain text and PNG (text types
+ * as text, the picture as bytes). A read gives what the clipboard holds of these, with the types that
+ * were offered but refused by the host (over its size caps, or no text); null when it cannot be read.
+ */
+export interface HostClipboardRead {
+  item: Record<string, string | Uint8Array>
+  refused: string[]
+}
+
+/** Sent to every window when something (this program or another) has put new contents on the clipboard. */
+export const onClipboardChanged = (handler: () => void) => listen('clipboard:changed', handler)
+
+export const clipboardItem = {
+  // The picture comes as a Uint8Array, as the type says: a list of numbers is no bytes to the paste.
+  read: (types?: string[]) => call<HostClipboardRead | null>('clipboard:read', types ? { types } : {}, { typed: true }),
+  write: (item: Record<string, string | Uint8Array>) => invoke<null>('clipboard:write', { item }),
 }
 
 /** Ends the program with the given status. */

@@ -1,6 +1,7 @@
 // What crosses the bridge as text. Byte arrays travel as {"$bytes": "<Base64>"}: building and parsing
 // a JSON array of numbers costs the web view about two seconds per MiB. At this module's surface bytes
-// are arrays of numbers 0 to 255; callers may hand in Uint8Arrays, which take the fast road.
+// are arrays of numbers 0 to 255 unless asked for as Uint8Arrays; callers may hand in Uint8Arrays, which
+// take the fast road.
 
 const BYTES_KEY = '$bytes'
 
@@ -39,13 +40,19 @@ export function toWire(value: unknown): unknown {
   return value
 }
 
-/** Answers from wire form: byte objects become arrays of numbers 0 to 255. */
-export function fromWire(value: unknown): unknown {
-  if (isByteObject(value)) return Array.from(base64ToBytes(value[BYTES_KEY]))
-  if (Array.isArray(value)) return value.map(fromWire)
+/**
+ * Answers from wire form: byte objects become arrays of numbers 0 to 255, or, with `typed`, Uint8Arrays
+ * (for answers that may carry megabytes, such as a clipboard picture).
+ */
+export function fromWire(value: unknown, options: { typed?: boolean } = {}): unknown {
+  if (isByteObject(value)) {
+    const bytes = base64ToBytes(value[BYTES_KEY])
+    return options.typed ? bytes : Array.from(bytes)
+  }
+  if (Array.isArray(value)) return value.map((item) => fromWire(item, options))
   if (typeof value === 'object' && value !== null) {
     const out: Record<string, unknown> = {}
-    for (const [key, item] of Object.entries(value)) out[key] = fromWire(item)
+    for (const [key, item] of Object.entries(value)) out[key] = fromWire(item, options)
     return out
   }
   return value
