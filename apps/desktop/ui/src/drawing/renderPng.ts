@@ -119,6 +119,8 @@ function drawText(ctx: CanvasRenderingContext2D, text: TextPrimitive, view: View
   ctx.save()
   ctx.translate(x, y)
   ctx.rotate(-text.rotation)
+  // Glyphs where the font puts them, not moved onto whole pixels: a drawing's texts are scaled geometry.
+  if ('textRendering' in ctx) ctx.textRendering = 'geometricPrecision'
   ctx.font = `${z}px ${font}`
   const firstWidth = ctx.measureText(lines[0]).width
   const tolerance = text.tolerance
