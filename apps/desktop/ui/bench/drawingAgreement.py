@@ -106,7 +106,8 @@ def draw_document(doc, out, window=None):
             box[lo] -= pad
             box[hi] += pad
     width, height = picture_size(box)
-    figure = plt.figure(figsize=(width / DPI, height / DPI), dpi=DPI)
+    # matplotlib truncates the inches times the resolution: a hair more keeps the whole pixel.
+    figure = plt.figure(figsize=((width + 0.01) / DPI, (height + 0.01) / DPI), dpi=DPI)
     axes = figure.add_axes([0, 0, 1, 1])
     axes.set_axis_off()
     context = RenderContext(doc)
@@ -136,6 +137,11 @@ def draw_document(doc, out, window=None):
     axes.set_aspect('auto')
     figure.savefig(out, dpi=DPI, facecolor='#ffffff')
     plt.close(figure)
+    from PIL import Image
+
+    with Image.open(out) as saved:
+        if saved.size != (width, height):
+            return {'error': f'reference picture is {saved.size}, not {(width, height)}'}, set()
     return {'window': box, 'width': width, 'height': height, 'png': out}, frontend.skipped
 
 
