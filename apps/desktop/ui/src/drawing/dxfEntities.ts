@@ -246,7 +246,10 @@ function text(entity: DxfEntity, context: Context, reader: Reader, verticalCode:
   }
   const horizontalAlign: HorizontalAlign = h === 1 || h === 4 ? 'center' : h === 2 ? 'right' : 'left'
   const verticalAlign: VerticalAlign =
-    v === 1 ? 'bottom' : v === 2 ? 'middle' : v === 3 ? 'top' : h === 4 ? 'middle' : 'alphabetic'
+    v === 1 ? 'bottom' : v === 2 ? 'middle' : v === 3 ? 'top' : h === 4 ? 'textMiddle' : 'alphabetic'
+  const styleName = entity.text(7) || 'Standard'
+  // Backwards (2) and upside down (4), by the entity or else by its style; a mirrored reference turns it over.
+  const generation = entity.has(71) ? Math.round(entity.num(71, 0)) : (reader.tables.styleByName.get(styleName.toUpperCase())?.generation ?? 0)
   const primitive: TextPrimitive = {
     type: 'text',
     ...style,
@@ -257,11 +260,23 @@ function text(entity: DxfEntity, context: Context, reader: Reader, verticalCode:
     horizontalAlign,
     verticalAlign,
     rotation,
-    style: entity.text(7) || 'Standard',
+    style: styleName,
     text: content,
   }
-  if (fitWidth !== undefined) primitive.fitWidth = fitWidth
+  if (fitWidth !== undefined) {
+    primitive.fitWidth = fitWidth
+    if (h === 3) primitive.keepsProportions = true
+  }
+  mirror(primitive, (generation & 2) !== 0, (generation & 4) !== 0, context)
   reader.sink.add(primitive, 1)
+}
+
+/** Sets a text's mirroring: its own, turned over once more where the context's matrix mirrors (the text's up then points the other way). */
+function mirror(text: TextPrimitive, backwards: boolean, upsideDown: boolean, context: Context): void {
+  const [a, b, c, d] = context.matrix
+  const turned = a * d - b * c < 0
+  if (backwards) text.mirrorX = true
+  if (upsideDown !== turned) text.mirrorY = true
 }
 
 function attribute(entity: DxfEntity, context: Context, reader: Reader): void {
@@ -285,6 +300,8 @@ function mtext(entity: DxfEntity, context: Context, reader: Reader): void {
     direction,
     angle: entity.num(50, 0),
     style: entity.text(7),
+    width: entity.num(41, 0),
+    lineSpacing: entity.num(44, 1),
   }
   addMtext(raw, placement, styleOf(entity, context, reader), context, reader)
 }
@@ -299,6 +316,10 @@ export interface MtextPlacement {
   direction: Point | null
   angle: number
   style: string
+  /** The column width its paragraphs wrap at (0: no wrapping). */
+  width?: number
+  /** The line spacing factor. */
+  lineSpacing?: number
 }
 
 /** MTEXT content (with its formatting codes) by the MTEXT rules. */
@@ -328,6 +349,11 @@ export function addMtext(raw: string, placement: MtextPlacement, style: Style, c
     text: content,
   }
   if (tolerance) primitive.tolerance = tolerance
+  const scale = matrixScale(context.matrix)
+  if (placement.width && placement.width > 0 && Number.isFinite(placement.width)) primitive.wrapWidth = placement.width * scale
+  const spacing = placement.lineSpacing
+  if (spacing !== undefined && spacing !== 1 && spacing > 0) primitive.lineSpacing = clamp(spacing, 0.25, 4)
+  mirror(primitive, false, false, context)
   reader.sink.add(primitive, 1)
 }
 

@@ -68,6 +68,8 @@ export function readTables(records: DxfEntity[]): DrawingTables {
         widthFactor: width > 0 ? Math.min(width, 20) : 1,
         obliqueAngle: clamp(record.num(50, 0) * DEG, -MAX_OBLIQUE, MAX_OBLIQUE),
       }
+      const generation = Math.round(record.num(71, 0)) & 6
+      if (generation) style.generation = generation
       const key = style.name.toUpperCase()
       if (!styleByName.has(key)) {
         styles.push(style)

@@ -3,10 +3,20 @@ import type { TextTolerance } from './types'
 
 const UNICODE = /\\U\+([0-9A-Fa-f]{4})/g
 
-/** "%%d", "%%c", "%%p" (any case), "%%%%" and "\U+XXXX" to the characters they stand for. */
+/**
+ * "%%d", "%%c", "%%p" (any case), "%%%%", "%%nnn" (the character of that number) and "\U+XXXX" to the
+ * characters they stand for; the underline, overline and strike-through switches "%%u", "%%o" and
+ * "%%k" are dropped.
+ */
 export function decodeControlCodes(text: string): string {
+  if (!text.includes('%%') && !text.includes('\\U+')) return text
   return text
-    .replace(/%%%%|%%[dDcCpP]/g, (code) => {
+    .replace(/%%%%|%%[dDcCpPuUoOkK]|%%\d{3}/g, (code) => {
+      if (code.length === 5) {
+        const n = Number(code.slice(2))
+        // Printable ASCII and Latin-1 stand for themselves; others are symbols of a shape font.
+        return (n >= 32 && n <= 126) || (n >= 160 && n <= 255) ? String.fromCharCode(n) : code
+      }
       switch (code[2]) {
         case 'd':
         case 'D':
@@ -17,6 +27,13 @@ export function decodeControlCodes(text: string): string {
         case 'p':
         case 'P':
           return '±'
+        case 'u':
+        case 'U':
+        case 'o':
+        case 'O':
+        case 'k':
+        case 'K':
+          return ''
         default:
           return '%'
       }

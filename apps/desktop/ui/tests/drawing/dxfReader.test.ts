@@ -359,7 +359,7 @@ describe('texts', () => {
     [0, 0, ['left', 'alphabetic'], { x: 1, y: 1 }, undefined],
     [1, 0, ['center', 'alphabetic'], { x: 5, y: 1 }, undefined],
     [2, 3, ['right', 'top'], { x: 5, y: 1 }, undefined],
-    [4, 0, ['center', 'middle'], { x: 5, y: 1 }, undefined],
+    [4, 0, ['center', 'textMiddle'], { x: 5, y: 1 }, undefined],
     [5, 0, ['left', 'alphabetic'], { x: 1, y: 1 }, 4],
   ])('TEXT justification %s/%s', (h, v, align, position, fitWidth) => {
     const [t] = texts(parseDxf(dxf({ entities: [0, 'TEXT', 8, '0', 10, 1, 20, 1, 11, 5, 21, 1, 40, 2, 72, h, 73, v, 1, 'abc'] })).entities)
