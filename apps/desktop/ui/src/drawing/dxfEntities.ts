@@ -129,8 +129,13 @@ function convertOne(entity: DxfEntity, context: Context, reader: Reader): void {
       const style = styleOf(entity, context, reader)
       return convertHatch(entity, context, style, reader.sink)
     }
+    case 'VERTEX':
+    case 'SEQEND':
+      // On their own, without their polyline or reference.
+      return
     default:
-      // VERTEX and SEQEND on their own, solids, surfaces, regions, lights and viewports.
+      // Solids, surfaces, regions, lights, viewports, proxies and kinds this reader does not know.
+      reader.leftOut.add(entity.type)
       return
   }
 }

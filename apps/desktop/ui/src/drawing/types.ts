@@ -118,4 +118,6 @@ export interface ParsedDrawing {
   bounds: Box
   /** Problems met while reading that did not stop it (for example the primitive budget running out). */
   warnings: string[]
+  /** The entity kinds met and not drawn (3DSOLID, PDFUNDERLAY without a clip boundary, ...). */
+  leftOut?: string[]
 }
