@@ -62,10 +62,14 @@ export function fontSizePerCapHeight(font: string): number {
   return factor
 }
 
-/** The width of a line at font size 1 in the first available font of a CSS font list; estimated where nothing can be measured. */
-export function textWidth(font: string, line: string): number {
+/**
+ * The width of a line at font size 1 in the first available font of a CSS font list (with `ink`, from
+ * its start to the right edge of its letters); estimated where nothing can be measured.
+ */
+export function textWidth(font: string, line: string, ink = false): number {
   const measuring = measuringContext()
   if (!measuring) return estimateWidth(line)
   measuring.font = `100px ${font}`
-  return measuring.measureText(line).width / 100
+  const metrics = measuring.measureText(line)
+  return (ink ? metrics.actualBoundingBoxRight : metrics.width) / 100
 }

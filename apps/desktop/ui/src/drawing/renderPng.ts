@@ -123,7 +123,11 @@ function drawText(ctx: CanvasRenderingContext2D, text: TextPrimitive, view: View
     ctx.font = `${fontSize}px ${font}`
     return ctx.measureText(s).width
   }
-  const placed = placeText(text, style, cap, z, measureAt(z), measureAt(t))
+  const ink = (s: string) => {
+    ctx.font = `${z}px ${font}`
+    return ctx.measureText(s).actualBoundingBoxRight
+  }
+  const placed = placeText(text, style, cap, z, measureAt(z), measureAt(t), ink)
   ctx.translate(x, y)
   ctx.rotate(-text.rotation)
   ctx.scale(placed.scaleX, placed.scaleY)

@@ -91,7 +91,7 @@ function svgText(text: TextPrimitive, view: View, textScale: number, style: Text
   const x = text.position.x * view.scale + view.tx
   const y = -text.position.y * view.scale + view.ty
   const t = TOLERANCE_SIZE * z
-  const placed = placeText(text, style, cap, z, (s) => textWidth(font, s) * z, (s) => textWidth(font, s) * t)
+  const placed = placeText(text, style, cap, z, (s) => textWidth(font, s) * z, (s) => textWidth(font, s) * t, (s) => textWidth(font, s, true) * z)
   let transform = `translate(${svgNumber(x)} ${svgNumber(y)}) rotate(${svgNumber(-text.rotation * RAD)}) scale(${svgNumber(placed.scaleX)} ${svgNumber(placed.scaleY)})`
   if (placed.oblique !== 0) transform += ` skewX(${svgNumber(-placed.oblique * RAD)})`
   const family = escapeXml(font)

@@ -105,7 +105,8 @@ export interface PlacedText {
 
 /**
  * Places a text whose capitals stand `cap` high at font size `size`, widths measured by `measure`
- * (the width of a string at size `size`; `toleranceMeasure` at the tolerance's size): MTEXT wrapped
+ * (the advance of a string at size `size`; `toleranceMeasure` at the tolerance's size; `inkMeasure`
+ * from its start to the right edge of its ink): MTEXT wrapped
  * at its width, each line aligned on its own, fitted and aligned texts stretched between their
  * points (an aligned one keeping its proportions), backward and upside-down texts mirrored.
  */
@@ -116,6 +117,7 @@ export function placeText(
   size: number,
   measure: (s: string) => number,
   toleranceMeasure: (s: string) => number = (s) => measure(s) * TOLERANCE_SIZE,
+  inkMeasure: (s: string) => number = measure,
 ): PlacedText {
   const widthFactor = Math.max(0.05, text.widthFactor * (style?.widthFactor ?? 1))
   const scaleFromCap = cap / text.height
@@ -128,7 +130,8 @@ export function placeText(
   const extra = tolerance ? TOLERANCE_GAP * size + toleranceWidth : 0
   let scaleX = widthFactor
   let scaleY = 1
-  const first = widths[0] + extra
+  // A fitted line spans its points from its start to the right edge of its last letter's ink.
+  const first = text.fitWidth ? inkMeasure(contents[0]) + extra : 0
   if (text.fitWidth && first > 0) {
     const fitted = (text.fitWidth * scaleFromCap) / first
     scaleX = fitted

@@ -57,6 +57,11 @@ describe('placing a text in its own frame', () => {
     expect([placed.scaleX, placed.scaleY]).toEqual([scaleX, scaleY])
   })
 
+  it('fits a text from its start to the right edge of its last letter, not to its advance', () => {
+    const placed = placeText(textPrimitive({ fitWidth: 7 }), undefined, 1, 1, mono, undefined, (s) => s.length - 0.5)
+    expect(placed.scaleX).toBe(2)
+  })
+
   it('counts an aligned, upside-down text in the extent by the box it is drawn in', () => {
     const corners = textCorners(textPrimitive({ fitWidth: 10, keepsProportions: true, mirrorY: true, height: 1 }), undefined)
     const ys = corners.map((c) => round(c.y))
