@@ -5,7 +5,7 @@ import type { DxfEntity } from './dxfPairs'
 import { clamp } from './dxfTables'
 import { decodeControlCodes, stripMtextFormatting } from './dxfText'
 import {
-  apply, applyVector, arcPoints, BulgePath, canEvaluate, catmullRom, ellipsePoints, matrixScale, multiply, rotate,
+  apply, applyVector, arcPoints, BulgePath, canEvaluate, catmullRom, ellipsePoints, matrixScale, multiply, ocsMatrix, rotate,
   sampleSpline, scale, translate,
 } from './geometry'
 import { convertHatch } from './dxfHatch'
@@ -43,7 +43,23 @@ export function convertEntities(entities: DxfEntity[], context: Context, reader:
   }
 }
 
+/** Kinds whose coordinates stand in the object coordinate system of their extrusion (210, 220, 230). */
+const PLANAR: ReadonlySet<string> = new Set(['CIRCLE', 'ARC', 'LWPOLYLINE', 'POLYLINE', 'TEXT', 'ATTRIB', 'ATTDEF', 'SOLID', 'TRACE', 'INSERT', 'HATCH'])
+
+/**
+ * The context an entity's own coordinates are drawn in: for a planar kind with an extrusion other
+ * than +z (a mirrored arc has (0, 0, -1)), its object coordinate system seen from above.
+ */
+export function planarContext(entity: DxfEntity, context: Context): Context {
+  const z = entity.find(230)
+  if (z < 0 || !PLANAR.has(entity.type)) return context
+  const elevation = entity.type === 'LWPOLYLINE' ? entity.num(38, 0) : entity.num(30, 0)
+  const ocs = ocsMatrix(entity.num(210, 0), entity.num(220, 0), entity.numberAt(z, 1), elevation)
+  return ocs ? { ...context, matrix: multiply(context.matrix, ocs) } : context
+}
+
 function convertOne(entity: DxfEntity, context: Context, reader: Reader): void {
+  context = planarContext(entity, context)
   switch (entity.type) {
     case 'LINE': {
       const style = styleOf(entity, context, reader)
@@ -169,6 +185,8 @@ function heavyPolyline(entity: DxfEntity, vertexEntities: DxfEntity[], context: 
   const flags = Math.round(entity.num(70))
   if (flags & POLYFACE_MESH) return polyfaceMesh(entity, vertexEntities, context, reader)
   if (flags & POLYGON_MESH) return polygonMesh(entity, vertexEntities, context, reader)
+  // A 2D polyline's vertices stand in its object coordinate system; a 3D one's (8) in the world's.
+  if ((flags & 8) === 0) context = planarContext(entity, context)
   const style = styleOf(entity, context, reader)
   const path = new BulgePath()
   for (const v of vertexEntities) path.add(v.num(10), v.num(20), v.num(42))
@@ -378,11 +396,11 @@ function insert(entity: DxfEntity, attributes: DxfEntity[], context: Context, re
   if (!block) return
   const style = styleOf(entity, context, reader)
   const at = { x: entity.num(10), y: entity.num(20) }
-  insertBlock(block, at, entity.num(50, 0) * DEG, { x: unitScale(entity.num(41, 1)), y: unitScale(entity.num(42, 1)) }, style, context, reader)
+  insertBlock(block, at, entity.num(50, 0) * DEG, { x: unitScale(entity.num(41, 1)), y: unitScale(entity.num(42, 1)) }, style, planarContext(entity, context), reader)
   const outer: Context = { ...context, color: style.color, layer: style.layer }
   for (const attrib of attributes) {
     if (reader.sink.exhausted) return
-    attribute(attrib, outer, reader)
+    attribute(attrib, planarContext(attrib, outer), reader)
   }
 }
 
