@@ -63,13 +63,29 @@ function strokeDash(dash: number[] | undefined, scale: number): number[] {
   return dash.map((d) => d * grow)
 }
 
-function drawGeometry(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, view: View, colour: (aci: number) => string, background: string): void {
+/** Draws the drawing's primitives in their order, so that a wipeout hides the texts under it as well as the lines. */
+function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, view: View, colour: (aci: number) => string, background: string, size: { width: number; height: number }): void {
+  const styles = styleIndex(drawing.textStyles)
+  let inDrawingUnits = false
+  const toDrawingUnits = () => {
+    ctx.setTransform(view.scale, 0, 0, -view.scale, view.tx, view.ty)
+    ctx.lineWidth = 1 / view.scale
+    ctx.lineCap = 'round'
+    ctx.lineJoin = 'round'
+    inDrawingUnits = true
+  }
   ctx.save()
-  ctx.setTransform(view.scale, 0, 0, -view.scale, view.tx, view.ty)
-  ctx.lineWidth = 1 / view.scale
-  ctx.lineCap = 'round'
-  ctx.lineJoin = 'round'
   for (const p of drawing.entities) {
+    if (p.type === 'text') {
+      // Texts are placed in pixels.
+      ctx.setTransform(1, 0, 0, 1, 0, 0)
+      inDrawingUnits = false
+      const textStyle = styles.get(p.style.toUpperCase())
+      drawText(ctx, p, view, fontForStyle(textStyle), textStyle, colour(p.color), size)
+      continue
+    }
+    if (p.type === 'point') continue
+    if (!inDrawingUnits) toDrawingUnits()
     if (p.type === 'polyline') {
       if (p.points.length < 2) continue
       ctx.beginPath()
@@ -177,13 +193,7 @@ export async function renderDrawingPng(drawing: ParsedDrawing, { bounds, style, 
   const view = fitView(layout.box, layout.width, layout.height, layout.margin, bounds ?? mainExtent(drawing))
   ctx.fillStyle = schemeBackground(style)
   ctx.fillRect(0, 0, layout.width, layout.height)
-  drawGeometry(ctx, drawing, view, colour, schemeBackground(style))
-  const styles = styleIndex(drawing.textStyles)
-  for (const p of drawing.entities) {
-    if (p.type !== 'text') continue
-    const textStyle = styles.get(p.style.toUpperCase())
-    drawText(ctx, p, view, fontForStyle(textStyle), textStyle, colour(p.color), layout)
-  }
+  drawPrimitives(ctx, drawing, view, colour, schemeBackground(style), layout)
   if (onlyPoints(drawing)) {
     for (const p of drawing.entities) {
       if (p.type !== 'point') continue
