@@ -347,7 +347,7 @@ export interface MtextPlacement {
 
 /** MTEXT content (with its formatting codes) by the MTEXT rules. */
 export function addMtext(raw: string, placement: MtextPlacement, style: Style, context: Context, reader: Reader): void {
-  const { text: content, tolerance } = stripMtextFormatting(raw)
+  const { text: content, tolerance, height, widthFactor } = stripMtextFormatting(raw)
   if (!content && !tolerance) return
   const attachment = clamp(Math.round(placement.attachment), 1, 9)
   const column = (attachment - 1) % 3
@@ -362,8 +362,8 @@ export function addMtext(raw: string, placement: MtextPlacement, style: Style, c
     type: 'text',
     ...style,
     position: apply(context.matrix, placement.x, placement.y),
-    height: placement.height * matrixScale(context.matrix),
-    widthFactor: 1,
+    height: (height ? (height.relative ? placement.height * height.value : height.value) : placement.height) * matrixScale(context.matrix),
+    widthFactor: widthFactor ? clamp(widthFactor, 0.05, 20) : 1,
     obliqueAngle: 0,
     horizontalAlign: column === 0 ? 'left' : column === 1 ? 'center' : 'right',
     verticalAlign: attachment <= 3 ? 'top' : attachment <= 6 ? 'middle' : 'bottom',

@@ -107,6 +107,21 @@ describe('texts read from the drawing', () => {
   })
 })
 
+describe('the height and width set for the whole of an MTEXT', () => {
+  it.each([
+    ['\\H3.5;note', 3.5, 1],
+    ['\\H0.5x;note', 1, 1],
+    ['{\\H0.5x;\\H2x;all of it}', 2, 1],
+    ['{\\H0.5x;part} and the rest', 2, 1],
+    ['\\fSimSun|b0|i0;\\W0.7;\\H3;技术要求', 3, 0.7],
+    ['\\Lunderlined\\H3;x', 2, 1],
+    ['note \\H3;more', 2, 1],
+  ])('%j: height %s, width factor %s', (content, height, widthFactor) => {
+    const [t] = readTexts([0, 'MTEXT', 8, '0', 10, 0, 20, 0, 40, 2, 1, content])
+    expect([t.height, t.widthFactor]).toEqual([height, widthFactor])
+  })
+})
+
 describe('control codes of text content', () => {
   it.each([
     ['%%uUnderlined%%u and %%Oover%%o, %%kstruck%%k', 'Underlined and over, struck'],
