@@ -172,9 +172,9 @@ def measure_fonts_as_drawn():
 
 def completed_frontend(Frontend):
     """ezdxf's frontend, also drawing two kinds its version leaves out, by ezdxf's own geometry:
-    a HELIX (its spline) and an IMAGE (the frame of its clip boundary); plain multiline text as one
-    line of glyphs (ezdxf's word-by-word layout, chosen when column data is present, places words
-    by their ink and not by their advance); and noting the kinds it skips."""
+    a HELIX (its spline) and an IMAGE (the frame of its clip boundary); multiline text without inline
+    formatting laid out a whole line at a time (ezdxf's word-by-word layout, chosen when column data
+    is present, places words by their ink and not by their advance); and noting the kinds it skips."""
     from ezdxf.path import from_vertices
     from ezdxf.tools.text import has_inline_formatting_codes
 
