@@ -5,7 +5,7 @@
 // twenty tab switches leave no editor or window listener behind, and closing the second tab gives
 // the first one back the picker and the write-through. Then the View tab's 标尺, Ctrl+C on a cell
 // range chosen with 选择全部单元格 and Ctrl+V into another table, a named cell's row in the layers
-// pane, a choice value in the data panel, and 文件 → 另存为 writing the file the dialog names.
+// pane, and 文件 → 另存为 writing the file the dialog names.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
