@@ -47,9 +47,9 @@ export function buildBindIndex(list: readonly BindEntry[]): BindIndex {
   return next
 }
 
-/** Replaces the whole registry. */
-export function register(list: readonly BindEntry[]): void {
-  windowEntries = buildBindIndex(list)
+/** Replaces the whole registry, with entries or with an index already built from them. */
+export function register(list: readonly BindEntry[] | BindIndex): void {
+  windowEntries = list instanceof Map ? list : buildBindIndex(list as readonly BindEntry[])
   version.value++
 }
 
