@@ -89,6 +89,14 @@ export function toggledChoice(value: string, option: string, multiple: boolean):
   return chosen.length === 1 && chosen[0] === option ? '' : option
 }
 
+/** Reads every part of a reactive value, so that the effect reading it follows a change anywhere inside. */
+function readThrough(value: unknown, seen: Set<unknown>): void {
+  if (typeof value !== 'object' || value === null || seen.has(value)) return
+  seen.add(value)
+  if (Array.isArray(value)) for (const item of value) readThrough(item, seen)
+  else for (const key in value) readThrough((value as Record<string, unknown>)[key], seen)
+}
+
 export const NO_CARET_WARNING = '请先把光标放进文字块或表格单元格再插入数据'
 
 /** A chip for a picked field: its reference, the option boxes' text or its value under its function. */
@@ -168,9 +176,14 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     }
     deps.scope.hold(fieldIndex, bindIndex, changed)
   }
-  // Attribute values are not read by the layout, so the document itself is watched beside its pages.
-  const stopWatch = watch([() => core.pages.value, otherDocs, docAttrDefs], rebuild)
-  const stopDocWatch = watch(core.doc, rebuild, { deep: true })
+  // One watcher for all the fields are built from, so that an edit, which changes the document and
+  // then its pages, builds them once. Attribute values are not read by the layout, so the document
+  // itself is read through beside its pages. The getter gives a new list each time: every change it
+  // follows rebuilds.
+  const stopWatch = watch(() => {
+    readThrough(core.doc.value, new Set())
+    return [core.pages.value, otherDocs.value, docAttrDefs.value]
+  }, rebuild)
 
   const setAttributeValue = (ref: string, value: string): boolean => {
     const doc = core.doc.value
@@ -338,7 +351,6 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     },
     dispose() {
       stopWatch()
-      stopDocWatch()
       active = false
       picker.value?.resolve(null)
       blockPicker.value?.resolve(null)
