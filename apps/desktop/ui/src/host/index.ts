@@ -1,5 +1,6 @@
 // The UI's only door to the desktop host: named commands (`invoke`), host events (`listen`) and the
 // current window. Everything else in the UI is host-agnostic.
+import { recordStep, recordingTimes } from '../shell/automationTimes'
 import { fromWire, toWire } from './wire'
 
 export type Bytes = number[]
@@ -44,10 +45,32 @@ export function windowLabel(): string {
 export async function invoke<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
   const host = bridge()
   if (!host) throw NO_HOST
+  if (recordingTimes()) return timedInvoke<T>(host, name, args)
   const text = await host.postMessage(JSON.stringify({ cmd: name, args: toWire(args) }))
+  return answerOf(text) as T
+}
+
+function answerOf(text: string): unknown {
   const answer = JSON.parse(text) as { ok: boolean; value?: unknown; error?: unknown }
   if (!answer.ok) throw answer.error
-  return fromWire(answer.value) as T
+  return fromWire(answer.value)
+}
+
+/** `invoke` with its steps recorded for a benchmark of the running app. */
+async function timedInvoke<T>(host: ScriptBridge, name: string, args: Record<string, unknown>): Promise<T> {
+  const start = performance.now()
+  const call = JSON.stringify({ cmd: name, args: toWire(args) })
+  const sent = performance.now()
+  const text = await host.postMessage(call)
+  const answered = performance.now()
+  const detail = { encode: sent - start, roundTrip: answered - sent, decode: 0, callChars: call.length, answerChars: text.length }
+  try {
+    return answerOf(text) as T
+  } finally {
+    const end = performance.now()
+    detail.decode = end - answered
+    recordStep(`invoke:${name}`, start, end, detail)
+  }
 }
 
 type Handler = (payload: unknown) => void
