@@ -33,8 +33,9 @@ export function dialogAnswers(folder, opts = {}) {
 }
 
 /**
- * A DXF of `count` entities on four layers: lines, circles, arcs, light-weight polylines and texts
- * in a grid, as a drawing of many small parts is made of.
+ * A DXF of `count` entities on four layers, in a grid: half lines, a tenth each circles, arcs and
+ * texts, a fifth light-weight polylines (one side a bulge arc), as a drawing of many small parts is
+ * made of. 100,000 of them make about 1.3 million points, within what the reader draws of one drawing.
  */
 export function generatedDxf(count) {
   const out = ['0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nANSI_1252\n0\nENDSEC\n']
@@ -49,10 +50,10 @@ export function generatedDxf(count) {
     const x = (i % side) * 10
     const y = Math.floor(i / side) * 10
     switch (i % 10) {
-      case 0: case 1: case 2: case 3:
+      case 0: case 1: case 2: case 3: case 4:
         out.push(`${head('LINE', '轮廓')}100\nAcDbLine\n10\n${f(x)}\n20\n${f(y)}\n30\n0.0\n11\n${f(x + 7.5)}\n21\n${f(y + 3.25)}\n31\n0.0\n`)
         break
-      case 4: case 5:
+      case 5:
         out.push(`${head('CIRCLE', '孔')}100\nAcDbCircle\n10\n${f(x + 5)}\n20\n${f(y + 5)}\n30\n0.0\n40\n${f(1 + (i % 7) * 0.5)}\n`)
         break
       case 6:
@@ -60,7 +61,7 @@ export function generatedDxf(count) {
         break
       case 7: case 8: {
         let vertices = ''
-        for (let k = 0; k < 5; k++) vertices += `10\n${f(x + [0, 8, 8, 4, 0][k])}\n20\n${f(y + [0, 0, 6, 8.5, 6][k])}\n${k === 2 ? '42\n0.4142\n' : ''}`
+        for (let k = 0; k < 5; k++) vertices += `10\n${f(x + [0, 8, 8, 4, 0][k])}\n20\n${f(y + [0, 0, 6, 8.5, 6][k])}\n${k === 2 && i % 10 === 7 ? '42\n0.4142\n' : ''}`
         out.push(`${head('LWPOLYLINE', '轮廓')}100\nAcDbPolyline\n90\n5\n70\n1\n${vertices}`)
         break
       }
@@ -204,7 +205,7 @@ export function roadParts(steps, converterMs) {
   const conversion = of('invoke:dwg_to_dxf')
   const converter = conversion.length > 0 ? converterMs ?? 0 : 0
   const painting = of('drawing:painted')
-  return {
+  const parts = {
     total: painted - answered,
     conversion: converter,
     bridge: sum(calls.map((s) => s.end - s.start)) - converter,
@@ -215,6 +216,9 @@ export function roadParts(steps, converterMs) {
     draws: painting.length,
     dxfChars: of('drawing:parse').at(-1)?.detail.size ?? 0,
   }
+  // The rest: the page's own work between the steps (the picked file made a File, the dialog opened).
+  parts.other = parts.total - parts.conversion - parts.bridge - parts.decode - parts.parse - parts.drawing
+  return parts
 }
 
 /** Runs road 4 on a started app whose dialogs answer `dialogAnswers(folder, opts)` next. */
@@ -256,7 +260,7 @@ export async function measure(session, opts = {}) {
       const peak = memory.get(drawing.key)
       peak.host = Math.max(peak.host, sampled.host)
       peak.web = Math.max(peak.web, sampled.web)
-      opts.log?.(`run ${run + 1}/${runs} ${drawing.label}: ${parts.total.toFixed(0)} ms (conversion ${parts.conversion.toFixed(0)}, bridge ${parts.bridge.toFixed(0)}, decode ${parts.decode.toFixed(0)}, parse ${parts.parse.toFixed(0)}, drawing ${parts.drawing.toFixed(0)} in ${parts.draws} draws)`)
+      opts.log?.(`run ${run + 1}/${runs} ${drawing.label}: ${parts.total.toFixed(0)} ms (conversion ${parts.conversion.toFixed(0)}, bridge ${parts.bridge.toFixed(0)}, decode ${parts.decode.toFixed(0)}, parse ${parts.parse.toFixed(0)}, drawing ${parts.drawing.toFixed(0)} in ${parts.draws} draws, other ${parts.other.toFixed(0)})`)
       await driver.executeScript('document.querySelector(".range-cancel").click()')
       await driver.wait(() => driver.executeScript('return !document.querySelector(".drawing-range-dialog") || document.querySelector(".drawing-range-dialog").offsetParent === null'), 10000, 'the range dialog stays open')
       await closeLeftovers(driver)
@@ -275,6 +279,7 @@ export async function measure(session, opts = {}) {
       { name: `${name}: parse`, value: m('parse'), unit: 'ms' },
       { name: `${name}: parse rate`, value: median(list.map((r) => r.dxfChars / 1e3 / r.parse)), unit: 'MB/s' },
       { name: `${name}: drawing (render and first frame)`, value: m('drawing'), unit: 'ms' },
+      { name: `${name}: the page's other work`, value: m('other'), unit: 'ms' },
       { name: `${name}: peak resident memory, host`, value: memory.get(drawing.key).host, unit: 'MiB' },
       { name: `${name}: peak resident memory, web process`, value: memory.get(drawing.key).web, unit: 'MiB' },
     )

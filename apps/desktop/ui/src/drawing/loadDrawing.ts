@@ -31,17 +31,18 @@ export function createDrawingLoader(sources: DrawingSources): DrawingLoader {
     if (!md5) throw new Error(NO_KEY)
     const bytes = await sources.readAsset(md5)
     if (!bytes || bytes.length === 0) throw new Error(READ_FAILED)
-    let text = timed('drawing:decode', bytes.length, () => decodeDrawingText(bytes))
-    if (!isDxfText(text)) {
-      if (!isDwgBytes(bytes)) throw new Error(UNSUPPORTED_FILE)
-      let converted: Uint8Array
+    // A DWG opens with its version letters, so its bytes are never DXF text: they go to the host
+    // without being decoded as text first.
+    let dxf = bytes
+    if (isDwgBytes(bytes)) {
       try {
-        converted = await sources.convertDwg(bytes)
+        dxf = await sources.convertDwg(bytes)
       } catch (error) {
         throw new Error(messageOf(error))
       }
-      text = timed('drawing:decode', converted.length, () => decodeDrawingText(converted))
     }
+    const text = timed('drawing:decode', dxf.length, () => decodeDrawingText(dxf))
+    if (dxf === bytes && !isDxfText(text)) throw new Error(UNSUPPORTED_FILE)
     const drawing = timed('drawing:parse', text.length, () => parseDxf(text))
     if (drawing.entities.length === 0) throw new Error(EMPTY_DRAWING)
     if (cache.size >= CACHE_SIZE) cache.delete(cache.keys().next().value as string)

@@ -3,7 +3,7 @@
 import { recordStep, recordingTimes } from '../shell/automationTimes'
 import { fromWire, toWire } from './wire'
 
-export type Bytes = number[]
+export type Bytes = Uint8Array
 export type Unlisten = () => void
 
 interface ScriptBridge {
@@ -40,7 +40,7 @@ export function windowLabel(): string {
 
 /**
  * Calls a host command and gives its answer; a failure rejects with the host's text (a Chinese
- * sentence for a command's own failure). Bytes come back as arrays of numbers.
+ * sentence for a command's own failure). Bytes come back as Uint8Arrays.
  */
 export async function invoke<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
   const host = bridge()
