@@ -90,15 +90,26 @@ class SvgWriter {
     while (count > 0) this.bytes[this.length++] = this.digits[--count]
   }
 
-  /** The path commands of a point list: absolute moves and lines, "Z" when closed. */
-  path(points: readonly Point[], view: View, closed: boolean): void {
+  /**
+   * The path commands of a point list: absolute moves and lines, "Z" when closed. With `near`, a
+   * point nearer than that (in pixels) to the last one written is left out, but never the last.
+   */
+  path(points: readonly Point[], view: View, closed: boolean, near = 0): void {
     const { scale, tx, ty } = view
+    const nearSquared = near * near
+    let lastX = 0
+    let lastY = 0
     for (let i = 0; i < points.length; i++) {
       const p = points[i]
+      const x = p.x * scale + tx
+      const y = -p.y * scale + ty
+      if (i > 0 && i < points.length - 1 && (x - lastX) * (x - lastX) + (y - lastY) * (y - lastY) < nearSquared) continue
+      lastX = x
+      lastY = y
       this.char(i === 0 ? 77 : 76)
-      this.number(p.x * scale + tx)
+      this.number(x)
       this.char(32)
-      this.number(-p.y * scale + ty)
+      this.number(y)
     }
     if (closed) this.char(90)
   }
@@ -119,6 +130,7 @@ class StrokeRun {
   constructor(
     private readonly svg: SvgWriter,
     private readonly stroke: string,
+    private readonly near: number,
   ) {}
 
   add(colour: string, points: readonly Point[], view: View, closed: boolean): void {
@@ -127,7 +139,7 @@ class StrokeRun {
       this.svg.text('<path d="')
       this.colour = colour
     }
-    this.svg.path(points, view, closed)
+    this.svg.path(points, view, closed, this.near)
   }
 
   end(): void {
@@ -150,7 +162,13 @@ export function renderDrawingSvg(drawing: ParsedDrawing, view: View, options: Sv
   const monochrome = !!options.monochrome
   const textScale = options.textScale ?? 1
   const f = Math.max(width / 1240, 0.2)
-  const stroke = svgNumber(Math.max(0.75, f))
+  const strokeWidth = Math.max(0.75, f)
+  const stroke = svgNumber(strokeWidth)
+  // A stroked point nearer than a quarter of the stroke's width to the one before it changes what is
+  // painted by less than the stroke's own rounding, at any zoom of the view (which scales both
+  // alike), and is left out: a drawing of small circles (a few pixels round, with up to 256 points
+  // each from the reader's arc rule) would otherwise give the web view millions of segments to stroke.
+  const near = strokeWidth / 4
   const prefix = `dxfh${++renderings}-`
   const colour = (aci: number) => drawingColor(aci, dark, monochrome)
   const styles = styleIndex(drawing.textStyles)
@@ -158,7 +176,7 @@ export function renderDrawingSvg(drawing: ParsedDrawing, view: View, options: Sv
   svg.text(`<svg xmlns="http://www.w3.org/2000/svg" width="${svgNumber(width)}" height="${svgNumber(height)}" viewBox="0 0 ${svgNumber(width)} ${svgNumber(height)}">`)
   svg.text(`<rect x="0" y="0" width="${svgNumber(width)}" height="${svgNumber(height)}" fill="${schemeBackground(dark ? 'dark' : 'light')}"/>`)
   let hatches = 0
-  const run = new StrokeRun(svg, stroke)
+  const run = new StrokeRun(svg, stroke, near)
   for (const p of drawing.entities) {
     if (p.type === 'polyline') {
       if (p.points.length < 2) continue
@@ -169,7 +187,7 @@ export function renderDrawingSvg(drawing: ParsedDrawing, view: View, options: Sv
       // A dash pattern starts anew in every subpath: a dashed polyline keeps a path of its own.
       run.end()
       svg.text('<path d="')
-      svg.path(p.points, view, p.closed)
+      svg.path(p.points, view, p.closed, near)
       svg.text(`" fill="none" stroke="${colour(p.color)}" stroke-width="${stroke}" stroke-linecap="round" stroke-linejoin="round" stroke-dasharray="${p.dash.map((d) => svgNumber(d * view.scale)).join(' ')}"/>`)
       continue
     }

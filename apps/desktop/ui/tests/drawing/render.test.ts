@@ -160,6 +160,17 @@ describe('SVG', () => {
     expect(svg.indexOf('<text')).toBeLessThan(svg.indexOf('M6 -6'))
   })
 
+  it('leaves out a stroked point nearer than a quarter of the stroke width to the last one drawn, never an end', () => {
+    // Stroke 0.75 px: points 0.1 px apart on a line are thinned to one every 0.2 px and more.
+    const fine = poly(Array.from({ length: 11 }, (_, i) => [i * 0.1, 0] as [number, number]))
+    const coarse = poly([[0, 5], [1, 5], [2, 5]])
+    const svg = renderDrawingSvg(drawingOf([fine, coarse]), { scale: 1, tx: 0, ty: 0 }, { width: 100, height: 100 })
+    expect(svg).toContain('d="M0 0L0.2 0L0.4 0L0.6 0L0.8 0L1 0M0 -5L1 -5L2 -5"')
+    // The same points drawn ten times larger keep every one.
+    const large = renderDrawingSvg(drawingOf([fine]), { scale: 10, tx: 0, ty: 0 }, { width: 100, height: 100 })
+    expect(large.match(/L/g)).toHaveLength(10)
+  })
+
   it('draws hatch pattern lines across the loop box only, none when a family would need too many', () => {
     const loops = [[{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }]]
     expect(hatchSegments({ type: 'hatch', layer: '0', color: 1, loops, lines: [{ angle: 0, spacing: 2.5, baseX: 0, baseY: 0 }] })).toHaveLength(5)
