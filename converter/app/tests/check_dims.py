@@ -6,7 +6,9 @@ Usage: check_dims.py OURS REFERENCE. Prints one JSON object:
   position off by more than 1e-9 relative, a dimension block holding other entities by type, or
   differing counts of dimensions in model space and in blocks;
 - "measurements": the reference's stored measurement (group 42) by handle, for the caller to compare
-  with what the model computes.
+  with what the model computes;
+- "texts": the dimensions whose text (group 1, absent taken as empty) differs from the reference's,
+  by handle, as [ours, reference], for the caller to judge against what the drawings store.
 Before AC1015 a DXF file has no arc-dimension record; there the reference's inserts of anonymous
 blocks are compared with ours of the same handle by the entities their blocks hold.
 """
@@ -68,6 +70,7 @@ def main() -> int:
     ref, ref_counts = dimensions_by_handle(ref_doc)
     errors = []
     measurements = {}
+    texts = {}
     if ours_counts != ref_counts:
         errors.append(f"counts {dict(ours_counts)} != reference {dict(ref_counts)}")
 
@@ -78,6 +81,8 @@ def main() -> int:
         if actual is None or actual.dxftype() != expected.dxftype():
             errors.append(f"{handle}: {expected.dxftype()} missing or of another type")
             continue
+        if actual.dxf.get("text", "") != expected.dxf.get("text", ""):
+            texts[handle] = [actual.dxf.get("text", ""), expected.dxf.get("text", "")]
         names = ARC_POINTS if expected.dxftype() == "ARC_DIMENSION" else POINTS
         if expected.dxftype() == "ARC_DIMENSION" and expected.dxf.get("has_leader", 0):
             names = names + LEADER_POINTS
@@ -109,7 +114,7 @@ def main() -> int:
                               f"reference {want_types}")
 
     print(json.dumps({"compared": len(ref), "inserts_compared": inserts_compared, "errors": errors,
-                      "measurements": measurements}))
+                      "measurements": measurements, "texts": texts}))
     return 0
 
 

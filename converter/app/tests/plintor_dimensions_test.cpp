@@ -29,6 +29,28 @@ struct DimensionDrawing {
     std::string reference;
 };
 
+// Dimensions whose text is not the reference's, with what the drawing stores. These two store a
+// single blank (length 1, byte 20h), which hides the measurement: their blocks hold no text, while
+// every dimension stored with an empty text shows its measurement there. The reference writes an
+// empty group 1, which a reader takes as "show the measurement"; the drawing's blank is kept.
+struct TextKept {
+    std::string file;
+    std::string handle;
+    std::string text;
+};
+const std::vector<TextKept> textsKeptFromTheDrawing{
+    {"AC1015/lrd__entities-2d.dwg", "45", " "},
+    {"AC1015/lrd__entities-3d.dwg", "45", " "},
+};
+
+nlohmann::json expectedTextDifferences(const std::string& file) {
+    nlohmann::json differences = nlohmann::json::object();
+    for (const TextKept& kept : textsKeptFromTheDrawing) {
+        if (kept.file == file) differences[kept.handle] = nlohmann::json::array({kept.text, ""});
+    }
+    return differences;
+}
+
 // The manifest rows whose reference counts name dimensions.
 std::vector<DimensionDrawing> drawingsWithDimensions(const fs::path& folder) {
     std::vector<DimensionDrawing> rows;
@@ -68,6 +90,7 @@ TEST(PlintorDimensions, DimensionsMatchTheReferencesByHandle) {
         ASSERT_TRUE(found.contains("errors")) << found.dump();
         EXPECT_EQ(found["errors"], nlohmann::json::array());
         EXPECT_GT(found["compared"].get<int>(), 0);
+        EXPECT_EQ(found["texts"], expectedTextDifferences(row.file));
         ++drawings;
 
         // The references store the measurement from R2000 on; the model computes it from the points.

@@ -25,10 +25,11 @@ DxfWriter::~DxfWriter() { Dispose(); }
 void DxfWriter::Write(std::shared_ptr<std::ostream> stream, CadDocument& document, bool binary,
                       const DxfWriterConfiguration* configuration, NotificationEventHandler notification,
                       const std::function<std::shared_ptr<std::ostream>()>& restart) {
-    // A repair can bring objects into the write that the one before left out (two objects under
-    // one handle), and they can need a repair of their own: a few rounds at most.
-    constexpr int MostWrites = 4;
-    DXF::RecordHandles handles;
+    // A failed check is followed by a write that notes what to repair. A repair can bring objects
+    // into the write that the one before left out (two objects under one handle), and they can need
+    // a repair of their own: a few rounds at most.
+    constexpr int MostWrites = 5;
+    DXF::RecordHandles handles(document.ObjectCount());
     for (int round = 1;; ++round) {
         std::vector<NotificationEventArgs> held;
         {

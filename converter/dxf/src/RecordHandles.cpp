@@ -6,7 +6,34 @@
 
 namespace Draftel::IO::DXF {
 
+void RecordHandles::SeedWritten(std::uint64_t seed) {
+    seed_ = seed;
+    if (note_ || !written_.empty() || !clashing_.empty()) return;
+    checking_ = true;
+    checkFailed_ = false;
+    checkedSeed_ = seed;
+    // At most a word for every object of the document.
+    dense_ = std::min<std::uint64_t>(seed, 64 * (static_cast<std::uint64_t>(objectCount_) + 1024));
+    seen_.assign(static_cast<std::size_t>(dense_ / 64 + 1), 0);
+    sparse_.clear();
+}
+
+bool RecordHandles::checked(std::uint64_t handle) {
+    if (handle == 0 || handle >= checkedSeed_) return false;
+    if (handle >= dense_) return sparse_.insert(handle).second;
+    std::uint64_t& word = seen_[handle / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (handle % 64);
+    if (word & bit) return false;
+    word |= bit;
+    return true;
+}
+
 std::uint64_t RecordHandles::HandleFor(const CadObject& constant) {
+    if (checking_) {
+        const std::uint64_t handle = constant.Handle();
+        if (!checked(handle)) checkFailed_ = true;
+        return handle;
+    }
     // Kept to be given a fresh handle by the repair; writing never changes the object.
     CadObject& object = const_cast<CadObject&>(constant);
     const std::uint64_t handle = object.Handle();
@@ -38,10 +65,15 @@ std::uint64_t RecordHandles::HandleFor(const CadObject& constant) {
 }
 
 bool RecordHandles::NeedRepair() const {
+    if (checking_) return checkFailed_;
     return !clashing_.empty() || !repeated_.empty() || (seed_ && highest_ >= *seed_);
 }
 
 void RecordHandles::Repair(CadDocument& document) {
+    if (checking_) {
+        note_ = true;
+        return;
+    }
     std::uint64_t seed = std::max(document.Header->HandleSeed, highest_ + 1);
     for (CadObject* object : clashing_) {
         CadObject* renamed = object;
@@ -62,6 +94,10 @@ void RecordHandles::Repair(CadDocument& document) {
 }
 
 void RecordHandles::Restart() {
+    checking_ = false;
+    checkFailed_ = false;
+    seen_ = {};
+    sparse_ = {};
     written_.clear();
     clashing_.clear();
     repeated_.clear();

@@ -35,7 +35,8 @@ TEST(Facilities, AreRefusedToAWindowOutsideThePermissionSetWithoutActing) {
   for (const char* name : {"window:minimize", "window:toggle_maximize", "window:close", "window:destroy",
                            "window:start_dragging", "window:is_maximized", "window:list", "event:listen",
                            "app:info", "dialog:open", "dialog:save", "clipboard:read_text", "clipboard:write_text",
-                           "process:exit", "clipboard:read_image", "clipboard:write_image"}) {
+                           "process:exit", "clipboard:read_image", "clipboard:write_image", "clipboard:read",
+                           "clipboard:write"}) {
     const Answer answer = facility(name, Json{{"event", "merge-tab"}, {"text", "t"}}, other, host);
     EXPECT_FALSE(answer.ok) << name;
     EXPECT_EQ(answer.error_text(), facility_refused_text(name, "other")) << name;

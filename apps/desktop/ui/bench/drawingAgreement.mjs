@@ -71,6 +71,35 @@ const script = await bundleForBrowser(`
   export { renderDrawingPng } from './drawing/renderPng'
 `)
 const browser = await openChromium({ script })
+
+/** The editor's picture of a DXF file over the reference's window, written to `out`; or its error. */
+async function drawOurs(file, reference, out) {
+  const [minX, minY, maxX, maxY] = reference.window
+  const drawn = await browser.page.evaluate(
+    async ({ base64, box }) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))
+      try {
+        const drawing = TV.parseDxf(TV.decodeDrawingText(bytes))
+        if (drawing.entities.length === 0) return { error: 'no primitives' }
+        const png = await TV.renderDrawingPng(drawing, { bounds: box, style: 'monochrome', quality: 1 })
+        const data = new Uint8Array(await png.blob.arrayBuffer())
+        let binary = ''
+        for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode(...data.subarray(i, i + 0x8000))
+        return { png: btoa(binary), width: png.width, height: png.height }
+      } catch (error) {
+        return { error: String(error?.message ?? error) }
+      }
+    },
+    { base64: readFileSync(file).toString('base64'), box: { minX, minY, maxX, maxY } },
+  )
+  if (drawn.error) return { error: drawn.error }
+  writeFileSync(out, Buffer.from(drawn.png, 'base64'))
+  if (drawn.width !== reference.width || drawn.height !== reference.height) {
+    console.warn(`${out}: sizes differ (${drawn.width} x ${drawn.height} against ${reference.width} x ${reference.height})`)
+  }
+  return { png: out }
+}
+
 const results = []
 const jobs = []
 try {
@@ -81,55 +110,43 @@ try {
       results.push({ name, error: reference.error })
       continue
     }
-    const [minX, minY, maxX, maxY] = reference.window
-    const drawn = await browser.page.evaluate(
-      async ({ base64, box }) => {
-        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))
-        try {
-          const drawing = TV.parseDxf(TV.decodeDrawingText(bytes))
-          if (drawing.entities.length === 0) return { error: 'no primitives' }
-          const png = await TV.renderDrawingPng(drawing, { bounds: box, style: 'monochrome', quality: 1 })
-          const data = new Uint8Array(await png.blob.arrayBuffer())
-          let binary = ''
-          for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode(...data.subarray(i, i + 0x8000))
-          return { png: btoa(binary), width: png.width, height: png.height }
-        } catch (error) {
-          return { error: String(error?.message ?? error) }
-        }
-      },
-      { base64: readFileSync(file).toString('base64'), box: { minX, minY, maxX, maxY } },
-    )
-    const ours = pngName(file, 'ours')
-    if (drawn.error) {
-      results.push({ name, ourError: drawn.error })
-    } else {
-      writeFileSync(ours, Buffer.from(drawn.png, 'base64'))
-      if (drawn.width !== reference.width || drawn.height !== reference.height) {
-        console.warn(`${name}: sizes differ (${drawn.width} x ${drawn.height} against ${reference.width} x ${reference.height})`)
-      }
+    const ours = await drawOurs(file, reference, pngName(file, 'ours'))
+    results.push({ name, ourError: ours.error, aside: reference.aside?.kinds })
+    jobs.push({ name, reference: reference.png, ours: ours.png ?? null, size: [reference.width, reference.height] })
+    // Kinds the editor leaves out or ezdxf cannot draw: the rest compared apart, on a copy without them.
+    const aside = reference.aside
+    if (aside?.png) {
+      const rest = await drawOurs(aside.dxf, aside, pngName(file, 'ours-without'))
+      jobs.push({ name: `${name} without`, reference: aside.png, ours: rest.png ?? null, size: [aside.width, aside.height] })
     }
-    jobs.push({ name, reference: reference.png, ours: drawn.error ? null : ours, size: [reference.width, reference.height] })
   }
 } finally {
   await browser.close()
 }
 
 const compared = new Map(python('compare', { radius, jobs }).map((r) => [r.name, r]))
-const rows = files.map((f) => relative(corpus, f)).map((name) => ({ ...results.find((r) => r.name === name), ...compared.get(name), name }))
+const rows = files.map((f) => relative(corpus, f)).map((name) => ({ ...results.find((r) => r.name === name), ...compared.get(name), rest: compared.get(`${name} without`), name }))
 
 const percent = (v) => `${(100 * v).toFixed(1)} %`.padStart(8)
+const figures = (r) => (typeof r?.iou !== 'number' ? ''.padStart(24) : `${r.iou.toFixed(3).padStart(6)} ${percent(r.missing)} ${percent(r.extra)}`)
 console.log(`${'drawing'.padEnd(44)} ${'IoU'.padStart(6)} ${'missing'.padStart(8)} ${'extra'.padStart(8)}`)
 for (const row of rows) {
   const note = row.error ? `  (reference: ${row.error})` : row.ourError ? `  (editor: ${row.ourError})` : row.iou === null ? '  (neither draws anything)' : ''
-  const figures = typeof row.iou !== 'number' ? ''.padStart(24) : `${row.iou.toFixed(3).padStart(6)} ${percent(row.missing)} ${percent(row.extra)}`
-  console.log(`${row.name.padEnd(44)} ${figures}${note}`)
+  console.log(`${row.name.padEnd(44)} ${figures(row)}${note}`)
+  if (row.aside) console.log(`${`  without ${row.aside.join(', ')}`.padEnd(44)} ${figures(row.rest)}`)
 }
-const scores = rows.filter((r) => typeof r.iou === 'number').map((r) => r.iou).sort((a, b) => a - b)
-if (scores.length > 0) {
+const summary = (label, scores) => {
+  if (scores.length === 0) return
+  scores.sort((a, b) => a - b)
   const mean = scores.reduce((s, v) => s + v, 0) / scores.length
   const median = scores.length % 2 ? scores[(scores.length - 1) / 2] : (scores[scores.length / 2 - 1] + scores[scores.length / 2]) / 2
   const good = scores.filter((v) => v >= 0.95).length
-  console.log(`\n${scores.length} drawings, dilation ${radius} px: mean IoU ${mean.toFixed(3)}, median ${median.toFixed(3)}, ${good} at 0.95 or better`)
+  console.log(`${label}: ${scores.length} drawings, dilation ${radius} px: mean IoU ${mean.toFixed(3)}, median ${median.toFixed(3)}, ${good} at 0.95 or better`)
+}
+console.log('')
+summary('whole drawings', rows.filter((r) => typeof r.iou === 'number').map((r) => r.iou))
+if (rows.some((r) => r.aside)) {
+  summary('set-aside kinds left out', rows.map((r) => (r.aside ? r.rest?.iou : r.iou)).filter((v) => typeof v === 'number'))
 }
 if (jsonOut) writeFileSync(jsonOut, JSON.stringify(rows, null, 2))
 if (!keep) rmSync(outDir, { recursive: true, force: true })

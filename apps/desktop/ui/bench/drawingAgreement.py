@@ -26,28 +26,79 @@ def picture_size(box):
     return max(MIN_SIDE, math.ceil(width * p)), max(MIN_SIDE, math.ceil(height * p))
 
 
+# Kinds the editor leaves out by design: drawing them takes a solid modeller (their isolines or
+# proxy pictures are not read), or they are no drawing content.
+LEFT_OUT = {
+    '3DSOLID', 'REGION', 'BODY', 'SURFACE', 'EXTRUDEDSURFACE', 'LOFTEDSURFACE', 'REVOLVEDSURFACE',
+    'SWEPTSURFACE', 'PLANESURFACE', 'NURBSURFACE', 'LIGHT', 'VIEWPORT',
+}
+
+
 def draw_reference(job):
+    """Draws the DXF; where it holds kinds the editor leaves out or ezdxf cannot draw, also a copy
+    without them (for both renderers), so that the rest can be compared on its own."""
     path, out = job
+    import ezdxf
+
+    try:
+        doc = ezdxf.readfile(path)
+    except Exception as error:  # a file ezdxf cannot read has no reference
+        return path, {'error': f'ezdxf cannot read it: {error}'}
+    result, skipped = draw_document(doc, out)
+    if 'error' in result:
+        return path, result
+    aside = sorted(skipped | (kinds_in(doc) & LEFT_OUT))
+    if aside:
+        for layout in [*doc.layouts, *doc.blocks]:
+            for entity in [e for e in layout if e.dxftype() in aside]:
+                layout.delete_entity(entity)
+        copy = out.replace('.reference.png', '.without.dxf')
+        doc.saveas(copy)
+        rest, _ = draw_document(ezdxf.readfile(copy), out.replace('.reference.png', '.reference-without.png'), result['window'])
+        result['aside'] = {'kinds': aside, 'dxf': copy, **rest}
+    return path, result
+
+
+def kinds_in(doc):
+    """The kinds in model space and in the blocks it references, however deep."""
+    kinds = set()
+    seen = set()
+    pending = [doc.modelspace()]
+    while pending:
+        for entity in pending.pop():
+            kinds.add(entity.dxftype())
+            name = entity.dxf.get('name') if entity.dxftype() == 'INSERT' else entity.dxf.get('geometry') if entity.dxftype() in ('DIMENSION', 'ARC_DIMENSION') else None
+            if name and name not in seen and name in doc.blocks:
+                seen.add(name)
+                pending.append(doc.blocks.get(name))
+    return kinds
+
+
+def draw_document(doc, out, window=None):
+    """Draws the model space into `out` (over `window`, else its extents); the result and the kinds
+    ezdxf skipped."""
     import matplotlib
 
     matplotlib.use('Agg')
+    # matplotlib moves straight lines onto whole pixels; the editor's canvas does not, so either
+    # would stand half a pixel from the other's lines wherever a line runs along an axis.
+    matplotlib.rcParams['path.snap'] = False
     import matplotlib.pyplot as plt
-    import ezdxf
     from ezdxf import bbox
     from ezdxf.addons.drawing import Frontend, RenderContext
     from ezdxf.addons.drawing.config import Configuration
     from ezdxf.addons.drawing.matplotlib import MatplotlibBackend
     from ezdxf.addons.drawing.properties import LayoutProperties
 
-    try:
-        doc = ezdxf.readfile(path)
-    except Exception as error:  # a file ezdxf cannot read has no reference
-        return path, {'error': f'ezdxf cannot read it: {error}'}
+    measure_fonts_as_drawn()
     msp = doc.modelspace()
-    extents = bbox.extents(msp)
-    if not extents.has_data:
-        return path, {'error': 'ezdxf finds nothing to draw'}
-    box = [extents.extmin.x, extents.extmin.y, extents.extmax.x, extents.extmax.y]
+    if window is None:
+        extents = bbox.extents(msp)
+        if not extents.has_data:
+            return {'error': 'ezdxf finds nothing to draw'}, set()
+        box = [extents.extmin.x, extents.extmin.y, extents.extmax.x, extents.extmax.y]
+    else:
+        box = list(window)
     # A drawing of one straight line has no height: widen the thin side so the window is a box.
     for lo, hi in ((0, 2), (1, 3)):
         if box[hi] - box[lo] < 1e-9:
@@ -55,7 +106,8 @@ def draw_reference(job):
             box[lo] -= pad
             box[hi] += pad
     width, height = picture_size(box)
-    figure = plt.figure(figsize=(width / DPI, height / DPI), dpi=DPI)
+    # matplotlib truncates the inches times the resolution: a hair more keeps the whole pixel.
+    figure = plt.figure(figsize=((width + 0.01) / DPI, (height + 0.01) / DPI), dpi=DPI)
     axes = figure.add_axes([0, 0, 1, 1])
     axes.set_axis_off()
     context = RenderContext(doc)
@@ -70,25 +122,69 @@ def draw_reference(job):
         lineweight_scaling=0, min_lineweight=72 / DPI, infinite_line_length=1e7
     )
     backend = MatplotlibBackend(axes, adjust_figure=False)
+    frontend = completed_frontend(Frontend)(context, backend, config=config)
     try:
-        completed_frontend(Frontend)(context, backend, config=config).draw_layout(msp, finalize=True, layout_properties=properties)
+        frontend.draw_layout(msp, finalize=True, layout_properties=properties)
     except Exception as error:
         plt.close(figure)
-        return path, {'error': f'ezdxf cannot draw it: {error}'}
-    axes.set_xlim(box[0], box[2])
-    axes.set_ylim(box[1], box[3])
+        return {'error': f'ezdxf cannot draw it: {error}'}, set()
+    # The editor fits the window into the picture at one scale, centred; its size is rounded up to
+    # whole pixels, so the picture shows a little more than the window on one side or both.
+    scale = min(width / (box[2] - box[0]), height / (box[3] - box[1]))
+    cx, cy = (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
+    axes.set_xlim(cx - width / 2 / scale, cx + width / 2 / scale)
+    axes.set_ylim(cy - height / 2 / scale, cy + height / 2 / scale)
     axes.set_aspect('auto')
     figure.savefig(out, dpi=DPI, facecolor='#ffffff')
     plt.close(figure)
-    return path, {'window': box, 'width': width, 'height': height, 'png': out}
+    from PIL import Image
+
+    with Image.open(out) as saved:
+        if saved.size != (width, height):
+            return {'error': f'reference picture is {saved.size}, not {(width, height)}'}, set()
+    return {'window': box, 'width': width, 'height': height, 'png': out}, frontend.skipped
+
+
+_measured = False
+
+
+def measure_fonts_as_drawn():
+    """ezdxf lays out words of formatted multiline text by font measurements it keeps per font file
+    name, taken on other machines (or none: a cap height of 1), while matplotlib draws the glyphs
+    with whatever font it finds here. Measure every font by the font actually drawn, so that the
+    words stand where that font puts them."""
+    global _measured
+    if _measured:
+        return
+    _measured = True
+    from ezdxf.tools import fonts, _matplotlib_font_support as support
+
+    known = {}
+
+    def as_drawn(ttf_path, map_shx=True):
+        face = fonts.get_font_face(ttf_path, map_shx)
+        if face not in known:
+            known[face] = support.get_font_measurements(face) or fonts.FontMeasurements(0, 1, 0.5, 0.25)
+        return known[face]
+
+    fonts.get_font_measurements = as_drawn
 
 
 def completed_frontend(Frontend):
     """ezdxf's frontend, also drawing two kinds its version leaves out, by ezdxf's own geometry:
-    a HELIX (its spline) and an IMAGE (the frame of its clip boundary)."""
+    a HELIX (its spline) and an IMAGE (the frame of its clip boundary); multiline text without inline
+    formatting laid out a whole line at a time (ezdxf's word-by-word layout, chosen when column data
+    is present, places words by their ink and not by their advance); and noting the kinds it skips."""
     from ezdxf.path import from_vertices
+    from ezdxf.tools.text import has_inline_formatting_codes
 
     class Completed(Frontend):
+        skipped = set()
+
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, **kwargs)
+            self.skipped = set()
+
         def _build_dispatch_table(self):
             table = super()._build_dispatch_table()
             table.setdefault('HELIX', self.draw_curve_entity)
@@ -97,6 +193,19 @@ def completed_frontend(Frontend):
 
         def draw_image_frame(self, entity, properties):
             self._designer.draw_path(from_vertices(entity.boundary_path_wcs(), close=True), properties)
+
+        def draw_mtext_entity(self, entity, properties):
+            columns = getattr(entity, '_columns', None)
+            single = columns is None or getattr(columns, 'count', 1) <= 1
+            if single and not has_inline_formatting_codes(entity.text):
+                self.draw_simple_mtext(entity, properties)
+            else:
+                super().draw_mtext_entity(entity, properties)
+
+        def skip_entity(self, entity, msg):
+            if msg == 'unsupported':
+                self.skipped.add(entity.dxftype())
+            super().skip_entity(entity, msg)
 
     return Completed
 

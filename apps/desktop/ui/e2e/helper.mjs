@@ -294,10 +294,13 @@ async function startSession(env, appArgs, wrapDriver) {
  * (the app says so and ends), it is started once more with the flag that runs without it; any other
  * failure to start is thrown with the app's own message. `wrapDriver` is a command line the driver
  * (and with it the app) runs under, such as a bwrap that takes a device away. Close with `close()`.
+ * With `on` (an app started earlier, whose program has ended) the program starts again on that app's
+ * display, with its folders, and closing it leaves the display to the earlier app's `close()`.
  */
-export async function startApp({ args = [], env: extraEnv = {}, width = 1440, height = 900, xdg, wrapDriver = [] } = {}) {
+export async function startApp({ args = [], env: extraEnv = {}, width = 1440, height = 900, xdg, wrapDriver = [], on } = {}) {
   refuseCorpusAnswers(extraEnv.TARNVALE_TEST_DIALOG_ANSWERS)
   if (!fs.existsSync(appPath)) throw new Error(`no tarnvale at ${appPath}: build first (TARNVALE_BUILD)`)
+  if (on) return startSessionOn(on, { args, wrapDriver })
   const folders = xdg ?? makeXdgFolders()
   const { xvfb, display } = await startXvfb(width, height)
   // Xvfb has no GPU, so the web view's GPU painting threads run on Mesa's software rasteriser, which
@@ -347,6 +350,23 @@ export async function startApp({ args = [], env: extraEnv = {}, width = 1440, he
       await driver.quit().catch(() => {})
       await stop(driverProcess)
       await tearDown()
+    },
+  }
+}
+
+async function startSessionOn(earlier, { args, wrapDriver }) {
+  const started = await startSession(earlier.env, args.includes(NO_WEB_SANDBOX) || !sandboxUnavailable.has(JSON.stringify(wrapDriver)) ? args : [...args, NO_WEB_SANDBOX], wrapDriver)
+  if (started.message) throw new Error(started.message)
+  const { driver, driverProcess } = started
+  return {
+    driver,
+    env: earlier.env,
+    display: earlier.display,
+    xdg: earlier.xdg,
+    errorOutput: started.output,
+    async close() {
+      await driver.quit().catch(() => {})
+      await stop(driverProcess)
     },
   }
 }

@@ -14,8 +14,9 @@ import OfflineDrawingViewer from './drawing/OfflineDrawingViewer.vue'
 import LocalImageDialog from './images/LocalImageDialog.vue'
 import LocalTemplateDialog from './files/LocalTemplateDialog.vue'
 import { setComponentRegistry, setDialogRegistry } from './editor/registries'
-import { hostTextClipboard, setSystemClipboard } from './editor/clipboard/systemClipboard'
-import { clipboardPicture, clipboardText, isDesktopHost } from './host'
+import { hostClipboard, setSystemClipboard } from './editor/clipboard/systemClipboard'
+import { followSystemCells } from './table/cellClipboard'
+import { clipboardItem, isDesktopHost, onClipboardChanged } from './host'
 import AppDialog from './shell/AppDialog.vue'
 import { useBrandStore } from './theme/brandStore'
 import { useThemeStore } from './theme/themeStore'
@@ -31,7 +32,12 @@ installAutomationTimes()
 setDialogRegistry({ range: DrawingRangeDialog, image: LocalImageDialog, template: LocalTemplateDialog })
 setComponentRegistry({ DrawingViewer: OfflineDrawingViewer })
 // In the desktop host the editor reads the clipboard through the host, never through the web view's prompt.
-if (isDesktopHost()) setSystemClipboard(hostTextClipboard(clipboardText, clipboardPicture))
+// Cells copied in another window, or kept by a clipboard manager from an earlier run, paste in tables here.
+if (isDesktopHost()) {
+  setSystemClipboard(hostClipboard(clipboardItem))
+  void onClipboardChanged(() => void followSystemCells()).catch(() => {})
+  void followSystemCells()
+}
 
 // The web view's own context menu never shows; the UI's menus still receive the event.
 window.addEventListener('contextmenu', (event) => event.preventDefault(), { capture: true })

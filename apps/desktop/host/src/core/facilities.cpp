@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "core/clipboard_item.h"
 #include "core/dispatcher.h"
 #include "core/permissions.h"
 #include "tarnvale/build_config.h"
@@ -141,6 +142,13 @@ const std::map<std::string, Facility, std::less<>>& facilities() {
          c.reply.resolve(png ? bytes_value(std::move(*png)) : Json(nullptr));
        }},
       {"clipboard:write_image", [](FacilityCall& c) { c.answer(c.app.write_clipboard_png(c.args.bytes("data"))); }},
+      {"clipboard:read",
+       [](FacilityCall& c) {
+         c.app.read_clipboard_item(clipboard_types_to_read(c.args, c.raw), [reply = c.reply](std::optional<ClipboardItem> item) mutable {
+           reply.resolve(item ? clipboard_read_answer(*item) : Json(nullptr));
+         });
+       }},
+      {"clipboard:write", [](FacilityCall& c) { c.answer(c.app.write_clipboard_item(clipboard_item_to_write(c.args, c.raw))); }},
       {"process:exit",
        [](FacilityCall& c) {
          const Json* code = optional_value(c, "code", &Json::is_number_integer, "an integer");

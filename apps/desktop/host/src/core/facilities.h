@@ -1,5 +1,5 @@
 // The framework's own facilities that the page uses for its window (its title bar, resize edges and
-// insets), for events, native file dialogs, clipboard text and process control: "app:*", "window:*",
+// insets), for events, native file dialogs, the clipboard and process control: "app:*", "window:*",
 // "event:*", "dialog:*", "clipboard:*", "process:*" and "updater:*" calls over the same bridge as the program's
 // commands, refused to windows outside the permission set.
 #pragma once
@@ -14,7 +14,8 @@ namespace tarnvale {
 
 bool is_facility_name(std::string_view name);
 
-// Answers through `reply` before returning, except the dialogs, which answer when the user has chosen.
+// Answers through `reply` before returning, except the dialogs, which answer when the user has chosen, and
+// the clipboard read, which answers when the clipboard's owner has given its contents.
 void run_facility(const std::string& name, const Json& args, HostWindow& caller, HostApplication& app,
                   Reply reply);
 

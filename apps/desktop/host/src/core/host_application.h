@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/clipboard_item.h"
 #include "core/command.h"
 #include "core/update_facility.h"
 
@@ -166,6 +167,15 @@ class HostApplication {
   virtual std::optional<std::vector<std::uint8_t>> read_clipboard_png() = 0;
   // Puts PNG bytes on the clipboard as a picture; refuses bytes that are no picture.
   virtual Failure write_clipboard_png(const std::vector<std::uint8_t>& png) = 0;
+
+  // The clipboard's representations in `types` (of the program's own, `clipboard_type_rules`), read
+  // without blocking the windows; `done` is called once, from the main loop, with none when the
+  // clipboard could not be read (its owner did not answer in time).
+  virtual void read_clipboard_item(std::vector<std::string> types,
+                                   std::function<void(std::optional<ClipboardItem>)> done) = 0;
+  // Offers the representations to other programs until something else is copied; when the program ends
+  // they are handed to a clipboard manager, where one runs, so that they outlive it.
+  virtual Failure write_clipboard_item(ClipboardItem item) = 0;
 
   // Ends the process with `code` once the current call has been answered.
   virtual void exit_process(int code) = 0;

@@ -154,6 +154,20 @@ class MemoryHost : public HostApplication {
     clipboard_png = png;
     return std::nullopt;
   }
+  void read_clipboard_item(std::vector<std::string> types, std::function<void(std::optional<ClipboardItem>)> done) override {
+    std::optional<ClipboardItem> item;
+    if (clipboard_item) {
+      item.emplace();
+      for (const std::string& type : types) {
+        if (auto found = clipboard_item->find(type); found != clipboard_item->end()) item->insert(*found);
+      }
+    }
+    post_to_main([done = std::move(done), item = std::move(item)] { done(item); });
+  }
+  Failure write_clipboard_item(ClipboardItem item) override {
+    clipboard_item = std::move(item);
+    return std::nullopt;
+  }
   void exit_process(int code) override { exit_code = code; }
 
   // Runs what was posted to the main loop, including work posted while running.
@@ -177,6 +191,7 @@ class MemoryHost : public HostApplication {
   PrintOutcome print_outcome;                                       // how every print ends
   std::optional<std::string> clipboard;
   std::optional<std::vector<std::uint8_t>> clipboard_png;
+  std::optional<ClipboardItem> clipboard_item = ClipboardItem{};  // none: the clipboard cannot be read
   std::optional<int> exit_code;
 
  private:

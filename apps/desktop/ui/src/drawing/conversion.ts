@@ -66,6 +66,8 @@ export interface Reader {
   blocksByOwner: Map<string, BlockDefinition>
   sink: PrimitiveSink
   constructionLines: ConstructionLine[]
+  /** Kinds met and left undrawn: solids, surfaces, underlays of unknown size, proxies and the like. */
+  leftOut: Set<string>
   onEntity?: EntityObserver
 }
 

@@ -1,5 +1,5 @@
 // The CSS font list a text style is drawn with, chosen from its font file names.
-import { FONT_SIZE_PER_CAP_HEIGHT } from './textLayout'
+import { FONT_SIZE_PER_CAP_HEIGHT, estimateWidth } from './textLayout'
 import type { TextStyle } from './types'
 
 const DEFAULT_FONTS = "'Segoe UI', 'Microsoft YaHei', 'Arial', sans-serif"
@@ -36,9 +36,7 @@ let measuring: CanvasRenderingContext2D | null | undefined
  * The font size that gives capital letters one unit high in the first available font of a CSS font
  * list, measured on a canvas once per list; the usual sans-serif ratio where nothing can be measured.
  */
-export function fontSizePerCapHeight(font: string): number {
-  const known = capFactors.get(font)
-  if (known !== undefined) return known
+function measuringContext(): CanvasRenderingContext2D | null {
   if (measuring === undefined) {
     try {
       measuring = typeof document === 'undefined' ? null : document.createElement('canvas').getContext('2d')
@@ -46,6 +44,13 @@ export function fontSizePerCapHeight(font: string): number {
       measuring = null
     }
   }
+  return measuring
+}
+
+export function fontSizePerCapHeight(font: string): number {
+  const known = capFactors.get(font)
+  if (known !== undefined) return known
+  const measuring = measuringContext()
   let factor = FONT_SIZE_PER_CAP_HEIGHT
   if (measuring) {
     measuring.font = `100px ${font}`
@@ -55,4 +60,16 @@ export function fontSizePerCapHeight(font: string): number {
   }
   capFactors.set(font, factor)
   return factor
+}
+
+/**
+ * The width of a line at font size 1 in the first available font of a CSS font list (with `ink`, from
+ * its start to the right edge of its letters); estimated where nothing can be measured.
+ */
+export function textWidth(font: string, line: string, ink = false): number {
+  const measuring = measuringContext()
+  if (!measuring) return estimateWidth(line)
+  measuring.font = `100px ${font}`
+  const metrics = measuring.measureText(line)
+  return (ink ? metrics.actualBoundingBoxRight : metrics.width) / 100
 }

@@ -20,6 +20,10 @@ export function dimensionStyleOf(entity: DxfEntity, reader: Reader): DimensionSt
     else if (code === 1001) inside = false
     else if (inside && code === 1070 && i + 1 < entity.end) {
       const variable = Math.round(entity.numberAt(i, 0))
+      if (variable === 341) {
+        style.leaderArrow = entity.valueAt(i + 1).trim()
+        continue
+      }
       const value = entity.numberAt(i + 1, NaN)
       if (!Number.isFinite(value)) continue
       if (variable === 41) style.arrowSize = value
@@ -46,6 +50,17 @@ function addArrowhead(tip: Point, from: Point, size: number, style: Style, conte
   addFill([copyPoint(tip), { x: bx - uy * half, y: by + ux * half }, { x: bx + uy * half, y: by - ux * half }], style, context, reader)
 }
 
+/**
+ * An arrowhead at `tip` pointing away from `from`, `size` long: the block whose record `blockHandle`
+ * names (drawn at the tip, its x axis along the arrow, scaled by the size), else a closed filled one.
+ */
+function addArrow(tip: Point, from: Point, size: number, blockHandle: string | undefined, style: Style, context: Context, reader: Reader): void {
+  const block = blockHandle && blockHandle !== '0' ? reader.blocksByOwner.get(blockHandle) : undefined
+  if (!block) return addArrowhead(tip, from, size, style, context, reader)
+  if (!(size > 0) || (tip.x === from.x && tip.y === from.y)) return
+  insertBlock(block, tip, Math.atan2(tip.y - from.y, tip.x - from.x), { x: size, y: size }, style, context, reader)
+}
+
 /** A spline leader's curve: through its vertices, leaving and reaching its ends along its first and last sides. */
 function splineThrough(vertices: Point[]): Point[] {
   const n = vertices.length - 1
@@ -62,7 +77,7 @@ export function leader(entity: DxfEntity, context: Context, reader: Reader): voi
   addPolyline(points, false, style, context, reader)
   if (Math.round(entity.num(71, 1)) !== 0) {
     const dimension = dimensionStyleOf(entity, reader)
-    addArrowhead(vertices[0], vertices[1], dimension.arrowSize * dimension.scale, style, context, reader)
+    addArrow(vertices[0], vertices[1], dimension.arrowSize * dimension.scale, dimension.leaderArrow, style, context, reader)
   }
 }
 
@@ -88,6 +103,8 @@ interface MultileaderData {
   lineType: number
   dogleg: boolean
   topBlockHandle: string
+  /** The arrowhead's block record (342), or empty for a closed filled one. */
+  arrowHandle: string
 }
 
 /** Reads a multileader's context data ("CONTEXT_DATA{" ... "}") with its leaders and their lines. */
@@ -95,7 +112,7 @@ function readMultileader(entity: DxfEntity): MultileaderData {
   const data: MultileaderData = {
     text: '', textAt: { x: 0, y: 0 }, textHeight: 1, textDirection: null, attachment: 1, arrowSize: 0,
     blockHandle: '', blockAt: { x: 0, y: 0 }, blockScale: { x: 1, y: 1 }, blockRotation: 0,
-    leaders: [], lineType: 1, dogleg: true, topBlockHandle: '',
+    leaders: [], lineType: 1, dogleg: true, topBlockHandle: '', arrowHandle: '',
   }
   let level: 'top' | 'context' | 'leader' | 'line' = 'top'
   let current: MultileaderLeader | null = null
@@ -144,6 +161,7 @@ function readMultileader(entity: DxfEntity): MultileaderData {
       if (code === 170) data.lineType = Math.round(num())
       else if (code === 291) data.dogleg = Math.round(num()) !== 0
       else if (code === 344) data.topBlockHandle = raw().trim()
+      else if (code === 342) data.arrowHandle = raw().trim()
     }
   }
   return data
@@ -164,7 +182,7 @@ export function multileader(entity: DxfEntity, context: Context, reader: Reader)
         if (path.length < 2) continue
         const points = data.lineType === 2 && path.length > 2 ? splineThrough(path) : path.map(copyPoint)
         addPolyline(points, false, style, context, reader)
-        addArrowhead(path[0], path[1], data.arrowSize, style, context, reader)
+        addArrow(path[0], path[1], data.arrowSize, data.arrowHandle, style, context, reader)
       }
     }
     if (data.dogleg && item.landing && item.dogleg && item.doglegLength > 0) {

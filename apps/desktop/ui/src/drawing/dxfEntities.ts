@@ -5,7 +5,7 @@ import type { DxfEntity } from './dxfPairs'
 import { clamp } from './dxfTables'
 import { decodeControlCodes, stripMtextFormatting } from './dxfText'
 import {
-  apply, applyVector, arcPoints, BulgePath, canEvaluate, catmullRom, ellipsePoints, matrixScale, multiply, rotate,
+  apply, applyVector, arcPoints, BulgePath, canEvaluate, catmullRom, ellipsePoints, matrixScale, multiply, ocsMatrix, rotate,
   sampleSpline, scale, translate,
 } from './geometry'
 import { convertHatch } from './dxfHatch'
@@ -43,7 +43,23 @@ export function convertEntities(entities: DxfEntity[], context: Context, reader:
   }
 }
 
+/** Kinds whose coordinates stand in the object coordinate system of their extrusion (210, 220, 230). */
+const PLANAR: ReadonlySet<string> = new Set(['CIRCLE', 'ARC', 'LWPOLYLINE', 'POLYLINE', 'TEXT', 'ATTRIB', 'ATTDEF', 'SOLID', 'TRACE', 'INSERT', 'HATCH'])
+
+/**
+ * The context an entity's own coordinates are drawn in: for a planar kind with an extrusion other
+ * than +z (a mirrored arc has (0, 0, -1)), its object coordinate system seen from above.
+ */
+export function planarContext(entity: DxfEntity, context: Context): Context {
+  const z = entity.find(230)
+  if (z < 0 || !PLANAR.has(entity.type)) return context
+  const elevation = entity.type === 'LWPOLYLINE' ? entity.num(38, 0) : entity.num(30, 0)
+  const ocs = ocsMatrix(entity.num(210, 0), entity.num(220, 0), entity.numberAt(z, 1), elevation)
+  return ocs ? { ...context, matrix: multiply(context.matrix, ocs) } : context
+}
+
 function convertOne(entity: DxfEntity, context: Context, reader: Reader): void {
+  context = planarContext(entity, context)
   switch (entity.type) {
     case 'LINE': {
       const style = styleOf(entity, context, reader)
@@ -129,8 +145,13 @@ function convertOne(entity: DxfEntity, context: Context, reader: Reader): void {
       const style = styleOf(entity, context, reader)
       return convertHatch(entity, context, style, reader.sink)
     }
+    case 'VERTEX':
+    case 'SEQEND':
+      // On their own, without their polyline or reference.
+      return
     default:
-      // VERTEX and SEQEND on their own, solids, surfaces, regions, lights and viewports.
+      // Solids, surfaces, regions, lights, viewports, proxies and kinds this reader does not know.
+      reader.leftOut.add(entity.type)
       return
   }
 }
@@ -164,6 +185,8 @@ function heavyPolyline(entity: DxfEntity, vertexEntities: DxfEntity[], context: 
   const flags = Math.round(entity.num(70))
   if (flags & POLYFACE_MESH) return polyfaceMesh(entity, vertexEntities, context, reader)
   if (flags & POLYGON_MESH) return polygonMesh(entity, vertexEntities, context, reader)
+  // A 2D polyline's vertices stand in its object coordinate system; a 3D one's (8) in the world's.
+  if ((flags & 8) === 0) context = planarContext(entity, context)
   const style = styleOf(entity, context, reader)
   const path = new BulgePath()
   for (const v of vertexEntities) path.add(v.num(10), v.num(20), v.num(42))
@@ -246,7 +269,10 @@ function text(entity: DxfEntity, context: Context, reader: Reader, verticalCode:
   }
   const horizontalAlign: HorizontalAlign = h === 1 || h === 4 ? 'center' : h === 2 ? 'right' : 'left'
   const verticalAlign: VerticalAlign =
-    v === 1 ? 'bottom' : v === 2 ? 'middle' : v === 3 ? 'top' : h === 4 ? 'middle' : 'alphabetic'
+    v === 1 ? 'bottom' : v === 2 ? 'middle' : v === 3 ? 'top' : h === 4 ? 'textMiddle' : 'alphabetic'
+  const styleName = entity.text(7) || 'Standard'
+  // Backwards (2) and upside down (4), by the entity or else by its style; a mirrored reference turns it over.
+  const generation = entity.has(71) ? Math.round(entity.num(71, 0)) : (reader.tables.styleByName.get(styleName.toUpperCase())?.generation ?? 0)
   const primitive: TextPrimitive = {
     type: 'text',
     ...style,
@@ -257,11 +283,23 @@ function text(entity: DxfEntity, context: Context, reader: Reader, verticalCode:
     horizontalAlign,
     verticalAlign,
     rotation,
-    style: entity.text(7) || 'Standard',
+    style: styleName,
     text: content,
   }
-  if (fitWidth !== undefined) primitive.fitWidth = fitWidth
+  if (fitWidth !== undefined) {
+    primitive.fitWidth = fitWidth
+    if (h === 3) primitive.keepsProportions = true
+  }
+  mirror(primitive, (generation & 2) !== 0, (generation & 4) !== 0, context)
   reader.sink.add(primitive, 1)
+}
+
+/** Sets a text's mirroring: its own, turned over once more where the context's matrix mirrors (the text's up then points the other way). */
+function mirror(text: TextPrimitive, backwards: boolean, upsideDown: boolean, context: Context): void {
+  const [a, b, c, d] = context.matrix
+  const turned = a * d - b * c < 0
+  if (backwards) text.mirrorX = true
+  if (upsideDown !== turned) text.mirrorY = true
 }
 
 function attribute(entity: DxfEntity, context: Context, reader: Reader): void {
@@ -285,6 +323,8 @@ function mtext(entity: DxfEntity, context: Context, reader: Reader): void {
     direction,
     angle: entity.num(50, 0),
     style: entity.text(7),
+    width: entity.num(41, 0),
+    lineSpacing: entity.num(44, 1),
   }
   addMtext(raw, placement, styleOf(entity, context, reader), context, reader)
 }
@@ -299,11 +339,15 @@ export interface MtextPlacement {
   direction: Point | null
   angle: number
   style: string
+  /** The column width its paragraphs wrap at (0: no wrapping). */
+  width?: number
+  /** The line spacing factor. */
+  lineSpacing?: number
 }
 
 /** MTEXT content (with its formatting codes) by the MTEXT rules. */
 export function addMtext(raw: string, placement: MtextPlacement, style: Style, context: Context, reader: Reader): void {
-  const { text: content, tolerance } = stripMtextFormatting(raw)
+  const { text: content, tolerance, height, widthFactor } = stripMtextFormatting(raw)
   if (!content && !tolerance) return
   const attachment = clamp(Math.round(placement.attachment), 1, 9)
   const column = (attachment - 1) % 3
@@ -318,8 +362,8 @@ export function addMtext(raw: string, placement: MtextPlacement, style: Style, c
     type: 'text',
     ...style,
     position: apply(context.matrix, placement.x, placement.y),
-    height: placement.height * matrixScale(context.matrix),
-    widthFactor: 1,
+    height: (height ? (height.relative ? placement.height * height.value : height.value) : placement.height) * matrixScale(context.matrix),
+    widthFactor: widthFactor ? clamp(widthFactor, 0.05, 20) : 1,
     obliqueAngle: 0,
     horizontalAlign: column === 0 ? 'left' : column === 1 ? 'center' : 'right',
     verticalAlign: attachment <= 3 ? 'top' : attachment <= 6 ? 'middle' : 'bottom',
@@ -328,6 +372,11 @@ export function addMtext(raw: string, placement: MtextPlacement, style: Style, c
     text: content,
   }
   if (tolerance) primitive.tolerance = tolerance
+  const scale = matrixScale(context.matrix)
+  if (placement.width && placement.width > 0 && Number.isFinite(placement.width)) primitive.wrapWidth = placement.width * scale
+  const spacing = placement.lineSpacing
+  if (spacing !== undefined && spacing !== 1 && spacing > 0) primitive.lineSpacing = clamp(spacing, 0.25, 4)
+  mirror(primitive, false, false, context)
   reader.sink.add(primitive, 1)
 }
 
@@ -347,11 +396,11 @@ function insert(entity: DxfEntity, attributes: DxfEntity[], context: Context, re
   if (!block) return
   const style = styleOf(entity, context, reader)
   const at = { x: entity.num(10), y: entity.num(20) }
-  insertBlock(block, at, entity.num(50, 0) * DEG, { x: unitScale(entity.num(41, 1)), y: unitScale(entity.num(42, 1)) }, style, context, reader)
+  insertBlock(block, at, entity.num(50, 0) * DEG, { x: unitScale(entity.num(41, 1)), y: unitScale(entity.num(42, 1)) }, style, planarContext(entity, context), reader)
   const outer: Context = { ...context, color: style.color, layer: style.layer }
   for (const attrib of attributes) {
     if (reader.sink.exhausted) return
-    attribute(attrib, outer, reader)
+    attribute(attrib, planarContext(attrib, outer), reader)
   }
 }
 

@@ -105,7 +105,10 @@ export function underlayFrame(entity: DxfEntity, context: Context, reader: Reade
     const [a, b] = boundary
     boundary = [a, { x: b.x, y: a.y }, b, { x: a.x, y: b.y }]
   }
-  if (boundary.length < 3) return
+  if (boundary.length < 3) {
+    reader.leftOut.add(entity.type)
+    return
+  }
   const style = styleOf(entity, context, reader)
   const placed = [translate(entity.num(10), entity.num(20)), rotate(entity.num(50, 0) * DEG), scale(entity.num(41, 1) || 1, entity.num(42, 1) || 1)].reduce(multiply, context.matrix)
   addPolyline(boundary, true, style, { ...context, matrix: placed }, reader)

@@ -15,6 +15,8 @@ export interface DimensionStyle {
   textHeight: number
   /** DIMGAP: gap around texts. */
   gap: number
+  /** DIMLDRBLK: the handle of the block record of the leaders' arrowhead (absent: a closed filled one). */
+  leaderArrow?: string
 }
 
 export const DEFAULT_DIMENSION_STYLE: DimensionStyle = { arrowSize: 0.18, scale: 1, textHeight: 0.18, gap: 0.09 }
@@ -68,6 +70,8 @@ export function readTables(records: DxfEntity[]): DrawingTables {
         widthFactor: width > 0 ? Math.min(width, 20) : 1,
         obliqueAngle: clamp(record.num(50, 0) * DEG, -MAX_OBLIQUE, MAX_OBLIQUE),
       }
+      const generation = Math.round(record.num(71, 0)) & 6
+      if (generation) style.generation = generation
       const key = style.name.toUpperCase()
       if (!styleByName.has(key)) {
         styles.push(style)
@@ -77,12 +81,15 @@ export function readTables(records: DxfEntity[]): DrawingTables {
       const key = record.text(2).toUpperCase()
       const d = DEFAULT_DIMENSION_STYLE
       if (!dimensionStyles.has(key)) {
-        dimensionStyles.set(key, {
+        const style: DimensionStyle = {
           arrowSize: record.num(41, d.arrowSize),
           scale: record.num(40, d.scale),
           textHeight: record.num(140, d.textHeight),
           gap: record.num(147, d.gap),
-        })
+        }
+        const arrow = record.text(341)
+        if (arrow) style.leaderArrow = arrow
+        dimensionStyles.set(key, style)
       }
     }
   }

@@ -3,10 +3,20 @@ import type { TextTolerance } from './types'
 
 const UNICODE = /\\U\+([0-9A-Fa-f]{4})/g
 
-/** "%%d", "%%c", "%%p" (any case), "%%%%" and "\U+XXXX" to the characters they stand for. */
+/**
+ * "%%d", "%%c", "%%p" (any case), "%%%%", "%%nnn" (the character of that number) and "\U+XXXX" to the
+ * characters they stand for; the underline, overline and strike-through switches "%%u", "%%o" and
+ * "%%k" are dropped.
+ */
 export function decodeControlCodes(text: string): string {
+  if (!text.includes('%%') && !text.includes('\\U+')) return text
   return text
-    .replace(/%%%%|%%[dDcCpP]/g, (code) => {
+    .replace(/%%%%|%%[dDcCpPuUoOkK]|%%\d{3}/g, (code) => {
+      if (code.length === 5) {
+        const n = Number(code.slice(2))
+        // Printable ASCII and Latin-1 stand for themselves; others are symbols of a shape font.
+        return (n >= 32 && n <= 126) || (n >= 160 && n <= 255) ? String.fromCharCode(n) : code
+      }
       switch (code[2]) {
         case 'd':
         case 'D':
@@ -17,6 +27,13 @@ export function decodeControlCodes(text: string): string {
         case 'p':
         case 'P':
           return '±'
+        case 'u':
+        case 'U':
+        case 'o':
+        case 'O':
+        case 'k':
+        case 'K':
+          return ''
         default:
           return '%'
       }
@@ -33,9 +50,64 @@ const STRAY_BACKSLASH = /\\(?!U\+[0-9A-Fa-f]{4})/g
 export interface MtextContent {
   text: string
   tolerance?: TextTolerance
+  /** A height set for the whole content (\H): absolute, or relative to the entity's with `relative`. */
+  height?: { value: number; relative: boolean }
+  /** A width factor set for the whole content (\W). */
+  widthFactor?: number
 }
 
-/** Plain lines and the first stacked fraction of MTEXT content. */
+const LEADING_CODE = /^\\([A-Za-z])([^;]*);/
+
+/**
+ * Height (\H) and width (\W) codes that stand before the first character shown and hold to the end
+ * of the content: the usual way an editor sets them for the whole text. One that a group ("{...}")
+ * closes before the end holds for part of the text only and is left out.
+ */
+function leadingFormat(raw: string): Pick<MtextContent, 'height' | 'widthFactor'> {
+  const out: Pick<MtextContent, 'height' | 'widthFactor'> = {}
+  let i = 0
+  let depth = 0
+  let groupStart = -1
+  const found: { kind: 'H' | 'W'; argument: string; depth: number }[] = []
+  while (i < raw.length) {
+    if (raw[i] === '{') {
+      if (depth === 0) groupStart = i
+      depth++
+      i++
+      continue
+    }
+    if (raw[i] === '\\' && /[LlOoKk]/.test(raw[i + 1] ?? '')) {
+      i += 2
+      continue
+    }
+    const code = LEADING_CODE.exec(raw.slice(i, i + 80))
+    if (!code || code[1] === 'P' || code[1] === 'p' || code[1] === 'S' || code[1] === 'U') break
+    if (code[1] === 'H' || code[1] === 'W') found.push({ kind: code[1], argument: code[2], depth })
+    i += code[0].length
+  }
+  // A code inside a group holds only if that group closes at the very end.
+  const groupHoldsToEnd = () => {
+    if (groupStart < 0) return false
+    let level = 0
+    for (let j = groupStart; j < raw.length; j++) {
+      if (raw[j] === '\\') j++
+      else if (raw[j] === '{') level++
+      else if (raw[j] === '}' && --level === 0) return raw.slice(j + 1).trim() === ''
+    }
+    return true
+  }
+  for (const { kind, argument, depth: at } of found) {
+    if (at > 1 || (at === 1 && !groupHoldsToEnd())) continue
+    const relative = /x$/i.test(argument.trim())
+    const value = parseFloat(argument)
+    if (!(value > 0) || !Number.isFinite(value)) continue
+    if (kind === 'H') out.height = out.height?.relative && relative ? { value: out.height.value * value, relative } : { value, relative }
+    else out.widthFactor = value
+  }
+  return out
+}
+
+/** Plain lines, the first stacked fraction and the height and width set for the whole of MTEXT content. */
 export function stripMtextFormatting(raw: string): MtextContent {
   let tolerance: TextTolerance | undefined
   let text = raw.replace(/\\[Pp]/g, '\n').replace(/\\~/g, ' ')
@@ -45,7 +117,7 @@ export function stripMtextFormatting(raw: string): MtextContent {
     return ''
   })
   text = text.replace(SWITCHES, '').replace(ARGUMENT_CODE, '').replace(/[{}]/g, '').replace(STRAY_BACKSLASH, '')
-  return { text: decodeControlCodes(text), tolerance }
+  return { text: decodeControlCodes(text), tolerance, ...leadingFormat(raw) }
 }
 
 function cleanPart(part: string): string {

@@ -36,6 +36,24 @@ export const copyPoint = (p: Point): Point => ({ x: p.x, y: p.y })
 export const apply = (m: Matrix, x: number, y: number): Point => ({ x: m[0] * x + m[2] * y + m[4], y: m[1] * x + m[3] * y + m[5] })
 /** A direction through the matrix's linear part. */
 export const applyVector = (m: Matrix, x: number, y: number): Point => ({ x: m[0] * x + m[2] * y, y: m[1] * x + m[3] * y })
+/**
+ * The plan view of an object coordinate system: its x and y axes by the arbitrary axis rule for the
+ * extrusion (nx, ny, nz), its origin raised by `elevation` along the extrusion, all seen from above
+ * (z dropped). Null for the plain (0, 0, 1) or an extrusion of no length.
+ */
+export function ocsMatrix(nx: number, ny: number, nz: number, elevation: number): Matrix | null {
+  const length = Math.hypot(nx, ny, nz)
+  if (!(length > 0) || !Number.isFinite(length)) return null
+  const n = [nx / length, ny / length, nz / length]
+  if (Math.abs(n[0]) < 1e-12 && Math.abs(n[1]) < 1e-12 && n[2] > 0) return null
+  // Near the z axis the x axis is world y across the extrusion, else world z across it.
+  let ax = Math.abs(n[0]) < 1 / 64 && Math.abs(n[1]) < 1 / 64 ? [n[2], 0, -n[0]] : [-n[1], n[0], 0]
+  const al = Math.hypot(ax[0], ax[1], ax[2])
+  ax = [ax[0] / al, ax[1] / al, ax[2] / al]
+  const ay = [n[1] * ax[2] - n[2] * ax[1], n[2] * ax[0] - n[0] * ax[2], n[0] * ax[1] - n[1] * ax[0]]
+  return [ax[0], ax[1], ay[0], ay[1], elevation * n[0], elevation * n[1]]
+}
+
 /** The matrix's length scale: the square root of its determinant's magnitude. */
 export const matrixScale = (m: Matrix) => Math.sqrt(Math.abs(m[0] * m[3] - m[1] * m[2]))
 

@@ -13,6 +13,33 @@ export const UNSUPPORTED_FILE = '离线版只支持 DWG / DXF 图纸，EXB / CXP
 export const EMPTY_DRAWING = '图纸解析结果为空 / 不支持该内容'
 export const CACHE_SIZE = 6
 
+const SOLIDS = '三维实体、面域和曲面需要三维建模才能显示'
+/** What a kind the reader leaves out is called, and why it is not drawn. */
+const LEFT_OUT: [RegExp, string, string][] = [
+  [/^(3DSOLID|BODY)$/, '三维实体', SOLIDS],
+  [/^REGION$/, '面域', SOLIDS],
+  [/SURFACE$/, '曲面', SOLIDS],
+  [/UNDERLAY$/, '未裁剪的参考底图', '其大小在所引用的文件中，图纸里没有'],
+  [/^ACAD_PROXY_ENTITY$/, '代理对象', '其图形只有创建它的程序能还原'],
+  [/^SHAPE$/, '形', '形的图形在形文件中，图纸里没有'],
+  [/^(LIGHT|SUN)$/, '光源', '光源不是图形'],
+  [/^VIEWPORT$/, '视口', '视口不是图形'],
+]
+
+/** Why a drawing shows nothing: what it holds and why that is not drawn, or that it holds nothing. */
+export function nothingDrawnMessage(leftOut: readonly string[]): string {
+  if (leftOut.length === 0) return EMPTY_DRAWING
+  const names: string[] = []
+  const reasons: string[] = []
+  for (const kind of leftOut) {
+    const known = LEFT_OUT.find(([pattern]) => pattern.test(kind))
+    const name = known?.[1] ?? kind
+    if (!names.includes(name)) names.push(name)
+    if (known && !reasons.includes(known[2])) reasons.push(known[2])
+  }
+  return `图纸中只有${names.join('、')}，编辑器不绘制这些内容${reasons.length ? `（${reasons.join('；')}）` : ''}`
+}
+
 export interface DrawingSources {
   /** The asset's bytes, or null when there are none. */
   readAsset: (md5: string) => Promise<Uint8Array | null>
@@ -44,7 +71,7 @@ export function createDrawingLoader(sources: DrawingSources): DrawingLoader {
     const text = timed('drawing:decode', dxf.length, () => decodeDrawingText(dxf))
     if (dxf === bytes && !isDxfText(text)) throw new Error(UNSUPPORTED_FILE)
     const drawing = timed('drawing:parse', text.length, () => parseDxf(text))
-    if (drawing.entities.length === 0) throw new Error(EMPTY_DRAWING)
+    if (drawing.entities.length === 0) throw new Error(nothingDrawnMessage(drawing.leftOut ?? []))
     if (cache.size >= CACHE_SIZE) cache.delete(cache.keys().next().value as string)
     cache.set(md5, drawing)
     return drawing

@@ -51,6 +51,7 @@ export function parseDxf(text: string, options: ParseOptions = {}): ParsedDrawin
     blocksByOwner: new Map([...blocks.values()].filter((b) => b.owner).map((b) => [b.owner, b])),
     sink: new PrimitiveSink(options.pointBudget ?? DEFAULT_POINT_BUDGET),
     constructionLines: [],
+    leftOut: new Set(),
     onEntity: options.onEntity,
   }
   convertEntities(part('ENTITIES'), { matrix: IDENTITY, color: null, layer: null, depth: 0 }, reader)
@@ -75,7 +76,7 @@ export function parseDxf(text: string, options: ParseOptions = {}): ParsedDrawin
     }
   }
   if (reader.sink.warnings.length > 0) console.warn(reader.sink.warnings.join('\n'))
-  return { entities, layers, textStyles: tables.styles, bounds, warnings: reader.sink.warnings }
+  return { entities, layers, textStyles: tables.styles, bounds, warnings: reader.sink.warnings, leftOut: [...reader.leftOut].sort() }
 }
 
 /** The box of every primitive, a text by the box its lines fill (estimated from height, width factor and length). */

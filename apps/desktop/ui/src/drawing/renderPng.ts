@@ -3,8 +3,8 @@ import { drawingColor, schemeBackground, type DrawingScheme } from './drawingCol
 import { fontForStyle, fontSizePerCapHeight, styleIndex } from './drawingFont'
 import { drawingExtent, fitView, mainExtent, onlyPoints, type View } from './drawingView'
 import { hatchSegments } from './hatchSegments'
-import { LINE_SPACING, TOLERANCE_GAP, TOLERANCE_SIZE, alignOffset, baselineShift, lineBlockOffset, textLines } from './textLayout'
-import type { Box, ParsedDrawing, TextPrimitive } from './types'
+import { TOLERANCE_SIZE, placeText } from './textLayout'
+import type { Box, ParsedDrawing, TextPrimitive, TextStyle } from './types'
 
 export const NO_CANVAS = '无法创建图片画布'
 export const EMPTY_PNG = '生成的图纸图片为空'
@@ -63,13 +63,29 @@ function strokeDash(dash: number[] | undefined, scale: number): number[] {
   return dash.map((d) => d * grow)
 }
 
-function drawGeometry(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, view: View, colour: (aci: number) => string, background: string): void {
+/** Draws the drawing's primitives in their order, so that a wipeout hides the texts under it as well as the lines. */
+function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, view: View, colour: (aci: number) => string, background: string, size: { width: number; height: number }): void {
+  const styles = styleIndex(drawing.textStyles)
+  let inDrawingUnits = false
+  const toDrawingUnits = () => {
+    ctx.setTransform(view.scale, 0, 0, -view.scale, view.tx, view.ty)
+    ctx.lineWidth = 1 / view.scale
+    ctx.lineCap = 'round'
+    ctx.lineJoin = 'round'
+    inDrawingUnits = true
+  }
   ctx.save()
-  ctx.setTransform(view.scale, 0, 0, -view.scale, view.tx, view.ty)
-  ctx.lineWidth = 1 / view.scale
-  ctx.lineCap = 'round'
-  ctx.lineJoin = 'round'
   for (const p of drawing.entities) {
+    if (p.type === 'text') {
+      // Texts are placed in pixels.
+      ctx.setTransform(1, 0, 0, 1, 0, 0)
+      inDrawingUnits = false
+      const textStyle = styles.get(p.style.toUpperCase())
+      drawText(ctx, p, view, fontForStyle(textStyle), textStyle, colour(p.color), size)
+      continue
+    }
+    if (p.type === 'point') continue
+    if (!inDrawingUnits) toDrawingUnits()
     if (p.type === 'polyline') {
       if (p.points.length < 2) continue
       ctx.beginPath()
@@ -107,7 +123,7 @@ function drawGeometry(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, vie
   ctx.restore()
 }
 
-function drawText(ctx: CanvasRenderingContext2D, text: TextPrimitive, view: View, font: string, style: { widthFactor: number; obliqueAngle: number } | undefined, fill: string, size: { width: number; height: number }): void {
+function drawText(ctx: CanvasRenderingContext2D, text: TextPrimitive, view: View, font: string, style: TextStyle | undefined, fill: string, size: { width: number; height: number }): void {
   // The drawing's height is that of the capitals: the font size follows from the font's own proportion.
   const cap = text.height * view.scale
   const z = cap * fontSizePerCapHeight(font)
@@ -115,46 +131,42 @@ function drawText(ctx: CanvasRenderingContext2D, text: TextPrimitive, view: View
   const x = text.position.x * view.scale + view.tx
   const y = -text.position.y * view.scale + view.ty
   if (x < -300 || y < -300 || x > size.width + 300 || y > size.height + 300) return
-  const lines = textLines(text)
   ctx.save()
+  // Glyphs where the font puts them, not moved onto whole pixels: a drawing's texts are scaled geometry.
+  if ('textRendering' in ctx) ctx.textRendering = 'geometricPrecision'
+  const t = TOLERANCE_SIZE * z
+  const measureAt = (fontSize: number) => (s: string) => {
+    ctx.font = `${fontSize}px ${font}`
+    return ctx.measureText(s).width
+  }
+  const ink = (s: string) => {
+    ctx.font = `${z}px ${font}`
+    return ctx.measureText(s).actualBoundingBoxRight
+  }
+  const placed = placeText(text, style, cap, z, measureAt(z), measureAt(t), ink)
   ctx.translate(x, y)
   ctx.rotate(-text.rotation)
-  ctx.font = `${z}px ${font}`
-  const firstWidth = ctx.measureText(lines[0]).width
-  const tolerance = text.tolerance
-  const t = TOLERANCE_SIZE * z
-  let toleranceWidth = 0
-  if (tolerance) {
-    ctx.font = `${t}px ${font}`
-    toleranceWidth = Math.max(ctx.measureText(tolerance.upper).width, ctx.measureText(tolerance.lower).width)
-    ctx.font = `${z}px ${font}`
-  }
-  const horizontal = text.fitWidth && firstWidth > 0 ? (text.fitWidth * view.scale) / firstWidth : text.widthFactor * (style?.widthFactor ?? 1)
-  ctx.scale(Math.max(0.05, horizontal), 1)
-  const oblique = text.obliqueAngle + (style?.obliqueAngle ?? 0)
-  if (oblique !== 0) ctx.transform(1, 0, -Math.tan(oblique), 1, 0, 0)
-  const total = firstWidth + (tolerance ? TOLERANCE_GAP * z + toleranceWidth : 0)
-  const x0 = alignOffset(text, total)
+  ctx.scale(placed.scaleX, placed.scaleY)
+  if (placed.oblique !== 0) ctx.transform(1, 0, -Math.tan(placed.oblique), 1, 0, 0)
   ctx.fillStyle = fill
   ctx.textBaseline = 'alphabetic'
-  const firstY = baselineShift(text.verticalAlign, cap) + lineBlockOffset(text.verticalAlign, lines.length, cap)
-  lines.forEach((line, i) => ctx.fillText(line, x0, firstY + i * LINE_SPACING * cap))
-  if (tolerance) {
-    const tx = x0 + firstWidth + TOLERANCE_GAP * z
-    const offset = firstY - cap / 2
-    ctx.textBaseline = 'middle'
+  ctx.font = `${z}px ${font}`
+  for (const line of placed.lines) ctx.fillText(line.text, line.x, line.y)
+  const tolerance = text.tolerance
+  const parts = placed.tolerance
+  if (tolerance && parts) {
     ctx.font = `${t}px ${font}`
-    ctx.fillText(tolerance.upper, tx, offset - 0.55 * t)
-    ctx.fillText(tolerance.lower, tx, offset + 0.55 * t)
+    ctx.fillText(tolerance.upper, parts.x, parts.upperY)
+    ctx.fillText(tolerance.lower, parts.x, parts.lowerY)
     ctx.strokeStyle = fill
     ctx.lineWidth = Math.max(0.5, 0.06 * z)
     ctx.beginPath()
     if (tolerance.separator === '#') {
-      ctx.moveTo(tx, offset)
-      ctx.lineTo(tx + toleranceWidth, offset)
+      ctx.moveTo(parts.x, parts.middle)
+      ctx.lineTo(parts.x + parts.width, parts.middle)
     } else if (tolerance.separator === '/') {
-      ctx.moveTo(tx, offset + 0.55 * t)
-      ctx.lineTo(tx + toleranceWidth, offset - 0.55 * t)
+      ctx.moveTo(parts.x, parts.lowerY)
+      ctx.lineTo(parts.x + parts.width, parts.upperY)
     }
     ctx.stroke()
   }
@@ -181,13 +193,7 @@ export async function renderDrawingPng(drawing: ParsedDrawing, { bounds, style, 
   const view = fitView(layout.box, layout.width, layout.height, layout.margin, bounds ?? mainExtent(drawing))
   ctx.fillStyle = schemeBackground(style)
   ctx.fillRect(0, 0, layout.width, layout.height)
-  drawGeometry(ctx, drawing, view, colour, schemeBackground(style))
-  const styles = styleIndex(drawing.textStyles)
-  for (const p of drawing.entities) {
-    if (p.type !== 'text') continue
-    const textStyle = styles.get(p.style.toUpperCase())
-    drawText(ctx, p, view, fontForStyle(textStyle), textStyle, colour(p.color), layout)
-  }
+  drawPrimitives(ctx, drawing, view, colour, schemeBackground(style), layout)
   if (onlyPoints(drawing)) {
     for (const p of drawing.entities) {
       if (p.type !== 'point') continue

@@ -1,11 +1,9 @@
 // A parsed drawing as SVG text: the range dialog and the drawing viewer draw it live.
 import { drawingColor, schemeBackground } from './drawingColor'
-import { fontForStyle, fontSizePerCapHeight, styleIndex } from './drawingFont'
+import { fontForStyle, fontSizePerCapHeight, styleIndex, textWidth } from './drawingFont'
 import type { View } from './drawingView'
 import { hatchSegments } from './hatchSegments'
-import {
-  LINE_SPACING, TOLERANCE_GAP, TOLERANCE_SIZE, alignOffset, baselineShift, estimateWidth, lineBlockOffset, textLines,
-} from './textLayout'
+import { TOLERANCE_SIZE, placeText } from './textLayout'
 import type { ParsedDrawing, Point, TextPrimitive, TextStyle } from './types'
 
 export interface SvgOptions {
@@ -231,36 +229,26 @@ function svgText(text: TextPrimitive, view: View, textScale: number, style: Text
   if (!(z >= 1.5)) return ''
   const x = text.position.x * view.scale + view.tx
   const y = -text.position.y * view.scale + view.ty
-  const lines = textLines(text)
-  const widthScale = Math.max(0.05, text.widthFactor * (style?.widthFactor ?? 1))
-  const oblique = (text.obliqueAngle + (style?.obliqueAngle ?? 0)) * RAD
-  const tolerance = text.tolerance
   const t = TOLERANCE_SIZE * z
-  const toleranceWidth = tolerance ? Math.max(estimateWidth(tolerance.upper), estimateWidth(tolerance.lower)) * t : 0
-  const firstWidth = estimateWidth(lines[0]) * z
-  const total = firstWidth + (tolerance ? TOLERANCE_GAP * z + toleranceWidth : 0)
-  const x0 = alignOffset(text, total)
-  const firstY = baselineShift(text.verticalAlign, cap) + lineBlockOffset(text.verticalAlign, lines.length, cap)
-  let transform = `translate(${svgNumber(x)} ${svgNumber(y)}) rotate(${svgNumber(-text.rotation * RAD)}) scale(${svgNumber(widthScale)} 1)`
-  if (oblique !== 0) transform += ` skewX(${svgNumber(-oblique)})`
+  const placed = placeText(text, style, cap, z, (s) => textWidth(font, s) * z, (s) => textWidth(font, s) * t, (s) => textWidth(font, s, true) * z)
+  let transform = `translate(${svgNumber(x)} ${svgNumber(y)}) rotate(${svgNumber(-text.rotation * RAD)}) scale(${svgNumber(placed.scaleX)} ${svgNumber(placed.scaleY)})`
+  if (placed.oblique !== 0) transform += ` skewX(${svgNumber(-placed.oblique * RAD)})`
   const family = escapeXml(font)
   const attrs = `fill="${fill}" font-family="${family}" font-size="${svgNumber(z)}" text-anchor="start"`
-  const parts = lines.map(
-    (line, i) => `<text x="${svgNumber(x0)}" y="${svgNumber(firstY + i * LINE_SPACING * cap)}" ${attrs} xml:space="preserve">${escapeXml(line)}</text>`,
+  const parts = placed.lines.map(
+    (line) => `<text x="${svgNumber(line.x)}" y="${svgNumber(line.y)}" ${attrs} xml:space="preserve">${escapeXml(line.text)}</text>`,
   )
-  if (tolerance) {
-    const tx = x0 + firstWidth + TOLERANCE_GAP * z
-    const middle = firstY - cap / 2
-    const upperY = middle - 0.23 * t
-    const lowerY = middle + 0.87 * t
+  const tolerance = text.tolerance
+  const at = placed.tolerance
+  if (tolerance && at) {
     const small = `fill="${fill}" font-family="${family}" font-size="${svgNumber(t)}" text-anchor="start"`
-    parts.push(`<text x="${svgNumber(tx)}" y="${svgNumber(upperY)}" ${small}>${escapeXml(tolerance.upper)}</text>`)
-    parts.push(`<text x="${svgNumber(tx)}" y="${svgNumber(lowerY)}" ${small}>${escapeXml(tolerance.lower)}</text>`)
+    parts.push(`<text x="${svgNumber(at.x)}" y="${svgNumber(at.upperY)}" ${small}>${escapeXml(tolerance.upper)}</text>`)
+    parts.push(`<text x="${svgNumber(at.x)}" y="${svgNumber(at.lowerY)}" ${small}>${escapeXml(tolerance.lower)}</text>`)
     const lineWidth = svgNumber(Math.max(0.5, 0.06 * z))
     if (tolerance.separator === '#') {
-      parts.push(`<line x1="${svgNumber(tx)}" y1="${svgNumber(middle)}" x2="${svgNumber(tx + toleranceWidth)}" y2="${svgNumber(middle)}" stroke="${fill}" stroke-width="${lineWidth}"/>`)
+      parts.push(`<line x1="${svgNumber(at.x)}" y1="${svgNumber(at.middle)}" x2="${svgNumber(at.x + at.width)}" y2="${svgNumber(at.middle)}" stroke="${fill}" stroke-width="${lineWidth}"/>`)
     } else if (tolerance.separator === '/') {
-      parts.push(`<line x1="${svgNumber(tx)}" y1="${svgNumber(lowerY)}" x2="${svgNumber(tx + toleranceWidth)}" y2="${svgNumber(upperY)}" stroke="${fill}" stroke-width="${lineWidth}"/>`)
+      parts.push(`<line x1="${svgNumber(at.x)}" y1="${svgNumber(at.lowerY)}" x2="${svgNumber(at.x + at.width)}" y2="${svgNumber(at.upperY)}" stroke="${fill}" stroke-width="${lineWidth}"/>`)
     }
   }
   return `<g transform="${transform}">${parts.join('')}</g>`

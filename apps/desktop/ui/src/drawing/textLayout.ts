@@ -29,18 +29,19 @@ export function estimateWidth(line: string): number {
   return width
 }
 
-/** How far the first baseline lies below the anchor, for capitals `cap` high: top aligns the capitals' tops, bottom the descenders. */
+/** How far the first baseline lies below the anchor, for capitals `cap` high: top aligns the capitals' tops, bottom the descenders, and a text's middle (72 = 4) the middle between the two. */
 export function baselineShift(align: VerticalAlign, cap: number): number {
   if (align === 'top') return cap
   if (align === 'middle') return cap / 2
+  if (align === 'textMiddle') return ((1 - DESCENT) * cap) / 2
   if (align === 'bottom') return -DESCENT * cap
   return 0
 }
 
-/** The shift of the whole block of lines for middle and bottom alignment. */
-export function lineBlockOffset(align: VerticalAlign, lines: number, cap: number): number {
-  if (align === 'middle') return (-(lines - 1) * LINE_SPACING * cap) / 2
-  if (align === 'bottom') return -(lines - 1) * LINE_SPACING * cap
+/** The shift of the whole block of lines, baselines `spacing` apart, for middle and bottom alignment. */
+export function lineBlockOffset(align: VerticalAlign, lines: number, spacing: number): number {
+  if (align === 'middle' || align === 'textMiddle') return (-(lines - 1) * spacing) / 2
+  if (align === 'bottom') return -(lines - 1) * spacing
   return 0
 }
 
@@ -51,31 +52,139 @@ export function alignOffset(text: TextPrimitive, total: number): number {
   return 0
 }
 
+/**
+ * A paragraph broken into lines no wider than `maxWidth` where it can break: at spaces, and before
+ * and after CJK characters. A word wider than the line stands on a line of its own.
+ */
+export function wrapLine(paragraph: string, maxWidth: number, measure: (s: string) => number): string[] {
+  if (!(maxWidth > 0) || measure(paragraph) <= maxWidth) return [paragraph]
+  // Pieces that may not be split: a run of non-blank, non-CJK characters, a CJK character, or blanks.
+  const pieces = paragraph.match(/ +|[\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef]|[^ \u2e80-\u9fff\uf900-\ufaff\uff00-\uffef]+/g) ?? []
+  const out: string[] = []
+  let line = ''
+  for (const piece of pieces) {
+    const next = line + piece
+    if (line.trim() !== '' && piece.trim() !== '' && measure(next.trimEnd()) > maxWidth) {
+      out.push(line.trimEnd())
+      line = piece
+    } else if (line === '' && piece.trim() === '' && out.length > 0) {
+      // Blanks at a break belong to neither line.
+      continue
+    } else {
+      line = next
+    }
+  }
+  if (line.trim() !== '' || out.length === 0) out.push(line.trimEnd())
+  return out
+}
+
+/** One line of a placed text: its content and where its baseline starts, in the text's own frame. */
+export interface PlacedLine {
+  text: string
+  x: number
+  y: number
+  width: number
+}
+
+/**
+ * A text laid out in its own frame (x along the text, y downwards, the anchor at the origin, in the
+ * units of `cap`), drawn through scale(scaleX, scaleY) and the oblique skew after the rotation.
+ */
+export interface PlacedText {
+  lines: PlacedLine[]
+  /** The font size. */
+  size: number
+  cap: number
+  scaleX: number
+  scaleY: number
+  /** Radians. */
+  oblique: number
+  /** A stacked tolerance after the first line: its two parts' baselines, left edge, width and size. */
+  tolerance?: { x: number; upperY: number; lowerY: number; middle: number; width: number; size: number }
+}
+
+/**
+ * Places a text whose capitals stand `cap` high at font size `size`, widths measured by `measure`
+ * (the advance of a string at size `size`; `toleranceMeasure` at the tolerance's size; `inkMeasure`
+ * from its start to the right edge of its ink): MTEXT wrapped
+ * at its width, each line aligned on its own, fitted and aligned texts stretched between their
+ * points (an aligned one keeping its proportions), backward and upside-down texts mirrored.
+ */
+export function placeText(
+  text: TextPrimitive,
+  style: TextStyle | undefined,
+  cap: number,
+  size: number,
+  measure: (s: string) => number,
+  toleranceMeasure: (s: string) => number = (s) => measure(s) * TOLERANCE_SIZE,
+  inkMeasure: (s: string) => number = measure,
+): PlacedText {
+  const widthFactor = Math.max(0.05, text.widthFactor * (style?.widthFactor ?? 1))
+  const scaleFromCap = cap / text.height
+  const wrapAt = text.wrapWidth ? (text.wrapWidth * scaleFromCap) / widthFactor : 0
+  const contents = textLines(text).flatMap((paragraph) => wrapLine(paragraph, wrapAt, measure))
+  const widths = contents.map(measure)
+  const tolerance = text.tolerance
+  const t = TOLERANCE_SIZE * size
+  const toleranceWidth = tolerance ? Math.max(toleranceMeasure(tolerance.upper), toleranceMeasure(tolerance.lower)) : 0
+  const extra = tolerance ? TOLERANCE_GAP * size + toleranceWidth : 0
+  let scaleX = widthFactor
+  let scaleY = 1
+  // A fitted line spans its points from its start to the right edge of its last letter's ink.
+  const first = text.fitWidth ? inkMeasure(contents[0]) + extra : 0
+  if (text.fitWidth && first > 0) {
+    const fitted = (text.fitWidth * scaleFromCap) / first
+    scaleX = fitted
+    // An aligned text grows or shrinks as a whole; a fitted one only along its line.
+    if (text.keepsProportions) scaleY = fitted / widthFactor
+  }
+  const spacing = LINE_SPACING * cap * (text.lineSpacing ?? 1)
+  const firstY = baselineShift(text.verticalAlign, cap) + lineBlockOffset(text.verticalAlign, contents.length, spacing)
+  const lines = contents.map((content, i) => {
+    const width = widths[i] + (i === 0 ? extra : 0)
+    return { text: content, x: alignOffset(text, width), y: firstY + i * spacing, width }
+  })
+  const placed: PlacedText = {
+    lines,
+    size,
+    cap,
+    scaleX: text.mirrorX ? -scaleX : scaleX,
+    scaleY: text.mirrorY ? -scaleY : scaleY,
+    oblique: text.obliqueAngle + (style?.obliqueAngle ?? 0),
+  }
+  if (tolerance) {
+    const middle = firstY - cap / 2
+    placed.tolerance = { x: lines[0].x + widths[0] + TOLERANCE_GAP * size, upperY: middle - 0.23 * t, lowerY: middle + 0.87 * t, middle, width: toleranceWidth, size: t }
+  }
+  return placed
+}
+
 export const textLines = (text: TextPrimitive) => text.text.split('\n')
 
 /**
  * The corners of the box a text's lines fill, in drawing units, estimated without a font: widths from
- * `estimateWidth` at the font size its cap height gives, scaled by its width factors.
+ * `estimateWidth` at the font size its cap height gives.
  */
 export function textCorners(text: TextPrimitive, style: TextStyle | undefined): Point[] {
   const cap = text.height
   if (!(cap > 0) || !Number.isFinite(cap)) return [text.position]
   const size = cap * FONT_SIZE_PER_CAP_HEIGHT
-  const lines = textLines(text)
-  let width = Math.max(...lines.map(estimateWidth)) * size
-  if (text.tolerance) width += TOLERANCE_GAP * size + Math.max(estimateWidth(text.tolerance.upper), estimateWidth(text.tolerance.lower)) * TOLERANCE_SIZE * size
-  width = text.fitWidth ?? width * Math.max(0.05, text.widthFactor * (style?.widthFactor ?? 1))
-  const left = alignOffset(text, width)
+  const placed = placeText(text, style, cap, size, (s) => estimateWidth(s) * size)
+  const left = Math.min(...placed.lines.map((l) => l.x))
+  const right = Math.max(...placed.lines.map((l) => l.x + l.width))
   // Down from the anchor, as the renderers place lines.
-  const firstBaseline = baselineShift(text.verticalAlign, cap) + lineBlockOffset(text.verticalAlign, lines.length, cap)
-  const top = firstBaseline - cap
-  const bottom = firstBaseline + (lines.length - 1) * LINE_SPACING * cap + DESCENT * cap
+  const top = placed.lines[0].y - cap
+  const bottom = placed.lines[placed.lines.length - 1].y + DESCENT * cap
   const c = Math.cos(text.rotation)
   const s = Math.sin(text.rotation)
   return [
     [left, top],
-    [left + width, top],
-    [left + width, bottom],
+    [right, top],
+    [right, bottom],
     [left, bottom],
-  ].map(([x, down]) => ({ x: text.position.x + x * c + down * s, y: text.position.y + x * s - down * c }))
+  ].map(([x, down]) => {
+    const u = x * placed.scaleX
+    const v = down * placed.scaleY
+    return { x: text.position.x + u * c + v * s, y: text.position.y + u * s - v * c }
+  })
 }

@@ -54,7 +54,8 @@ export interface PointPrimitive extends PrimitiveBase {
 }
 
 export type HorizontalAlign = 'left' | 'center' | 'right'
-export type VerticalAlign = 'alphabetic' | 'bottom' | 'middle' | 'top'
+/** 'middle' centres the capitals, 'textMiddle' the letters with their descenders (a TEXT's "Middle"). */
+export type VerticalAlign = 'alphabetic' | 'bottom' | 'middle' | 'textMiddle' | 'top'
 
 export interface TextTolerance {
   upper: string
@@ -71,7 +72,17 @@ export interface TextPrimitive extends PrimitiveBase {
   obliqueAngle: number
   horizontalAlign: HorizontalAlign
   verticalAlign: VerticalAlign
+  /** The length between a fitted or aligned text's two points: its first line spans it. */
   fitWidth?: number
+  /** An aligned text: its height follows its fitted length, keeping its proportions. */
+  keepsProportions?: boolean
+  /** A multiline text's width: its paragraphs break into lines no wider. */
+  wrapWidth?: number
+  /** A multiline text's line spacing factor (1 when absent). */
+  lineSpacing?: number
+  /** Drawn backwards (mirrored along its line) or upside down (mirrored across its baseline). */
+  mirrorX?: boolean
+  mirrorY?: boolean
   /** Radians, counter-clockwise. */
   rotation: number
   style: string
@@ -96,6 +107,8 @@ export interface TextStyle {
   widthFactor: number
   /** Radians. */
   obliqueAngle: number
+  /** Texts of the style run backwards (2) or stand upside down (4). */
+  generation?: number
 }
 
 export interface ParsedDrawing {
@@ -105,4 +118,6 @@ export interface ParsedDrawing {
   bounds: Box
   /** Problems met while reading that did not stop it (for example the primitive budget running out). */
   warnings: string[]
+  /** The entity kinds met and not drawn (3DSOLID, PDFUNDERLAY without a clip boundary, ...). */
+  leftOut?: string[]
 }

@@ -189,7 +189,13 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const blockMembers = createBlockMembers(core, placeDeps)
   const frame = createFrame(core)
   const insertion = createInsertion(core)
-  const clipboard = createClipboard(core, { ...blockMembers, pasteImage: insertion.gestures.pasteImage, ...placeDeps })
+  const clipboard = createClipboard(core, {
+    ...blockMembers,
+    pasteImage: insertion.gestures.pasteImage,
+    ...placeDeps,
+    cellRangeEditing: () => tableEditing.members.tableEditing.value && tableEditing.members.cellSelection.value !== null,
+    pasteCellsInGrid: () => tables.members.tableAction('paste'),
+  })
   const textStyles = createTextStyles(core, blockMembers)
   const dataFields = createDataFields(core, { scope: fieldScope, editingPort: textStyles.editingPort, ...placeDeps })
   const templatePages = createTemplatePages(core, scopedLayout)

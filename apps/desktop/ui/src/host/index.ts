@@ -187,14 +187,23 @@ export const clipboardText = {
   write: (text: string) => invoke<null>('clipboard:write_text', { text }),
 }
 
-/** A picture on the system clipboard, as PNG bytes. */
-export const clipboardPicture = {
-  read: async (): Promise<Uint8Array | null> => {
-    const value = await invoke<unknown>('clipboard:read_image')
-    if (value == null) return null
-    return value instanceof Uint8Array ? value : Uint8Array.from(value as number[])
-  },
-  write: (png: Uint8Array) => invoke<null>('clipboard:write_image', { data: png }),
+/**
+ * The system clipboard in the program's own block and cell types, HTML, plain text and PNG (text types
+ * as text, the picture as bytes). A read gives what the clipboard holds of these, with the types that
+ * were offered but refused by the host (over its size caps, or no text); null when it cannot be read.
+ */
+export interface HostClipboardRead {
+  item: Record<string, string | Uint8Array>
+  refused: string[]
+}
+
+/** Sent to every window when something (this program or another) has put new contents on the clipboard. */
+export const onClipboardChanged = (handler: () => void) => listen('clipboard:changed', handler)
+
+export const clipboardItem = {
+  // The picture comes as a Uint8Array, as every answer's bytes do.
+  read: (types?: string[]) => invoke<HostClipboardRead | null>('clipboard:read', types ? { types } : {}),
+  write: (item: Record<string, string | Uint8Array>) => invoke<null>('clipboard:write', { item }),
 }
 
 /** Ends the program with the given status. */

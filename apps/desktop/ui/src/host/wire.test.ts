@@ -36,5 +36,8 @@ describe('bridge wire form', () => {
     expect(fromWire({ $bytes: 'AA==', other: 1 })).toEqual({ $bytes: 'AA==', other: 1 })
     expect(fromWire({ $bytes: 5 })).toEqual({ $bytes: 5 })
     expect(fromWire(null)).toBeNull()
+    expect(fromWire({ item: { 'image/png': { $bytes: 'AAH/' }, 'text/plain': 'a' } })).toEqual({
+      item: { 'image/png': new Uint8Array([0, 1, 255]), 'text/plain': 'a' },
+    })
   })
 })

@@ -7,6 +7,13 @@ export const MAX_PICTURE_PIXELS = 4096 * 4096
 /** Longest side a stored picture keeps. */
 export const MAX_PICTURE_SIDE = 8192
 
+/**
+ * Most pixels a picture may claim before it is decoded at all (about 67 megapixels, 256 MB decoded):
+ * its header is read first, so that a small file claiming an enormous picture is refused unread.
+ */
+export const MAX_DECODED_PIXELS = 8192 * 8192
+
+export const PICTURE_TOO_LARGE = '无法读取该图片：图片尺寸过大（超过 6700 万像素）。'
 export const UNREADABLE_PICTURE = '无法读取该图片：文件已损坏或不是受支持的图片格式。'
 export const PICTURE_ENCODE_FAILED = '图片缩小失败：无法生成图片数据。'
 
@@ -58,11 +65,22 @@ export const browserPictureCodec: PictureCodec = {
   },
 }
 
+/** The pixel size a PNG's header gives, or null for bytes that are no PNG header. */
+export function pngHeaderSize(head: Uint8Array): { width: number; height: number } | null {
+  const signature = [137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82]
+  if (head.length < 24 || signature.some((b, i) => head[i] !== b)) return null
+  const view = new DataView(head.buffer, head.byteOffset, head.byteLength)
+  return { width: view.getUint32(16), height: view.getUint32(20) }
+}
+
 /**
  * Decodes a picture file and bounds its size. Throws `UNREADABLE_PICTURE` for bytes that do not
- * decode and `PICTURE_ENCODE_FAILED` when a scaled copy cannot be made.
+ * decode, `PICTURE_TOO_LARGE` for a PNG whose header claims more than `MAX_DECODED_PIXELS`, and
+ * `PICTURE_ENCODE_FAILED` when a scaled copy cannot be made.
  */
 export async function preparePicture(blob: Blob, codec: PictureCodec = browserPictureCodec): Promise<PreparedPicture> {
+  const claimed = pngHeaderSize(new Uint8Array(await blob.slice(0, 24).arrayBuffer()))
+  if (claimed && claimed.width * claimed.height > MAX_DECODED_PIXELS) throw new Error(PICTURE_TOO_LARGE)
   const decoded = blob.size > 0 ? await codec.decode(blob) : null
   if (!decoded) throw new Error(UNREADABLE_PICTURE)
   try {

@@ -1,3 +1,5 @@
+import { parsePastedCells } from '../editor/clipboard/pastedCells'
+import { systemClipboard } from '../editor/clipboard/systemClipboard'
 import { richPlainText } from '../richtext'
 import { cellAsHtml } from './cellHtml'
 import { normaliseSelection, type CellSelection } from './tableGrid'
@@ -33,31 +35,67 @@ function htmlTable(cells: readonly (readonly string[])[]): string {
 }
 
 async function writeClipboard(cells: readonly (readonly string[])[]): Promise<void> {
-  const clipboard = typeof navigator === 'undefined' ? undefined : navigator.clipboard
-  if (!clipboard?.write || typeof ClipboardItem === 'undefined') return
-  const blob = (text: string, type: string) => new Blob([text], { type })
-  const common = {
-    'text/plain': blob(plainText(cells), 'text/plain'),
-    'text/html': blob(htmlTable(cells), 'text/html'),
-  }
+  const clipboard = systemClipboard()
+  if (!clipboard) return
+  const common = { 'text/plain': plainText(cells), 'text/html': htmlTable(cells) }
   try {
-    await clipboard.write([new ClipboardItem({ ...common, [CELLS_CLIPBOARD_TYPE]: blob(JSON.stringify(cells), CELLS_CLIPBOARD_TYPE) })])
+    await clipboard.write({ ...common, [CELLS_CLIPBOARD_TYPE]: JSON.stringify(cells) })
   } catch {
     // Engines without custom clipboard types get the plain and HTML forms only.
     try {
-      await clipboard.write([new ClipboardItem(common)])
+      await clipboard.write(common)
     } catch {
       // The cells are still held in memory for pasting inside the editor.
     }
   }
 }
 
-/** Keeps a copy of the cells for pasting in the editor and writes them to the system clipboard. */
-export function copyCells(cells: readonly (readonly string[])[]): Promise<void> {
-  copied = cells.map((row) => [...row])
+function announce(): void {
   version++
   for (const listener of [...listeners]) listener()
-  return writeClipboard(copied)
+}
+
+function keep(cells: readonly (readonly string[])[]): string[][] {
+  copied = cells.map((row) => [...row])
+  announce()
+  return copied
+}
+
+/** Keeps a copy of the cells for pasting in the editor and writes them to the system clipboard. */
+export function copyCells(cells: readonly (readonly string[])[]): Promise<void> {
+  return writeClipboard(keep(cells))
+}
+
+/** Cells pasted from the system clipboard become the kept cells, without writing them back. */
+export function keepCells(cells: readonly (readonly string[])[]): void {
+  keep(cells)
+}
+
+/**
+ * Takes the kept cells from what the system clipboard holds now: cells copied in another window (or
+ * before the program started, through a clipboard manager) become the kept cells, and anything else
+ * copied since clears them, so that a paste in a table gives what was copied last. An unreadable
+ * clipboard leaves them; so does a copy made in this window while the clipboard was being read.
+ */
+export async function followSystemCells(): Promise<void> {
+  const clipboard = systemClipboard()
+  if (!clipboard) return
+  const before = version
+  let items: Record<string, unknown>[]
+  try {
+    items = await clipboard.read([CELLS_CLIPBOARD_TYPE])
+  } catch {
+    return
+  }
+  if (version !== before) return
+  const item = items.find((i) => CELLS_CLIPBOARD_TYPE in i)
+  const cells = item ? parsePastedCells(item[CELLS_CLIPBOARD_TYPE]) : null
+  if (cells) {
+    if (JSON.stringify(cells) !== JSON.stringify(copied)) keep(cells)
+  } else if (copied) {
+    copied = undefined
+    announce()
+  }
 }
 
 /** A copy of the kept cells, or undefined. */

@@ -131,6 +131,29 @@ describe('annotations', () => {
     expect(fills(drawn).map((f) => xy(f.points))).toEqual(arrowheads)
   })
 
+  // An open arrow drawn for a unit size, its tip at the origin and its body along -x.
+  const openArrow = [0, 'BLOCK', 2, '_Open30', 330, 'A1', 10, 0, 20, 0, ...line(0, 0, -1, 0.5), ...line(0, 0, -1, -0.5), 0, 'ENDBLK']
+  const override = (handle: string): Pairs => [1001, 'ACAD', 1000, 'DSTYLE', 1002, '{', 1070, 341, 1005, handle, 1002, '}']
+  it.each([
+    ['its dimension style names (DIMLDRBLK)', [0, 'DIMSTYLE', 2, 'Open', 41, 2, 341, 'A1'], [], 'open'],
+    ['its extended data names', dimstyle, override('A1'), 'open'],
+    ['a closed filled one where the named block is missing', [0, 'DIMSTYLE', 2, 'Open', 41, 2, 341, 'FF'], [], 'filled'],
+  ])('a leader draws the arrowhead block %s, along its first side and scaled by the arrow size', (_, tables, extra, kind) => {
+    const name = (tables as Pairs).includes('Open') ? 'Open' : 'Standard'
+    const drawn = read([0, 'LEADER', 8, '0', 3, name, 71, 1, 76, 2, 10, 10, 20, 0, 10, 20, 20, 0, ...(extra as Pairs)], { tables: tables as Pairs, blocks: openArrow })
+    const arrow = kind === 'open' ? polylines(drawn).slice(1).map((p) => xy(p.points)) : fills(drawn).map((f) => xy(f.points))
+    // The arrow points from the second vertex to the first: its body lies towards x = 20.
+    expect(arrow).toEqual(kind === 'open' ? [[[10, 0], [12, -1]], [[10, 0], [12, 1]]] : [[[10, 0], [12, -0.333], [12, 0.333]]])
+  })
+
+  it('a multileader draws the arrowhead block it names (342)', () => {
+    const drawn = read([...multileader([290, 0]), 342, 'A1'], { blocks: openArrow })
+    // Arrow size 1.5 at the first vertex (0, 0), pointing away from the landing at (10, 10).
+    const arrow = polylines(drawn).filter((p) => p.points.length === 2 && xy(p.points)[0][0] === 0 && xy(p.points)[0][1] === 0 && xy(p.points)[1][0] !== 10)
+    expect(arrow).toHaveLength(2)
+    expect(fills(drawn)).toHaveLength(0)
+  })
+
   it('a spline leader is drawn as a curve through its vertices, leaving along its first side', () => {
     const [curve] = polylines(read([0, 'LEADER', 8, '0', 71, 0, 72, 1, 76, 3, 10, 0, 20, 0, 10, 5, 20, 5, 10, 10, 20, 0]))
     expect(curve.points.length).toBe(25)

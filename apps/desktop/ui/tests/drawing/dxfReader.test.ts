@@ -342,6 +342,31 @@ describe('curves', () => {
   })
 })
 
+describe('object coordinate systems', () => {
+  const box = (entities: (string | number)[], blocks?: (string | number)[]) => {
+    const { minX, minY, maxX, maxY } = parseDxf(dxf({ entities, blocks })).bounds
+    return [minX, minY, maxX, maxY].map((v) => Math.round(v * 1000) / 1000 + 0)
+  }
+  const mirrored = [210, 0, 220, 0, 230, -1]
+  it.each([
+    ['a mirrored circle stands across the y axis', [0, 'CIRCLE', 8, '0', 10, 3, 20, 4, 40, 1, ...mirrored], [-4, 3, -2, 5]],
+    ['a mirrored arc runs the other way round', [0, 'ARC', 8, '0', 10, 5, 20, 0, 40, 1, 50, 0, 51, 90, ...mirrored], [-6, 0, -5, 1]],
+    ['a mirrored light polyline', [0, 'LWPOLYLINE', 8, '0', 90, 2, 38, 7, 10, 1, 20, 1, 10, 2, 20, 2, ...mirrored], [-2, 1, -1, 2]],
+    ['a mirrored 2D polyline', [0, 'POLYLINE', 8, '0', 66, 1, 70, 0, ...mirrored, 0, 'VERTEX', 8, '0', 10, 1, 20, 1, 0, 'VERTEX', 8, '0', 10, 2, 20, 2, 0, 'SEQEND'], [-2, 1, -1, 2]],
+    ['a circle upright in the y-z plane is a line seen from above, at its elevation', [0, 'CIRCLE', 8, '0', 10, 0, 20, 0, 30, 5, 40, 1, 210, 1, 220, 0, 230, 0], [5, -1, 5, 1]],
+    ['a plain extrusion changes nothing', [0, 'CIRCLE', 8, '0', 10, 3, 20, 4, 40, 1, 210, 0, 220, 0, 230, 1], [2, 3, 4, 5]],
+    ['a line is in world coordinates whatever its extrusion', [0, 'LINE', 8, '0', 10, 1, 20, 1, 11, 2, 21, 2, ...mirrored], [1, 1, 2, 2]],
+  ])('%s', (_, entities, expected) => {
+    expect(box(entities)).toEqual(expected)
+  })
+
+  it('places a mirrored reference and a mirrored text by their object coordinates, the text turned over', () => {
+    expect(box(insert('B', 10, 0, mirrored), block('B', line(0, 0, 1, 0)))).toEqual([-11, 0, -10, 0])
+    const [t] = texts(parseDxf(dxf({ entities: [0, 'TEXT', 8, '0', 10, 2, 20, 3, 40, 1, 1, 'x', ...mirrored] })).entities)
+    expect([t.position, Math.round(t.rotation * 1000) / 1000, t.mirrorY]).toEqual([{ x: -2, y: 3 }, 3.142, true])
+  })
+})
+
 describe('texts', () => {
   it.each([
     ['%%d %%C %%p 100%%%% \\U+4E2D', undefined, '° Ø ± 100% 中'],
@@ -359,7 +384,7 @@ describe('texts', () => {
     [0, 0, ['left', 'alphabetic'], { x: 1, y: 1 }, undefined],
     [1, 0, ['center', 'alphabetic'], { x: 5, y: 1 }, undefined],
     [2, 3, ['right', 'top'], { x: 5, y: 1 }, undefined],
-    [4, 0, ['center', 'middle'], { x: 5, y: 1 }, undefined],
+    [4, 0, ['center', 'textMiddle'], { x: 5, y: 1 }, undefined],
     [5, 0, ['left', 'alphabetic'], { x: 1, y: 1 }, 4],
   ])('TEXT justification %s/%s', (h, v, align, position, fitWidth) => {
     const [t] = texts(parseDxf(dxf({ entities: [0, 'TEXT', 8, '0', 10, 1, 20, 1, 11, 5, 21, 1, 40, 2, 72, h, 73, v, 1, 'abc'] })).entities)

@@ -47,6 +47,19 @@ describe('PNG rendering', () => {
   })
 
   it.each([
+    ['a wipeout after a text hides it: the text is painted first', ['text', 'wipeout'], ['fillText', 'fill']],
+    ['a text after a wipeout stands on it', ['wipeout', 'text'], ['fill', 'fillText']],
+  ])('%s', async (_, order, painted) => {
+    const primitives: Record<string, ParsedDrawing['entities'][number]> = {
+      text: { type: 'text', layer: '0', color: 7, position: { x: 100, y: 100 }, height: 50, widthFactor: 1, obliqueAngle: 0, horizontalAlign: 'left', verticalAlign: 'alphabetic', rotation: 0, style: 'Standard', text: 'A' },
+      wipeout: { type: 'fill', layer: '0', color: 7, background: true, points: [{ x: 0, y: 0 }, { x: 400, y: 0 }, { x: 400, y: 300 }] },
+    }
+    const { calls } = standInCanvas(true, new Blob([new Uint8Array([1])]))
+    await renderDrawingPng({ ...drawing, entities: order.map((k) => primitives[k]) }, { bounds: null, style: 'light', quality: 1 })
+    expect(calls.filter((c) => c === 'fill' || c === 'fillText')).toEqual(painted)
+  })
+
+  it.each([
     ['no 2D context', false, null, NO_CANVAS],
     ['no picture from the encoder', true, null, EMPTY_PNG],
     ['an empty picture', true, new Blob([]), EMPTY_PNG],

@@ -1,17 +1,13 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import { nextTick } from 'vue'
-import { NO_PASTE_TEXT } from '../../src/editor/clipboard/clipboardMembers'
+import { NO_IMAGE_PASTE, NO_PASTE_TEXT } from '../../src/editor/clipboard/clipboardMembers'
 import { UNREADABLE_PICTURE } from '../../src/images/imageFile'
 import { PASTE_BLOCK_LIMIT, parsePastedBlocks, placePastedBlocks, readPastedBlocks } from '../../src/editor/clipboard/pastedBlocks'
-import {
-  BLOCKS_TYPE,
-  hostTextClipboard,
-  setSystemClipboard,
-  windowBlockClipboard,
-  type ClipItem,
-  type SystemClipboard,
-} from '../../src/editor/clipboard/systemClipboard'
+import { BLOCKS_TYPE, setSystemClipboard, type ClipItem, type SystemClipboard } from '../../src/editor/clipboard/systemClipboard'
+import { CLIPBOARD_JSON_DEPTH, nestsWithin } from '../../src/editor/clipboard/clipboardJson'
+import { PASTE_CELL_LIMIT, parsePastedCells } from '../../src/editor/clipboard/pastedCells'
+import { CELLS_CLIPBOARD_TYPE, copiedCells } from '../../src/table'
 import type { BlockRecord } from '../../src/model/types'
 import { box, docOf, notices, openEditor, resetEnvironment, section } from '../editor-core/fixtures'
 
@@ -31,10 +27,6 @@ function memoryClipboard(items: ClipItem[] = [], options: { customTypes?: boolea
   return { clipboard, state }
 }
 
-beforeEach(() => {
-  windowBlockClipboard.blocks = null
-  windowBlockClipboard.stamp = null
-})
 afterEach(() => {
   setSystemClipboard(undefined)
   resetEnvironment()
@@ -193,42 +185,93 @@ describe('copy and paste in the editor', () => {
     if (outcome === 'text') expect(blocks.map((b) => b.kind)).toEqual(['text'])
   })
 
-  it('without custom clipboard types, copied blocks win while the clipboard is as the copy left it', async () => {
-    const memory = memoryClipboard([{ 'text/plain': '旧文字' }], { customTypes: false })
-    setSystemClipboard(memory.clipboard)
-    const { ctx } = await openEditor(docOf([section([box('a', 40, 50)])]), { template: true })
-    ctx.selectBlockById(0, 'a')
-    await ctx.copyBlock()
-    await ctx.pasteBlock()
-    expect(ctx.doc.value!.pages[0].blocks.map((b) => b.kind)).toEqual(['shape', 'shape'])
-    // Another program puts text there: now the text is pasted.
-    memory.state.items = [{ 'text/plain': '新文字' }]
-    await ctx.pasteBlock()
-    expect(ctx.doc.value!.pages[0].blocks.map((b) => b.kind)).toEqual(['shape', 'shape', 'text'])
-  })
-
-  it('through the host clipboard: blocks until other text is copied, an empty clipboard too', async () => {
-    const host = { text: null as string | null, read: async () => host.text, write: async () => null }
-    setSystemClipboard(hostTextClipboard(host))
-    const { ctx } = await openEditor(docOf([section([box('a', 40, 50)])]), { template: true })
-    ctx.selectBlockById(0, 'a')
-    await ctx.copyBlock()
-    await ctx.pasteBlock()
-    expect(ctx.doc.value!.pages[0].blocks).toHaveLength(2)
-    host.text = '外来文字'
-    await ctx.pasteBlock()
-    expect(ctx.doc.value!.pages[0].blocks.map((b) => b.kind)).toEqual(['shape', 'shape', 'text'])
-  })
-
-  it('pastes from the window store when the clipboard cannot be read, also into another editor', async () => {
+  it('pastes from its own copy when the clipboard cannot be read; another editor has none of it', async () => {
     setSystemClipboard(memoryClipboard([], { readable: false }).clipboard)
     const source = await openEditor(docOf([section([box('a', 40, 50)])]), { template: true })
     source.ctx.selectBlockById(0, 'a')
     await source.ctx.cutBlock()
     expect(source.ctx.doc.value!.pages[0].blocks).toEqual([])
-    const target = await openEditor(docOf([section([])]), { template: true })
-    await target.ctx.pasteBlock()
-    expect(target.ctx.doc.value!.pages[0].blocks).toHaveLength(1)
+    await source.ctx.pasteBlock()
+    expect(source.ctx.doc.value!.pages[0].blocks).toHaveLength(1)
+    const other = await openEditor(docOf([section([])]), { template: true })
+    await other.ctx.pasteBlock()
+    expect(other.ctx.doc.value!.pages[0].blocks).toEqual([])
+  })
+
+  it('blocks copied in one editor paste in another through the system clipboard', async () => {
+    setSystemClipboard(memoryClipboard().clipboard)
+    const source = await openEditor(docOf([section([box('a', 40, 50)])]), { template: true })
+    source.ctx.selectBlockById(0, 'a')
+    await source.ctx.copyBlock()
+    const other = await openEditor(docOf([section([])]), { template: true })
+    await other.ctx.pasteBlock()
+    const [pasted] = other.ctx.doc.value!.pages[0].blocks
+    expect(pasted).toMatchObject({ kind: 'shape', w: 20 })
+    expect(pasted.id).not.toBe('a')
+  })
+
+  it('cells on the clipboard paste into the table grid being edited, else as a new table', async () => {
+    const cells = [['<b onclick="x()">甲</b>', '乙']]
+    setSystemClipboard(memoryClipboard([{ [CELLS_CLIPBOARD_TYPE]: JSON.stringify(cells), 'text/plain': '甲\t乙' }]).clipboard)
+    const { editor, ctx } = await openEditor(docOf([section([])]), { template: true })
+    const ran: unknown[] = []
+    editor.gestures.setTableEditor((action) => (ran.push(action), true))
+    editor.gestures.tableOpened(true)
+    editor.gestures.cellSelected({ r1: 0, c1: 0, r2: 0, c2: 0 })
+    await ctx.pasteBlock()
+    expect(ran).toEqual(['paste'])
+    expect(copiedCells()).toEqual([['<b>甲</b>', '乙']])
+    expect(ctx.doc.value!.pages[0].blocks).toEqual([])
+    editor.gestures.tableOpened(false)
+    await ctx.pasteBlock()
+    expect(ctx.doc.value!.pages[0].blocks.map((b) => [b.kind, b.rows])).toEqual([['table', [['<b>甲</b>', '乙']]]])
+  })
+})
+
+describe('clipboard items from other programs', () => {
+  const deep = (n: number) => '['.repeat(n) + ']'.repeat(n)
+
+  it('measures nesting outside strings only', () => {
+    expect(nestsWithin(deep(CLIPBOARD_JSON_DEPTH), CLIPBOARD_JSON_DEPTH)).toBe(true)
+    expect(nestsWithin(deep(CLIPBOARD_JSON_DEPTH + 1), CLIPBOARD_JSON_DEPTH)).toBe(false)
+    expect(nestsWithin(`["${'['.repeat(500)}\\", "\\"[["]`, 2)).toBe(true)
+  })
+
+  it.each([
+    ['nested 10,000 deep', deep(10_000)],
+    ['more cells than the limit', JSON.stringify([Array.from({ length: PASTE_CELL_LIMIT + 1 }, () => 'x')])],
+    ['an empty list', '[]'],
+    ['rows that are no lists', '["a"]'],
+  ])('refuses cells %s', (_n, text) => {
+    expect(parsePastedCells(text)).toBeNull()
+  })
+
+  it.each([
+    ['blocks nested 10,000 deep', { [BLOCKS_TYPE]: `[{"kind":"text","x":1,"y":1,"v":${deep(10_000)}}]` }],
+    ['cells nested 10,000 deep', { [CELLS_CLIPBOARD_TYPE]: `[[${deep(10_000)}]]` }],
+  ])('%s count as absent: the text beside them is pasted', async (_n, item) => {
+    setSystemClipboard(memoryClipboard([{ ...item, 'text/plain': '工步四' } as ClipItem]).clipboard)
+    const { ctx } = await openEditor(docOf([section([])]), { template: true })
+    await ctx.pasteBlock()
+    expect(ctx.doc.value!.pages[0].blocks.map((b) => b.kind)).toEqual(['text'])
+  })
+
+  it('HTML keeps its formatting and loses scripts, handlers and script links', async () => {
+    const html = '<p><b onmouseover="steal()">粗体</b><script>alert(1)</script><a href="javascript:alert(2)">链接</a><img src=x onerror="bad()"></p>'
+    setSystemClipboard(memoryClipboard([{ 'text/html': html, 'text/plain': '粗体链接' }]).clipboard)
+    const { ctx } = await openEditor(docOf([section([])]), { template: true })
+    await ctx.pasteBlock()
+    const [b] = ctx.doc.value!.pages[0].blocks
+    expect(b.text).toMatch(/<b>粗体<\/b>|font-weight: ?bold[^>]*>粗体/)
+    expect(b.text).not.toMatch(/script|onmouseover|onerror|javascript:|alert/i)
+    expect(b.text).toContain('链接')
+  })
+
+  it('a picture the host could not hand over is reported as a failed picture paste', async () => {
+    setSystemClipboard(memoryClipboard([{ 'image/png': new Uint8Array(), 'text/plain': '别的' }]).clipboard)
+    const { ctx } = await openEditor(docOf([section([])]), { template: true })
+    await ctx.pasteBlock()
+    expect([ctx.doc.value!.pages[0].blocks.length, notices.at(-1)]).toEqual([0, ['warning', NO_IMAGE_PASTE]])
   })
 })
 

@@ -1,12 +1,10 @@
 import { afterEach, describe, expect, it } from 'vitest'
 import { canMergeRange, menuEntries, menuPlacement, type MenuFacts, type MenuRequest } from '../../src/editor/frame/contextMenu'
 import { runMenuEntry } from '../../src/editor/frame/runMenuEntry'
-import { windowBlockClipboard } from '../../src/editor/clipboard/systemClipboard'
 import { normaliseBlock } from '../../src/model/blockNormalise'
 import { box, docOf, openEditor, resetEnvironment, section } from '../editor-core/fixtures'
 
 afterEach(() => {
-  windowBlockClipboard.blocks = null
   resetEnvironment()
 })
 

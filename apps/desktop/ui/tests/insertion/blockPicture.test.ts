@@ -1,6 +1,8 @@
-import { afterEach, describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it, onTestFinished } from 'vitest'
 import { boundedRatio, MAX_PICTURE_PIXELS, pagePart, partsRatio, pictureRatio, stackLayout } from '../../src/canvas/blockPictureLayout'
-import { hostTextClipboard, setSystemClipboard, type ClipItem } from '../../src/editor/clipboard/systemClipboard'
+import { BLOCKS_TYPE, hostClipboard, setSystemClipboard, type ClipItem } from '../../src/editor/clipboard/systemClipboard'
+import { clipboardItem } from '../../src/host'
+import { fromWire, toWire } from '../../src/host/wire'
 import type { PageRecord } from '../../src/layout/pagination/pageRecord'
 import { box, docOf, openEditor, resetEnvironment, section } from '../editor-core/fixtures'
 
@@ -53,30 +55,43 @@ describe('blocks as a picture', () => {
   })
 })
 
-describe('the host clipboard with pictures', () => {
+describe('the host clipboard', () => {
+  /**
+   * The host's clipboard facility in memory behind the page's real bridge: one item, answered in the
+   * host's wire form (a picture as a Base64 byte object), and written items kept as the page sent them.
+   */
   const host = () => {
-    const state = { text: null as string | null, png: null as Uint8Array | null, written: [] as Uint8Array[] }
-    const text = { read: async () => state.text, write: async () => null }
-    const pictures = { read: async () => state.png, write: async (png: Uint8Array) => (state.written.push(png), (state.png = png)) }
-    return { state, clipboard: hostTextClipboard(text, pictures) }
+    const state = { item: {} as ClipItem, refused: [] as string[], readable: true, written: [] as ClipItem[] }
+    const g = globalThis as unknown as { window?: unknown }
+    const postMessage = async (text: string) => {
+      const { cmd, args } = JSON.parse(text) as { cmd: string; args: { item: Record<string, unknown> } }
+      if (cmd === 'clipboard:read') {
+        const value = state.readable ? { item: toWire(state.item), refused: state.refused } : null
+        return JSON.stringify({ ok: true, value })
+      }
+      if (cmd !== 'clipboard:write') return JSON.stringify({ ok: false, error: `unknown command ${cmd}` })
+      state.item = fromWire(args.item) as ClipItem
+      state.written.push(state.item)
+      return JSON.stringify({ ok: true, value: null })
+    }
+    g.window = { webkit: { messageHandlers: { host: { postMessage } } } }
+    onTestFinished(() => void delete g.window)
+    return { state, clipboard: hostClipboard(clipboardItem) }
   }
 
-  it('reads text and a picture as one item, and nothing as no item', async () => {
+  it('reads the item, nothing as no item, a refused picture as empty bytes, and throws when unreadable', async () => {
     const { state, clipboard } = host()
     expect(await clipboard.read()).toEqual([])
-    state.text = '工步'
-    state.png = new Uint8Array([137, 80])
+    state.item = { 'text/plain': '工步', 'image/png': new Uint8Array([137, 80]) }
     expect(await clipboard.read()).toEqual([{ 'text/plain': '工步', 'image/png': new Uint8Array([137, 80]) }])
+    state.item = { 'text/plain': '工步' }
+    state.refused = ['image/png', 'web application/x-rovel-quon-blocks']
+    expect(await clipboard.read()).toEqual([{ 'text/plain': '工步', 'image/png': new Uint8Array() }])
+    state.readable = false
+    await expect(clipboard.read()).rejects.toThrow()
   })
 
-  it('writes the picture of an item and refuses an item without one', async () => {
-    const { state, clipboard } = host()
-    await clipboard.write({ 'image/png': new Uint8Array([1, 2]), x: 'blocks' } as ClipItem)
-    expect(state.written).toEqual([new Uint8Array([1, 2])])
-    await expect(clipboard.write({ x: 'blocks' })).rejects.toThrow()
-  })
-
-  it('a copy offers the canvas picture of the copied blocks; a failing picture is left out', async () => {
+  it('a copy offers the blocks with the canvas picture of them; a failing picture is left out', async () => {
     const { state, clipboard } = host()
     setSystemClipboard(clipboard)
     const { editor, ctx } = await openEditor(docOf([section([box('a', 40, 50), box('b', 80, 50)])]), { template: true })
@@ -85,14 +100,15 @@ describe('the host clipboard with pictures', () => {
     ctx.selectMany([{ section: 0, block: 'a' }, { section: 0, block: 'b' }])
     await ctx.copyBlock()
     expect(asked).toEqual([['a', 'b']])
-    expect([...state.written[0]]).toEqual([137, 80, 78, 71, 13, 10, 26, 10])
-    // The clipboard still holds what the copy put there: pasting gives the blocks, not the picture.
+    expect([...(state.written[0]['image/png'] as Uint8Array)]).toEqual([137, 80, 78, 71, 13, 10, 26, 10])
+    expect(JSON.parse(state.written[0][BLOCKS_TYPE] as string).map((b: { id: string }) => b.id)).toEqual(['a', 'b'])
+    // The clipboard holds the blocks beside their picture: pasting gives the blocks.
     await ctx.pasteBlock()
     expect(ctx.doc.value!.pages[0].blocks.map((b) => b.kind)).toEqual(['shape', 'shape', 'shape', 'shape'])
     editor.gestures.setBlockPicture(() => {
       throw new Error('too large')
     })
     await ctx.copyBlock()
-    expect(state.written).toHaveLength(1)
+    expect(Object.keys(state.written[1])).toEqual([BLOCKS_TYPE])
   })
 })

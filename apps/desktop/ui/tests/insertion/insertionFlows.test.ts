@@ -3,7 +3,7 @@ import { box, docOf, notices, openEditor, resetEnvironment, section } from '../e
 import { setDialogRegistry } from '../../src/editor/registries'
 import { setSystemClipboard } from '../../src/editor/clipboard/systemClipboard'
 import type { EditorServiceAdapter } from '../../src/editor/serviceAdapter'
-import { UNREADABLE_PICTURE } from '../../src/images/imageFile'
+import { PICTURE_TOO_LARGE, UNREADABLE_PICTURE, pngHeaderSize } from '../../src/images/imageFile'
 
 const RANGE = { name: 'RangeStub' }
 const IMAGE = { name: 'ImageStub' }
@@ -178,6 +178,19 @@ describe('pasting a picture', () => {
     expect(blocks).toHaveLength(2)
     expect(blocks[1]).toMatchObject({ kind: 'image', w: 150, h: 37.5, image: { md5: 'md5-1', name: '剪贴板图片', crop: null } })
     expect(uploaded).toHaveLength(1)
+  })
+
+  it('a PNG whose header claims 100,000 × 100,000 pixels is refused before it is decoded', async () => {
+    const decode = vi.fn(async () => ({ width: 100_000, height: 100_000, close() {} }))
+    vi.stubGlobal('createImageBitmap', decode)
+    const head = new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 1, 0x86, 0xa0, 0, 1, 0x86, 0xa0, 8, 6, 0, 0, 0])
+    expect(pngHeaderSize(head)).toEqual({ width: 100_000, height: 100_000 })
+    setSystemClipboard(clipboardWith(head))
+    const { adapter, uploaded } = services(null)
+    const { ctx } = await openEditor(docOf([section([])]), { template: true, services: adapter })
+    await ctx.pasteBlock()
+    expect([ctx.doc.value!.pages[0].blocks.length, uploaded.length, decode.mock.calls.length]).toEqual([0, 0, 0])
+    expect(notices.at(-1)).toEqual(['warning', PICTURE_TOO_LARGE])
   })
 
   it.each([

@@ -25,8 +25,9 @@ public:
     // the writer, also when writing failed; failures propagate. With `restart`, a write that gave
     // records handles that are zero, repeated or not below $HANDSEED (a damaged drawing) is thrown
     // away: the handles are repaired (see RecordHandles) and the document is written again into the
-    // stream that `restart` returns, which then holds the result. Only the notifications of the
-    // write that is kept are raised, after it.
+    // stream that `restart` returns, which then holds the result (a write that only found the fault
+    // is followed by one that notes what to repair). A sound drawing is written once. Only the
+    // notifications of the write that is kept are raised, after it.
     static void Write(std::shared_ptr<std::ostream> stream, CadDocument& document, bool binary,
                       const DxfWriterConfiguration* configuration, NotificationEventHandler notification,
                       const std::function<std::shared_ptr<std::ostream>()>& restart = nullptr);

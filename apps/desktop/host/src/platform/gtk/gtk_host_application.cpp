@@ -8,6 +8,7 @@
 #include "commands/assets/application_data_folder.h"
 #include "commands/updates/relaunch.h"
 #include "platform/gtk/asset_scheme.h"
+#include "platform/gtk/gtk_clipboard.h"
 #include "platform/gtk/gtk_print.h"
 
 namespace tarnvale::gtk {
@@ -61,6 +62,10 @@ GtkHostApplication::GtkHostApplication(const AppContext& context, const Dispatch
   print_presets_ = DialogPresets::from_setting(std::getenv("TARNVALE_TEST_PRINT_ANSWERS"), options_.automation,
                                                print_error);
   if (!print_error.empty()) std::fprintf(stderr, "tarnvale: %s\n", print_error.c_str());
+  // Every page hears of new clipboard contents, from this program or another, to follow what is there.
+  clipboard_watch_ = watch_clipboard([this] {
+    for (HostWindow* window : windows()) window->emit(std::string(kClipboardChangedEvent), Json::object());
+  });
   if (options_.automation) {
     webkit_web_context_set_automation_allowed(web_context_, TRUE);
     g_signal_connect(web_context_, "automation-started", G_CALLBACK(on_automation_started), this);
@@ -68,6 +73,7 @@ GtkHostApplication::GtkHostApplication(const AppContext& context, const Dispatch
 }
 
 GtkHostApplication::~GtkHostApplication() {
+  unwatch_clipboard(clipboard_watch_);
   windows_.clear();
   closed_.clear();
   if (web_context_) g_object_unref(web_context_);
@@ -258,6 +264,13 @@ Failure GtkHostApplication::write_clipboard_png(const std::vector<std::uint8_t>&
   g_object_unref(loader);
   return std::nullopt;
 }
+
+void GtkHostApplication::read_clipboard_item(std::vector<std::string> types,
+                                             std::function<void(std::optional<ClipboardItem>)> done) {
+  gtk::read_clipboard_item(std::move(types), std::move(done));
+}
+
+Failure GtkHostApplication::write_clipboard_item(ClipboardItem item) { return gtk::write_clipboard_item(std::move(item)); }
 
 void GtkHostApplication::exit_process(int code) {
   exit_code_ = code;

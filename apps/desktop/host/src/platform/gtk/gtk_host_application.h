@@ -57,6 +57,9 @@ class GtkHostApplication : public HostApplication {
   Failure write_clipboard_text(const std::string& text) override;
   std::optional<std::vector<std::uint8_t>> read_clipboard_png() override;
   Failure write_clipboard_png(const std::vector<std::uint8_t>& png) override;
+  void read_clipboard_item(std::vector<std::string> types,
+                           std::function<void(std::optional<ClipboardItem>)> done) override;
+  Failure write_clipboard_item(ClipboardItem item) override;
   void exit_process(int code) override;
   UpdateFacility* updates() override { return options_.updates; }
   Failure restart_process() override;
@@ -84,6 +87,7 @@ class GtkHostApplication : public HostApplication {
   std::vector<std::unique_ptr<GtkHostWindow>> closed_;  // freed from the loop, never inside their own calls
   DialogPresets dialog_presets_;
   DialogPresets print_presets_;  // where prints go without the dialog, for the real-app tests
+  unsigned long clipboard_watch_ = 0;  // the pages' clipboard:changed event
   int exit_code_ = 0;
   bool main_handed_to_automation_ = false;
   int automation_windows_ = 0;

@@ -3,7 +3,7 @@ import type { BlockRecord, DocumentRecord } from '../../model/types'
 import { createBlock } from '../../model/createBlock'
 import { clamp, roundTo } from '../../model/coerce'
 import { cleanPastedHtml, richPlainText } from '../../richtext'
-import { CELLS_CLIPBOARD_TYPE, copiedCells } from '../../table/cellClipboard'
+import { CELLS_CLIPBOARD_TYPE, copiedCells, hasCopiedCells, keepCells } from '../../table/cellClipboard'
 import { deepCopy } from '../deepCopy'
 import { notify } from '../notify'
 import { change, selectedIdsOf, type EditorCore } from '../selection/editorCore'
@@ -13,7 +13,8 @@ import { isProtected } from '../blocks/protection'
 import { areaY, nextFreeY, round1, sectionFrame } from '../blocks/sectionGeometry'
 import { paintFormat, takeFormat, type PainterRecord } from './formatPainter'
 import { parsePastedBlocks, placePastedBlocks, readPastedBlocks } from './pastedBlocks'
-import { BLOCKS_TYPE, itemStamp, systemClipboard, windowBlockClipboard, type ClipItem } from './systemClipboard'
+import { parsePastedCells } from './pastedCells'
+import { BLOCKS_TYPE, systemClipboard, type ClipItem } from './systemClipboard'
 
 export const NO_IMAGE_PASTE = '图片粘贴失败'
 export const NO_PASTE_TEXT = '剪贴板里没有可粘贴的文字。'
@@ -51,8 +52,6 @@ function pngBytesOf(url: string | null): Uint8Array | null {
   return bytes.length > 0 ? bytes : null
 }
 
-const tick = ref(0)
-
 function textOf(item: ClipItem, type: string): string {
   const value = item[type]
   return typeof value === 'string' ? value : ''
@@ -67,6 +66,10 @@ export function createClipboard(
     /** Where the last accepted press on the paper was, if anywhere (section strip coordinates). */
     placePoint?(): { section: number; x: number; y: number } | null
     clearPlacePoint?(): void
+    /** Whether the primary block's table grid is being edited with a cell range. */
+    cellRangeEditing?(): boolean
+    /** Pastes the kept cells into that grid (the table action "paste"). */
+    pasteCellsInGrid?(): void
   },
 ): { members: ClipboardMembers; gestures: ClipboardGestures } {
   let blockPicture: ((ids: string[]) => Promise<string | null> | string | null) | null = null
@@ -78,6 +81,8 @@ export function createClipboard(
       return null
     }
   }
+  /** The internal block clipboard: this editor's own copies, the fallback when the system clipboard cannot be read. */
+  const internal = ref<BlockRecord[] | null>(null)
   const painter = ref<PainterRecord | null>(null)
   const sticky = ref(false)
 
@@ -89,12 +94,10 @@ export function createClipboard(
   }
 
   function keep(blocks: BlockRecord[]): void {
-    windowBlockClipboard.blocks = deepCopy(blocks)
-    windowBlockClipboard.stamp = null
-    tick.value++
+    internal.value = deepCopy(blocks)
   }
 
-  /** Offers the copy to the system clipboard and remembers what it then holds. */
+  /** Offers the copy to the system clipboard, with its picture for other programs. */
   async function publish(blocks: BlockRecord[]): Promise<void> {
     const clipboard = systemClipboard()
     if (!clipboard) return
@@ -104,12 +107,7 @@ export function createClipboard(
       if (png) item['image/png'] = png
       await clipboard.write(item)
     } catch {
-      // Refused (custom types are not carried everywhere): the window's own store keeps the copy.
-    }
-    try {
-      windowBlockClipboard.stamp = itemStamp(await clipboard.read())
-    } catch {
-      windowBlockClipboard.stamp = null
+      // Refused: the internal clipboard still holds the copy.
     }
   }
 
@@ -253,45 +251,47 @@ export function createClipboard(
       let list: BlockRecord[] | null = null
       if (items) {
         for (const item of items) {
-          if (!(CELLS_CLIPBOARD_TYPE in item)) continue
-          try {
-            const rows = JSON.parse(textOf(item, CELLS_CLIPBOARD_TYPE)) as unknown
-            if (Array.isArray(rows) && rows.length > 0 && rows.every((r) => Array.isArray(r))) {
-              tableFromCells(rows.map((r: unknown[]) => r.map((c) => (typeof c === 'string' ? c : String(c ?? '')))))
-              return
-            }
-          } catch {
-            // A cell item that does not parse is skipped.
-          }
+          const cells = CELLS_CLIPBOARD_TYPE in item ? parsePastedCells(item[CELLS_CLIPBOARD_TYPE]) : null
+          if (!cells) continue // a cell item that fails to parse is skipped
+          if (hooks.cellRangeEditing?.() && hooks.pasteCellsInGrid) {
+            keepCells(cells)
+            hooks.pasteCellsInGrid()
+          } else tableFromCells(cells)
+          hooks.clearPlacePoint?.()
+          return
         }
         const blocksItem = items.find((item) => BLOCKS_TYPE in item)
+        // A malformed blocks item counts as absent.
         if (blocksItem) list = parsePastedBlocks(textOf(blocksItem, BLOCKS_TYPE))
-        // The system clipboard still holds what our own copy left there: the copied blocks win.
-        if (!list && windowBlockClipboard.blocks && windowBlockClipboard.stamp !== null && itemStamp(items) === windowBlockClipboard.stamp)
-          list = readPastedBlocks(windowBlockClipboard.blocks)
         if (!list) {
           const pictureItem = items.find((item) => 'image/png' in item)
           if (pictureItem) {
             const bytes = pictureItem['image/png']
-            if (hooks.pasteImage && bytes instanceof Uint8Array) await hooks.pasteImage(new Blob([bytes as Uint8Array<ArrayBuffer>], { type: 'image/png' }))
+            // Empty bytes: a picture the clipboard offered but could not hand over (too large).
+            if (hooks.pasteImage && bytes instanceof Uint8Array && bytes.length > 0)
+              await hooks.pasteImage(new Blob([bytes as Uint8Array<ArrayBuffer>], { type: 'image/png' }))
             else notify('warning', NO_IMAGE_PASTE)
             return
           }
           const htmlItem = items.find((i) => 'text/html' in i)
           const plainItem = items.find((i) => 'text/plain' in i)
-          if (htmlItem || plainItem) {
-            pasteText(htmlItem ? textOf(htmlItem, 'text/html') : '', plainItem ? textOf(plainItem, 'text/plain') : '')
+          const html = htmlItem ? textOf(htmlItem, 'text/html') : ''
+          const plain = plainItem ? textOf(plainItem, 'text/plain') : ''
+          // Text of blanks only is refused, unless copies of our own are there to paste instead.
+          if (html !== '' || plain.trim() !== '' || ((htmlItem || plainItem) && !internal.value && !hasCopiedCells())) {
+            pasteText(html, plain)
             return
           }
         }
       }
       if (!list) {
         const cells = copiedCells()
-        if (!windowBlockClipboard.blocks && cells && cells.some((r) => r.length > 0)) {
-          tableFromCells(cells)
+        if (!internal.value && cells && cells.some((r) => r.length > 0) && !hooks.cellRangeEditing?.()) {
+          tableFromCells(cells, (core.areaEditing.value ? null : hooks.placePoint?.()) ?? undefined)
+          hooks.clearPlacePoint?.()
           return
         }
-        list = readPastedBlocks(windowBlockClipboard.blocks)
+        list = readPastedBlocks(internal.value)
       }
       if (list) insertBlocks(list)
     },
@@ -342,10 +342,7 @@ export function createClipboard(
     setBlockPicture(render) {
       blockPicture = render
     },
-    hasCopiedBlocks: computed(() => {
-      void tick.value
-      return Array.isArray(windowBlockClipboard.blocks) && windowBlockClipboard.blocks.length > 0
-    }),
+    hasCopiedBlocks: computed(() => Array.isArray(internal.value) && internal.value.length > 0),
   }
   return { members, gestures }
 }

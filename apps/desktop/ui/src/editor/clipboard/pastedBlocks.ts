@@ -2,6 +2,7 @@ import type { BlockRecord } from '../../model/types'
 import { normaliseBlock } from '../../model/blockNormalise'
 import { newUuid } from '../../model/ids'
 import { deepCopy } from '../deepCopy'
+import { parseClipboardJson } from './clipboardJson'
 
 /** More blocks than this in one paste are refused: no real copy holds them, a hostile clipboard might. */
 export const PASTE_BLOCK_LIMIT = 2000
@@ -27,14 +28,10 @@ export function readPastedBlocks(raw: unknown): BlockRecord[] | null {
   return out.length > 0 ? out : null
 }
 
-/** The blocks JSON text of a clipboard item, or null when it does not parse to blocks. */
+/** The blocks JSON text of a clipboard item, or null when it does not parse to blocks (or nests too deep). */
 export function parsePastedBlocks(text: string | null | undefined): BlockRecord[] | null {
-  if (typeof text !== 'string' || text.trim() === '') return null
-  try {
-    return readPastedBlocks(JSON.parse(text))
-  } catch {
-    return null
-  }
+  const raw = parseClipboardJson(text)
+  return raw === undefined ? null : readPastedBlocks(raw)
 }
 
 export interface PastePlacement {

@@ -1,9 +1,9 @@
+import type { HostClipboardRead } from '../../host'
+
 /**
- * The clipboard of the web view as the editor uses it. WebKitGTK carries no
- * custom "web …" types, so copied blocks also live in a window-wide store
- * (`windowBlockClipboard`): every editor of the window pastes from it, and a
- * stamp tells whether the system clipboard still holds what that copy put
- * there (then the copied blocks win over the text or picture found there).
+ * The system clipboard as the editor uses it: all items with their types. On the
+ * desktop the host carries the program's own block and cell types beside HTML,
+ * plain text and PNG, between the program's windows and to other programs.
  */
 export const BLOCKS_TYPE = 'web application/x-rovel-quon-blocks'
 
@@ -11,8 +11,11 @@ export const BLOCKS_TYPE = 'web application/x-rovel-quon-blocks'
 export type ClipItem = Record<string, string | Uint8Array>
 
 export interface SystemClipboard {
-  /** All items, or throws when the clipboard cannot be read. */
-  read(): Promise<ClipItem[]>
+  /**
+   * All items, or throws when the clipboard cannot be read. With `types`, only those types are asked
+   * for (a clipboard may still give more).
+   */
+  read(types?: string[]): Promise<ClipItem[]>
   /** Writes one item; throws when refused. */
   write(item: ClipItem): Promise<void>
 }
@@ -54,57 +57,28 @@ export function setSystemClipboard(clipboard: SystemClipboard | null | undefined
   active = clipboard
 }
 
-/** A short fingerprint of an item's contents, to recognise it when it is read back. */
-export function itemStamp(items: readonly ClipItem[]): string {
-  const parts: string[] = []
-  for (const item of items) {
-    for (const type of Object.keys(item).sort()) {
-      const value = item[type]
-      const text = typeof value === 'string' ? value : Array.from(value.subarray(0, 64)).join(',') + `#${value.length}`
-      parts.push(`${type}=${text}`)
-    }
-  }
-  return parts.join('\u0001')
-}
-
-export interface WindowBlockClipboard {
-  blocks: unknown[] | null
-  /** Fingerprint of the system clipboard right after the copy; null when it could not be read. */
-  stamp: string | null
-}
-
-/** Shared by the editors of this window (one script context per window). */
-export const windowBlockClipboard: WindowBlockClipboard = { blocks: null, stamp: null }
-
-/** Pictures on the host's clipboard as PNG bytes. */
-export interface HostPictureClipboard {
-  read(): Promise<Uint8Array | null>
-  write(png: Uint8Array): Promise<unknown>
-}
-
 /**
- * The desktop host's clipboard: plain text and pictures (PNG) through the host, which reads them
- * without the web view's paste prompt. The host carries no custom types, so copied blocks stay in
- * the window store and the stamp recognises them; their picture, when one was made, goes to the
- * clipboard for other programs.
+ * The desktop host's clipboard, read without the web view's paste prompt. A
+ * picture the host refused (too large) stays in the item as empty bytes, so that
+ * its paste is reported as failed instead of pasting something else.
  */
-export function hostTextClipboard(
-  host: { read(): Promise<string | null>; write(text: string): Promise<unknown> },
-  pictures?: HostPictureClipboard,
-): SystemClipboard {
+export function hostClipboard(host: {
+  read(types?: string[]): Promise<HostClipboardRead | null>
+  write(item: Record<string, string | Uint8Array>): Promise<unknown>
+}): SystemClipboard {
   return {
-    async read() {
-      const text = await host.read()
+    async read(types) {
+      const answer = await host.read(types)
+      if (!answer || typeof answer.item !== 'object' || answer.item === null) throw new Error('剪贴板无法读取')
       const item: ClipItem = {}
-      if (typeof text === 'string' && text !== '') item['text/plain'] = text
-      const png = pictures ? await pictures.read().catch(() => null) : null
-      if (png && png.length > 0) item['image/png'] = png
+      for (const [type, value] of Object.entries(answer.item)) {
+        if (typeof value === 'string' || value instanceof Uint8Array) item[type] = value
+      }
+      if (Array.isArray(answer.refused) && answer.refused.includes('image/png')) item['image/png'] = new Uint8Array()
       return Object.keys(item).length > 0 ? [item] : []
     },
     async write(item) {
-      const png = item['image/png']
-      if (!pictures || !(png instanceof Uint8Array)) throw new Error('当前环境不支持在剪贴板中保存图块')
-      await pictures.write(png)
+      await host.write(item)
     },
   }
 }

@@ -1,0 +1,24 @@
+// The desktop's CLIPBOARD selection for the program's own types, HTML, text and PNG. Reading asks the
+// owner for its targets and then for each representation we take, without a nested main loop and with a
+// time limit, so that an owner that never answers cannot stop the windows. Writing offers the
+// representations under their own targets (text and picture also under the usual text and image
+// targets) and marks them storable, so that a clipboard manager takes them over when the program ends.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "core/clipboard_item.h"
+#include "core/host_application.h"
+
+namespace tarnvale::gtk {
+
+void read_clipboard_item(std::vector<std::string> types, std::function<void(std::optional<ClipboardItem>)> done);
+Failure write_clipboard_item(ClipboardItem item);
+
+// Calls `changed` from the main loop whenever the clipboard has a new owner (another program, or this
+// one copying), until `unwatch_clipboard` with the answer.
+unsigned long watch_clipboard(std::function<void()> changed);
+void unwatch_clipboard(unsigned long watch);
+
+}  // namespace tarnvale::gtk
