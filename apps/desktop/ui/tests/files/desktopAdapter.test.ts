@@ -144,6 +144,19 @@ describe('desktop adapter: assets, references and attributes', () => {
     expect(await adapter.loadAsset!('0'.repeat(32))).toBeNull()
   })
 
+  it('gives the asset stored last without reading it back from the host; any other key is read there', async () => {
+    const { adapter, host } = adapterRoad()
+    const older = host.putAsset(Uint8Array.from([7, 7]))
+    const md5 = await adapter.uploadAsset!(new Blob([Uint8Array.from([1, 2, 250])]))
+    const reads = () => host.calls.filter((c) => c.name === 'asset_read').map((c) => c.args.md5)
+    const blob = (await adapter.loadAsset!(md5)) as Blob
+    expect(new Uint8Array(await blob.arrayBuffer())).toEqual(Uint8Array.from([1, 2, 250]))
+    expect(reads()).toEqual([])
+    const other = (await adapter.loadAsset!(older)) as Blob
+    expect(new Uint8Array(await other.arrayBuffer())).toEqual(Uint8Array.from([7, 7]))
+    expect(reads()).toEqual([older])
+  })
+
   it('reads references and shared data sets from the current snapshot', async () => {
     const { adapter, service } = adapterRoad()
     expect(await adapter.loadRefs!('doc')).toEqual({ vars: {}, refs: {} })
