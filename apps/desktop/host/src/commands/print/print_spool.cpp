@@ -25,15 +25,15 @@ std::string megabytes(std::size_t bytes) { return std::to_string(bytes / kMiB); 
 
 // An unnamed file where the file system can make one; otherwise a named one, unlinked at once (its
 // name is one the next start removes, should the host end in between).
-Outcome<UniqueFd> private_unnamed_file(const fs::path& folder) {
-  UniqueFd fd(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-  if (fd.valid()) return fd;
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Outcome<UniqueFd>::failure(last_system_error_text());
+Outcome<int> private_unnamed_file(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Outcome<int>::failure(last_system_error_text());
   const fs::path named = folder / ("print-" + std::to_string(::getpid()) + "-" + temporary_file_stamp() + ".spool");
-  fd.reset(::open(named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (!fd.valid()) return Outcome<UniqueFd>::failure(last_system_error_text());
+  const int named_fd = ::open(named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (named_fd < 0) return Outcome<int>::failure(last_system_error_text());
   ::unlink(named.c_str());
-  return fd;
+  return named_fd;
 }
 
 bool read_at(int fd, std::uint64_t offset, std::string& out) {
@@ -134,7 +134,7 @@ Outcome<std::shared_ptr<PrintSpool>> PrintSpool::open(const fs::path& folder, Pr
   if (!made.ok()) return Result::failure("创建临时目录失败：" + made.error());
   auto fd = private_unnamed_file(folder);
   if (!fd.ok()) return Result::failure("创建打印临时文件失败：" + fd.error());
-  return std::shared_ptr<PrintSpool>(new PrintSpool(std::move(fd.value()), limits));
+  return std::shared_ptr<PrintSpool>(new PrintSpool(fd.value(), limits));
 }
 
 Status PrintSpool::add_page(const PrintPage& page) {

@@ -64,7 +64,7 @@ class PrintSpool : public PrintSource {
     double width_mm = 0;
     double height_mm = 0;
   };
-  PrintSpool(UniqueFd fd, PrintLimits limits) : fd_(std::move(fd)), limits_(limits) {}
+  PrintSpool(int fd, PrintLimits limits) : fd_(fd), limits_(limits) {}
 
   UniqueFd fd_;
   PrintLimits limits_;
