@@ -23,7 +23,7 @@ using testing::Answer;
 using testing::MemoryHost;
 using testing::TempFolder;
 
-const std::string kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><text>工序 10</text></svg>";
+const std::string kPageSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><text>工序 10</text></svg>";
 
 // How many descriptors of this process name a file in `folder`, unlinked or not.
 int open_files_in(const fs::path& folder) {
@@ -40,10 +40,10 @@ Json page_json(double width_mm, double height_mm, Json layers) {
   return Json{{"width_mm", width_mm}, {"height_mm", height_mm}, {"width", 1123}, {"height", 794}, {"layers", std::move(layers)}};
 }
 
-Json svg_layer(const std::string& svg = kSvg) { return Json{{"svg", svg}}; }
+Json svg_layer(const std::string& svg = kPageSvg) { return Json{{"svg", svg}}; }
 
 Json picture_layer(const std::string& digest) {
-  return Json{{"svg", kSvg}, {"picture", digest}, {"matrix", {110, 0, 0, 80, 170, 35}}};
+  return Json{{"svg", kPageSvg}, {"picture", digest}, {"matrix", {110, 0, 0, 80, 170, 35}}};
 }
 
 PrintPage page_of(const Json& value) {
@@ -76,7 +76,7 @@ TEST(PrintSpool, KeepsPagesInAnUnnamedPrivateFileAndReadsThemBackOneAtATime) {
   auto first = spool.value()->page(0, error);
   ASSERT_TRUE(first) << error;
   ASSERT_EQ(first->layers.size(), 2u);
-  EXPECT_EQ(first->layers[0].svg, kSvg);
+  EXPECT_EQ(first->layers[0].svg, kPageSvg);
   EXPECT_EQ(first->layers[1].picture, digest.value());
   EXPECT_EQ(first->layers[1].matrix, (std::array<double, 6>{110, 0, 0, 80, 170, 35}));
   EXPECT_EQ(first->width_px, 1123);
@@ -130,9 +130,9 @@ TEST(PrintPageFromJson, RefusesPagesThatAreMalformed) {
       {page_json(297, 210, Json::array()), "没有内容"},
       {page_json(297, 210, {svg_layer("<p>x</p>")}), "不是矢量图"},
       {page_json(297, 210, {Json{{"svg", 5}}}), "不是矢量图"},
-      {page_json(297, 210, {Json{{"svg", kSvg}, {"picture", "ab"}, {"matrix", {1, 0, 0, 1, 0}}}}), "的图片位置不可用"},
-      {page_json(297, 210, {Json{{"svg", kSvg}, {"picture", "ab"}, {"matrix", {1, 0, 0, 1, 0, "x"}}}}), "的图片位置不可用"},
-      {page_json(297, 210, {Json{{"svg", kSvg}, {"picture", ""}, {"matrix", {1, 0, 0, 1, 0, 0}}}}), "的图片位置不可用"},
+      {page_json(297, 210, {Json{{"svg", kPageSvg}, {"picture", "ab"}, {"matrix", {1, 0, 0, 1, 0}}}}), "的图片位置不可用"},
+      {page_json(297, 210, {Json{{"svg", kPageSvg}, {"picture", "ab"}, {"matrix", {1, 0, 0, 1, 0, "x"}}}}), "的图片位置不可用"},
+      {page_json(297, 210, {Json{{"svg", kPageSvg}, {"picture", ""}, {"matrix", {1, 0, 0, 1, 0, 0}}}}), "的图片位置不可用"},
       {Json{{"width_mm", 297}, {"height_mm", 210}, {"width", 0}, {"height", 0}, {"layers", {picture_layer("ab")}}}, "的图片位置不可用"},
   };
   for (const auto& [value, problem] : cases) {
