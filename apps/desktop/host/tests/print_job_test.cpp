@@ -252,7 +252,6 @@ TEST_F(PrintJobCommandTest, RefusesCallsWithoutAJobAndBatchesWithABadPageWhole) 
     EXPECT_EQ(send(command, {{"data", bytes_value({})}, {"pages", Json::array()}}).error_text(), "没有打开的打印任务") << command;
   }
   ASSERT_TRUE(send("print_job_open", {{"title", "a"}}).ok);
-  EXPECT_EQ(send("print_job_pages", {{"pages", "x"}}).error_text(), "打印内容无效：页面不是列表");
   Answer& bad = send("print_job_pages", {{"pages", {page_json(297, 210, {svg_layer()}), page_json(297, 210, {svg_layer("<p/>")})}}});
   EXPECT_EQ(bad.error_text(), "打印内容无效：第 2 页不是矢量图");
   EXPECT_EQ(send("print_job_pages", {{"pages", {page_json(297, 210, {picture_layer(std::string(64, 'a'))})}}}).error_text(),

@@ -169,21 +169,22 @@ void add_print_commands(CommandTable& table, FolderProvider app_data, PrintLimit
   });
 
   table.add("print_job_picture", [jobs](CommandCall& call) {
-    OpenJob* job = taking_job(*jobs, call);
-    if (!job) return;
+    // Refused by its length before it is decoded.
     if (call.args.byte_length("data") > jobs->limits.picture_bytes) {
       return call.reply.reject(print_picture_too_large_text(jobs->limits));
     }
-    auto digest = job->spool->add_picture(call.args.bytes("data"));
+    Bytes data = call.args.bytes("data");
+    OpenJob* job = taking_job(*jobs, call);
+    if (!job) return;
+    auto digest = job->spool->add_picture(std::move(data));
     if (!digest.ok()) return call.reply.reject(digest.error());
     call.reply.resolve(Json{{"picture", digest.value()}});
   });
 
   table.add("print_job_pages", [jobs](CommandCall& call) {
+    const Json& pages = call.args.array("pages");
     OpenJob* job = taking_job(*jobs, call);
     if (!job) return;
-    const Json& pages = call.args.value("pages");
-    if (!pages.is_array()) return call.reply.reject("打印内容无效：页面不是列表");
     std::size_t text = 0;
     for (const Json& page : pages) {
       const Json* layers = page.is_object() && page.contains("layers") ? &page["layers"] : nullptr;
