@@ -2,13 +2,14 @@
 // attribute "工序清单" is filled in the table data editor of 更多 → 全局文档属性, stored in the
 // "doc-attrs" setting and shown by the product properties dialog of a document; a selected table's
 // data tab edits its table data in a grid under the table's own header texts and makes a value
-// follow the document's "零件号" through the source picker; the document is saved, closed and
-// reopened, and both are still there. Screenshots are checked at their regions.
+// follow the document's "零件号" through the source picker; a new choice value is picked from the
+// options typed for it, one at a time until "允许多选" allows several; the document is saved, closed
+// and reopened, and all of it is still there. Screenshots are checked at their regions.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
-import { By } from 'selenium-webdriver'
+import { By, Key } from 'selenium-webdriver'
 import { acceptThemeChoice, appPath, clickText, exec, hostCall, inkedPixels, makeXdgFolders, saveScreenshot, screenshotPng, sleep, startApp, SHOWN_EDITOR } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
@@ -208,6 +209,53 @@ describe('table presets and the data tab in the real app', () => {
     assert.ok(inkedPixels(await shot('data-panel-followed.png'), panel) > 100, `the data tab is drawn: ${JSON.stringify(panel)}`)
   })
 
+  test('a choice value is picked from its options, one at a time until 允许多选 allows several', async () => {
+    const row = '.data-panel-edit tr[data-row="2"]'
+    const choice = `${row} [data-role="choice"]`
+    /** The options the open choice list offers, as shown. */
+    const offered = () => js(driver, 'return [...document.querySelectorAll(".el-select-dropdown__item")].filter((e) => e.offsetParent).map((e) => e.textContent.trim())')
+    const pick = async (option) => {
+      await clickOn(choice)
+      await waitFor(`return [...document.querySelectorAll('.el-select-dropdown__item')].some((e) => e.offsetParent && e.textContent.trim() === ${JSON.stringify(option)})`)
+      await clickText(driver, '.el-select-dropdown__item', option)
+    }
+    const closeList = async () => {
+      await exec('xdotool', ['key', 'Escape'], app.env)
+      await waitFor('return ![...document.querySelectorAll(".el-select-dropdown")].some((e) => e.offsetParent)')
+    }
+    /** The chosen options the value box shows: its tags when several may be chosen, else its text. */
+    const chosenShown = () => js(driver, `const box = ${shown('.data-panel-edit tr[data-row="2"] [data-role="choice"]')}
+      const tags = [...box.querySelectorAll('.el-tag')].map((t) => t.textContent.trim())
+      return tags.length > 0 ? tags : [box.querySelector('.el-select__selected-item:not(.is-hidden) span, .el-select__placeholder')?.textContent.trim() ?? '']`)
+
+    await js(driver, 'document.querySelector("[data-command=\'data-edit\']").click()')
+    await waitFor(`return ${shown(row)}`)
+    // A new value of the type 选项 with three options, typed into the empty last row.
+    await (await driver.findElement(By.css(`${row} input[placeholder="名称"]`))).sendKeys('检验方式')
+    await clickOn(`${row} td:nth-child(2) .el-select`)
+    await clickText(driver, '.el-select-dropdown__item', '选项')
+    await waitFor(`return ${shown(`${row} textarea`)}`)
+    await (await driver.findElement(By.css(`${row} textarea`))).sendKeys('目检', Key.RETURN, '量具', Key.RETURN, '探伤')
+
+    await pick('量具')
+    assert.deepEqual(await offered(), ['目检', '量具', '探伤'], 'the value is offered from the row\'s options')
+    await waitFor('return ![...document.querySelectorAll(".el-select-dropdown")].some((e) => e.offsetParent)')
+    await pick('探伤')
+    await waitFor('return ![...document.querySelectorAll(".el-select-dropdown")].some((e) => e.offsetParent)')
+    assert.deepEqual(await chosenShown(), ['探伤'], 'one option at a time: the second pick replaces the first')
+
+    await clickOn(`${row} [data-role="multiple"]`)
+    await waitFor(`return ${shown(`${row} [data-role="multiple"]`)}.classList.contains('is-checked')`)
+    await pick('目检')
+    await closeList()
+    assert.deepEqual(await chosenShown(), ['探伤', '目检'], 'with 允许多选 a second option joins the first')
+    await clickOn('[data-command="data-edit-done"]')
+    await waitFor(`return !${shown('.data-panel-edit')}`)
+    const props = await inEditor(driver, tableProps)
+    assert.deepEqual(props.find((p) => p.name === '检验方式'), { name: '检验方式', type: 'option', value: '探伤,目检', source: '', options: ['目检', '量具', '探伤'], multiple: true })
+    assert.deepEqual(await panelRows(), ['明细1 行数据', '*零件号D-100', '检验方式■目检 □量具 ■探伤'])
+  })
+
   test('saved, closed and reopened, the table\'s data, its source and the preset are kept', async () => {
     const tab = await js(driver, 'const r = document.querySelector(".doc-tab").getBoundingClientRect(); return { x: Math.round(r.left + 30), y: Math.round(r.top + r.height / 2) }')
     const before = fs.statSync(fixturePath).mtimeMs
@@ -222,10 +270,11 @@ describe('table presets and the data tab in the real app', () => {
     await waitFor('return document.querySelectorAll(".paper canvas").length > 0', 20000)
     await sleep(800)
     const props = await inEditor(driver, tableProps)
-    assert.deepEqual(props.map((p) => [p.name, p.value, p.source]), [['明细', props[0].value, ''], ['零件号', 'D-100', 'self::doc / 零件号']])
+    assert.deepEqual(props.map((p) => [p.name, p.value, p.source]), [['明细', props[0].value, ''], ['零件号', 'D-100', 'self::doc / 零件号'], ['检验方式', '探伤,目检', '']])
+    assert.deepEqual([props[2].options, props[2].multiple], [['目检', '量具', '探伤'], true])
     assert.deepEqual(JSON.parse(props[0].value), [{ 工序号: '30', 工序名称: '检验' }])
     await showTableData()
-    assert.deepEqual(await panelRows(), ['明细1 行数据', '*零件号D-100'])
+    assert.deepEqual(await panelRows(), ['明细1 行数据', '*零件号D-100', '检验方式■目检 □量具 ■探伤'])
     await shot('data-panel-reopened.png')
 
     await openAttrDialog()

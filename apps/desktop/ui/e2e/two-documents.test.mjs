@@ -5,7 +5,7 @@
 // twenty tab switches leave no editor or window listener behind, and closing the second tab gives
 // the first one back the picker and the write-through. Then the View tab's 标尺, Ctrl+C on a cell
 // range chosen with 选择全部单元格 and Ctrl+V into another table, a named cell's row in the layers
-// pane, a choice value in the data panel, and 文件 → 另存为 writing the file the dialog names.
+// pane, and 文件 → 另存为 writing the file the dialog names.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
@@ -257,9 +257,8 @@ describe('two documents open', () => {
     await waitFor(driver, `return document.querySelector('${layerRow('[data-cell="0:1"]')}').classList.contains('is-active')`)
   })
 
-  // Open: in this run the second table does not open for editing by a double-click once the first
-  // one has been opened and left (selected, it never shows its grid), so the paste cannot be reached.
-  test('Ctrl+C after 选择全部单元格 copies the cells, and Ctrl+V into another table pastes them', { todo: 'the second table does not open by double-click after the first was left' }, async () => {
+  // The source table has a named cell: leaving it must close its grid, or the next table never opens.
+  test('Ctrl+C after 选择全部单元格 copies the cells, and Ctrl+V into another table pastes them', async () => {
     await keys('Escape')
     const src = await blockRect('src')
     await openByDoubleClick({ x: src.left + 8, y: src.top + 8 }, 'return document.querySelector(".table-edge-button.is-corner")')
@@ -269,7 +268,7 @@ describe('two documents open', () => {
     // Leaving the table: a click on free paper.
     const blank = await onPage((await blockRect('other')).page, 150, 75)
     await click(blank)
-    await waitFor(driver, 'return !document.querySelector(".table-edge-button.is-corner")')
+    await waitFor(driver, 'return !document.querySelector(".document-pane:not([style*=none]) .quon-edit-layer")')
     const other = await blockRect('other')
     await openLayers()
     await js(driver, `document.querySelector('${layerRow('[data-layer="other"]')}').click()`)
@@ -281,12 +280,13 @@ describe('two documents open', () => {
     await keys('ctrl+v')
     await sleep(300)
     await click(blank)
-    await waitFor(driver, 'return !document.querySelector(".table-edge-button.is-corner")')
+    await waitFor(driver, 'return !document.querySelector(".document-pane:not([style*=none]) .quon-edit-layer")')
     await saveShownTab(firstPath)
     const saved = await onDisk(driver, firstPath)
-    const rowsOf = (id) => saved.pages[0].blocks.find((b) => b.id === id).rows.map((r) => r.map((c) => String(c).replace(/<[^>]*>/g, '')))
+    const blocks = saved.pages.flatMap((section) => section.blocks)
+    const rowsOf = (id) => blocks.find((b) => b.id === id).rows.map((r) => r.map((c) => String(c).replace(/<[^>]*>/g, '')))
     assert.deepEqual(rowsOf('other'), rowsOf('src'), 'the cells of the source table are pasted')
-    assert.equal(saved.pages[0].blocks.filter((b) => b.kind === 'table').length, 3, 'no table block was pasted')
+    assert.equal(blocks.filter((b) => b.kind === 'table').length, 3, 'no table block was pasted')
   })
 
   test('文件 → 另存为 writes the document to the file the dialog names, and the tab follows it', async () => {

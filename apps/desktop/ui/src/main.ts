@@ -21,9 +21,12 @@ import AppDialog from './shell/AppDialog.vue'
 import { useBrandStore } from './theme/brandStore'
 import { useThemeStore } from './theme/themeStore'
 import { installAutomationCounts } from './shell/automationCounts'
+import { installAutomationTimes } from './shell/automationTimes'
 
-// Before the app mounts: under automation the editors and the window's listeners are counted.
+// Before the app mounts: under automation the editors and the window's listeners are counted, and
+// the steps of the timed roads recorded.
 installAutomationCounts()
+installAutomationTimes()
 
 // The drawing dialog, the picture and template choosers and the viewer this environment supplies to the editor.
 setDialogRegistry({ range: DrawingRangeDialog, image: LocalImageDialog, template: LocalTemplateDialog })

@@ -21,7 +21,7 @@ export function bindKey(docKey: string, blockId: string): string {
 }
 
 /** Fields a resolved copy keeps from the bound block itself: where and how it sits on the page. */
-const OWN_FIELDS = [
+export const OWN_FIELDS = [
   'id', 'x', 'y', 'w', 'h', 'rotation', 'locked', 'parentId', 'layout', 'headerFooterArea', 'fixedHeight', 'bind',
 ] as const
 
@@ -47,9 +47,9 @@ export function buildBindIndex(list: readonly BindEntry[]): BindIndex {
   return next
 }
 
-/** Replaces the whole registry. */
-export function register(list: readonly BindEntry[]): void {
-  windowEntries = buildBindIndex(list)
+/** Replaces the whole registry, with entries or with an index already built from them. */
+export function register(list: readonly BindEntry[] | BindIndex): void {
+  windowEntries = list instanceof Map ? list : buildBindIndex(list as readonly BindEntry[])
   version.value++
 }
 

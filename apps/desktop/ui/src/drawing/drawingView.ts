@@ -42,8 +42,32 @@ class BoxBuilder {
 
 const area = (b: Box) => (b.maxX - b.minX) * (b.maxY - b.minY)
 
+/**
+ * What a drawing's views keep asking of it, worked out once per drawing: a parsed drawing is never
+ * changed after parsing, and every view (the range dialog at each size and scheme, each block's
+ * viewer, the PNG renderer) would otherwise walk all its entities again, three times.
+ */
+interface Extents {
+  extent?: Box
+  main?: Box
+  onlyPoints?: boolean
+}
+const known = new WeakMap<ParsedDrawing, Extents>()
+
+function extentsOf(drawing: ParsedDrawing): Extents {
+  let extents = known.get(drawing)
+  if (!extents) known.set(drawing, (extents = {}))
+  return extents
+}
+
 /** The box of all primitives but points (a text by the box of its lines); the drawing's bounds when there are none. */
 export function drawingExtent(drawing: ParsedDrawing): Box {
+  const extents = extentsOf(drawing)
+  extents.extent ??= walkedExtent(drawing)
+  return { ...extents.extent }
+}
+
+function walkedExtent(drawing: ParsedDrawing): Box {
   const builder = new BoxBuilder()
   const styles = styleIndex(drawing.textStyles)
   for (const p of drawing.entities) builder.addPrimitive(p, styles)
@@ -52,6 +76,12 @@ export function drawingExtent(drawing: ParsedDrawing): Box {
 
 /** The union of the layers whose box is at least 0.55 of the largest layer box's area. */
 export function mainExtent(drawing: ParsedDrawing): Box {
+  const extents = extentsOf(drawing)
+  extents.main ??= walkedMainExtent(drawing)
+  return { ...extents.main }
+}
+
+function walkedMainExtent(drawing: ParsedDrawing): Box {
   const perLayer = new Map<string, BoxBuilder>()
   const styles = styleIndex(drawing.textStyles)
   for (const p of drawing.entities) {
@@ -86,4 +116,8 @@ export function fitView(box: Box, width: number, height: number, margin = 24, ce
 }
 
 /** True when the drawing holds points and nothing else. */
-export const onlyPoints = (drawing: ParsedDrawing) => drawing.entities.length > 0 && drawing.entities.every((p) => p.type === 'point')
+export function onlyPoints(drawing: ParsedDrawing): boolean {
+  const extents = extentsOf(drawing)
+  extents.onlyPoints ??= drawing.entities.length > 0 && drawing.entities.every((p) => p.type === 'point')
+  return extents.onlyPoints
+}

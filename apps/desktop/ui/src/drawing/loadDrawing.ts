@@ -2,6 +2,7 @@
 import { invoke } from '../host'
 import { messageOf } from '../files/hostInvoke'
 import { loadAssetBlob } from '../editor/serviceAdapter'
+import { recordStep, recordingTimes } from '../shell/automationTimes'
 import { decodeDrawingText, isDwgBytes, isDxfText } from './drawingText'
 import { parseDxf } from './parseDxf'
 import type { ParsedDrawing } from './types'
@@ -57,23 +58,33 @@ export function createDrawingLoader(sources: DrawingSources): DrawingLoader {
     if (!md5) throw new Error(NO_KEY)
     const bytes = await sources.readAsset(md5)
     if (!bytes || bytes.length === 0) throw new Error(READ_FAILED)
-    let text = decodeDrawingText(bytes)
-    if (!isDxfText(text)) {
-      if (!isDwgBytes(bytes)) throw new Error(UNSUPPORTED_FILE)
-      let converted: Uint8Array
+    // A DWG opens with its version letters, so its bytes are never DXF text: they go to the host
+    // without being decoded as text first.
+    let dxf = bytes
+    if (isDwgBytes(bytes)) {
       try {
-        converted = await sources.convertDwg(bytes)
+        dxf = await sources.convertDwg(bytes)
       } catch (error) {
         throw new Error(messageOf(error))
       }
-      text = decodeDrawingText(converted)
     }
-    const drawing = parseDxf(text)
+    const text = timed('drawing:decode', dxf.length, () => decodeDrawingText(dxf))
+    if (dxf === bytes && !isDxfText(text)) throw new Error(UNSUPPORTED_FILE)
+    const drawing = timed('drawing:parse', text.length, () => parseDxf(text))
     if (drawing.entities.length === 0) throw new Error(nothingDrawnMessage(drawing.leftOut ?? []))
     if (cache.size >= CACHE_SIZE) cache.delete(cache.keys().next().value as string)
     cache.set(md5, drawing)
     return drawing
   }
+}
+
+/** `step()`, its time recorded (under automation) with the size it works on. */
+function timed<T>(name: string, size: number, step: () => T): T {
+  if (!recordingTimes()) return step()
+  const start = performance.now()
+  const result = step()
+  recordStep(name, start, performance.now(), { size })
+  return result
 }
 
 const hostBytes = (value: unknown): Uint8Array => {

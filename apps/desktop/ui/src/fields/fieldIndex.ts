@@ -13,9 +13,9 @@ const version = shallowRef(0)
 /** Advanced whenever the process-wide index is replaced; views that show fields depend on it. */
 export const fieldMapVersion: Readonly<Ref<number>> = version
 
-/** Replaces the process-wide index. */
-export function setFieldMap(fields: readonly DataField[]): void {
-  processIndex = buildFieldIndex(fields ?? [])
+/** Replaces the process-wide index, with fields or with an index already built from them. */
+export function setFieldMap(fields: FieldIndex | readonly DataField[]): void {
+  processIndex = fields instanceof Map ? fields : buildFieldIndex((fields as readonly DataField[] | null) ?? [])
   version.value++
 }
 

@@ -24,17 +24,23 @@ export function createDesktopAdapter({ invoke, service, builtInDocAttrs }: Deskt
     return isRecord(value) ? value : null
   }
   const saveDoc = (doc: DocumentRecord) => service.saveToCurrentFile(doc, service.currentFile().kind, doc.title || '工艺规程')
+  // The asset stored last: a drawing picked for insertion is read again at once by the range dialog,
+  // and its bytes need not cross the bridge back from the store that has just taken them.
+  let lastStored: { md5: string; blob: Blob } | null = null
 
   return {
     localDrawingFormats: ['dwg', 'dxf'],
 
     async loadAsset(md5) {
+      if (lastStored?.md5 === md5) return lastStored.blob
       const data = await invoke('asset_read', { md5 })
       return data == null ? null : new Blob([asBytes(data) as Uint8Array<ArrayBuffer>])
     },
     async uploadAsset(file) {
       const data = new Uint8Array(await file.arrayBuffer())
-      return invoke<string>('asset_write', { data })
+      const md5 = await invoke<string>('asset_write', { data })
+      lastStored = typeof md5 === 'string' && md5 ? { md5, blob: file } : null
+      return md5
     },
     chooseLocalFile: (request) => chooseHostFile(invoke, request),
 
@@ -105,6 +111,26 @@ export function createDesktopAdapter({ invoke, service, builtInDocAttrs }: Deskt
     async print(html, title) {
       await invoke('print_document', { html, title })
       return true
+    },
+    // The host spools the pages as they come and keeps each picture once.
+    async openPrintJob(title) {
+      await invoke('print_job_open', { title })
+      return {
+        async picture(bytes) {
+          const answer = await invoke<{ picture: string }>('print_job_picture', { data: new Uint8Array(await bytes.arrayBuffer()) })
+          return answer.picture
+        },
+        async add(pages) {
+          await invoke('print_job_pages', { pages })
+        },
+        async run() {
+          await invoke('print_job_run', {})
+          return true
+        },
+        async discard() {
+          await invoke('print_job_discard', {})
+        },
+      }
     },
   }
 }

@@ -1,5 +1,5 @@
 // How the file service reaches the host: one `invoke(name, args)` function (the host module's, or a
-// fake host in tests). Bytes go out as Uint8Arrays and come back as arrays of numbers 0 to 255.
+// fake host in tests). Bytes go out and come back as Uint8Arrays (a fake host may answer arrays of numbers).
 
 export type HostInvoke = <T = unknown>(name: string, args?: Record<string, unknown>) => Promise<T>
 

@@ -1,8 +1,9 @@
 // The UI's only door to the desktop host: named commands (`invoke`), host events (`listen`) and the
 // current window. Everything else in the UI is host-agnostic.
+import { recordStep, recordingTimes } from '../shell/automationTimes'
 import { fromWire, toWire } from './wire'
 
-export type Bytes = number[]
+export type Bytes = Uint8Array
 export type Unlisten = () => void
 
 interface ScriptBridge {
@@ -39,19 +40,37 @@ export function windowLabel(): string {
 
 /**
  * Calls a host command and gives its answer; a failure rejects with the host's text (a Chinese
- * sentence for a command's own failure). Bytes come back as arrays of numbers.
+ * sentence for a command's own failure). Bytes come back as Uint8Arrays.
  */
-export function invoke<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
-  return call<T>(name, args, {})
-}
-
-async function call<T>(name: string, args: Record<string, unknown>, decoding: { typed?: boolean }): Promise<T> {
+export async function invoke<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
   const host = bridge()
   if (!host) throw NO_HOST
+  if (recordingTimes()) return timedInvoke<T>(host, name, args)
   const text = await host.postMessage(JSON.stringify({ cmd: name, args: toWire(args) }))
+  return answerOf(text) as T
+}
+
+function answerOf(text: string): unknown {
   const answer = JSON.parse(text) as { ok: boolean; value?: unknown; error?: unknown }
   if (!answer.ok) throw answer.error
-  return fromWire(answer.value, decoding) as T
+  return fromWire(answer.value)
+}
+
+/** `invoke` with its steps recorded for a benchmark of the running app. */
+async function timedInvoke<T>(host: ScriptBridge, name: string, args: Record<string, unknown>): Promise<T> {
+  const start = performance.now()
+  const call = JSON.stringify({ cmd: name, args: toWire(args) })
+  const sent = performance.now()
+  const text = await host.postMessage(call)
+  const answered = performance.now()
+  const detail = { encode: sent - start, roundTrip: answered - sent, decode: 0, callChars: call.length, answerChars: text.length }
+  try {
+    return answerOf(text) as T
+  } finally {
+    const end = performance.now()
+    detail.decode = end - answered
+    recordStep(`invoke:${name}`, start, end, detail)
+  }
 }
 
 type Handler = (payload: unknown) => void
@@ -182,8 +201,8 @@ export interface HostClipboardRead {
 export const onClipboardChanged = (handler: () => void) => listen('clipboard:changed', handler)
 
 export const clipboardItem = {
-  // The picture comes as a Uint8Array, as the type says: a list of numbers is no bytes to the paste.
-  read: (types?: string[]) => call<HostClipboardRead | null>('clipboard:read', types ? { types } : {}, { typed: true }),
+  // The picture comes as a Uint8Array, as every answer's bytes do.
+  read: (types?: string[]) => invoke<HostClipboardRead | null>('clipboard:read', types ? { types } : {}),
   write: (item: Record<string, string | Uint8Array>) => invoke<null>('clipboard:write', { item }),
 }
 

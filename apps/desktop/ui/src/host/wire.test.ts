@@ -27,16 +27,16 @@ describe('bridge wire form', () => {
     })
   })
 
-  test('byte objects come back as arrays of numbers; look-alikes stay objects', () => {
+  test('byte objects come back as Uint8Arrays; look-alikes stay objects', () => {
     expect(fromWire({ document: { $bytes: 'AAH/' }, kind: 'doc', assets: [{ md5: 'm', data: { $bytes: '' } }] })).toEqual({
-      document: [0, 1, 255],
+      document: new Uint8Array([0, 1, 255]),
       kind: 'doc',
-      assets: [{ md5: 'm', data: [] }],
+      assets: [{ md5: 'm', data: new Uint8Array([]) }],
     })
     expect(fromWire({ $bytes: 'AA==', other: 1 })).toEqual({ $bytes: 'AA==', other: 1 })
     expect(fromWire({ $bytes: 5 })).toEqual({ $bytes: 5 })
     expect(fromWire(null)).toBeNull()
-    expect(fromWire({ item: { 'image/png': { $bytes: 'AAH/' }, 'text/plain': 'a' } }, { typed: true })).toEqual({
+    expect(fromWire({ item: { 'image/png': { $bytes: 'AAH/' }, 'text/plain': 'a' } })).toEqual({
       item: { 'image/png': new Uint8Array([0, 1, 255]), 'text/plain': 'a' },
     })
   })

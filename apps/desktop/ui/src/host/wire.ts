@@ -1,11 +1,18 @@
-// What crosses the bridge as text. Byte arrays travel as {"$bytes": "<Base64>"}: building and parsing
-// a JSON array of numbers costs the web view about two seconds per MiB. At this module's surface bytes
-// are arrays of numbers 0 to 255 unless asked for as Uint8Arrays; callers may hand in Uint8Arrays, which
-// take the fast road.
+// What crosses the bridge as text. Byte arrays travel as {"$bytes": "<Base64>"} both ways, the one
+// byte form of every call and answer: building and parsing a JSON array of numbers costs the web view
+// about two seconds per MiB. At this module's surface bytes are Uint8Arrays both ways: an answer's
+// bytes stay one typed array, never a list of numbers, which for a drawing of a few MB cost the page
+// more than the drawing's conversion.
 
 const BYTES_KEY = '$bytes'
 
+// The engine's own Base64 of typed arrays, where it has one (a loop over characters otherwise).
+type Base64Native = { toBase64?: () => string }
+const withBase64 = Uint8Array as unknown as { fromBase64?: (text: string) => Uint8Array }
+
 export function bytesToBase64(bytes: Uint8Array): string {
+  const native = (bytes as unknown as Base64Native).toBase64
+  if (typeof native === 'function') return native.call(bytes)
   let binary = ''
   const chunk = 0x8000
   for (let i = 0; i < bytes.length; i += chunk) {
@@ -15,6 +22,7 @@ export function bytesToBase64(bytes: Uint8Array): string {
 }
 
 export function base64ToBytes(text: string): Uint8Array {
+  if (typeof withBase64.fromBase64 === 'function') return withBase64.fromBase64(text)
   const binary = atob(text)
   const out = new Uint8Array(binary.length)
   for (let i = 0; i < binary.length; i++) out[i] = binary.charCodeAt(i)
@@ -40,19 +48,13 @@ export function toWire(value: unknown): unknown {
   return value
 }
 
-/**
- * Answers from wire form: byte objects become arrays of numbers 0 to 255, or, with `typed`, Uint8Arrays
- * (for answers that may carry megabytes, such as a clipboard picture).
- */
-export function fromWire(value: unknown, options: { typed?: boolean } = {}): unknown {
-  if (isByteObject(value)) {
-    const bytes = base64ToBytes(value[BYTES_KEY])
-    return options.typed ? bytes : Array.from(bytes)
-  }
-  if (Array.isArray(value)) return value.map((item) => fromWire(item, options))
+/** Answers from wire form: byte objects become Uint8Arrays. */
+export function fromWire(value: unknown): unknown {
+  if (isByteObject(value)) return base64ToBytes(value[BYTES_KEY])
+  if (Array.isArray(value)) return value.map(fromWire)
   if (typeof value === 'object' && value !== null) {
     const out: Record<string, unknown> = {}
-    for (const [key, item] of Object.entries(value)) out[key] = fromWire(item, options)
+    for (const [key, item] of Object.entries(value)) out[key] = fromWire(item)
     return out
   }
   return value

@@ -17,8 +17,17 @@ function rekey(key: ParsedKey, axis: Axis, index: number): string {
   return axis === 'row' ? `${index}:${key.c}${key.rest}` : `${key.r}:${index}${key.rest}`
 }
 
-function copyValue<T>(value: T): T {
-  return typeof value === 'object' && value !== null ? structuredClone(value) : value
+/**
+ * A deep copy of a cell map's value (numbers, texts, flags and plain style records). It is read
+ * field by field, so a value held in the editor's reactive document copies like any other, where
+ * structured cloning refuses the proxy.
+ */
+export function copyValue<T>(value: T): T {
+  if (Array.isArray(value)) return value.map(copyValue) as T
+  if (typeof value !== 'object' || value === null) return value
+  const out: Record<string, unknown> = {}
+  for (const [key, field] of Object.entries(value)) out[key] = copyValue(field)
+  return out as T
 }
 
 /**

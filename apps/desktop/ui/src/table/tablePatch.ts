@@ -1,4 +1,5 @@
 import type { CellTextStyle, TableMerge } from '../model'
+import { copyValue } from './cellMaps'
 import { cloneRows, type TableLike } from './tableGrid'
 
 /** The table values a re-gridding operation returns; the caller applies them as one change. */
@@ -17,7 +18,7 @@ export interface TablePatch {
 }
 
 function copyMap<T>(map: Readonly<Record<string, T>> | null | undefined): Record<string, T> | null {
-  return map && Object.keys(map).length ? structuredClone(map) as Record<string, T> : null
+  return map && Object.keys(map).length ? copyValue(map as Record<string, T>) : null
 }
 
 export function emptyToNull<T>(map: Record<string, T> | null | undefined): Record<string, T> | null {

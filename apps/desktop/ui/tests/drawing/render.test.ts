@@ -124,6 +124,53 @@ describe('SVG', () => {
     expect(svg).toContain('stroke-width="0.75"')
   })
 
+  it.each([
+    [-0.00004, '0'],
+    [-0.0005, '-0.05'],
+    [0.005, '0.5'],
+    [0.1205, '12.05'],
+    [-0.1234, '-12.34'],
+    [99.99999, '10000'],
+    [123456789012.3456, '12345678901234.56'],
+    [3e14, '30000000000000000'],
+    [-7e18, '-700000000000000000000'],
+  ])('writes the coordinate %s (x 100) as %s, the digits of the number rounded to 0.01', (x, text) => {
+    const svg = renderDrawingSvg(drawingOf([poly([[x, 0], [0, 0]])]), { scale: 100, tx: 0, ty: 0 }, { width: 10, height: 10 })
+    expect(svg).toContain(`d="M${text} 0L0 0"`)
+    expect(text).toBe(String(Math.round(x * 100 * 100) / 100).replace(/^-0$/, '0'))
+  })
+
+  it('strokes consecutive undashed polylines of one colour as subpaths of one path, keeping the drawing order', () => {
+    const text: Primitive = { type: 'text', layer: '0', color: 7, position: { x: 1, y: 1 }, height: 2, widthFactor: 1, obliqueAngle: 0, horizontalAlign: 'left', verticalAlign: 'alphabetic', rotation: 0, style: 'Standard', text: 'A' }
+    const dashed = { ...(poly([[0, 3], [4, 3]]) as Extract<Primitive, { type: 'polyline' }>), dash: [1, 1] }
+    const closed = { ...(poly([[0, 0], [1, 0], [1, 1]]) as Extract<Primitive, { type: 'polyline' }>), closed: true }
+    const drawing = drawingOf([poly([[0, 0], [1, 1]]), closed, poly([[2, 2], [3, 3]], '0', 1), poly([[4, 4], [5, 5]], '0', 1), text, poly([[6, 6], [7, 7]], '0', 1), dashed, poly([[8, 8], [9, 9]], '0', 1)])
+    const svg = renderDrawingSvg(drawing, { scale: 1, tx: 0, ty: 0 }, { width: 100, height: 100 })
+    const paths = [...svg.matchAll(/<path d="([^"]*)"[^>]*stroke="([^"]*)"/g)].map((m) => [m[1], m[2]])
+    const red = drawingColor(1, false, false)
+    expect(paths).toEqual([
+      ['M0 0L1 -1M0 0L1 0L1 -1Z', '#000000'],
+      ['M2 -2L3 -3M4 -4L5 -5', red],
+      ['M6 -6L7 -7', red],
+      ['M0 -3L4 -3', '#000000'],
+      ['M8 -8L9 -9', red],
+    ])
+    // The text stands between the runs it divides.
+    expect(svg.indexOf('<text')).toBeGreaterThan(svg.indexOf('M4 -4'))
+    expect(svg.indexOf('<text')).toBeLessThan(svg.indexOf('M6 -6'))
+  })
+
+  it('leaves out a stroked point nearer than a quarter of the stroke width to the last one drawn, never an end', () => {
+    // Stroke 0.75 px: points 0.1 px apart on a line are thinned to one every 0.2 px and more.
+    const fine = poly(Array.from({ length: 11 }, (_, i) => [i * 0.1, 0] as [number, number]))
+    const coarse = poly([[0, 5], [1, 5], [2, 5]])
+    const svg = renderDrawingSvg(drawingOf([fine, coarse]), { scale: 1, tx: 0, ty: 0 }, { width: 100, height: 100 })
+    expect(svg).toContain('d="M0 0L0.2 0L0.4 0L0.6 0L0.8 0L1 0M0 -5L1 -5L2 -5"')
+    // The same points drawn ten times larger keep every one.
+    const large = renderDrawingSvg(drawingOf([fine]), { scale: 10, tx: 0, ty: 0 }, { width: 100, height: 100 })
+    expect(large.match(/L/g)).toHaveLength(10)
+  })
+
   it('draws hatch pattern lines across the loop box only, none when a family would need too many', () => {
     const loops = [[{ x: 0, y: 0 }, { x: 10, y: 0 }, { x: 10, y: 10 }]]
     expect(hatchSegments({ type: 'hatch', layer: '0', color: 1, loops, lines: [{ angle: 0, spacing: 2.5, baseX: 0, baseY: 0 }] })).toHaveLength(5)

@@ -125,6 +125,20 @@ describe('desktop adapter: saving', () => {
     await expect(adapter.print!('<html></html>', '底座')).rejects.toBe('打印失败：打印机脱机')
   })
 
+  it('prints a job in parts through the host: a picture by its digest, pages as given, a cancel answered true', async () => {
+    const { adapter, host } = adapterRoad()
+    const job = await adapter.openPrintJob!('底座')
+    expect(await job.picture(new Blob(['abc']))).toBe('ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad')
+    const page = { width_mm: 297, height_mm: 210, width: 1123, height: 794, layers: [{ svg: '<svg/>' }] }
+    await job.add([page])
+    expect(await job.run()).toBe(true)
+    await job.discard()
+    expect(host.calls.slice(-5).map((c) => c.name)).toEqual(['print_job_open', 'print_job_picture', 'print_job_pages', 'print_job_run', 'print_job_discard'])
+    expect(host.calls.find((c) => c.name === 'print_job_pages')?.args).toEqual({ pages: [page] })
+    host.failures.set('print_job_run', '打印失败：打印机脱机')
+    await expect(job.run()).rejects.toBe('打印失败：打印机脱机')
+  })
+
   it('refuses loading documents through the adapter', () => {
     const { adapter } = adapterRoad()
     expect(() => adapter.loadDoc!('x')).toThrow('离线模式请从「打开 .tv」进入')
@@ -142,6 +156,19 @@ describe('desktop adapter: assets, references and attributes', () => {
     expect(new Uint8Array(await blob.arrayBuffer())).toEqual(Uint8Array.from([1, 2, 250]))
     expect(blob.type).toBe('')
     expect(await adapter.loadAsset!('0'.repeat(32))).toBeNull()
+  })
+
+  it('gives the asset stored last without reading it back from the host; any other key is read there', async () => {
+    const { adapter, host } = adapterRoad()
+    const older = host.putAsset(Uint8Array.from([7, 7]))
+    const md5 = await adapter.uploadAsset!(new Blob([Uint8Array.from([1, 2, 250])]))
+    const reads = () => host.calls.filter((c) => c.name === 'asset_read').map((c) => c.args.md5)
+    const blob = (await adapter.loadAsset!(md5)) as Blob
+    expect(new Uint8Array(await blob.arrayBuffer())).toEqual(Uint8Array.from([1, 2, 250]))
+    expect(reads()).toEqual([])
+    const other = (await adapter.loadAsset!(older)) as Blob
+    expect(new Uint8Array(await other.arrayBuffer())).toEqual(Uint8Array.from([7, 7]))
+    expect(reads()).toEqual([older])
   })
 
   it('reads references and shared data sets from the current snapshot', async () => {

@@ -70,7 +70,7 @@ describe('the host clipboard', () => {
         return JSON.stringify({ ok: true, value })
       }
       if (cmd !== 'clipboard:write') return JSON.stringify({ ok: false, error: `unknown command ${cmd}` })
-      state.item = fromWire(args.item, { typed: true }) as ClipItem
+      state.item = fromWire(args.item) as ClipItem
       state.written.push(state.item)
       return JSON.stringify({ ok: true, value: null })
     }

@@ -7,6 +7,7 @@ import { useEditorFieldScope } from '../../editor/data/editorFieldScope'
 import { blocksPicture } from '../blockPicture'
 import { createPagePainter } from '../pagePainter'
 import { createOptionHits } from '../interaction/optionHits'
+import type { PrintSink } from '../printProvider'
 import type { SessionView } from '../gestures/pageGesture'
 import type { CanvasModel } from './useCanvasModel'
 import type { CanvasProps } from './docCanvasTypes'
@@ -86,8 +87,8 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
     }
   }
 
-  /** Every page as SVG for printing, through the print provider; normal painting resumes afterwards. */
-  async function renderPrintSvg(): Promise<PrintedPage[]> {
+  /** Every page as SVG for printing, through the print provider (to `sink` when given); normal painting resumes afterwards. */
+  async function renderPrintSvg(sink?: PrintSink): Promise<PrintedPage[]> {
     const provider = props.printSvg
     if (!provider) throw new Error(NO_PRINTER)
     printMode = true
@@ -101,7 +102,7 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
         drawAllPages,
         scheduleDraw,
         paintPrintPage: (page, scene) => inFieldScope(() => paintPage(scene, page, pageContext(scale, { ...parts, scheduleDraw: () => {} }), { shapes: true, print: true })),
-      })
+      }, sink)
     } finally {
       printMode = false
       scheduleDraw()

@@ -4,7 +4,7 @@
 // picker that the editor owns; inserting chips at the caret; replacing
 // attribute lists.
 import { shallowRef, watch, type Ref, type ShallowRef } from 'vue'
-import { buildBindIndex, type BindEntry } from '../../binding/bindRegistry'
+import { buildBindIndex, type BindIndex } from '../../binding/bindRegistry'
 import { docAttrDefs, loadDocAttrDefs } from '../../docattrs/docAttrStore'
 import { bindableBlocks, buildFieldTree, flattenFields, type FieldNode, type TreeField } from '../../fieldtree'
 import { dataChipHtml } from '../../fields/chips'
@@ -89,6 +89,14 @@ export function toggledChoice(value: string, option: string, multiple: boolean):
   return chosen.length === 1 && chosen[0] === option ? '' : option
 }
 
+/** Reads every part of a reactive value, so that the effect reading it follows a change anywhere inside. */
+function readThrough(value: unknown, seen: Set<unknown>): void {
+  if (typeof value !== 'object' || value === null || seen.has(value)) return
+  seen.add(value)
+  if (Array.isArray(value)) for (const item of value) readThrough(item, seen)
+  else for (const key in value) readThrough((value as Record<string, unknown>)[key], seen)
+}
+
 export const NO_CARET_WARNING = '请先把光标放进文字块或表格单元格再插入数据'
 
 /** A chip for a picked field: its reference, the option boxes' text or its value under its function. */
@@ -115,10 +123,11 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
   const blockPicker = shallowRef<BlockPickerRequest | null>(null)
   const otherTrees = new WeakMap<DocumentRecord, FieldNode>()
   let active = false
-  // What was last published; the scope's version advances only when it changes, so that building
-  // the same fields again lays nothing out again.
-  let fieldList: readonly DataField[] = []
-  let bindList: readonly BindEntry[] = []
+  // What was last built, held by the scope and published from the same index and entries; the
+  // scope's version advances only when it changes, so that building the same fields again lays
+  // nothing out again.
+  let fieldIndex: FieldIndex = new Map()
+  let bindIndex: BindIndex = new Map()
   let fieldsPrint = ''
   let bindablesPrint = ''
   const services = {
@@ -149,28 +158,32 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     }
     const fields: TreeField[] = doc ? flattenFields(roots) : []
     const bindables = doc ? bindableBlocks(roots) : []
-    const fieldIndex: FieldIndex = buildFieldIndex(fields)
-    fieldList = fields
-    bindList = bindables
+    fieldIndex = buildFieldIndex(fields)
+    bindIndex = buildBindIndex(bindables)
     dataFields.value = fieldIndex
     let changed = false
     const signature = fieldsSignature(fields)
     if (signature !== fieldsPrint) {
       fieldsPrint = signature
-      publication.fields(fields)
+      publication.fields(fieldIndex)
       changed = true
     }
     const bindSignature = bindablesSignature(bindables)
     if (bindSignature !== bindablesPrint) {
       bindablesPrint = bindSignature
-      publication.bindables(bindables)
+      publication.bindables(bindIndex)
       changed = true
     }
-    deps.scope.hold(fieldIndex, buildBindIndex(bindables), changed)
+    deps.scope.hold(fieldIndex, bindIndex, changed)
   }
-  // Attribute values are not read by the layout, so the document itself is watched beside its pages.
-  const stopWatch = watch([() => core.pages.value, otherDocs, docAttrDefs], rebuild)
-  const stopDocWatch = watch(core.doc, rebuild, { deep: true })
+  // One watcher for all the fields are built from, so that an edit, which changes the document and
+  // then its pages, builds them once. Attribute values are not read by the layout, so the document
+  // itself is read through beside its pages. The getter gives a new list each time: every change it
+  // follows rebuilds.
+  const stopWatch = watch(() => {
+    readThrough(core.doc.value, new Set())
+    return [core.pages.value, otherDocs.value, docAttrDefs.value]
+  }, rebuild)
 
   const setAttributeValue = (ref: string, value: string): boolean => {
     const doc = core.doc.value
@@ -327,7 +340,7 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     activate() {
       active = true
       rebuild()
-      publication.take(fieldList, bindList, deps.scope.emptyFunctionText)
+      publication.take(fieldIndex, bindIndex, deps.scope.emptyFunctionText)
     },
     deactivate() {
       active = false
@@ -338,7 +351,6 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     },
     dispose() {
       stopWatch()
-      stopDocWatch()
       active = false
       picker.value?.resolve(null)
       blockPicker.value?.resolve(null)

@@ -4,8 +4,8 @@
 // one editor at a time, the active one; an editor that is deactivated or
 // disposed withdraws what it published, unless another editor has since taken
 // the window over.
-import { register as registerBindables, type BindEntry } from '../../binding/bindRegistry'
-import type { DataField } from '../../fields/dataField'
+import { register as registerBindables, type BindIndex } from '../../binding/bindRegistry'
+import type { FieldIndex } from '../../fields/dataField'
 import { setFieldMap } from '../../fields/fieldIndex'
 import { ownFieldServices, type FieldServices } from '../../fields/fieldServices'
 import { setEmptyFunctionText } from '../../fields/valueFunctions'
@@ -13,12 +13,12 @@ import { setEmptyFunctionText } from '../../fields/valueFunctions'
 let publisher: object | null = null
 
 export interface WindowPublication {
-  /** Takes the window over with everything this editor publishes. */
-  take(fields: readonly DataField[], bindables: readonly BindEntry[], emptyFunctionText: string): void
+  /** Takes the window over with everything this editor publishes: the index and entries it holds itself. */
+  take(fields: FieldIndex, bindables: BindIndex, emptyFunctionText: string): void
   /** New fields, published only while this editor holds the window. */
-  fields(fields: readonly DataField[]): void
+  fields(fields: FieldIndex): void
   /** New bindable blocks, published only while this editor holds the window. */
-  bindables(list: readonly BindEntry[]): void
+  bindables(entries: BindIndex): void
   /** Gives the window up: empty index and registry, no services. Nothing happens when another editor holds it. */
   withdraw(): void
 }
@@ -38,8 +38,8 @@ export function createWindowPublication(services: FieldServices): WindowPublicat
     fields(fields) {
       if (publisher === owner) setFieldMap(fields)
     },
-    bindables(list) {
-      if (publisher === owner) registerBindables(list)
+    bindables(entries) {
+      if (publisher === owner) registerBindables(entries)
     },
     withdraw() {
       releaseServices?.()
