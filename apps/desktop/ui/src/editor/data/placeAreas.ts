@@ -140,6 +140,10 @@ export function withPlaceClips(doc: DocumentRecord, pages: PageRecord[], isTempl
   if (!governed.some(Boolean)) return pages
   return pages.map((page) => {
     if (!governed[page.section]) return page
+    // A page object is never changed once laid out: its clipped form is made once, and a page kept
+    // from the last layout keeps its clipped object too.
+    const known = clippedPages.get(page)
+    if (known) return known
     const areas = pagePlaceAreas(page)
     let changed = false
     const blocks = page.blocks.map((lb) => {
@@ -149,6 +153,10 @@ export function withPlaceClips(doc: DocumentRecord, pages: PageRecord[], isTempl
       changed = true
       return { ...lb, placeClip: clip }
     })
-    return changed ? { ...page, blocks } : page
+    const clipped = changed ? { ...page, blocks } : page
+    clippedPages.set(page, clipped)
+    return clipped
   })
 }
+
+const clippedPages = new WeakMap<PageRecord, PageRecord>()
