@@ -29,6 +29,7 @@ import type { PlacePoint } from './placePoints'
 import { clamp } from '../../model/coerce'
 import type { EditorFieldStore } from './editorFieldScope'
 import { createWindowPublication } from './windowPublication'
+import { documentRevision, sectionRevision } from '../members/sectionLayouts'
 
 export type ObjectDataTarget = { type: 'doc' } | { type: 'section'; index: number } | { type: 'page'; section: number; seq: number } | { type: 'block' }
 
@@ -144,7 +145,7 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     const doc = core.doc.value
     const roots: FieldNode[] = []
     if (doc) {
-      roots.push(buildFieldTree(doc, 'self', '本文档', { defs: docAttrDefs.value, pages: core.pages.value }))
+      roots.push(buildFieldTree(doc, 'self', '本文档', { defs: docAttrDefs.value, pages: core.pages.value, sectionRevision }))
       for (const other of otherDocs.value) if (other && other.id) roots.push(treeOfOther(other))
     }
     const fields: TreeField[] = doc ? flattenFields(roots) : []
@@ -168,9 +169,9 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     }
     deps.scope.hold(fieldIndex, buildBindIndex(bindables), changed)
   }
-  // Attribute values are not read by the layout, so the document itself is watched beside its pages.
-  const stopWatch = watch([() => core.pages.value, otherDocs, docAttrDefs], rebuild)
-  const stopDocWatch = watch(core.doc, rebuild, { deep: true })
+  // Attribute values are not read by the layout, so the document itself is followed beside its pages
+  // (by its revision: a change in one section reads that section, not the whole document).
+  const stopWatch = watch([() => core.pages.value, otherDocs, docAttrDefs, () => (core.doc.value ? documentRevision(core.doc.value) : '')], rebuild)
 
   const setAttributeValue = (ref: string, value: string): boolean => {
     const doc = core.doc.value
@@ -338,7 +339,6 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     },
     dispose() {
       stopWatch()
-      stopDocWatch()
       active = false
       picker.value?.resolve(null)
       blockPicker.value?.resolve(null)

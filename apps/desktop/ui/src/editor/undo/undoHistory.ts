@@ -1,5 +1,6 @@
-import { computed, ref, toRaw, type ComputedRef, type Ref } from 'vue'
-import type { DocumentRecord } from '../../model/types'
+import { computed, isReactive, ref, toRaw, type ComputedRef, type Ref } from 'vue'
+import type { DocumentRecord, SectionRecord } from '../../model/types'
+import { sectionRevision } from '../members/sectionLayouts'
 
 /** Undo entries kept; recording one more drops the oldest. */
 export const UNDO_LIMIT = 50
@@ -17,7 +18,37 @@ export interface UndoHistory {
   readonly canRedo: ComputedRef<boolean>
 }
 
-export const serialiseDocument = (doc: DocumentRecord): string => JSON.stringify(toRaw(doc))
+interface SectionText {
+  revision: number
+  text: string
+}
+const sectionTexts = new WeakMap<object, SectionText>()
+
+/** A section's JSON, kept while its revision stays (a key press serialises the section typed in only). */
+function sectionJson(section: SectionRecord): string {
+  const raw = toRaw(section)
+  const revision = sectionRevision(section)
+  const known = sectionTexts.get(raw)
+  if (known && known.revision === revision) return known.text
+  const text = JSON.stringify(raw)
+  sectionTexts.set(raw, { revision, text })
+  return text
+}
+
+/**
+ * The document as JSON, the same text as `JSON.stringify` gives: its own properties written anew,
+ * its sections from their kept texts (an undo step is taken before every key typed).
+ */
+export function serialiseDocument(doc: DocumentRecord): string {
+  const raw = toRaw(doc) as unknown as Record<string, unknown>
+  if (!Array.isArray(raw.pages) || !isReactive(doc)) return JSON.stringify(raw)
+  const parts: string[] = []
+  for (const key of Object.keys(raw)) {
+    const text = key === 'pages' ? `[${doc.pages.map(sectionJson).join(',')}]` : JSON.stringify(raw[key])
+    if (text !== undefined) parts.push(`${JSON.stringify(key)}:${text}`)
+  }
+  return `{${parts.join(',')}}`
+}
 
 /**
  * Undo and redo of whole-document snapshots. Restoring a state replaces the
