@@ -155,13 +155,13 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     bindList = bindables
     dataFields.value = fieldIndex
     let changed = false
-    const signature = fieldsSignature(fields)
+    const signature = fieldsSignature(roots)
     if (signature !== fieldsPrint) {
       fieldsPrint = signature
       publication.fields(fields)
       changed = true
     }
-    const bindSignature = bindablesSignature(bindables)
+    const bindSignature = bindablesSignature(roots)
     if (bindSignature !== bindablesPrint) {
       bindablesPrint = bindSignature
       publication.bindables(bindables)

@@ -1,12 +1,28 @@
 // A compact fingerprint of what is published to the field index and the bind
 // registry. Publishing lays the pages out again; the fingerprint lets the
-// second round, which publishes the same fields, stop there.
+// second round, which publishes the same fields, stop there. Tree nodes are
+// never changed once built, so a node's fingerprint is made once: a kept
+// section node (an unchanged section) costs nothing.
 import { toRaw } from 'vue'
-import type { TreeField } from '../../fieldtree'
+import type { FieldNode } from '../../fieldtree'
 import type { BlockRecord } from '../../model/types'
 
-export function fieldsSignature(fields: readonly TreeField[]): string {
-  return JSON.stringify(fields.map((f) => [f.ref, f.value, f.source, f.editable, f.options, f.multiple, f.type]))
+const fieldPrints = new WeakMap<FieldNode, string>()
+
+function fieldPrint(node: FieldNode): string {
+  let print = fieldPrints.get(node)
+  if (print === undefined) {
+    const own = JSON.stringify(node.items.map((f) => [f.ref, f.value, f.source, f.editable, f.options, f.multiple, f.type]))
+    print = `${own}{${node.children.map(fieldPrint).join(',')}}`
+    fieldPrints.set(node, print)
+  }
+  return print
+}
+
+/** The fingerprint of the trees' fields: their references, values, sources and kinds, in order. */
+export function fieldsSignature(roots: readonly FieldNode[]): string {
+  // No tree at all still differs from the fingerprint before the first publication ('').
+  return roots.length > 0 ? roots.map(fieldPrint).join('|') : '[]'
 }
 
 const serials = new WeakMap<object, number>()
@@ -18,11 +34,23 @@ const serialOf = (block: BlockRecord): number => {
   return serial
 }
 
+const bindPrints = new WeakMap<FieldNode, string>()
+
+function bindPrint(node: FieldNode): string {
+  let print = bindPrints.get(node)
+  if (print === undefined) {
+    const own = node.kind === 'block' && !node.area && node.block && node.blockKey ? JSON.stringify([node.blockKey, node.path, serialOf(node.block)]) : ''
+    print = `${own}{${node.children.map(bindPrint).join(',')}}`
+    bindPrints.set(node, print)
+  }
+  return print
+}
+
 /**
- * The bind entries by key, path and which block object each leads to. What a bound block shows of
- * its source is read from the (reactive) source block itself, so whoever shows it follows the
- * source's changes without the registry being published again for them.
+ * The fingerprint of the trees' bind entries: key, path and which block object each leads to.
+ * What a bound block shows of its source is read from the (reactive) source block itself, so
+ * whoever shows it follows the source's changes without the registry being published again.
  */
-export function bindablesSignature(entries: readonly { key: string; path: string; block: BlockRecord }[]): string {
-  return JSON.stringify(entries.map((e) => [e.key, e.path, serialOf(e.block)]))
+export function bindablesSignature(roots: readonly FieldNode[]): string {
+  return roots.length > 0 ? roots.map(bindPrint).join('|') : '[]'
 }

@@ -1,6 +1,7 @@
 // Where a filled document may take new content: the place areas of a section
 // governed by fill marks, whether a press lands in one, and the clipping of
 // laid-out blocks to them.
+import { computed, isReactive, toRaw, type ComputedRef } from 'vue'
 import type { LaidOutBlock, PageRecord } from '../../layout/pagination/pageRecord'
 import type { BlockRecord, DocumentRecord, SectionRecord } from '../../model/types'
 import { tableGeometry } from '../../painter/tableGeometry'
@@ -134,9 +135,22 @@ export function placeClipOf(lb: LaidOutBlock, areas: readonly PlaceRect[]): Plac
  * governed by fill marks, each body block that is not a fill block (nor a
  * group) gets the rectangles it may show in. Templates are never clipped.
  */
+// Whether a section of the edited (reactive) document is governed, kept until one of its blocks'
+// fill marks or its block list changes: a key press asks for every section and reads nothing.
+const keptGoverned = new WeakMap<object, ComputedRef<boolean>>()
+function governedNow(section: SectionRecord): boolean {
+  if (!isReactive(section)) return isFillGoverned(section)
+  let governed = keptGoverned.get(toRaw(section))
+  if (!governed) {
+    governed = computed(() => isFillGoverned(section))
+    keptGoverned.set(toRaw(section), governed)
+  }
+  return governed.value
+}
+
 export function withPlaceClips(doc: DocumentRecord, pages: PageRecord[], isTemplate: boolean): PageRecord[] {
   if (isTemplate) return pages
-  const governed = doc.pages.map(isFillGoverned)
+  const governed = doc.pages.map(governedNow)
   if (!governed.some(Boolean)) return pages
   return pages.map((page) => {
     if (!governed[page.section]) return page
