@@ -5,7 +5,8 @@
 //   1 open from disk   2 typing   3 scrolling   4 large drawings (when its module is there)
 //   5 peak resident memory of the web process and the host over the whole run
 //   6 Ctrl+S           7 the web process's memory after the last round against the first
-// Figures are the medians over the rounds; page-side times are taken in the page itself.
+// Figures are the medians over the rounds; page-side times are taken in the page itself. `--only`
+// picks roads by number; road 1 runs always, as the others work on the document it opens.
 // Run from apps/desktop/ui after a build (TARNVALE_BUILD names the build; the corpus is TARNVALE_CORPUS):
 //   node bench/realApp.bench.mjs [--rounds 10] [--keys 50] [--sections 20] [--scroll-step 300] [--only 1,2] [--json out.json] [--verbose]
 //
@@ -40,7 +41,8 @@ const roads = []
 for (const file of fs.readdirSync(folder).filter((f) => f.endsWith('.mjs')).sort()) {
   const module = await import(pathToFileURL(path.join(folder, file)).href)
   if (typeof module.measure !== 'function') continue
-  if (opts.only && !opts.only.has(module.road)) continue
+  // Road 1 opens the document the others work on: it runs whichever roads are chosen.
+  if (opts.only && !opts.only.has(module.road) && module.road !== 1) continue
   roads.push({ file, ...module, road: Number(module.road ?? 99) })
 }
 roads.sort((a, b) => a.road - b.road)

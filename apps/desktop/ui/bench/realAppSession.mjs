@@ -153,7 +153,13 @@ export async function openSession({ xdg, documents, answers, sections }) {
     async closeTabs() {
       for (let n = await session.tabCount(); n > 0; n = await session.tabCount()) {
         await js('document.querySelector(".doc-tab.is-active .doc-tab-close, .doc-tab .doc-tab-close").click()')
-        await driver.wait(async () => (await session.tabCount()) < n, 20000, 'a document tab does not close (unsaved?)')
+        // A document left unsaved (the special sections it lacks are added on opening) is closed unsaved.
+        const closed = async () => {
+          if ((await session.tabCount()) < n) return true
+          await js('const b = [...document.querySelectorAll(".el-message-box button")].find((e) => e.offsetParent !== null && e.textContent.trim() === "不保存"); b?.click()')
+          return false
+        }
+        await driver.wait(closed, 20000, 'a document tab does not close')
       }
       await waitFor('return document.querySelector("[data-action=\\"openDoc\\"]")', 20000)
     },
