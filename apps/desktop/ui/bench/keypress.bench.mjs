@@ -3,50 +3,33 @@
 // pages are laid out again and every watcher has run (the data fields, the undo step). Under the
 // DOM emulation, whose parser is slower than a browser's; no painting.
 // Run from apps/desktop/ui:  node bench/keypress.bench.mjs [keys]
-import { build } from 'esbuild'
 import { Window } from 'happy-dom'
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs'
-import { tmpdir } from 'node:os'
-import { dirname, join } from 'node:path'
-import { fileURLToPath, pathToFileURL } from 'node:url'
 import { benchDocument } from './benchDocument.mjs'
+import { importSources } from './sourceBundle.mjs'
 
-const here = dirname(fileURLToPath(import.meta.url))
 const keys = Number(process.argv[2] ?? 50)
 
 const win = new Window()
 for (const name of ['window', 'document', 'DOMParser', 'navigator', 'HTMLElement', 'Node', 'Element']) globalThis[name] = name === 'window' ? win : win[name]
 
-const bundle = await build({
-  stdin: {
-    contents: `
-      export { normaliseDocument } from './model/documentNormalise'
-      export { editorLayout } from './editor/editorHooks'
-      export { createQuonEditor } from './editor/editorInstance'
-      export { setEditorNotifier } from './editor/notify'
-      export { estimateMeasurer, setTextMeasurer } from './layout/textMeasurer'
-      export { nextTick } from 'vue'
-    `,
-    resolveDir: join(here, '..', 'src'),
-    loader: 'ts',
+const TV = await importSources(
+  `
+  export { normaliseDocument } from './model/documentNormalise'
+  export { editorLayout } from './editor/editorHooks'
+  export { createQuonEditor } from './editor/editorInstance'
+  export { setEditorNotifier } from './editor/notify'
+  export { estimateMeasurer, setTextMeasurer } from './layout/textMeasurer'
+  export { nextTick } from 'vue'
+`,
+  {
+    define: { 'process.env.NODE_ENV': '"production"', __VUE_OPTIONS_API__: 'true', __VUE_PROD_DEVTOOLS__: 'false', __VUE_PROD_HYDRATION_MISMATCH_DETAILS__: 'false' },
+    // The editor's state needs none of its views or styles.
+    plugins: [{ name: 'no-views', setup: (b) => {
+      b.onResolve({ filter: /\.(vue|css)$/ }, (a) => ({ path: a.path, namespace: 'no-view' }))
+      b.onLoad({ filter: /.*/, namespace: 'no-view' }, () => ({ contents: 'export default {}', loader: 'js' }))
+    } }],
   },
-  bundle: true,
-  platform: 'node',
-  format: 'esm',
-  write: false,
-  logLevel: 'silent',
-  define: { 'process.env.NODE_ENV': '"production"', __VUE_OPTIONS_API__: 'true', __VUE_PROD_DEVTOOLS__: 'false', __VUE_PROD_HYDRATION_MISMATCH_DETAILS__: 'false' },
-  // The editor's state needs none of its views or styles.
-  plugins: [{ name: 'no-views', setup: (b) => {
-    b.onResolve({ filter: /\.(vue|css)$/ }, (a) => ({ path: a.path, namespace: 'no-view' }))
-    b.onLoad({ filter: /.*/, namespace: 'no-view' }, () => ({ contents: 'export default {}', loader: 'js' }))
-  } }],
-})
-const dir = mkdtempSync(join(tmpdir(), 'tv-bench-'))
-const file = join(dir, 'keypress.mjs')
-writeFileSync(file, bundle.outputFiles[0].text)
-const TV = await import(pathToFileURL(file).href)
-rmSync(dir, { recursive: true, force: true })
+)
 TV.setTextMeasurer(TV.estimateMeasurer)
 TV.setEditorNotifier(() => {})
 

@@ -14,10 +14,10 @@ const readProc = (pid, file) => {
   }
 }
 const parentOf = (pid) => Number(/PPid:\s+(\d+)/.exec(readProc(pid, 'status'))?.[1] ?? 0)
-const rssMiB = (pid) => Number(/VmRSS:\s+(\d+)/.exec(readProc(pid, 'status'))?.[1] ?? 0) / 1024
+export const rssMiB = (pid) => Number(/VmRSS:\s+(\d+)/.exec(readProc(pid, 'status'))?.[1] ?? 0) / 1024
 
 /** The app started in `root` and its web processes (under the sandbox they are grandchildren). */
-function appProcesses(root) {
+export function appProcesses(root) {
   const all = fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d)).map(Number)
   const app = all.find((pid) => readProc(pid, 'cmdline').split('\0')[0] === appPath && readProc(pid, 'environ').includes(root))
   const descends = (pid) => {
