@@ -4,7 +4,8 @@
 // every road in bench/realApp/ runs once per round, all rounds in one run of the app:
 //   1 open from disk   2 typing   3 scrolling   4 large drawings (when its module is there)
 //   5 peak resident memory of the web process and the host over the whole run
-//   6 Ctrl+S           7 the web process's memory after the last round against the first
+//   6 Ctrl+S           7 the web process's memory after the last round against the first (the
+//                        tabs closed, the lowest reading over 8 s)
 // Figures are the medians over the rounds; page-side times are taken in the page itself. `--only`
 // picks roads by number; road 1 runs always, as the others work on the document it opens.
 // Run from apps/desktop/ui after a build (TARNVALE_BUILD names the build; the corpus is TARNVALE_CORPUS):
@@ -64,6 +65,23 @@ const median = (values) => {
 }
 const shown = (v) => (Number.isInteger(v) ? String(v) : v.toFixed(1))
 
+/**
+ * The resident memory once the tabs are closed: the lowest of the samples over 8 s, as the web
+ * process gives freed memory back some seconds after a collection (one sample 2 s after closing
+ * the tabs moved by up to 7 % from one round to the next).
+ */
+async function settledMemory(session) {
+  await sleep(2000)
+  const lowest = session.memory()
+  for (let i = 0; i < 12; i++) {
+    await sleep(500)
+    const now = session.memory()
+    lowest.web = Math.min(lowest.web, now.web)
+    lowest.host = Math.min(lowest.host, now.host)
+  }
+  return lowest
+}
+
 // Per road, the figures of each round.
 const figuresOf = roads.map(() => [])
 const memoryAfter = []
@@ -79,10 +97,11 @@ try {
       if (opts.verbose) process.stderr.write(`round ${round}: road ${r.road} took ${((Date.now() - at) / 1000).toFixed(1)} s\n`)
     }
     await session.closeTabs()
-    await sleep(2000)
-    memoryAfter.push(session.memory())
+    memoryAfter.push(await settledMemory(session))
     const line = figuresOf.flatMap((rounds) => Object.entries(rounds.at(-1)).map(([k, v]) => `${k} ${shown(v)}`))
-    process.stderr.write(`round ${round}: ${line.join(', ')}; web ${memoryAfter.at(-1).web.toFixed(0)} MiB\n`)
+    // What the closed tabs leave behind: live editors and window listeners.
+    const left = await session.js('const c = window.__tarnvaleAutomation; return `${c.editors()} editors, ${c.windowListeners()} window listeners`')
+    process.stderr.write(`round ${round}: ${line.join(', ')}; web ${memoryAfter.at(-1).web.toFixed(0)} MiB; ${left}\n`)
   }
   sampler.stop()
   const report = { rounds: opts.rounds, seconds: (Date.now() - started) / 1000, roads: [], memory: {} }
