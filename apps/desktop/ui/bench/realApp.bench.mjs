@@ -11,11 +11,13 @@
 // Run from apps/desktop/ui after a build (TARNVALE_BUILD names the build; the corpus is TARNVALE_CORPUS):
 //   node bench/realApp.bench.mjs [--rounds 10] [--keys 50] [--sections 20] [--scroll-step 300] [--only 1,2] [--json out.json] [--verbose]
 //
-// A road is a module in bench/realApp/ exporting `road` (its number, the order it runs in),
-// `title`, `async measure(session, opts) -> { figures }` (figure name -> number) and, when it
-// opens files through the file dialog, `dialogAnswers(ctx) -> [path]` for one round (the answers
-// are given to the app at its start, in the order the roads ask); `targets` (figure -> upper bound)
-// and `async prepare(ctx)` (before the app starts) are optional.
+// A road is a module in bench/realApp/ exporting `async measure(session, opts) -> { figures }`
+// (figure name -> number, or a list of { name, value }) and, when it opens files through the file
+// dialog, `dialogAnswers(folder, opts) -> [path]` for one round (the answers are given to the app at
+// its start, in the order the roads ask). `opts` holds the options above, `folder` (where the run's
+// files are), `documents` (the two documents' paths) and `runs: 1` (a round runs each road once).
+// `road` (its number, the order it runs in; the drawing road's file stands for 4), `title`,
+// `targets` (figure -> upper bound) and `async prepare(opts)` (before the app starts) are optional.
 import fs from 'node:fs'
 import path from 'node:path'
 import { fileURLToPath, pathToFileURL } from 'node:url'
@@ -42,18 +44,19 @@ const roads = []
 for (const file of fs.readdirSync(folder).filter((f) => f.endsWith('.mjs')).sort()) {
   const module = await import(pathToFileURL(path.join(folder, file)).href)
   if (typeof module.measure !== 'function') continue
+  const road = Number(module.road ?? (file === 'drawings.mjs' ? 4 : 99))
   // Road 1 opens the document the others work on: it runs whichever roads are chosen.
-  if (opts.only && !opts.only.has(module.road) && module.road !== 1) continue
-  roads.push({ file, ...module, road: Number(module.road ?? 99) })
+  if (opts.only && !opts.only.has(road) && road !== 1) continue
+  roads.push({ file, ...module, road, title: module.title ?? file })
 }
 roads.sort((a, b) => a.road - b.road)
 
 const xdg = makeXdgFolders()
 const documents = { large: path.join(xdg.root, '长工艺规程.tv'), small: path.join(xdg.root, '短工艺规程.tv') }
-const ctx = { folder: xdg.root, documents, corpus: corpusFolder, opts }
-for (const r of roads) await r.prepare?.(ctx)
+Object.assign(opts, { folder: xdg.root, documents, corpus: corpusFolder, runs: 1, log: opts.verbose ? (line) => process.stderr.write(`${line}\n`) : undefined })
+for (const r of roads) await r.prepare?.(opts)
 const answers = []
-for (let round = 0; round < opts.rounds; round++) for (const r of roads) answers.push(...(r.dialogAnswers?.(ctx) ?? []))
+for (let round = 0; round < opts.rounds; round++) for (const r of roads) answers.push(...(r.dialogAnswers?.(xdg.root, opts) ?? []))
 // The documents are written through the app itself: their paths must be among the answers.
 for (const file of Object.values(documents)) if (!answers.includes(file)) answers.push(file)
 
@@ -93,7 +96,8 @@ try {
   for (let round = 1; round <= opts.rounds; round++) {
     for (const [i, r] of roads.entries()) {
       const at = Date.now()
-      figuresOf[i].push((await r.measure(session, opts)).figures)
+      const { figures } = await r.measure(session, opts)
+      figuresOf[i].push(Array.isArray(figures) ? Object.fromEntries(figures.map((f) => [f.name, f.value])) : figures)
       if (opts.verbose) process.stderr.write(`round ${round}: road ${r.road} took ${((Date.now() - at) / 1000).toFixed(1)} s\n`)
     }
     await session.closeTabs()

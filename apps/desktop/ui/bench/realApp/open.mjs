@@ -6,7 +6,7 @@ export const title = 'open the large document from disk until every visible page
 export const targets = { 'open ms': 1000 }
 
 /** The file dialog answers this road takes in one round, in order. */
-export const dialogAnswers = (ctx) => [ctx.documents.large]
+export const dialogAnswers = (folder, opts) => [opts.documents.large]
 
 export async function measure(session) {
   const { js, waitFor } = session

@@ -9,7 +9,7 @@ export const title = 'a key press in a text block until the glyph is painted'
 export const targets = { 'key p150 median ms': 16, 'key p150 p95 ms': 33 }
 
 /** The second tab's document is opened through the dialog. */
-export const dialogAnswers = (ctx) => [ctx.documents.small]
+export const dialogAnswers = (folder, opts) => [opts.documents.small]
 
 const SHOWN_PAPER = (pageNo) => `[...document.querySelectorAll('.paper[data-page="${pageNo}"]')].find((p) => p.offsetParent !== null)`
 
