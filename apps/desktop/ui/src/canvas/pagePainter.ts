@@ -12,29 +12,38 @@ interface PageApp {
   scene: LeaferScene
   w: number
   h: number
+  ratio: number
   view: HTMLCanvasElement
 }
+
+/**
+ * Raster pixels per CSS pixel: the screen's own (whole, at least 1). A raster finer than the
+ * screen is only scaled down again, and costs four times the painting and compositing at 2.
+ */
+const rasterRatio = () => Math.max(1, Math.ceil((typeof window !== 'undefined' && window.devicePixelRatio) || 1))
 
 export function createPagePainter() {
   const apps = new Map<number, PageApp>()
 
   function ensure(pageNo: number, view: HTMLCanvasElement, w: number, h: number): PageApp {
     const found = apps.get(pageNo)
+    const ratio = rasterRatio()
     if (found && found.view === view) {
-      // A new size (a zoom change) resizes the app in place. Replacing it would lose the canvas:
-      // the scene graph takes its canvas out of the page when it is destroyed, and the new app
-      // would then paint on an element nobody sees.
-      if (found.w !== w || found.h !== h) {
-        found.app.resize({ width: w, height: h, pixelRatio: 2 })
+      // A new size (a zoom change, another screen) resizes the app in place. Replacing it would
+      // lose the canvas: the scene graph takes its canvas out of the page when it is destroyed, and
+      // the new app would then paint on an element nobody sees.
+      if (found.w !== w || found.h !== h || found.ratio !== ratio) {
+        found.app.resize({ width: w, height: h, pixelRatio: ratio })
         found.w = w
         found.h = h
+        found.ratio = ratio
       }
       return found
     }
     // Another canvas for the page: the caller has made a new one, so the old app goes.
     if (found) drop(pageNo)
-    const app = new Leafer({ view, width: w, height: h, pixelRatio: 2, start: true })
-    const entry = { app, scene: new LeaferScene(app), w, h, view }
+    const app = new Leafer({ view, width: w, height: h, pixelRatio: ratio, start: true })
+    const entry = { app, scene: new LeaferScene(app), w, h, ratio, view }
     apps.set(pageNo, entry)
     return entry
   }
@@ -47,6 +56,7 @@ export function createPagePainter() {
     apps.delete(pageNo)
   }
 
+  /** Paints the page on its scene; true when it was also rendered now, false when it renders on the next frame. */
   function paint(
     page: PageRecord,
     view: HTMLCanvasElement,
@@ -58,7 +68,11 @@ export function createPagePainter() {
     const entry = ensure(page.pageNo, view, Math.max(1, Math.round(page.w * k)), Math.max(1, Math.round(page.h * k)))
     entry.scene.clear()
     paintPage(entry.scene, page, pageContext(scale, parts), options)
-    entry.app.forceRender()
+    // A scene whose view is ready is rendered now, so the caller can tell what the page cost; a new
+    // one renders on the scene graph's own next frame.
+    const now = (entry.app as unknown as { viewReady?: boolean }).viewReady === true
+    entry.app.forceRender(undefined, now)
+    return now
   }
 
   /** Destroys the scenes of every page not in `keep`. */

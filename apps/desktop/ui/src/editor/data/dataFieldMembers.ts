@@ -4,7 +4,7 @@
 // picker that the editor owns; inserting chips at the caret; replacing
 // attribute lists.
 import { shallowRef, watch, type Ref, type ShallowRef } from 'vue'
-import { buildBindIndex, type BindIndex } from '../../binding/bindRegistry'
+import { buildBindIndex, type BindEntry } from '../../binding/bindRegistry'
 import { docAttrDefs, loadDocAttrDefs } from '../../docattrs/docAttrStore'
 import { bindableBlocks, buildFieldTree, flattenFields, type FieldNode, type TreeField } from '../../fieldtree'
 import { dataChipHtml } from '../../fields/chips'
@@ -29,6 +29,7 @@ import type { PlacePoint } from './placePoints'
 import { clamp } from '../../model/coerce'
 import type { EditorFieldStore } from './editorFieldScope'
 import { createWindowPublication } from './windowPublication'
+import { documentRevision, sectionRevision } from '../members/sectionLayouts'
 
 export type ObjectDataTarget = { type: 'doc' } | { type: 'section'; index: number } | { type: 'page'; section: number; seq: number } | { type: 'block' }
 
@@ -89,14 +90,6 @@ export function toggledChoice(value: string, option: string, multiple: boolean):
   return chosen.length === 1 && chosen[0] === option ? '' : option
 }
 
-/** Reads every part of a reactive value, so that the effect reading it follows a change anywhere inside. */
-function readThrough(value: unknown, seen: Set<unknown>): void {
-  if (typeof value !== 'object' || value === null || seen.has(value)) return
-  seen.add(value)
-  if (Array.isArray(value)) for (const item of value) readThrough(item, seen)
-  else for (const key in value) readThrough((value as Record<string, unknown>)[key], seen)
-}
-
 export const NO_CARET_WARNING = '请先把光标放进文字块或表格单元格再插入数据'
 
 /** A chip for a picked field: its reference, the option boxes' text or its value under its function. */
@@ -123,11 +116,10 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
   const blockPicker = shallowRef<BlockPickerRequest | null>(null)
   const otherTrees = new WeakMap<DocumentRecord, FieldNode>()
   let active = false
-  // What was last built, held by the scope and published from the same index and entries; the
-  // scope's version advances only when it changes, so that building the same fields again lays
-  // nothing out again.
-  let fieldIndex: FieldIndex = new Map()
-  let bindIndex: BindIndex = new Map()
+  // What was last published; the scope's version advances only when it changes, so that building
+  // the same fields again lays nothing out again.
+  let fieldList: readonly DataField[] = []
+  let bindList: readonly BindEntry[] = []
   let fieldsPrint = ''
   let bindablesPrint = ''
   const services = {
@@ -153,37 +145,33 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     const doc = core.doc.value
     const roots: FieldNode[] = []
     if (doc) {
-      roots.push(buildFieldTree(doc, 'self', '本文档', { defs: docAttrDefs.value, pages: core.pages.value }))
+      roots.push(buildFieldTree(doc, 'self', '本文档', { defs: docAttrDefs.value, pages: core.pages.value, sectionRevision }))
       for (const other of otherDocs.value) if (other && other.id) roots.push(treeOfOther(other))
     }
     const fields: TreeField[] = doc ? flattenFields(roots) : []
     const bindables = doc ? bindableBlocks(roots) : []
-    fieldIndex = buildFieldIndex(fields)
-    bindIndex = buildBindIndex(bindables)
+    const fieldIndex: FieldIndex = buildFieldIndex(fields)
+    fieldList = fields
+    bindList = bindables
     dataFields.value = fieldIndex
     let changed = false
-    const signature = fieldsSignature(fields)
+    const signature = fieldsSignature(roots)
     if (signature !== fieldsPrint) {
       fieldsPrint = signature
-      publication.fields(fieldIndex)
+      publication.fields(fields)
       changed = true
     }
-    const bindSignature = bindablesSignature(bindables)
+    const bindSignature = bindablesSignature(roots)
     if (bindSignature !== bindablesPrint) {
       bindablesPrint = bindSignature
-      publication.bindables(bindIndex)
+      publication.bindables(bindables)
       changed = true
     }
-    deps.scope.hold(fieldIndex, bindIndex, changed)
+    deps.scope.hold(fieldIndex, buildBindIndex(bindables), changed)
   }
-  // One watcher for all the fields are built from, so that an edit, which changes the document and
-  // then its pages, builds them once. Attribute values are not read by the layout, so the document
-  // itself is read through beside its pages. The getter gives a new list each time: every change it
-  // follows rebuilds.
-  const stopWatch = watch(() => {
-    readThrough(core.doc.value, new Set())
-    return [core.pages.value, otherDocs.value, docAttrDefs.value]
-  }, rebuild)
+  // Attribute values are not read by the layout, so the document itself is followed beside its pages
+  // (by its revision: a change in one section reads that section, not the whole document).
+  const stopWatch = watch([() => core.pages.value, otherDocs, docAttrDefs, () => (core.doc.value ? documentRevision(core.doc.value) : '')], rebuild)
 
   const setAttributeValue = (ref: string, value: string): boolean => {
     const doc = core.doc.value
@@ -340,7 +328,7 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     activate() {
       active = true
       rebuild()
-      publication.take(fieldIndex, bindIndex, deps.scope.emptyFunctionText)
+      publication.take(fieldList, bindList, deps.scope.emptyFunctionText)
     },
     deactivate() {
       active = false
