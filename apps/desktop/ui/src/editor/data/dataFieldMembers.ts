@@ -4,7 +4,7 @@
 // picker that the editor owns; inserting chips at the caret; replacing
 // attribute lists.
 import { shallowRef, watch, type Ref, type ShallowRef } from 'vue'
-import { buildBindIndex, type BindEntry } from '../../binding/bindRegistry'
+import { buildBindIndex, type BindIndex } from '../../binding/bindRegistry'
 import { docAttrDefs, loadDocAttrDefs } from '../../docattrs/docAttrStore'
 import { bindableBlocks, buildFieldTree, flattenFields, type FieldNode, type TreeField } from '../../fieldtree'
 import { dataChipHtml } from '../../fields/chips'
@@ -116,10 +116,11 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
   const blockPicker = shallowRef<BlockPickerRequest | null>(null)
   const otherTrees = new WeakMap<DocumentRecord, FieldNode>()
   let active = false
-  // What was last published; the scope's version advances only when it changes, so that building
-  // the same fields again lays nothing out again.
-  let fieldList: readonly DataField[] = []
-  let bindList: readonly BindEntry[] = []
+  // What was last built, held by the scope and published from the same index and entries; the
+  // scope's version advances only when it changes, so that building the same fields again lays
+  // nothing out again.
+  let fieldIndex: FieldIndex = new Map()
+  let bindIndex: BindIndex = new Map()
   let fieldsPrint = ''
   let bindablesPrint = ''
   const services = {
@@ -150,24 +151,23 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     }
     const fields: TreeField[] = doc ? flattenFields(roots) : []
     const bindables = doc ? bindableBlocks(roots) : []
-    const fieldIndex: FieldIndex = buildFieldIndex(fields)
-    fieldList = fields
-    bindList = bindables
+    fieldIndex = buildFieldIndex(fields)
+    bindIndex = buildBindIndex(bindables)
     dataFields.value = fieldIndex
     let changed = false
     const signature = fieldsSignature(roots)
     if (signature !== fieldsPrint) {
       fieldsPrint = signature
-      publication.fields(fields)
+      publication.fields(fieldIndex)
       changed = true
     }
     const bindSignature = bindablesSignature(roots)
     if (bindSignature !== bindablesPrint) {
       bindablesPrint = bindSignature
-      publication.bindables(bindables)
+      publication.bindables(bindIndex)
       changed = true
     }
-    deps.scope.hold(fieldIndex, buildBindIndex(bindables), changed)
+    deps.scope.hold(fieldIndex, bindIndex, changed)
   }
   // Attribute values are not read by the layout, so the document itself is followed beside its pages
   // (by its revision: a change in one section reads that section, not the whole document).
@@ -328,7 +328,7 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     activate() {
       active = true
       rebuild()
-      publication.take(fieldList, bindList, deps.scope.emptyFunctionText)
+      publication.take(fieldIndex, bindIndex, deps.scope.emptyFunctionText)
     },
     deactivate() {
       active = false
