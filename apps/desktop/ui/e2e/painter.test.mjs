@@ -407,19 +407,18 @@ describe('the page painter on a canvas of the page', { skip: chromiumMissing }, 
       for (const scale of [1, 0.6, 1, 1.1, 1.2, 0.25, 2]) {
         painter.paint(page, view, scale, { scheduleDraw: () => {}, zOf: TV.documentZOrder(doc) })
         await frame()
-        // The raster has the screen's pixel ratio: the middle of the black block in canvas pixels.
-        const ratio = Math.max(1, Math.ceil(window.devicePixelRatio || 1))
-        const k = ((96 / 25.4) * scale) * ratio
+        // Pixel ratio 2: the middle of the black block in canvas pixels.
+        const k = ((96 / 25.4) * scale) * 2
         const [r, g, b] = view.getContext('2d').getImageData(Math.round(50 * k), Math.round(40 * k), 1, 1).data
-        seen.push({ pageW: page.w, scale, ratio, inPage: view.parentElement === holder, width: view.width, ink: r + g + b < 60, painted: painter.painted() })
+        seen.push({ pageW: page.w, scale, inPage: view.parentElement === holder, width: view.width, ink: r + g + b < 60, painted: painter.painted() })
       }
       painter.destroyAll()
       holder.remove()
       return seen
     })
     for (const step of steps) {
-      const width = step.ratio * Math.max(1, Math.round(step.pageW * (96 / 25.4) * step.scale))
-      assert.deepEqual(step, { pageW: step.pageW, scale: step.scale, ratio: step.ratio, inPage: true, width, ink: true, painted: [1] }, `at zoom ${step.scale}`)
+      const width = 2 * Math.max(1, Math.round(step.pageW * (96 / 25.4) * step.scale))
+      assert.deepEqual(step, { pageW: step.pageW, scale: step.scale, inPage: true, width, ink: true, painted: [1] }, `at zoom ${step.scale}`)
     }
     assert.deepEqual(browser.errors, [])
   })

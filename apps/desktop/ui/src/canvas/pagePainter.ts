@@ -12,38 +12,29 @@ interface PageApp {
   scene: LeaferScene
   w: number
   h: number
-  ratio: number
   view: HTMLCanvasElement
 }
-
-/**
- * Raster pixels per CSS pixel: the screen's own (whole, at least 1). A raster finer than the
- * screen is only scaled down again, and costs four times the painting and compositing at 2.
- */
-const rasterRatio = () => Math.max(1, Math.ceil((typeof window !== 'undefined' && window.devicePixelRatio) || 1))
 
 export function createPagePainter() {
   const apps = new Map<number, PageApp>()
 
   function ensure(pageNo: number, view: HTMLCanvasElement, w: number, h: number): PageApp {
     const found = apps.get(pageNo)
-    const ratio = rasterRatio()
     if (found && found.view === view) {
-      // A new size (a zoom change, another screen) resizes the app in place. Replacing it would
-      // lose the canvas: the scene graph takes its canvas out of the page when it is destroyed, and
-      // the new app would then paint on an element nobody sees.
-      if (found.w !== w || found.h !== h || found.ratio !== ratio) {
-        found.app.resize({ width: w, height: h, pixelRatio: ratio })
+      // A new size (a zoom change) resizes the app in place. Replacing it would lose the canvas:
+      // the scene graph takes its canvas out of the page when it is destroyed, and the new app
+      // would then paint on an element nobody sees.
+      if (found.w !== w || found.h !== h) {
+        found.app.resize({ width: w, height: h, pixelRatio: 2 })
         found.w = w
         found.h = h
-        found.ratio = ratio
       }
       return found
     }
     // Another canvas for the page: the caller has made a new one, so the old app goes.
     if (found) drop(pageNo)
-    const app = new Leafer({ view, width: w, height: h, pixelRatio: ratio, start: true })
-    const entry = { app, scene: new LeaferScene(app), w, h, ratio, view }
+    const app = new Leafer({ view, width: w, height: h, pixelRatio: 2, start: true })
+    const entry = { app, scene: new LeaferScene(app), w, h, view }
     apps.set(pageNo, entry)
     return entry
   }
