@@ -34,13 +34,14 @@ export function useCanvasModel(props: CanvasProps, docArea: Ref<HTMLElement | nu
     return props.doc ? documentZOrder(props.doc) : () => 0
   })
 
-  const modelBlock = (id: string): BlockRecord | null => {
-    for (const section of props.doc?.pages ?? []) {
-      const found = section.blocks.find((b) => b.id === id)
-      if (found) return found
-    }
-    return null
-  }
+  // The document's blocks by id, the first of an id winning; built again only when a block list or
+  // an id changes, so looking a block up while typing reads nothing of the others.
+  const blocksById = computed(() => {
+    const byId = new Map<string, BlockRecord>()
+    for (const section of props.doc?.pages ?? []) for (const b of section.blocks) if (!byId.has(b.id)) byId.set(b.id, b)
+    return byId
+  })
+  const modelBlock = (id: string): BlockRecord | null => blocksById.value.get(id) ?? null
   const entryOf = (id: string | null | undefined): FlowEntry | null => (id ? entries.value.find((e) => e.lb.block.id === id) ?? null : null)
 
   function refTextOf(block: BlockRecord): string {

@@ -7,6 +7,8 @@ import { fillZones } from '../interaction/fillZones'
 import { bodyCorners, groupSelectionBox, headerFooterMasks, selectionBoxes, stackedAbove } from '../interaction/overlays'
 import { hasResizeHandle } from '../interaction/resize'
 import type { SessionView } from '../gestures/pageGesture'
+import type { PageRecord } from '../../layout/pagination/pageRecord'
+import type { PageMetric } from '../pageArrangement'
 import type { CanvasModel } from './useCanvasModel'
 import type { InPlaceEditing } from './useInPlaceEditing'
 import type { CanvasProps } from './docCanvasTypes'
@@ -19,6 +21,8 @@ export interface OverlayInputs {
   hoverEntry: Ref<FlowEntry | null>
   pressing: Ref<boolean>
   visible: Ref<number[]>
+  /** The metrics of the pages near the view. */
+  shownMetrics: Ref<readonly PageMetric<PageRecord>[]>
 }
 
 export function useCanvasOverlays(model: CanvasModel, props: CanvasProps, editor: InPlaceEditing, inputs: OverlayInputs) {
@@ -82,12 +86,12 @@ export function useCanvasOverlays(model: CanvasModel, props: CanvasProps, editor
   const masks = computed(() => (props.headerFooterEditing ? headerFooterMasks(props.doc, metrics.value, props.headerFooterEditing, props.headerFooterSection ?? null) : []))
   const fadedBands = computed(() => {
     if (!editing.value || props.headerFooterEditing) return []
-    return metrics.value.flatMap((m) => [
+    return inputs.shownMetrics.value.flatMap((m) => [
       { x: m.leftMm, y: m.topMm, w: m.page.w, h: m.page.marginTop },
       { x: m.leftMm, y: m.topMm + m.page.h - m.page.marginBottom, w: m.page.w, h: m.page.marginBottom },
     ])
   })
-  const corners = computed(() => bodyCorners(metrics.value))
+  const corners = computed(() => bodyCorners(inputs.shownMetrics.value))
   const coverers = computed(() => (editor.editedEntry.value ? stackedAbove(entries.value, editor.editedEntry.value, model.zOf.value) : []))
   const zones = computed(() => (props.isTemplate && !editing.value ? fillZones(entries.value) : []))
   const cornerPx = computed(() => Math.min(16, Math.max(8, 3.5 * model.k.value)))

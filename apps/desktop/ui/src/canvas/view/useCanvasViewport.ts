@@ -1,7 +1,8 @@
 // Which pages are near the viewport (they get a canvas and are painted), which page is active,
 // scrolling, wheel zoom about the pointer, fitting, and going to a page.
 import { computed, nextTick, onBeforeUnmount, onMounted, ref, watch, type Ref } from 'vue'
-import { anchoredScroll, fitPageScale, fitWidthScale, wheelScale } from '../canvasUnits'
+import { anchoredScroll, fitPageScale, fitWidthScale, RULER_ROOM, wheelScale } from '../canvasUnits'
+import type { PageSheet } from '../PageSheets.vue'
 import { visiblePageIndexes } from '../pageArrangement'
 import { canvasStatusText } from '../statusText'
 import { metricAt, nearestMetric, type MmPoint } from '../interaction/flowEntries'
@@ -9,7 +10,8 @@ import { createPageGlide } from '../interaction/pageGlide'
 import type { CanvasModel } from './useCanvasModel'
 import type { CanvasProps, DocCanvasEmit } from './docCanvasTypes'
 
-const SCROLL_PAD = 40
+/** The scroller's padding above the pages (px). */
+export const SCROLL_PAD = 40
 
 export interface ViewportInputs {
   scroller: Ref<HTMLElement | null>
@@ -33,9 +35,26 @@ export function useCanvasViewport(model: CanvasModel, props: CanvasProps, emit: 
   const activeMetric = computed(() => metrics.value.find((m) => m.page.pageNo === activePageNo.value) ?? metrics.value[0] ?? null)
   const sectionCount = computed(() => new Set(props.pages.map((p) => p.section)).size)
   const status = computed(() => canvasStatusText(activeMetric.value?.page ?? null, props.pages, sectionCount.value, props.isTemplate ?? false))
-  const rulerMargins = computed(() => {
+  // The same margins keep their object: the ruler is not drawn again for an edit that moves none.
+  const rulerMargins = computed<{ top: number; right: number; bottom: number; left: number }>((previous) => {
     const p = activeMetric.value?.page
-    return p ? { top: p.marginTop, right: p.marginRight, bottom: p.marginBottom, left: p.marginLeft } : { top: 15, right: 15, bottom: 15, left: 15 }
+    const next = p ? { top: p.marginTop, right: p.marginRight, bottom: p.marginBottom, left: p.marginLeft } : { top: 15, right: 15, bottom: 15, left: 15 }
+    return previous && previous.top === next.top && previous.right === next.right && previous.bottom === next.bottom && previous.left === next.left ? previous : next
+  })
+  /** The metrics of the pages near the view (those that have rasters): marks on the others are never seen. */
+  const shownMetrics = computed(() => visible.value.map((i) => metrics.value[i]).filter((m) => m !== undefined))
+  const shownPageNos = computed<ReadonlySet<number>>((previous) => {
+    const next = new Set(shownMetrics.value.map((m) => m.page.pageNo))
+    return previous && previous.size === next.size && [...next].every((n) => previous.has(n)) ? previous : next
+  })
+  // The sheets change only when a page is added, removed, moved or resized, or the zoom changes.
+  const sheets = computed<PageSheet[]>((previous) => {
+    const next = metrics.value.map((m) => ({
+      pageNo: m.page.pageNo,
+      style: `left:${m.leftMm * k.value + RULER_ROOM}px;top:${m.topMm * k.value}px;width:${m.page.w * k.value}px;height:${m.page.h * k.value}px`,
+    }))
+    const same = previous && previous.length === next.length && previous.every((s, i) => s.pageNo === next[i].pageNo && s.style === next[i].style)
+    return same ? previous : next
   })
 
   function updateVisible() {
@@ -43,7 +62,7 @@ export function useCanvasViewport(model: CanvasModel, props: CanvasProps, emit: 
     if (!el) return
     const next = visiblePageIndexes(metrics.value, k.value, el.scrollTop, el.clientHeight, SCROLL_PAD)
     inputs.retain(new Set(next.map((i) => metrics.value[i].page.pageNo)))
-    visible.value = next
+    if (next.length !== visible.value.length || next.some((v, i) => v !== visible.value[i])) visible.value = next
     inputs.scheduleDraw()
   }
 
@@ -169,5 +188,5 @@ export function useCanvasViewport(model: CanvasModel, props: CanvasProps, emit: 
   /** The visible scroll area in pixels, or null before it is measured. */
   const viewSize = () => (containerWidth.value > 0 ? { width: containerWidth.value, height: containerHeight.value } : null)
 
-  return { scrollTop, activeMetric, status, rulerMargins, updateVisible, pointerAt, onScroll, fitCanvas, gotoPage, viewSize }
+  return { scrollTop, activeMetric, status, rulerMargins, shownMetrics, shownPageNos, sheets, updateVisible, pointerAt, onScroll, fitCanvas, gotoPage, viewSize }
 }
