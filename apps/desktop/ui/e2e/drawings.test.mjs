@@ -113,7 +113,7 @@ describe('drawings in the real app', { skip: missing }, () => {
 
   async function openDialog(props) {
     await inPage('d.closeAll(); await d.openDialog(args[0])', props)
-    await driver.wait(until.elementLocated(By.css('.range-picture svg path')), 90_000)
+    await driver.wait(until.elementLocated(By.css('canvas.range-picture:not([data-painted="0"])')), 90_000)
     // Let the opening animation finish before measuring or pressing.
     await driver.sleep(400)
     return driver.findElement(By.css('.range-view'))
