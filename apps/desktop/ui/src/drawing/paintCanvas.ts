@@ -1,5 +1,6 @@
 // A parsed drawing painted on a 2D canvas through a view: the PNG renderer's picture and the range
 // dialog's live preview are the same painting.
+import { arcDrawnPoints } from './arcs'
 import { drawingColor, schemeBackground, type DrawingScheme } from './drawingColor'
 import { fontForStyle, fontSizePerCapHeight, styleIndex } from './drawingFont'
 import { onlyPoints, type View } from './drawingView'
@@ -71,8 +72,8 @@ function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, v
   ctx.save()
   for (const p of drawing.entities) {
     if (p.type === 'point') continue
-    if (p.type === 'polyline' && !p.dash?.length) {
-      const points = p.points
+    if ((p.type === 'polyline' || p.type === 'arc') && !p.dash?.length) {
+      const points = p.type === 'arc' ? arcDrawnPoints(p, view.scale) : p.points
       if (points.length < 2) continue
       const stroke = colour(p.color)
       if (stroke !== pending) {
@@ -97,8 +98,8 @@ function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, v
     }
     flush()
     if (!inDrawingUnits) toDrawingUnits()
-    if (p.type === 'polyline') {
-      const points = p.points
+    if (p.type === 'polyline' || p.type === 'arc') {
+      const points = p.type === 'arc' ? arcDrawnPoints(p, view.scale) : p.points
       if (points.length < 2) continue
       ctx.beginPath()
       tracePoints(ctx, points, p.closed, near)
