@@ -58,7 +58,6 @@ export function arcDrawnPoints(arc: ArcPrimitive, pixelsPerUnit: number): Point[
 
 /** Whether the parameter t lies on the arc. */
 function onArc(arc: ArcPrimitive, t: number): boolean {
-  if (arc.closed) return true
   const from = arc.sweep < 0 ? arc.start + arc.sweep : arc.start
   let d = (t - from) % TURN
   if (d < 0) d += TURN
@@ -68,11 +67,17 @@ function onArc(arc: ArcPrimitive, t: number): boolean {
 /** Adds the points that bound the arc: its ends and where it turns in x or in y. */
 export function addArcExtent(arc: ArcPrimitive, add: (x: number, y: number) => void): void {
   const { cx, cy, ux, uy, vx, vy } = arc
-  const at = (t: number) => add(cx + ux * Math.cos(t) + vx * Math.sin(t), cy + uy * Math.cos(t) + vy * Math.sin(t))
-  if (!arc.closed) {
-    at(arc.start)
-    at(arc.start + arc.sweep)
+  if (arc.closed) {
+    // A whole ellipse reaches sqrt(ux² + vx²) either side in x, sqrt(uy² + vy²) in y.
+    const hx = Math.sqrt(ux * ux + vx * vx)
+    const hy = Math.sqrt(uy * uy + vy * vy)
+    add(cx - hx, cy - hy)
+    add(cx + hx, cy + hy)
+    return
   }
+  const at = (t: number) => add(cx + ux * Math.cos(t) + vx * Math.sin(t), cy + uy * Math.cos(t) + vy * Math.sin(t))
+  at(arc.start)
+  at(arc.start + arc.sweep)
   // x turns where -ux sin t + vx cos t = 0, y where -uy sin t + vy cos t = 0.
   for (const t of [Math.atan2(vx, ux), Math.atan2(vy, uy)]) {
     if (onArc(arc, t)) at(t)

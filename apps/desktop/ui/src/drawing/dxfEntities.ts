@@ -53,8 +53,13 @@ const PLANAR: ReadonlySet<string> = new Set(['CIRCLE', 'ARC', 'LWPOLYLINE', 'POL
 export function planarContext(entity: DxfEntity, context: Context): Context {
   const z = entity.find(230)
   if (z < 0 || !PLANAR.has(entity.type)) return context
+  const nz = entity.numberAt(z, 1)
+  const nx = entity.num(210, 0)
+  const ny = entity.num(220, 0)
+  // The plain +z extrusion most entities write out changes nothing.
+  if (nx === 0 && ny === 0 && nz > 0) return context
   const elevation = entity.type === 'LWPOLYLINE' ? entity.num(38, 0) : entity.num(30, 0)
-  const ocs = ocsMatrix(entity.num(210, 0), entity.num(220, 0), entity.numberAt(z, 1), elevation)
+  const ocs = ocsMatrix(nx, ny, nz, elevation)
   return ocs ? { ...context, matrix: multiply(context.matrix, ocs) } : context
 }
 
