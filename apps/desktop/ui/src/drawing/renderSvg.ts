@@ -1,4 +1,4 @@
-// A parsed drawing as SVG text: the range dialog and the drawing viewer draw it live.
+// A parsed drawing as SVG text: the drawing viewer draws it live.
 import { arcDrawnPoints } from './arcs'
 import { drawingColor, schemeBackground } from './drawingColor'
 import { fontForStyle, fontSizePerCapHeight, styleIndex, textWidth } from './drawingFont'
