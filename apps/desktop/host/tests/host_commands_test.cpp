@@ -19,7 +19,7 @@ using testing::Answer;
 using testing::MemoryHost;
 using testing::TempFolder;
 
-enum class Type { Text, Bytes, BytesOrNull, Assets };
+enum class Type { Text, Bytes, BytesOrNull, Assets, Array };
 
 struct Argument {
   const char* key;
@@ -52,6 +52,11 @@ const std::map<std::string, std::vector<Argument>>& command_set() {
       {"open_doc_window", {{"token", Type::Text}, {"title", Type::Text}, {"payload", Type::Text}}},
       {"save_download", {{"fileName", Type::Text}, {"data", Type::Bytes}}},
       {"print_document", {{"html", Type::Text}, {"title", Type::Text}}},
+      {"print_job_open", {{"title", Type::Text}}},
+      {"print_job_picture", {{"data", Type::Bytes}}},
+      {"print_job_pages", {{"pages", Type::Array}}},
+      {"print_job_run", {}},
+      {"print_job_discard", {}},
   };
   return kCommands;
 }
@@ -62,6 +67,7 @@ Json valid_value(Type type) {
     case Type::Bytes: return Json::array({1, 2, 3});
     case Type::BytesOrNull: return nullptr;
     case Type::Assets: return Json::array();
+    case Type::Array: return Json::array();
   }
   return nullptr;
 }
@@ -76,6 +82,7 @@ std::vector<std::pair<const char*, Json>> wrong_values(Type type) {
     case Type::BytesOrNull: return {{"a string for bytes", "AAEC"}, {"256 in bytes", Json::array({256})}};
     case Type::Assets:
       return {{"a string for assets", "x"}, {"an asset without data", Json::array({Json{{"md5", "x"}}})}};
+    case Type::Array: return {{"null for an array", nullptr}, {"a string for an array", "x"}, {"an object for an array", Json::object()}};
   }
   return {};
 }

@@ -6,6 +6,7 @@
 #include "core/dispatcher.h"
 #include "support/call_recorder.h"
 #include "support/memory_host.h"
+#include "support/temp_folder.h"
 
 namespace tarnvale {
 namespace {
@@ -34,9 +35,9 @@ TEST(PrintPagesOf, ReadsEveryPageWithItsSizeInOrder) {
   ASSERT_EQ(pages.value().size(), 3u);
   EXPECT_EQ(pages.value()[0].width_mm, 297);
   EXPECT_EQ(pages.value()[0].height_mm, 210);
-  EXPECT_EQ(pages.value()[0].svg, kSvg);
+  EXPECT_EQ(pages.value()[0].layers.at(0).svg, kSvg);
   EXPECT_EQ(pages.value()[2].height_mm, 420.5);
-  EXPECT_EQ(pages.value()[2].svg, "<svg></svg>");
+  EXPECT_EQ(pages.value()[2].layers.at(0).svg, "<svg></svg>");
 }
 
 TEST(PrintPagesOf, RefusesMalformedDocuments) {
@@ -64,7 +65,7 @@ TEST(PrintPagesOf, RefusesMalformedDocuments) {
 class PrintCommandTest : public ::testing::Test {
  protected:
   PrintCommandTest() {
-    add_print_commands(table_);
+    add_print_commands(table_, [this]() -> Outcome<std::filesystem::path> { return root_.path(); });
     host_.add_window("main");
   }
 
@@ -74,6 +75,7 @@ class PrintCommandTest : public ::testing::Test {
     return answer;
   }
 
+  testing::TempFolder root_;
   MemoryHost host_;
   CommandTable table_;
   Dispatcher dispatcher_{table_};
@@ -87,7 +89,7 @@ TEST_F(PrintCommandTest, PrintsThePagesOverTheCallersWindowAndTellsWhetherTheyWe
   ASSERT_EQ(host_.prints.size(), 1u);
   EXPECT_EQ(host_.prints[0].first, "main");
   EXPECT_EQ(host_.prints[0].second.title, "底座");
-  EXPECT_EQ(host_.prints[0].second.pages.size(), 1u);
+  EXPECT_EQ(host_.prints[0].second.source->page_count(), 1u);
 
   host_.print_outcome = PrintOutcome{true, std::nullopt};
   Answer cancelled = print(html);

@@ -2,40 +2,18 @@
 // Run from apps/desktop/ui:  node bench/paginate.bench.mjs [rounds]
 // Rich text is parsed with the DOM emulation's parser and measured with the
 // no-canvas metric, so the figures cover pagination itself, not a browser.
-import { build } from 'esbuild'
 import { Window } from 'happy-dom'
-import { dirname, join } from 'node:path'
-import { fileURLToPath, pathToFileURL } from 'node:url'
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs'
-import { tmpdir } from 'node:os'
+import { importSources } from './sourceBundle.mjs'
 
-const here = dirname(fileURLToPath(import.meta.url))
 const rounds = Number(process.argv[2] ?? 20)
 
 globalThis.DOMParser = new Window().DOMParser
 
-const bundle = await build({
-  stdin: {
-    contents: `
-      export { paginate, clearMeasureCaches } from './layout/pagination'
-      export { estimateMeasurer, setTextMeasurer } from './layout/textMeasurer'
-      export { normaliseDocument } from './model/documentNormalise'
-    `,
-    resolveDir: join(here, '..', 'src'),
-    loader: 'ts',
-  },
-  bundle: true,
-  platform: 'node',
-  format: 'esm',
-  write: false,
-  logLevel: 'silent',
-  define: { 'process.env.NODE_ENV': '"production"' },
-})
-const dir = mkdtempSync(join(tmpdir(), 'tv-bench-'))
-const file = join(dir, 'pagination.mjs')
-writeFileSync(file, bundle.outputFiles[0].text)
-const { paginate, clearMeasureCaches, estimateMeasurer, setTextMeasurer, normaliseDocument } = await import(pathToFileURL(file).href)
-rmSync(dir, { recursive: true, force: true })
+const { paginate, clearMeasureCaches, estimateMeasurer, setTextMeasurer, normaliseDocument } = await importSources(`
+  export { paginate, clearMeasureCaches } from './layout/pagination'
+  export { estimateMeasurer, setTextMeasurer } from './layout/textMeasurer'
+  export { normaliseDocument } from './model/documentNormalise'
+`)
 setTextMeasurer(estimateMeasurer)
 
 /** One section of ten pages: flowing rich text and tables, floating shapes, a header and footer. */

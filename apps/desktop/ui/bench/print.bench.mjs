@@ -5,36 +5,14 @@
 import fs from 'node:fs'
 import path from 'node:path'
 import { By } from 'selenium-webdriver'
-import { acceptThemeChoice, appPath, exec, makeXdgFolders, openDocumentAt, sleep, startApp } from '../e2e/helper.mjs'
+import { acceptThemeChoice, exec, makeXdgFolders, openDocumentAt, sleep, startApp } from '../e2e/helper.mjs'
 import { bundlePageScript, loadBuildSettings } from '../e2e/pageBundle.mjs'
+import { appProcesses, rssMiB } from './realAppSession.mjs'
 
 const pageCount = Number(process.argv[2] ?? 200)
 const xdg = makeXdgFolders()
 const docPath = path.join(xdg.root, '长文档.tv')
 const pdfPath = path.join(xdg.root, '长文档.pdf')
-
-const readProc = (pid, file) => {
-  try {
-    return fs.readFileSync(`/proc/${pid}/${file}`, 'utf8')
-  } catch {
-    return ''
-  }
-}
-const parentOf = (pid) => Number(/PPid:\s+(\d+)/.exec(readProc(pid, 'status'))?.[1] ?? 0)
-const rssMiB = (pid) => Number(/VmRSS:\s+(\d+)/.exec(readProc(pid, 'status'))?.[1] ?? 0) / 1024
-const processes = () => fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d)).map(Number)
-
-/** The app started for this run and its web processes (under the sandbox they are grandchildren). */
-function appProcesses() {
-  const all = processes()
-  const app = all.find((pid) => readProc(pid, 'cmdline').split('\0')[0] === appPath && readProc(pid, 'environ').includes(xdg.root))
-  const descends = (pid) => {
-    for (let p = parentOf(pid), depth = 0; p > 1 && depth < 5; p = parentOf(p), depth++) if (p === app) return true
-    return false
-  }
-  const web = all.filter((pid) => descends(pid) && readProc(pid, 'cmdline').split('\0')[0].endsWith('WebKitWebProcess'))
-  return { app, web }
-}
 
 const fixtureEntry = `
 import { desktopFiles, desktopAdapter } from './src/files/index.ts'
@@ -86,7 +64,7 @@ try {
   await (await driver.findElement(By.css('.ce-ribbon__tab[data-tab="file"]'))).click()
   await sleep(1000)
 
-  const { app: appPid, web } = appProcesses()
+  const { app: appPid, web } = appProcesses(xdg.root)
   const before = { app: rssMiB(appPid), web: Math.max(...web.map(rssMiB)) }
   const peak = { ...before }
   const sampler = setInterval(() => {

@@ -2,8 +2,9 @@
 // and one A3 portrait page to a PDF file (the print answers stand in for the native print dialog, as
 // the dialog answers do for the file dialogs). Debian's PDF tools then check the pages' sizes and
 // orientation, the Chinese text, ink where the drawing block and the table stand and none of the
-// editor's own marks (selection frame, grips, caret, placeholders). A print cancelled in the dialog
-// ends silently, a failing one says why, and a second 打印 while one runs is ignored. One app start.
+// editor's own marks (selection frame, grips, caret, placeholders); the drawing shown on two pages is
+// one image in the PDF. A print cancelled in the dialog ends silently, a failing one says why, a
+// second 打印 while one runs is ignored, and no print leaves a temporary file. One app start.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
@@ -134,7 +135,9 @@ describe('printing to a PDF file', () => {
               { id: 'shape', kind: 'shape', layout: 'float', locked: false, ...shapeBox, shape: 'rect', shapeFill: '#2e8b57', shapeStroke: '#000000' },
             ] },
             { role: 'content', name: '工序卡', paper: 'A4L', blocks: [text('second', 20, 30, '第二页：热处理与检验')] },
-            { role: 'content', name: '总图', paper: 'A3P', blocks: [text('a3', 30, 40, '总装配图说明')] },
+            // The same drawing again: one picture for both pages in the PDF.
+            { role: 'content', name: '总图', paper: 'A3P', blocks: [text('a3', 30, 40, '总装配图说明'),
+              { id: 'drawing3', kind: 'drawing', layout: 'float', locked: false, ...drawingBox, y: 200, drawing: { md5, name: '底座.dwg', window: null, style: 'light', quality: 2, imageMd5: md5 } }] },
           ],
         })
         await f.desktopFiles.writeDocumentFile(file, doc, 'doc', null)
@@ -169,6 +172,10 @@ describe('printing to a PDF file', () => {
       assert.ok(text.includes(words), `the PDF's text holds ${words}:\n${text}`)
     }
     assert.ok(!/未选择|未解析/.test(text), 'no placeholder text is printed')
+    // pdfimages -list: page num type width height color comp bpc enc interp object ID ...
+    const images = (await exec('pdfimages', ['-list', printed])).split('\n').slice(2).filter((line) => line.trim()).map((line) => line.trim().split(/\s+/))
+    assert.deepEqual(images.map((row) => row[0]), ['1', '3'], 'the drawing shows on pages 1 and 3')
+    assert.equal(new Set(images.map((row) => row[10])).size, 1, `the drawing is one image object in the PDF:\n${images.join('\n')}`)
 
     const dpi = 50
     const first = await pdfPixels(printed, 1, dpi)
@@ -214,6 +221,11 @@ describe('printing to a PDF file', () => {
     await clickPrint()
     await driver.wait(() => fs.existsSync(lastPrint), 60000, 'the next print takes the next answer')
     await printEnds()
+    // Printed, cancelled or failed: no print leaves a file in the application data's temporary folder.
+    const data = path.join(xdg.root, 'data')
+    for (const tmp of fs.readdirSync(data).map((name) => path.join(data, name, 'tmp')).filter((folder) => fs.existsSync(folder))) {
+      assert.deepEqual(fs.readdirSync(tmp), [], tmp)
+    }
     saveScreenshot('print-after.png', await driver.takeScreenshot())
   })
 })

@@ -37,7 +37,7 @@ void add_host_commands(CommandTable& table, const HostCommandSettings& settings)
   add_converter_commands(table, converter);
   add_window_commands(table);
   add_save_download_command(table);
-  add_print_commands(table);
+  add_print_commands(table, settings.app_data);
 }
 
 }  // namespace tarnvale

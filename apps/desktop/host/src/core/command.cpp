@@ -35,6 +35,12 @@ std::string CallArguments::text(std::string_view key) const {
   return value.get<std::string>();
 }
 
+const Json& CallArguments::array(std::string_view key) const {
+  const Json& value = require(key);
+  if (!value.is_array()) refuse(key, std::string("must be an array, found ") + type_name(value));
+  return value;
+}
+
 Bytes CallArguments::bytes_from(const Json& value, std::string_view key) const {
   if (value.is_binary()) return value.get_binary();
   if (is_wire_bytes(value)) {

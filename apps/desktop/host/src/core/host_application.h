@@ -3,11 +3,14 @@
 // implements it for the real program; tests implement it in memory.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/clipboard_item.h"
@@ -79,16 +82,42 @@ struct FileDialogOptions {
 // The chosen paths, or none when the user cancelled.
 using FileDialogResult = std::optional<std::vector<std::string>>;
 
-// One page of a print job: its paper size and its content as a standalone SVG document.
+// One layer of a print page, in paint order. Without a picture the SVG is drawn as vectors. With
+// one, the SVG paints (opaque) where the picture shows, its clips included, and the job's picture of
+// that digest is drawn through it, placed by `matrix` (cairo order xx, yx, xy, yy, x0, y0), which maps
+// the picture's unit square to page pixels: a picture on every page is then one picture, decoded once.
+struct PrintLayer {
+  std::string svg;
+  std::string picture;
+  std::array<double, 6> matrix{1, 0, 0, 1, 0, 0};
+};
+
+// One page of a print job: its paper size, the size of its SVG in pixels (the space of the picture
+// matrices; 0 when it has no picture layer) and its layers.
 struct PrintPage {
   double width_mm = 0;
   double height_mm = 0;
-  std::string svg;
+  double width_px = 0;
+  double height_px = 0;
+  std::vector<PrintLayer> layers;
+};
+
+// What a print draws from: its pages, read one at a time, and the pictures they share.
+class PrintSource {
+ public:
+  virtual ~PrintSource() = default;
+  virtual std::size_t page_count() const = 0;
+  // Width and height in millimetres, without reading the page.
+  virtual std::pair<double, double> page_size_mm(std::size_t index) const = 0;
+  // None with `error` set when the page cannot be read back.
+  virtual std::optional<PrintPage> page(std::size_t index, std::string& error) const = 0;
+  // A picture's encoded bytes by digest; null when the job holds none of that digest.
+  virtual const Bytes* picture(const std::string& digest) const = 0;
 };
 
 struct PrintJob {
   std::string title;
-  std::vector<PrintPage> pages;
+  std::shared_ptr<const PrintSource> source;
 };
 
 // How a print ended: printed or cancelled by the user, or refused with the desktop layer's text.

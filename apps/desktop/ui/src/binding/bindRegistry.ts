@@ -3,6 +3,7 @@
 
 import { shallowRef, type Ref } from 'vue'
 import type { BlockRecord } from '../model/types'
+import { noteFieldRead } from '../fields/fieldReads'
 
 /** Document key of the edited document in bind keys. */
 export const SELF_DOC_KEY = 'self'
@@ -33,7 +34,10 @@ let scopedEntries: BindIndex | null = null
 const version = shallowRef(0)
 
 /** The entries in force: the scoped ones while a `withBindIndex` work runs, else the window's. */
-const entriesInForce = (): BindIndex => scopedEntries ?? windowEntries
+const entriesInForce = (): BindIndex => {
+  noteFieldRead()
+  return scopedEntries ?? windowEntries
+}
 
 /** Advanced by every registration; views that show bound blocks depend on it. */
 export const bindRegistryVersion: Readonly<Ref<number>> = version

@@ -47,6 +47,7 @@ export function createPagePainter() {
     apps.delete(pageNo)
   }
 
+  /** Paints the page on its scene; true when it was also rendered now, false when it renders on the next frame. */
   function paint(
     page: PageRecord,
     view: HTMLCanvasElement,
@@ -58,7 +59,11 @@ export function createPagePainter() {
     const entry = ensure(page.pageNo, view, Math.max(1, Math.round(page.w * k)), Math.max(1, Math.round(page.h * k)))
     entry.scene.clear()
     paintPage(entry.scene, page, pageContext(scale, parts), options)
-    entry.app.forceRender()
+    // A scene whose view is ready is rendered now, so the caller can tell what the page cost; a new
+    // one renders on the scene graph's own next frame.
+    const now = (entry.app as unknown as { viewReady?: boolean }).viewReady === true
+    entry.app.forceRender(undefined, now)
+    return now
   }
 
   /** Destroys the scenes of every page not in `keep`. */

@@ -20,5 +20,16 @@ export interface PrintCanvas {
   paintPrintPage: (page: PageRecord, scene: PaintTarget) => void
 }
 
-/** Renders the canvas's pages for printing, each as SVG with its size in pixels at the canvas's zoom. */
-export type PrintProvider = (canvas: PrintCanvas) => Promise<PrintedPage[]> | PrintedPage[]
+/** Where a print's pages go as they are rendered, instead of coming back together. */
+export interface PrintSink {
+  /** Takes a picture's bytes once for the print; gives the reference its pages name it by. */
+  picture(bytes: Blob): Promise<string>
+  /** Takes the next batch of pages, in order. */
+  add(pages: PrintedPage[]): Promise<void>
+}
+
+/**
+ * Renders the canvas's pages for printing, each as SVG with its size in pixels at the canvas's zoom.
+ * Given a sink, a provider that can hands the pages to it as it renders them and gives back none.
+ */
+export type PrintProvider = (canvas: PrintCanvas, sink?: PrintSink) => Promise<PrintedPage[]> | PrintedPage[]

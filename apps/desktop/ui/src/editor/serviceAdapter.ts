@@ -1,4 +1,27 @@
+import type { SvgLayer } from '../painter/svgPage'
 import type { DocumentRecord as EditorDocument } from '../model/types'
+
+/** A page of a print job: its size in millimetres and in the pixels its layers are drawn in. */
+export interface PrintJobPage {
+  width_mm: number
+  height_mm: number
+  width: number
+  height: number
+  layers: SvgLayer[]
+}
+
+/**
+ * A print whose pages are handed over in batches as they are rendered and each picture once, so
+ * that no side holds the whole print; `run` prints what was added, and answers like `print`.
+ */
+export interface PrintJob {
+  /** Takes a picture's bytes; gives the reference its pages name it by. */
+  picture(bytes: Blob): Promise<string>
+  add(pages: PrintJobPage[]): Promise<void>
+  run(): Promise<boolean | void>
+  /** Drops a job that will not run. */
+  discard(): Promise<void>
+}
 
 /** A folder of the web system's document or template library. */
 export interface LibraryFolder {
@@ -76,6 +99,8 @@ export interface EditorServiceAdapter {
   listFileKinds?: () => Promise<{ id: string; name: string }[]> | { id: string; name: string }[]
   archiveDoc?: (docId: string, processId: string, kindId: string) => Promise<{ message?: string }> | { message?: string }
   print?: (html: string, title: string) => Promise<boolean | void> | boolean | void
+  /** A print in parts: preferred over `print` where given (see PrintJob). */
+  openPrintJob?: (title: string) => Promise<PrintJob>
   exportPackage?: (doc: EditorDocument, fileName: string) => unknown
   packageUrl?: (docId: string) => string
   templatePackageUrl?: (path: string) => string

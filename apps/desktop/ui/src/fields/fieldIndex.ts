@@ -4,6 +4,7 @@
 
 import { shallowRef, type Ref } from 'vue'
 import { buildFieldIndex, SELF_PREFIX, type DataField, type FieldIndex } from './dataField'
+import { noteFieldRead } from './fieldReads'
 
 let processIndex: FieldIndex = new Map()
 let scopedIndex: FieldIndex | null = null
@@ -21,6 +22,7 @@ export function setFieldMap(fields: FieldIndex | readonly DataField[]): void {
 
 /** The index in force: the scoped one while a `withFieldMap` work runs, else the process-wide one. */
 export function currentFieldIndex(): FieldIndex {
+  noteFieldRead()
   return scopedIndex ?? processIndex
 }
 

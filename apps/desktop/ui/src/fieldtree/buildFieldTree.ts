@@ -23,7 +23,24 @@ export interface FieldTreeOptions {
    * without process fields and "节总页数"; pages with only their name and values.
    */
   panel?: boolean
+  /**
+   * A number that changes whenever anything in a section changes (the editor's section
+   * revisions): a section whose revision, pages and place in the tree are the same as when its
+   * node was built last keeps that node, so an edit builds the nodes of its own section only.
+   */
+  sectionRevision?: (section: SectionRecord) => number
 }
+
+interface KeptSection {
+  revision: number
+  place: string
+  pages: readonly PageRecord[]
+  node: FieldNode
+}
+
+// Nodes are never changed once built, so a kept one can stand in several trees.
+const keptSections = new WeakMap<SectionRecord, KeptSection>()
+const samePages = (a: readonly PageRecord[], b: readonly PageRecord[]) => a.length === b.length && a.every((page, i) => page === b[i])
 
 const trimmed = (v: unknown) => (typeof v === 'string' ? v.trim() : '')
 
@@ -160,8 +177,25 @@ export function buildFieldTree(doc: DocumentRecord, docKey: string, docLabel: st
     })
   }
 
+  const revisionOf = options.sectionRevision
+  // What a section's node reads of the document besides the section itself.
+  const around = revisionOf ? JSON.stringify([docKey, root.path, pageNoOf ?? null, pageNoOf === undefined, panel, doc.templateType ?? null, doc.processes ?? null]) : ''
   doc.pages.forEach((section, p) => {
-    root.children.push(sectionNode(b, doc, section, p, docKey, root.path, bySection.get(p) ?? [], pageNoOf, panel))
+    const sectionPages = bySection.get(p) ?? []
+    if (!revisionOf) {
+      root.children.push(sectionNode(b, doc, section, p, docKey, root.path, sectionPages, pageNoOf, panel))
+      return
+    }
+    const revision = revisionOf(section)
+    const place = `${p}|${around}`
+    const known = keptSections.get(section)
+    if (known && known.revision === revision && known.place === place && samePages(known.pages, sectionPages)) {
+      root.children.push(known.node)
+      return
+    }
+    const node = sectionNode(b, doc, section, p, docKey, root.path, sectionPages, pageNoOf, panel)
+    keptSections.set(section, { revision, place, pages: sectionPages, node })
+    root.children.push(node)
   })
   return root
 }

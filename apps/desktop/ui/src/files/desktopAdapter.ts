@@ -117,5 +117,25 @@ export function createDesktopAdapter({ invoke, service, builtInDocAttrs }: Deskt
       await invoke('print_document', { html, title })
       return true
     },
+    // The host spools the pages as they come and keeps each picture once.
+    async openPrintJob(title) {
+      await invoke('print_job_open', { title })
+      return {
+        async picture(bytes) {
+          const answer = await invoke<{ picture: string }>('print_job_picture', { data: new Uint8Array(await bytes.arrayBuffer()) })
+          return answer.picture
+        },
+        async add(pages) {
+          await invoke('print_job_pages', { pages })
+        },
+        async run() {
+          await invoke('print_job_run', {})
+          return true
+        },
+        async discard() {
+          await invoke('print_job_discard', {})
+        },
+      }
+    },
   }
 }

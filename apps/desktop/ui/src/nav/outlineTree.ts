@@ -35,14 +35,38 @@ export function headingText(text: string | null | undefined): string {
   return first ? Array.from(first).slice(0, 40).join('') : '未命名标题'
 }
 
+const headingsOf = new WeakMap<PageRecord, OutlineHeading[]>()
+
 export function pageHeadings(page: PageRecord): OutlineHeading[] {
-  return page.blocks
+  // A laid-out page never changes: its headings are read once.
+  const known = headingsOf.get(page)
+  if (known) return known
+  const headings = page.blocks
     .filter((l) => (l.block.kind || 'text') === 'text' && (Number(l.block.outlineLevel) || 0) > 0)
     .sort((a, b) => a.y - b.y)
     .map((l) => {
       const level = Math.min(4, Math.max(1, Math.round(Number(l.block.outlineLevel))))
       return { id: l.block.id, text: headingText(l.block.text), level, indent: 8 + (level - 1) * 12 }
     })
+  headingsOf.set(page, headings)
+  return headings
+}
+
+/**
+ * Whether two page lists show the same outline: the same pages by section, place and number,
+ * with the same headings. Typing in a body text changes none of it, and the outline then keeps
+ * the list it has instead of drawing all its rows again.
+ */
+export function sameOutline(a: readonly PageRecord[], b: readonly PageRecord[]): boolean {
+  if (a.length !== b.length) return false
+  return a.every((p, i) => {
+    const q = b[i]
+    if (p === q) return true
+    if (p.section !== q.section || p.seq !== q.seq || p.pageNo !== q.pageNo) return false
+    const x = pageHeadings(p)
+    const y = pageHeadings(q)
+    return x.length === y.length && x.every((h, k) => h.id === y[k].id && h.text === y[k].text && h.level === y[k].level)
+  })
 }
 
 export function outlineRows(input: OutlineInput): OutlineRow[] {

@@ -23,7 +23,9 @@ export interface ThumbView {
 }
 
 /** What the pane needs of the page painter. */
-export type ThumbSurfaces = Pick<ReturnType<typeof createPagePainter>, 'paint' | 'retain' | 'destroyAll' | 'painted'>
+type PagePainter = ReturnType<typeof createPagePainter>
+/** The page painter's surfaces as the thumbnails use them (whether a paint rendered at once does not matter here). */
+export type ThumbSurfaces = Pick<PagePainter, 'retain' | 'destroyAll' | 'painted'> & { paint(...args: Parameters<PagePainter['paint']>): unknown }
 
 export interface ThumbScheduler {
   frame(run: () => void): unknown

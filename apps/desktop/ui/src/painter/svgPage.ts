@@ -3,6 +3,9 @@
 // row by row where the canvas's text layout puts it, so wrapping matches the screen. Pictures are
 // written with the address the caller maps them to (a data address: the print document must stand
 // on its own). The output is XML (namespaced, escaped) so that any SVG reader takes it.
+// For a printer that keeps pictures apart (one copy of a picture for all pages), a page can also be
+// written as layers in paint order: SVG between the pictures, and for each picture its place (a
+// matrix) and an SVG that paints where it shows, its clips included.
 
 import type { GradientPaint, PaintNode, PaintPath } from './paintNodes'
 import type { SceneText } from '../layout/scene'
@@ -30,10 +33,42 @@ export interface SvgPageDeps {
   hrefOf: (url: string) => string
 }
 
+/** One layer of a page: SVG, or a picture (by the reference `pictureOf` gave) drawn through the SVG as a mask. */
+export interface SvgLayer {
+  svg: string
+  picture?: string
+  /** Maps the picture's unit square to page pixels: [a, b, c, d, e, f] as in an SVG matrix(). */
+  matrix?: number[]
+}
+
+type Matrix = [number, number, number, number, number, number]
+const IDENTITY: Matrix = [1, 0, 0, 1, 0, 0]
+
+function multiply(m: Matrix, n: Matrix): Matrix {
+  return [
+    m[0] * n[0] + m[2] * n[1], m[1] * n[0] + m[3] * n[1],
+    m[0] * n[2] + m[2] * n[3], m[1] * n[2] + m[3] * n[3],
+    m[0] * n[4] + m[2] * n[5] + m[4], m[1] * n[4] + m[3] * n[5] + m[5],
+  ]
+}
+
+interface PictureMark {
+  picture: string
+  matrix: Matrix
+  /** The groups open around the picture, outermost first. */
+  open: string[]
+  box: string
+}
+
+// Marks where a picture stands in the body text; the body holds no control characters otherwise.
+const MARK = '\u0001'
+
 const n = (v: number): string => String(Math.round(v * 100) / 100)
 
+/** Text as XML character data; control characters, which XML cannot hold, are dropped. */
 export function escapeXml(text: string): string {
-  return text.replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&apos;' })[c] as string)
+  // eslint-disable-next-line no-control-regex
+  return text.replace(/[\u0000-\u0008\u000B\u000C\u000E-\u001F]/g, '').replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&apos;' })[c] as string)
 }
 
 /** Every picture address the nodes show, once each. */
@@ -52,10 +87,38 @@ export function imageUrlsOf(nodes: readonly PaintNode[]): string[] {
 class Writer {
   private next = 0
   readonly defs: string[] = []
+  readonly marks: PictureMark[] = []
+  private readonly open: string[] = []
+  private readonly matrices: Matrix[] = [IDENTITY]
   constructor(
     readonly deps: SvgPageDeps,
     private readonly idPrefix: string,
+    /** The reference of a picture kept apart; none writes every picture inline. */
+    readonly pictureOf?: (url: string) => string,
   ) {}
+
+  /** Writes `inner` inside a group opened by `tag`, whose transform is `matrix`. */
+  group(tag: string, matrix: Matrix, inner: () => string): string {
+    this.open.push(tag)
+    this.matrices.push(multiply(this.matrices[this.matrices.length - 1], matrix))
+    try {
+      return `${tag}${inner()}</g>`
+    } finally {
+      this.open.pop()
+      this.matrices.pop()
+    }
+  }
+
+  mark(picture: string, x: number, y: number, width: number, height: number): string {
+    const box: Matrix = [width, 0, 0, height, x, y]
+    this.marks.push({
+      picture,
+      matrix: multiply(this.matrices[this.matrices.length - 1], box),
+      open: [...this.open],
+      box: `<rect x="${n(x)}" y="${n(y)}" width="${n(width)}" height="${n(height)}" fill="#fff"/>`,
+    })
+    return MARK
+  }
 
   /** Ids are unique across the pages of one print document, which share one id space. */
   id(prefix: string): string {
@@ -93,14 +156,27 @@ function strokeInset(align: string | undefined, stroke: string | undefined, widt
   return w / 2
 }
 
-function transformOf(node: { x?: number; y?: number; rotation?: number; scaleX?: number; scaleY?: number }): string {
+type Placed = { x?: number; y?: number; rotation?: number; scaleX?: number; scaleY?: number }
+const scaleN = (v: number) => Math.round(v * 10000) / 10000
+
+function transformOf(node: Placed): string {
   const parts: string[] = []
   if (node.x || node.y) parts.push(`translate(${n(node.x ?? 0)} ${n(node.y ?? 0)})`)
   if (node.rotation) parts.push(`rotate(${n(node.rotation)})`)
   const sx = node.scaleX ?? 1
   const sy = node.scaleY ?? 1
-  if (sx !== 1 || sy !== 1) parts.push(`scale(${Math.round(sx * 10000) / 10000} ${Math.round(sy * 10000) / 10000})`)
+  if (sx !== 1 || sy !== 1) parts.push(`scale(${scaleN(sx)} ${scaleN(sy)})`)
   return parts.length ? ` transform="${parts.join(' ')}"` : ''
+}
+
+/** The matrix of the transform `transformOf` writes, from the same rounded numbers. */
+function matrixOf(node: Placed): Matrix {
+  const angle = (Number(n(node.rotation ?? 0)) * Math.PI) / 180
+  const cos = Math.cos(angle)
+  const sin = Math.sin(angle)
+  const sx = scaleN(node.scaleX ?? 1)
+  const sy = scaleN(node.scaleY ?? 1)
+  return [cos * sx, sin * sx, -sin * sy, cos * sy, Number(n(node.x ?? 0)), Number(n(node.y ?? 0))]
 }
 
 function roundedRectPath(x: number, y: number, w: number, h: number, radius: number | [number, number, number, number]): string {
@@ -147,14 +223,16 @@ function textElement(w: Writer, node: SceneText): string {
 function element(w: Writer, node: PaintNode): string {
   switch (node.tag) {
     case 'Group':
-      return `<g${transformOf(node)}>${children(w, node.children)}</g>`
+      return w.group(`<g${transformOf(node)}>`, matrixOf(node), () => children(w, node.children))
     case 'Box': {
       const id = w.id('c')
       const shape = node.cornerRadius
         ? `<path d="${roundedRectPath(0, 0, node.width, node.height, node.cornerRadius)}"/>`
         : `<rect width="${n(node.width)}" height="${n(node.height)}"/>`
       w.defs.push(`<clipPath id="${id}">${shape}</clipPath>`)
-      return `<g${transformOf(node)}><g clip-path="url(#${id})">${children(w, node.children as PaintNode[])}</g></g>`
+      return w.group(`<g${transformOf(node)}>`, matrixOf(node), () =>
+        w.group(`<g clip-path="url(#${id})">`, IDENTITY, () => children(w, node.children as PaintNode[])),
+      )
     }
     case 'Rect': {
       const inset = strokeInset(node.strokeAlign, node.stroke, node.strokeWidth)
@@ -187,6 +265,10 @@ function element(w: Writer, node: PaintNode): string {
       return `<path${transformOf(path)} d="${escapeXml(path.path)}" fill="${w.paint(path.fill)}"${rule}${strokeAttrs(path.stroke, path.strokeWidth)}${join}/>`
     }
     case 'Image': {
+      if (w.pictureOf) {
+        const picture = w.pictureOf(node.url)
+        return picture ? w.mark(picture, node.x, node.y, node.width, node.height) : ''
+      }
       const href = w.deps.hrefOf(node.url)
       if (!href) return ''
       return `<image x="${n(node.x)}" y="${n(node.y)}" width="${n(node.width)}" height="${n(node.height)}" preserveAspectRatio="none" href="${escapeXml(href)}" xlink:href="${escapeXml(href)}"/>`
@@ -206,20 +288,49 @@ function children(w: Writer, nodes: readonly PaintNode[]): string {
     if (node.tag === 'Path' && (node as PaintPath).mask) {
       const id = w.id('m')
       w.defs.push(`<clipPath id="${id}"><path${transformOf(node as PaintPath)} d="${escapeXml(node.path)}"/></clipPath>`)
-      return `${out}<g clip-path="url(#${id})">${children(w, nodes.slice(i + 1))}</g>`
+      return `${out}${w.group(`<g clip-path="url(#${id})">`, IDENTITY, () => children(w, nodes.slice(i + 1)))}`
     }
     out += element(w, node)
   }
   return out
 }
 
+const svgOpen = (width: number, height: number) =>
+  `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="${n(width)}" height="${n(height)}" viewBox="0 0 ${n(width)} ${n(height)}">`
+
 /** The nodes of one page as an SVG document of `width` by `height` pixels; `idPrefix` keeps its ids apart from other pages'. */
 export function svgPage(nodes: readonly PaintNode[], width: number, height: number, deps: SvgPageDeps, idPrefix = 'p'): string {
   const w = new Writer(deps, idPrefix)
   const body = children(w, nodes)
   const defs = w.defs.length ? `<defs>${w.defs.join('')}</defs>` : ''
-  return (
-    `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="${n(width)}" height="${n(height)}" viewBox="0 0 ${n(width)} ${n(height)}">` +
-    `${defs}${body}</svg>`
-  )
+  return `${svgOpen(width, height)}${defs}${body}</svg>`
+}
+
+/**
+ * The page as layers in paint order: the SVG between pictures, each its own document, and each
+ * picture that `pictureOf` names, with the SVG of where it shows. A picture it gives no name is left out.
+ */
+export function svgPageLayers(
+  nodes: readonly PaintNode[],
+  width: number,
+  height: number,
+  deps: SvgPageDeps,
+  pictureOf: (url: string) => string,
+): SvgLayer[] {
+  const w = new Writer(deps, 'p', pictureOf)
+  const parts = children(w, nodes).split(MARK)
+  const head = `${svgOpen(width, height)}${w.defs.length ? `<defs>${w.defs.join('')}</defs>` : ''}`
+  const close = (open: string[]) => '</g>'.repeat(open.length)
+  const layers: SvgLayer[] = []
+  let around: string[] = []
+  parts.forEach((text, i) => {
+    const mark = w.marks[i] as PictureMark | undefined
+    // The text between two pictures starts inside the groups open at the first and ends inside those open at the second.
+    if (!/^(<\/?g[^>]*>)*$/.test(text)) layers.push({ svg: `${head}${around.join('')}${text}${mark ? close(mark.open) : ''}</svg>` })
+    if (!mark) return
+    layers.push({ svg: `${head}${mark.open.join('')}${mark.box}${close(mark.open)}</svg>`, picture: mark.picture, matrix: mark.matrix.map((v) => Math.round(v * 1e6) / 1e6) })
+    around = mark.open
+  })
+  if (layers.length === 0) layers.push({ svg: `${head}</svg>` })
+  return layers
 }

@@ -1,5 +1,6 @@
 // The desktop's print provider: pages as vector SVG (see printPages), the canvas's text layout,
-// pictures read from the asset store and inlined, progress in the app's loading mask.
+// pictures read from the asset store (handed to a print job once, or inlined), progress in the
+// app's loading mask.
 import { ElLoading } from 'element-plus'
 import type { PageRecord } from '../layout/pagination/pageRecord'
 import { assetObjectUrl, holdObjectUrl, objectUrlBlob } from '../images/assetUrls'
@@ -29,6 +30,22 @@ export function pictureType(head: Uint8Array): string {
   return ''
 }
 
+/** The bytes of a data address (the page may not fetch one). */
+export function dataUrlBlob(url: string): Blob | null {
+  const match = /^data:([^,]*?)(;base64)?,(.*)$/s.exec(url)
+  if (!match) return null
+  const type = match[1].split(';')[0]
+  try {
+    if (!match[2]) return new Blob([decodeURIComponent(match[3])], { type })
+    const text = atob(match[3])
+    const bytes = new Uint8Array(text.length)
+    for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i)
+    return new Blob([bytes], { type })
+  } catch {
+    return null
+  }
+}
+
 async function dataUrlOf(blob: Blob): Promise<string> {
   const type = blob.type || pictureType(new Uint8Array(await blob.slice(0, 12).arrayBuffer()))
   if (!type) return ''
@@ -43,15 +60,20 @@ async function dataUrlOf(blob: Blob): Promise<string> {
 
 // The page's security policy lets it fetch nothing but its own files, so an object URL is read
 // back from the bytes the asset cache made it from.
-async function inline(url: string): Promise<string> {
-  if (url.startsWith('data:')) return url
+async function pictureBlob(url: string): Promise<Blob | null> {
+  if (url.startsWith('data:')) return dataUrlBlob(url)
   const release = holdObjectUrl(url)
   try {
-    const blob = objectUrlBlob(url)
-    return blob ? await dataUrlOf(blob) : ''
+    return objectUrlBlob(url) ?? null
   } finally {
     release()
   }
+}
+
+async function inline(url: string): Promise<string> {
+  if (url.startsWith('data:')) return url
+  const blob = await pictureBlob(url)
+  return blob ? await dataUrlOf(blob) : ''
 }
 
 const progressText = (done: number, total: number) => `正在准备打印：${done} / ${total} 页`
@@ -74,4 +96,4 @@ const pause = () =>
     })
   })
 
-export const desktopPrintProvider = createPrintPages({ layoutText: leaferTextLayout, preparePictures, inline, showProgress, pause })
+export const desktopPrintProvider = createPrintPages({ layoutText: leaferTextLayout, preparePictures, inline, pictureBlob, showProgress, pause })

@@ -1,12 +1,15 @@
 // The print provider that renders pages as vector SVG in batches: each page is painted in print
-// mode into a recording scene and written as SVG, its pictures inlined as data addresses. No page
-// raster is made, so the memory of a print grows with the SVG text, not with the page count times
-// a raster; between batches the page gets a frame to stay responsive and the progress is told.
+// mode into a recording scene and written as SVG. No page raster is made; between batches the page
+// gets a frame to stay responsive and the progress is told.
+// Given a print sink, each batch is handed to it as soon as it is rendered and not kept, and each
+// distinct picture is handed over once and named by the reference it gives back, so the memory of
+// a print stays that of one batch. Without one, the pages come back together, pictures inlined as
+// data addresses on every page that shows them.
 import type { PageRecord } from '../layout/pagination/pageRecord'
-import type { PrintCanvas, PrintProvider } from '../canvas/printProvider'
+import type { PrintCanvas, PrintProvider, PrintSink } from '../canvas/printProvider'
 import type { PrintedPage } from '../editor/io/printDocument'
 import { RecordingScene } from '../painter'
-import { imageUrlsOf, svgPage, type SvgPageDeps } from '../painter/svgPage'
+import { imageUrlsOf, svgPage, svgPageLayers, type SvgPageDeps } from '../painter/svgPage'
 
 export interface PrintProgress {
   /** `done` of `total` pages are rendered. */
@@ -20,6 +23,8 @@ export interface PrintPagesDeps {
   preparePictures: (page: PageRecord) => Promise<void>
   /** A picture address as a data address (empty when it cannot be read). */
   inline: (url: string) => Promise<string>
+  /** The bytes behind a picture address (null when it cannot be read). */
+  pictureBlob: (url: string) => Promise<Blob | null>
   showProgress: (total: number) => PrintProgress
   /** Lets the page breathe between batches. */
   pause: () => Promise<void>
@@ -29,26 +34,40 @@ export interface PrintPagesDeps {
 export const PRINT_BATCH = 10
 
 export function createPrintPages(deps: PrintPagesDeps): PrintProvider {
-  return async (canvas: PrintCanvas): Promise<PrintedPage[]> => {
+  return async (canvas: PrintCanvas, sink?: PrintSink): Promise<PrintedPage[]> => {
     const pages = canvas.metrics.map((m) => m.page)
     if (pages.length === 0) return []
     const batch = Math.max(1, deps.batchSize ?? PRINT_BATCH)
     const progress = deps.showProgress(pages.length)
-    const inlined = new Map<string, string>()
+    // A picture address to its data address, or to the sink's reference: once per print.
+    const named = new Map<string, string>()
+    const name = async (url: string) => {
+      if (named.has(url)) return
+      if (!sink) return void named.set(url, await deps.inline(url))
+      const blob = await deps.pictureBlob(url)
+      named.set(url, blob ? await sink.picture(blob) : '')
+    }
+    const nameOf = (url: string) => named.get(url) ?? ''
     const out: PrintedPage[] = []
     try {
       for (let start = 0; start < pages.length; start += batch) {
         const part = pages.slice(start, start + batch)
         await Promise.all(part.map((page) => deps.preparePictures(page)))
+        const rendered: PrintedPage[] = []
         for (const page of part) {
           const scene = new RecordingScene()
           canvas.paintPrintPage(page, scene)
-          for (const url of imageUrlsOf(scene.nodes)) if (!inlined.has(url)) inlined.set(url, await deps.inline(url))
+          for (const url of imageUrlsOf(scene.nodes)) await name(url)
           const width = canvas.mmToPx(page.w)
           const height = canvas.mmToPx(page.h)
-          const svg = svgPage(scene.nodes, width, height, { layoutText: deps.layoutText, hrefOf: (url) => inlined.get(url) ?? '' }, `p${page.pageNo}-`)
-          out.push({ svg, width, height })
+          if (sink) {
+            rendered.push({ svg: '', width, height, layers: svgPageLayers(scene.nodes, width, height, { layoutText: deps.layoutText, hrefOf: () => '' }, nameOf) })
+          } else {
+            rendered.push({ svg: svgPage(scene.nodes, width, height, { layoutText: deps.layoutText, hrefOf: nameOf }, `p${page.pageNo}-`), width, height })
+          }
         }
+        if (sink) await sink.add(rendered)
+        else out.push(...rendered)
         progress.update(Math.min(start + batch, pages.length), pages.length)
         await deps.pause()
       }

@@ -6,6 +6,7 @@ import { decodeEntities, isRichText, stripTags } from './entities'
 import { parseFragment } from './htmlParser'
 import { firstFontFamily, parseStyleText } from './styleText'
 import { PT_PER_PX, PX_PER_MM, sameRunStyle, type TextRun } from './textRun'
+import { BoundedCache } from '../layout/boundedCache'
 
 type RunStyle = Omit<TextRun, 'text'>
 
@@ -161,13 +162,19 @@ export function parseRichRuns(html: string | null | undefined): TextRun[] {
   return normaliseRuns(collected)
 }
 
+// The editor reads the characters of every block's text each time the document changes (its data
+// fields offer them): parsing is done once per text.
+const plainTexts = new BoundedCache<string>(20000)
+
 /** The characters of rich text (or of plain text, decoded). */
 export function richPlainText(text: string | null | undefined): string {
   if (!text) return ''
   if (!isRichText(text)) return decodeEntities(text)
-  return parseRichRuns(text)
-    .map((run) => run.text)
-    .join('')
+  return plainTexts.getOrCompute(text, () =>
+    parseRichRuns(text)
+      .map((run) => run.text)
+      .join(''),
+  )
 }
 
 /**

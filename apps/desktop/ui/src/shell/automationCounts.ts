@@ -1,12 +1,16 @@
 // Counts that a test of the running app reads while it drives the UI: live
-// editors and the listeners registered on the window. They exist only when the
+// editors, the listeners registered on the window and the canvases' last paint
+// (for the benchmark of the running app). They exist only when the
 // page is controlled by automation, which the host allows only when started
 // with "--automation"; an ordinary start has neither the counting nor the object.
 import { liveEditorCount } from '../editor/liveEditors'
+import { lastDraw, type DrawRecord } from '../canvas/drawLog'
 
 export interface AutomationCounts {
   editors(): number
   windowListeners(): number
+  /** The canvases' last paint. */
+  lastDraw(): DrawRecord
 }
 
 type Listener = EventListenerOrEventListenerObject
@@ -50,7 +54,7 @@ export function countWindowListeners(win: Window): () => number {
 export function installAutomationCounts(win: Window = window): AutomationCounts | null {
   if (win.navigator.webdriver !== true) return null
   const windowListeners = countWindowListeners(win)
-  const counts: AutomationCounts = { editors: liveEditorCount, windowListeners }
+  const counts: AutomationCounts = { editors: liveEditorCount, windowListeners, lastDraw }
   Object.defineProperty(win, '__tarnvaleAutomation', { value: Object.freeze(counts) })
   return counts
 }

@@ -188,6 +188,16 @@ describe('clipping to place areas', () => {
     expect(template.ctx.pages.value.flatMap((p) => p.blocks).some((l) => l.placeClip !== undefined)).toBe(false)
     expect(withPlaceClips(doc, ctx.pages.value, true)).toBe(ctx.pages.value)
   })
+
+  it('follows a section that becomes governed, and one that stops being governed, in the open editor', async () => {
+    const { ctx, editor } = await openEditor(docOf([section([box('area', 30, 30, 60, 60), box('half', 60, 40, 40, 10)])]))
+    const clipOf = (id: string) => ctx.pages.value.flatMap((p) => p.blocks).find((l) => l.block.id === id)?.placeClip
+    expect(clipOf('half')).toBeUndefined()
+    editor.gestures.patch(sectionOf(ctx, 'area'), 'area', { fill: true, allowPlace: true })
+    expect(clipOf('half')).toEqual([{ x: 60, y: 40, w: 30, h: 10 }])
+    editor.gestures.patch(sectionOf(ctx, 'area'), 'area', { fill: null, allowPlace: null } as never)
+    expect(clipOf('half')).toBeUndefined()
+  })
 })
 
 describe('typed text', () => {

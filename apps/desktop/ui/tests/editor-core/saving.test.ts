@@ -1,6 +1,8 @@
 import { afterEach, describe, expect, it } from 'vitest'
 import type { DocumentRecord } from '../../src/model/types'
 import type { PrintedPage } from '../../src/editor/io/printDocument'
+import type { PrintJob, PrintJobPage } from '../../src/editor/serviceAdapter'
+import type { PrintSink } from '../../src/canvas/printProvider'
 import { box, docOf, notices, openEditor, questions, resetEnvironment, section, warnings } from './fixtures'
 
 afterEach(resetEnvironment)
@@ -129,7 +131,7 @@ describe('export', () => {
 describe('print', () => {
   const px = (mm: number) => (mm * 96) / 25.4
   const page = (w: number, h: number): PrintedPage => ({ svg: `<svg data-size="${w}x${h}"></svg>`, width: px(w), height: px(h) })
-  type Rendered = () => PrintedPage[] | Promise<PrintedPage[]>
+  type Rendered = (sink?: PrintSink) => PrintedPage[] | Promise<PrintedPage[]>
 
   /** An editor whose canvas renders `render` for printing (none: no canvas has registered). */
   async function printingEditor(render: Rendered | null, services: Record<string, unknown>) {
@@ -203,5 +205,55 @@ describe('print', () => {
     finish(true)
     await first
     expect(editor.printing.value).toBe(false)
+  })
+
+  describe('through a print job', () => {
+    function jobRecorder(run: () => Promise<boolean> = async () => true) {
+      const log: string[] = []
+      const added: PrintJobPage[][] = []
+      const job: PrintJob = {
+        picture: async (bytes) => `ref-${await bytes.text()}`,
+        add: async (pages) => void added.push(pages),
+        run: () => (log.push('run'), run()),
+        discard: async () => void log.push('discard'),
+      }
+      const openPrintJob = async (title: string) => (log.push(`open ${title}`), job)
+      return { log, added, openPrintJob }
+    }
+    const batches = (...sizes: [number, number][][]): Rendered => async (sink?: PrintSink) => {
+      for (const batch of sizes) await sink!.add(batch.map(([w, h]) => ({ ...page(w * 1.5, h * 1.5), layers: [{ svg: '<svg/>' }] })))
+      return []
+    }
+
+    it('hands the pages over batch by batch as they are rendered, sized at the zoom, then runs the job', async () => {
+      const { log, added, openPrintJob } = jobRecorder()
+      const { ctx } = await printingEditor(batches([[297, 210], [297, 210]], [[297, 420]]), { openPrintJob, print: () => { throw new Error('not the whole document') } })
+      ctx.scale.value = 1.5
+      await ctx.print()
+      expect(log).toEqual(['open 工艺卡片', 'run'])
+      expect(added.map((batch) => batch.map((p) => [p.width_mm, p.height_mm]))).toEqual([[[297, 210], [297, 210]], [[297, 420]]])
+      expect(added[0][0].layers).toEqual([{ svg: '<svg/>' }])
+      expect(notices).toEqual([])
+    })
+
+    it('hands over at once the pages of a renderer that gives them back, each as one layer', async () => {
+      const { added, openPrintJob } = jobRecorder()
+      const { ctx } = await printingEditor(() => [page(297, 210)], { openPrintJob })
+      await ctx.print()
+      expect(added).toEqual([[{ width_mm: 297, height_mm: 210, width: px(297), height: px(210), layers: [{ svg: '<svg data-size="297x210"></svg>' }] }]])
+    })
+
+    it.each([
+      ['no page', batches(), async (): Promise<boolean> => true, ['warning', '没有可打印的页面。'], ['open 工艺卡片', 'discard']],
+      ['a failure while rendering', (): Promise<PrintedPage[]> => Promise.reject(new Error('读取图片失败')), async (): Promise<boolean> => true, ['error', '读取图片失败'], ['open 工艺卡片', 'discard']],
+      ['a failing print', batches([[297, 210]]), (): Promise<boolean> => Promise.reject(new Error('打印失败：打印机脱机')), ['error', '打印失败：打印机脱机'], ['open 工艺卡片', 'run']],
+    ] as const)('%s drops or ends the job and tells it', async (_what, render, run, notice, steps) => {
+      const { log, openPrintJob } = jobRecorder(run)
+      const { ctx, editor } = await printingEditor(render as Rendered, { openPrintJob })
+      await ctx.print()
+      expect(notices.at(-1)).toEqual(notice)
+      expect(log).toEqual(steps)
+      expect(editor.printing.value).toBe(false)
+    })
   })
 })

@@ -125,6 +125,20 @@ describe('desktop adapter: saving', () => {
     await expect(adapter.print!('<html></html>', '底座')).rejects.toBe('打印失败：打印机脱机')
   })
 
+  it('prints a job in parts through the host: a picture by its digest, pages as given, a cancel answered true', async () => {
+    const { adapter, host } = adapterRoad()
+    const job = await adapter.openPrintJob!('底座')
+    expect(await job.picture(new Blob(['abc']))).toBe('ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad')
+    const page = { width_mm: 297, height_mm: 210, width: 1123, height: 794, layers: [{ svg: '<svg/>' }] }
+    await job.add([page])
+    expect(await job.run()).toBe(true)
+    await job.discard()
+    expect(host.calls.slice(-5).map((c) => c.name)).toEqual(['print_job_open', 'print_job_picture', 'print_job_pages', 'print_job_run', 'print_job_discard'])
+    expect(host.calls.find((c) => c.name === 'print_job_pages')?.args).toEqual({ pages: [page] })
+    host.failures.set('print_job_run', '打印失败：打印机脱机')
+    await expect(job.run()).rejects.toBe('打印失败：打印机脱机')
+  })
+
   it('refuses loading documents through the adapter', () => {
     const { adapter } = adapterRoad()
     expect(() => adapter.loadDoc!('x')).toThrow('离线模式请从「打开 .tv」进入')

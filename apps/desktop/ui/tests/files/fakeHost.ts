@@ -93,6 +93,11 @@ export function createFakeHost(options: { localSecret?: string } = {}) {
     'dialog:open': () => dialogAnswers.shift() ?? null,
     'dialog:save': () => dialogAnswers.shift() ?? null,
     print_document: () => ({ printed: true }),
+    print_job_open: () => ({}),
+    print_job_picture: ({ data }) => ({ picture: createHash('sha256').update(Uint8Array.from(bytesArg('print_job_picture', 'data', data))).digest('hex') }),
+    print_job_pages: () => ({ pages: 1 }),
+    print_job_run: () => ({ printed: false }),
+    print_job_discard: () => ({}),
   }
 
   const invoke: HostInvoke = async <T,>(name: string, args: Record<string, unknown> = {}) => {

@@ -24,6 +24,7 @@ describe('desktop service adapter registration', () => {
         'exportPackage',
         'chooseLocalFile',
         'print',
+        'openPrintJob',
       ].sort(),
     )
   })

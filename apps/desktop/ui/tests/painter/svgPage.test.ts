@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { describe, expect, it } from 'vitest'
 import type { PaintNode } from '../../src/painter'
-import { imageUrlsOf, svgPage, type SvgPageDeps } from '../../src/painter/svgPage'
+import { imageUrlsOf, svgPage, svgPageLayers, type SvgPageDeps } from '../../src/painter/svgPage'
 
 // Text rows as a stand-in layout would give them: one row per line of the text, 20 px apart.
 const deps = (hrefs: Record<string, string> = {}): SvgPageDeps => ({
@@ -83,5 +83,59 @@ describe('a painted page as SVG', () => {
     expect(svg.match(/<image /g)).toHaveLength(2)
     expect(svg).toContain('<image x="0" y="0" width="20" height="10" preserveAspectRatio="none" href="data:image/png;base64,AAA" xlink:href="data:image/png;base64,AAA"/>')
     expect(svg).not.toContain('blob:')
+  })
+
+  it('drops control characters, which XML cannot hold, from text', () => {
+    const svg = svgPage([text('工\u0001序\u0000')], 100, 100, deps())
+    expect(svg).toContain('<text x="2" y="14">工序</text>')
+    expect(new DOMParser().parseFromString(svg, 'image/svg+xml').getElementsByTagName('parsererror')).toHaveLength(0)
+  })
+})
+
+describe('a painted page as layers with its pictures kept apart', () => {
+  const parses = (svg: string) => new DOMParser().parseFromString(svg, 'image/svg+xml').getElementsByTagName('parsererror').length === 0
+  // Where the matrix puts a corner of the picture's unit square.
+  const place = (m: number[], x: number, y: number) => [m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]].map((v) => Math.round(v * 1000) / 1000)
+
+  it('splits the page at each picture in paint order, each layer a whole document inside the same groups', () => {
+    const nodes: PaintNode[] = [
+      text('前'),
+      {
+        tag: 'Group', x: 100, y: 50, rotation: 90, children: [
+          { tag: 'Path', path: 'M0 0h30v20h-30Z', fill: '#000', mask: true },
+          { tag: 'Image', x: 0, y: 0, width: 40, height: 20, url: 'blob:drawing' },
+          text('中'),
+        ],
+      },
+      { tag: 'Image', x: 5, y: 5, width: 10, height: 10, url: 'blob:unnamed' },
+      text('后'),
+    ]
+    const layers = svgPageLayers(nodes, 200, 100, deps(), (url) => (url === 'blob:drawing' ? 'digest-1' : ''))
+    expect(layers.map((l) => l.picture ?? 'svg')).toEqual(['svg', 'digest-1', 'svg'])
+    for (const layer of layers) expect(parses(layer.svg)).toBe(true)
+    expect(layers[0].svg).toContain('>前</text>')
+    expect(layers[0].svg).not.toContain('中')
+    // The mask paints the picture's box under the same turn and cut as the picture.
+    expect(layers[1].svg).toContain('<g transform="translate(100 50) rotate(90)"><g clip-path="url(#pm1)"><rect x="0" y="0" width="40" height="20" fill="#fff"/></g></g>')
+    expect(layers[1].svg).toContain('<clipPath id="pm1">')
+    expect(place(layers[1].matrix!, 0, 0)).toEqual([100, 50])
+    expect(place(layers[1].matrix!, 1, 0)).toEqual([100, 90])
+    expect(place(layers[1].matrix!, 1, 1)).toEqual([80, 90])
+    // What follows the picture starts inside its groups, so it keeps their turn and cut.
+    expect(layers[2].svg).toMatch(/<g transform="translate\(100 50\) rotate\(90\)"><g clip-path="url\(#pm1\)"><g transform="translate\(5 6\)".*>中<\/text>.*>后<\/text>/)
+    expect(layers.some((l) => l.svg.includes('<image'))).toBe(false)
+  })
+
+  it('is one layer, the page itself, without pictures', () => {
+    const layers = svgPageLayers([text('工序')], 50, 40, deps(), () => 'never')
+    expect(layers).toEqual([{ svg: svgPage([text('工序')], 50, 40, deps()) }])
+    expect(svgPageLayers([], 50, 40, deps(), () => '')).toHaveLength(1)
+  })
+
+  it('writes no empty layer between two pictures', () => {
+    const picture = (x: number): PaintNode => ({ tag: 'Group', x, children: [{ tag: 'Image', x: 0, y: 0, width: 5, height: 5, url: 'blob:a' }] })
+    const layers = svgPageLayers([picture(0), picture(10)], 50, 40, deps(), () => 'a')
+    expect(layers.map((l) => l.picture ?? 'svg')).toEqual(['a', 'a'])
+    expect(place(layers[1].matrix!, 0, 0)).toEqual([10, 0])
   })
 })

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest'
 import type { PageRecord } from '../../src/layout/pagination/pageRecord'
 import type { PrintCanvas } from '../../src/canvas/printProvider'
 import { createPrintPages, type PrintPagesDeps } from '../../src/print/printPages'
+import type { PrintedPage } from '../../src/editor/io/printDocument'
 
 const pageOf = (pageNo: number, w = 297, h = 210) =>
   ({ pageNo, section: 0, seq: pageNo - 1, w, h, blocks: [], headerFooterBlocks: [] }) as unknown as PageRecord
@@ -31,6 +32,10 @@ function recorder(overrides: Partial<PrintPagesDeps> = {}) {
       log.push(`inline ${url}`)
       return `data:${url}`
     },
+    pictureBlob: async (url) => {
+      log.push(`read ${url}`)
+      return url === 'blob:unreadable' ? null : new Blob([url])
+    },
     showProgress: (total) => {
       log.push(`show ${total}`)
       return { update: (done, all) => void log.push(`progress ${done}/${all}`), close: () => void log.push('close') }
@@ -56,6 +61,35 @@ describe('printing pages as vector SVG in batches', () => {
     expect(printed[1].svg).toContain('href="data:blob:0"')
     expect(printed[2].svg).toContain('href="data:blob:1"')
     expect(printed.some((p) => p.svg.includes('"blob:'))).toBe(false)
+  })
+
+  it('hands each batch to a sink as it is rendered, each picture once, and keeps no page', async () => {
+    const { deps, log } = recorder({ batchSize: 2 })
+    const sink = {
+      picture: async (bytes: Blob) => {
+        const ref = `ref-${await bytes.text()}`
+        log.push(`picture ${ref}`)
+        return ref
+      },
+      add: async (pages: PrintedPage[]) => void log.push(`add ${pages.map((p) => p.layers?.map((l) => l.picture ?? 'svg').join('+')).join(' ')}`),
+    }
+    const printed = await createPrintPages(deps)(canvasOf([pageOf(1), pageOf(2), pageOf(3)]), sink)
+    expect(printed).toEqual([])
+    expect(log).toEqual([
+      'show 3', 'prepare 1', 'prepare 2',
+      'read blob:1', 'picture ref-blob:1', 'read blob:0', 'picture ref-blob:0',
+      'add ref-blob:1 ref-blob:0', 'progress 2/3', 'pause',
+      'prepare 3', 'add ref-blob:1', 'progress 3/3', 'pause', 'close',
+    ])
+  })
+
+  it('leaves out a picture whose bytes cannot be read when printing to a sink', async () => {
+    const { deps } = recorder()
+    const added: PrintedPage[] = []
+    const canvas = canvasOf([pageOf(1)])
+    canvas.paintPrintPage = (_page, scene) => scene.add({ tag: 'Image', x: 0, y: 0, width: 10, height: 10, url: 'blob:unreadable' })
+    await createPrintPages(deps)(canvas, { picture: async () => 'never', add: async (pages) => void added.push(...pages) })
+    expect(added[0].layers?.some((l) => l.picture)).toBe(false)
   })
 
   it('gives no page for a document without pages and shows no progress', async () => {

@@ -10,6 +10,7 @@
 
 #include "commands/assets/application_data_folder.h"
 #include "commands/assets/digest.h"
+#include "commands/converter/leftover_files.h"
 #include "commands/files/file_io.h"
 #include "commands/files/system_error_text.h"
 #include "commands/files/unicode_text.h"
@@ -62,20 +63,6 @@ Outcome<std::string> digest_of(int fd) {
     sha.update(buffer, static_cast<std::size_t>(n));
   }
   return sha.hex();
-}
-
-// Nanoseconds since 1970 as decimal text; 0 when the clock reads earlier.
-std::string conversion_stamp() {
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  if (now.tv_sec < 0) return "0";
-  unsigned __int128 stamp = static_cast<unsigned __int128>(now.tv_sec) * 1000000000u + static_cast<unsigned>(now.tv_nsec);
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(stamp % 10)));
-    stamp /= 10;
-  } while (stamp != 0);
-  return digits;
 }
 
 Outcome<std::string> conversion_token() {
@@ -143,7 +130,7 @@ Result dwg_to_dxf(const ConverterSettings& settings, const Bytes& drawing) {
   Status tmp_made = create_private_folders(tmp);
   if (!tmp_made.ok()) return Result::failure("创建临时目录失败：" + tmp_made.error());
 
-  const std::string stamp = conversion_stamp();
+  const std::string stamp = temporary_file_stamp();
   const std::string pid = std::to_string(::getpid());
   const fs::path input = tmp / ("dwg-" + pid + "-" + stamp + ".dwg");
   const fs::path output = tmp / ("dxf-" + pid + "-" + stamp + ".dxf");

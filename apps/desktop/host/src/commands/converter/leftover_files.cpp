@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,16 +32,31 @@ bool process_runs(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
+std::string temporary_file_stamp() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  if (now.tv_sec < 0) return "0";
+  unsigned __int128 stamp = static_cast<unsigned __int128>(now.tv_sec) * 1000000000u + static_cast<unsigned>(now.tv_nsec);
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(stamp % 10)));
+    stamp /= 10;
+  } while (stamp != 0);
+  return digits;
+}
+
 bool is_conversion_file_name(std::string_view name, pid_t& pid) {
   std::string_view suffix;
   if (name.rfind("dwg-", 0) == 0) {
     suffix = ".dwg";
   } else if (name.rfind("dxf-", 0) == 0) {
     suffix = ".dxf";
+  } else if (name.rfind("print-", 0) == 0) {
+    suffix = ".spool";
   } else {
     return false;
   }
-  name.remove_prefix(4);
+  name.remove_prefix(suffix == ".spool" ? 6 : 4);
   unsigned long long process = 0;
   if (!take_number(name, process) || name.empty() || name.front() != '-') return false;
   name.remove_prefix(1);

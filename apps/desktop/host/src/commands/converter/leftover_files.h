@@ -1,5 +1,5 @@
-// A host that was killed during a conversion leaves its temporary drawing files behind; the next start
-// removes them.
+// A host that was killed during a conversion (or a print, where its file could not be made without a
+// name) leaves its temporary files behind; the next start removes them.
 #pragma once
 
 #include <sys/types.h>
@@ -7,13 +7,18 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "commands/files/folder_provider.h"
 
 namespace tarnvale {
 
-// True for "dwg-<pid>-<stamp>.dwg" and "dxf-<pid>-<stamp>.dxf" (decimal numbers), giving the pid.
+// The decimal nanoseconds since the epoch: with the pid, what keeps temporary file names apart.
+std::string temporary_file_stamp();
+
+// True for "dwg-<pid>-<stamp>.dwg", "dxf-<pid>-<stamp>.dxf" and "print-<pid>-<stamp>.spool" (decimal
+// numbers), giving the pid.
 bool is_conversion_file_name(std::string_view name, pid_t& pid);
 
 // Removes the conversion files in `tmp` whose process no longer runs (a second instance may share the

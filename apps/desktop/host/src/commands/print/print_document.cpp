@@ -1,7 +1,10 @@
 #include "commands/print/print_document.h"
 
 #include <charconv>
+#include <map>
 #include <utility>
+
+#include "commands/print/print_spool.h"
 
 namespace tarnvale {
 
@@ -9,7 +12,6 @@ namespace {
 
 constexpr std::string_view kPageOpen = "<div class=\"pg ";
 constexpr std::string_view kPageClose = "</div>";
-constexpr double kLargestPageMm = 10000;
 
 // "{number}mm" at the start of `text`; none when it is not a positive size within bounds.
 std::optional<double> millimetres(std::string_view text, std::size_t& used) {
@@ -17,7 +19,7 @@ std::optional<double> millimetres(std::string_view text, std::size_t& used) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc()) return std::nullopt;
   const std::size_t length = static_cast<std::size_t>(end - text.data());
-  if (text.substr(length, 2) != "mm" || !(value > 0) || value > kLargestPageMm) return std::nullopt;
+  if (text.substr(length, 2) != "mm" || !(value > 0) || value > kLargestPrintPageMm) return std::nullopt;
   used = length + 2;
   return value;
 }
@@ -70,7 +72,7 @@ Outcome<std::vector<PrintPage>> print_pages_of(std::string_view html) {
     if (content.substr(0, 4) != "<svg" || !ends_with(content, "</svg>")) {
       return Pages::failure("打印内容无效：第 " + std::to_string(pages.size() + 1) + " 页不是矢量图");
     }
-    page.svg.assign(content);
+    page.layers.push_back(PrintLayer{std::string(content), {}, {1, 0, 0, 1, 0, 0}});
     pages.push_back(std::move(page));
     at = html.find(kPageOpen, close);
   }
@@ -78,19 +80,158 @@ Outcome<std::vector<PrintPage>> print_pages_of(std::string_view html) {
   return pages;
 }
 
-void add_print_commands(CommandTable& table) {
-  table.add("print_document", [](CommandCall& call) {
+namespace {
+
+// A window's open print job: pages and pictures arrive in batches, then the print runs.
+struct OpenJob {
+  std::shared_ptr<PrintSpool> spool;
+  std::string title;
+  bool running = false;
+};
+
+struct PrintJobs {
+  FolderProvider app_data;
+  PrintLimits limits;
+  std::map<std::string, OpenJob, std::less<>> by_window;
+
+  Outcome<std::shared_ptr<PrintSpool>> open_spool() const {
+    if (!app_data) return Outcome<std::shared_ptr<PrintSpool>>::failure("没有可用的临时目录");
+    auto folder = app_data();
+    if (!folder.ok()) return Outcome<std::shared_ptr<PrintSpool>>::failure(folder.error());
+    return PrintSpool::open(folder.value() / "tmp", limits);
+  }
+};
+
+// Prints `source` over the caller's window; the answer says whether it was printed or cancelled,
+// and `ended` runs once the print is over, whatever its end.
+void print_source(CommandCall& call, std::string title, std::shared_ptr<const PrintSource> source,
+                  std::function<void()> ended) {
+  HostWindow* window = call.app ? call.app->window(call.caller_label) : nullptr;
+  if (!window) {
+    ended();
+    return call.reply.reject("找不到窗口");
+  }
+  PrintJob job{std::move(title), std::move(source)};
+  call.app->print_pages(*window, std::move(job), [reply = call.reply, ended = std::move(ended)](PrintOutcome outcome) mutable {
+    ended();
+    if (outcome.failure) return reply.reject(*outcome.failure);
+    reply.resolve(Json{{"printed", !outcome.cancelled}});
+  });
+}
+
+// The caller's open job that is still taking pages, or a rejection.
+OpenJob* taking_job(PrintJobs& jobs, CommandCall& call) {
+  auto it = jobs.by_window.find(call.caller_label);
+  if (it == jobs.by_window.end()) {
+    call.reply.reject("没有打开的打印任务");
+    return nullptr;
+  }
+  if (it->second.running) {
+    call.reply.reject("正在打印，请等待当前打印结束。");
+    return nullptr;
+  }
+  return &it->second;
+}
+
+}  // namespace
+
+void add_print_commands(CommandTable& table, FolderProvider app_data, PrintLimits limits) {
+  auto jobs = std::make_shared<PrintJobs>();
+  jobs->app_data = std::move(app_data);
+  jobs->limits = limits;
+
+  // The whole print document in one call.
+  table.add("print_document", [jobs](CommandCall& call) {
     const std::string html = call.args.text("html");
     std::string title = call.args.text("title");
     auto pages = print_pages_of(html);
     if (!pages.ok()) return call.reply.reject(pages.error());
-    HostWindow* window = call.app ? call.app->window(call.caller_label) : nullptr;
-    if (!window) return call.reply.reject("找不到窗口");
-    PrintJob job{std::move(title), std::move(pages.value())};
-    call.app->print_pages(*window, std::move(job), [reply = call.reply](PrintOutcome outcome) mutable {
-      if (outcome.failure) return reply.reject(*outcome.failure);
-      reply.resolve(Json{{"printed", !outcome.cancelled}});
+    auto spool = jobs->open_spool();
+    if (!spool.ok()) return call.reply.reject(spool.error());
+    for (const PrintPage& page : pages.value()) {
+      Status added = spool.value()->add_page(page);
+      if (!added.ok()) return call.reply.reject(added.error());
+    }
+    print_source(call, std::move(title), std::move(spool.value()), [] {});
+  });
+
+  // A job in parts: opened, given its pictures and pages in batches as the page renders them, then
+  // run. Opening again drops a job that has not run (a page that was reloaded while rendering).
+  table.add("print_job_open", [jobs](CommandCall& call) {
+    std::string title = call.args.text("title");
+    auto it = jobs->by_window.find(call.caller_label);
+    if (it != jobs->by_window.end() && it->second.running) return call.reply.reject("正在打印，请等待当前打印结束。");
+    if (it != jobs->by_window.end()) jobs->by_window.erase(it);
+    auto spool = jobs->open_spool();
+    if (!spool.ok()) return call.reply.reject(spool.error());
+    jobs->by_window[call.caller_label] = OpenJob{std::move(spool.value()), std::move(title), false};
+    call.reply.resolve(Json::object());
+  });
+
+  table.add("print_job_picture", [jobs](CommandCall& call) {
+    // Refused by its length before it is decoded.
+    if (call.args.byte_length("data") > jobs->limits.picture_bytes) {
+      return call.reply.reject(print_picture_too_large_text(jobs->limits));
+    }
+    Bytes data = call.args.bytes("data");
+    OpenJob* job = taking_job(*jobs, call);
+    if (!job) return;
+    auto digest = job->spool->add_picture(std::move(data));
+    if (!digest.ok()) return call.reply.reject(digest.error());
+    call.reply.resolve(Json{{"picture", digest.value()}});
+  });
+
+  table.add("print_job_pages", [jobs](CommandCall& call) {
+    const Json& pages = call.args.array("pages");
+    OpenJob* job = taking_job(*jobs, call);
+    if (!job) return;
+    std::size_t text = 0;
+    for (const Json& page : pages) {
+      const Json* layers = page.is_object() && page.contains("layers") ? &page["layers"] : nullptr;
+      if (!layers || !layers->is_array()) continue;
+      for (const Json& layer : *layers) {
+        if (layer.is_object() && layer.contains("svg") && layer["svg"].is_string()) text += layer["svg"].get_ref<const std::string&>().size();
+      }
+    }
+    if (text > jobs->limits.call_bytes) return call.reply.reject(print_call_too_large_text(jobs->limits));
+    // The whole batch is checked before any of it is kept, so a refused call adds nothing.
+    std::vector<PrintPage> read;
+    for (const Json& value : pages) {
+      std::string error;
+      auto page = print_page_from_json(value, job->spool->page_count() + read.size() + 1, error);
+      if (!page) return call.reply.reject(error);
+      read.push_back(std::move(*page));
+    }
+    for (const PrintPage& page : read) {
+      Status added = job->spool->add_page(page);
+      if (!added.ok()) return call.reply.reject(added.error());
+    }
+    call.reply.resolve(Json{{"pages", job->spool->page_count()}});
+  });
+
+  table.add("print_job_run", [jobs](CommandCall& call) {
+    OpenJob* job = taking_job(*jobs, call);
+    if (!job) return;
+    if (job->spool->page_count() == 0) {
+      jobs->by_window.erase(call.caller_label);
+      return call.reply.reject("没有可打印的页面。");
+    }
+    job->running = true;
+    std::weak_ptr<PrintJobs> registry = jobs;
+    const PrintSpool* running = job->spool.get();
+    print_source(call, job->title, job->spool, [registry, label = call.caller_label, running] {
+      auto alive = registry.lock();
+      if (!alive) return;
+      auto it = alive->by_window.find(label);
+      if (it != alive->by_window.end() && it->second.spool.get() == running) alive->by_window.erase(it);
     });
+  });
+
+  // Drops the caller's job unless it is printing (the page gave up while rendering).
+  table.add("print_job_discard", [jobs](CommandCall& call) {
+    auto it = jobs->by_window.find(call.caller_label);
+    if (it != jobs->by_window.end() && !it->second.running) jobs->by_window.erase(it);
+    call.reply.resolve(Json::object());
   });
 }
 

@@ -1,7 +1,9 @@
-// print_document: the page hands over its print document (HTML whose body holds one division per
-// page, sized in millimetres, around that page's SVG) and the host prints it through the native
-// print dialog, every page on its own paper size and orientation. Only the pages' SVG reaches the
-// renderer: no web view runs the document, so nothing in it can run script or fetch anything.
+// Printing: the page hands over its print document (HTML whose body holds one division per page,
+// sized in millimetres, around that page's SVG) in one call, or a print job in parts (pictures once
+// each, pages in batches as it renders them), and the host prints it through the native print dialog,
+// every page on its own paper size and orientation. Only the pages' SVG and the job's own pictures
+// reach the renderer: no web view runs the document, so nothing in it can run script or fetch
+// anything. Pages wait in a private temporary file in the "tmp" folder of the application data.
 #pragma once
 
 #include <string>
@@ -10,7 +12,9 @@
 
 #include "core/command.h"
 #include "core/host_application.h"
+#include "commands/files/folder_provider.h"
 #include "commands/files/outcome.h"
+#include "commands/print/print_spool.h"
 
 namespace tarnvale {
 
@@ -18,6 +22,6 @@ namespace tarnvale {
 // size is not a positive number of millimetres up to 10 m, or when the document holds no page.
 Outcome<std::vector<PrintPage>> print_pages_of(std::string_view html);
 
-void add_print_commands(CommandTable& table);
+void add_print_commands(CommandTable& table, FolderProvider app_data, PrintLimits limits = {});
 
 }  // namespace tarnvale

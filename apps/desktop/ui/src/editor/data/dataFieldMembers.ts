@@ -29,6 +29,7 @@ import type { PlacePoint } from './placePoints'
 import { clamp } from '../../model/coerce'
 import type { EditorFieldStore } from './editorFieldScope'
 import { createWindowPublication } from './windowPublication'
+import { documentRevision, sectionRevision } from '../members/sectionLayouts'
 
 export type ObjectDataTarget = { type: 'doc' } | { type: 'section'; index: number } | { type: 'page'; section: number; seq: number } | { type: 'block' }
 
@@ -89,14 +90,6 @@ export function toggledChoice(value: string, option: string, multiple: boolean):
   return chosen.length === 1 && chosen[0] === option ? '' : option
 }
 
-/** Reads every part of a reactive value, so that the effect reading it follows a change anywhere inside. */
-function readThrough(value: unknown, seen: Set<unknown>): void {
-  if (typeof value !== 'object' || value === null || seen.has(value)) return
-  seen.add(value)
-  if (Array.isArray(value)) for (const item of value) readThrough(item, seen)
-  else for (const key in value) readThrough((value as Record<string, unknown>)[key], seen)
-}
-
 export const NO_CARET_WARNING = '请先把光标放进文字块或表格单元格再插入数据'
 
 /** A chip for a picked field: its reference, the option boxes' text or its value under its function. */
@@ -153,7 +146,7 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     const doc = core.doc.value
     const roots: FieldNode[] = []
     if (doc) {
-      roots.push(buildFieldTree(doc, 'self', '本文档', { defs: docAttrDefs.value, pages: core.pages.value }))
+      roots.push(buildFieldTree(doc, 'self', '本文档', { defs: docAttrDefs.value, pages: core.pages.value, sectionRevision }))
       for (const other of otherDocs.value) if (other && other.id) roots.push(treeOfOther(other))
     }
     const fields: TreeField[] = doc ? flattenFields(roots) : []
@@ -162,13 +155,13 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     bindIndex = buildBindIndex(bindables)
     dataFields.value = fieldIndex
     let changed = false
-    const signature = fieldsSignature(fields)
+    const signature = fieldsSignature(roots)
     if (signature !== fieldsPrint) {
       fieldsPrint = signature
       publication.fields(fieldIndex)
       changed = true
     }
-    const bindSignature = bindablesSignature(bindables)
+    const bindSignature = bindablesSignature(roots)
     if (bindSignature !== bindablesPrint) {
       bindablesPrint = bindSignature
       publication.bindables(bindIndex)
@@ -176,14 +169,9 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
     }
     deps.scope.hold(fieldIndex, bindIndex, changed)
   }
-  // One watcher for all the fields are built from, so that an edit, which changes the document and
-  // then its pages, builds them once. Attribute values are not read by the layout, so the document
-  // itself is read through beside its pages. The getter gives a new list each time: every change it
-  // follows rebuilds.
-  const stopWatch = watch(() => {
-    readThrough(core.doc.value, new Set())
-    return [core.pages.value, otherDocs.value, docAttrDefs.value]
-  }, rebuild)
+  // Attribute values are not read by the layout, so the document itself is followed beside its pages
+  // (by its revision: a change in one section reads that section, not the whole document).
+  const stopWatch = watch([() => core.pages.value, otherDocs, docAttrDefs, () => (core.doc.value ? documentRevision(core.doc.value) : '')], rebuild)
 
   const setAttributeValue = (ref: string, value: string): boolean => {
     const doc = core.doc.value

@@ -9,14 +9,21 @@ import type { DataField, FieldIndex } from '../../fields/dataField'
 import { withFieldMap } from '../../fields/fieldIndex'
 import type { FieldServices } from '../../fields/fieldServices'
 import { withEmptyFunctionText } from '../../fields/valueFunctions'
+import { withFieldReader } from '../../fields/fieldReads'
 
 export interface EditorFieldScope extends FieldServices {
   /** Advanced whenever the editor's field values or bindable blocks change; views that show them depend on it. */
   readonly version: Readonly<Ref<number>>
   /** Text a chip shows when its function gives nothing. */
   readonly emptyFunctionText: string
-  /** Runs synchronous work with this editor's fields, bindings and empty-function text in force. */
+  /**
+   * Runs synchronous work with this editor's fields, bindings and empty-function text in force.
+   * Whatever reads a field or binding in it follows the version (a computed laid out in it is
+   * laid out again when the fields change; one that reads none is not).
+   */
   run<T>(work: () => T): T
+  /** How many reads of fields or bindings the work run so far has made; a painter tells by it whether a page shows any. */
+  reads(): number
 }
 
 /** The scope with what its editor keeps in it. */
@@ -32,10 +39,16 @@ export function createEditorFieldScope(emptyFunctionText: string): EditorFieldSt
   let fields: FieldIndex = new Map()
   let bindings: BindIndex = new Map()
   let services: FieldServices | null = null
+  let reads = 0
+  const onRead = () => {
+    reads++
+    void version.value
+  }
   return {
     version,
     emptyFunctionText,
-    run: (work) => withFieldMap(fields, () => withBindIndex(bindings, () => withEmptyFunctionText(emptyFunctionText, work))),
+    run: (work) => withFieldReader(onRead, () => withFieldMap(fields, () => withBindIndex(bindings, () => withEmptyFunctionText(emptyFunctionText, work)))),
+    reads: () => reads,
     pickDataField: (request) => (services ? services.pickDataField(request) : Promise.resolve<DataField | null>(null)),
     setAttributeValue: (ref, value) => (services ? services.setAttributeValue(ref, value) : false),
     hold(nextFields, nextBindings, changed) {

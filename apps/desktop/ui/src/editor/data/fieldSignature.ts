@@ -1,24 +1,56 @@
 // A compact fingerprint of what is published to the field index and the bind
 // registry. Publishing lays the pages out again; the fingerprint lets the
-// second round, which publishes the same fields, stop there.
-import { OWN_FIELDS } from '../../binding/bindRegistry'
-import type { TreeField } from '../../fieldtree'
+// second round, which publishes the same fields, stop there. Tree nodes are
+// never changed once built, so a node's fingerprint is made once: a kept
+// section node (an unchanged section) costs nothing.
+import { toRaw } from 'vue'
+import type { FieldNode } from '../../fieldtree'
 import type { BlockRecord } from '../../model/types'
 
-// A bound copy keeps these of its own, so a source block moved, resized or locked shows the same in
-// every block bound to it. Its own binding still counts: it leads the chain on to another block.
-const SHOWN_ELSEWHERE_ONLY = new Set<string>(OWN_FIELDS.filter((field) => field !== 'bind' && field !== 'id'))
-function shownContent(block: BlockRecord): Record<string, unknown> {
-  const out: Record<string, unknown> = {}
-  for (const [key, value] of Object.entries(block)) if (!SHOWN_ELSEWHERE_ONLY.has(key)) out[key] = value
-  return out
+const fieldPrints = new WeakMap<FieldNode, string>()
+
+function fieldPrint(node: FieldNode): string {
+  let print = fieldPrints.get(node)
+  if (print === undefined) {
+    const own = JSON.stringify(node.items.map((f) => [f.ref, f.value, f.source, f.editable, f.options, f.multiple, f.type]))
+    print = `${own}{${node.children.map(fieldPrint).join(',')}}`
+    fieldPrints.set(node, print)
+  }
+  return print
 }
 
-export function fieldsSignature(fields: readonly TreeField[]): string {
-  return JSON.stringify(fields.map((f) => [f.ref, f.value, f.source, f.editable, f.options, f.multiple, f.type]))
+/** The fingerprint of the trees' fields: their references, values, sources and kinds, in order. */
+export function fieldsSignature(roots: readonly FieldNode[]): string {
+  // No tree at all still differs from the fingerprint before the first publication ('').
+  return roots.length > 0 ? roots.map(fieldPrint).join('|') : '[]'
 }
 
-/** What bound blocks show of their sources: a source moved or resized on its page gives the same. */
-export function bindablesSignature(entries: readonly { key: string; path: string; block: BlockRecord }[]): string {
-  return JSON.stringify(entries.map((e) => [e.key, e.path, shownContent(e.block)]))
+const serials = new WeakMap<object, number>()
+let lastSerial = 0
+const serialOf = (block: BlockRecord): number => {
+  const raw = toRaw(block)
+  let serial = serials.get(raw)
+  if (serial === undefined) serials.set(raw, (serial = ++lastSerial))
+  return serial
+}
+
+const bindPrints = new WeakMap<FieldNode, string>()
+
+function bindPrint(node: FieldNode): string {
+  let print = bindPrints.get(node)
+  if (print === undefined) {
+    const own = node.kind === 'block' && !node.area && node.block && node.blockKey ? JSON.stringify([node.blockKey, node.path, serialOf(node.block)]) : ''
+    print = `${own}{${node.children.map(bindPrint).join(',')}}`
+    bindPrints.set(node, print)
+  }
+  return print
+}
+
+/**
+ * The fingerprint of the trees' bind entries: key, path and which block object each leads to.
+ * What a bound block shows of its source is read from the (reactive) source block itself, so
+ * whoever shows it follows the source's changes without the registry being published again.
+ */
+export function bindablesSignature(roots: readonly FieldNode[]): string {
+  return roots.length > 0 ? roots.map(bindPrint).join('|') : '[]'
 }

@@ -1,6 +1,7 @@
 // Where a filled document may take new content: the place areas of a section
 // governed by fill marks, whether a press lands in one, and the clipping of
 // laid-out blocks to them.
+import { computed, isReactive, toRaw, type ComputedRef } from 'vue'
 import type { LaidOutBlock, PageRecord } from '../../layout/pagination/pageRecord'
 import type { BlockRecord, DocumentRecord, SectionRecord } from '../../model/types'
 import { tableGeometry } from '../../painter/tableGeometry'
@@ -134,12 +135,29 @@ export function placeClipOf(lb: LaidOutBlock, areas: readonly PlaceRect[]): Plac
  * governed by fill marks, each body block that is not a fill block (nor a
  * group) gets the rectangles it may show in. Templates are never clipped.
  */
+// Whether a section of the edited (reactive) document is governed, kept until one of its blocks'
+// fill marks or its block list changes: a key press asks for every section and reads nothing.
+const keptGoverned = new WeakMap<object, ComputedRef<boolean>>()
+function governedNow(section: SectionRecord): boolean {
+  if (!isReactive(section)) return isFillGoverned(section)
+  let governed = keptGoverned.get(toRaw(section))
+  if (!governed) {
+    governed = computed(() => isFillGoverned(section))
+    keptGoverned.set(toRaw(section), governed)
+  }
+  return governed.value
+}
+
 export function withPlaceClips(doc: DocumentRecord, pages: PageRecord[], isTemplate: boolean): PageRecord[] {
   if (isTemplate) return pages
-  const governed = doc.pages.map(isFillGoverned)
+  const governed = doc.pages.map(governedNow)
   if (!governed.some(Boolean)) return pages
   return pages.map((page) => {
     if (!governed[page.section]) return page
+    // A page object is never changed once laid out: its clipped form is made once, and a page kept
+    // from the last layout keeps its clipped object too.
+    const known = clippedPages.get(page)
+    if (known) return known
     const areas = pagePlaceAreas(page)
     let changed = false
     const blocks = page.blocks.map((lb) => {
@@ -149,6 +167,10 @@ export function withPlaceClips(doc: DocumentRecord, pages: PageRecord[], isTempl
       changed = true
       return { ...lb, placeClip: clip }
     })
-    return changed ? { ...page, blocks } : page
+    const clipped = changed ? { ...page, blocks } : page
+    clippedPages.set(page, clipped)
+    return clipped
   })
 }
+
+const clippedPages = new WeakMap<PageRecord, PageRecord>()

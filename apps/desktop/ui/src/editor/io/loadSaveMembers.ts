@@ -10,6 +10,8 @@ import { findBlock } from '../blocks/blockTree'
 import { confirmAction } from './confirm'
 import { prepareLoadedDocument } from './loadPipeline'
 import { buildPrintHtml, type PrintedPage } from './printDocument'
+import { printInParts } from './printInParts'
+import type { PrintSink } from '../../canvas/printProvider'
 import { saveThroughAdapter } from './saveDocument'
 import { createLibrary, type EditorLibrary, type LibraryMembers } from '../library/libraryMembers'
 
@@ -23,8 +25,11 @@ export interface LoadSaveMembers extends LibraryMembers {
   print(): Promise<void>
 }
 
-/** Renders every page as SVG for printing, sized in pixels at the canvas's zoom (the canvas supplies it). */
-export type PrintRenderer = () => Promise<PrintedPage[]> | PrintedPage[]
+/**
+ * Renders every page as SVG for printing, sized in pixels at the canvas's zoom (the canvas supplies
+ * it); given a sink, it may hand the pages to it as it goes and give back none.
+ */
+export type PrintRenderer = (sink?: PrintSink) => Promise<PrintedPage[]> | PrintedPage[]
 
 export interface LoadSaveSettings {
   templatePath: string
@@ -131,14 +136,19 @@ export function createLoadSave(core: EditorCore, settings: LoadSaveSettings): Lo
         const render = settings.printRenderer?.()
         if (!render) throw new Error(NO_PRINTER)
         const zoom = settings.zoom?.() ?? 1
-        const rendered = await render()
-        if (!Array.isArray(rendered) || rendered.length === 0) {
-          notify('warning', '没有可打印的页面。')
-          return
+        const title = core.doc.value.title || '工艺卡片'
+        const services = editorServices()
+        let printed: boolean | void | 'empty'
+        if (services.openPrintJob) {
+          printed = await printInParts(render, await services.openPrintJob(title), zoom)
+        } else {
+          const rendered = await render()
+          printed = !Array.isArray(rendered) || rendered.length === 0
+            ? 'empty'
+            : await requireService(services.print, 'print')(buildPrintHtml(rendered, zoom), title)
         }
-        const html = buildPrintHtml(rendered, zoom)
-        const printed = await requireService(editorServices().print, 'print')(html, core.doc.value.title || '工艺卡片')
-        if (printed === false) notify('warning', '当前浏览器不支持打印。')
+        if (printed === 'empty') notify('warning', '没有可打印的页面。')
+        else if (printed === false) notify('warning', '当前浏览器不支持打印。')
       } catch (error) {
         notify('error', serviceErrorMessage(error, '打印失败'))
       } finally {

@@ -1,8 +1,14 @@
-/** One page rendered for printing: its SVG text and its size in pixels at the zoom it was drawn at. */
+import type { SvgLayer } from '../../painter/svgPage'
+
+/**
+ * One page rendered for printing: its SVG text and its size in pixels at the zoom it was drawn at;
+ * a page rendered for a print sink holds its layers instead of the text.
+ */
 export interface PrintedPage {
   svg: string
   width: number
   height: number
+  layers?: SvgLayer[]
 }
 
 const PX_PER_MM = 96 / 25.4
@@ -13,7 +19,8 @@ interface PageSize {
   key: string
 }
 
-function sizeOf(page: PrintedPage, zoom: number): PageSize {
+/** The page's size in millimetres (to 0.01 mm) and the key of its named page size. */
+export function sizeOf(page: PrintedPage, zoom: number): PageSize {
   const mm = (px: number) => Math.round((px / (PX_PER_MM * zoom)) * 100) / 100
   const w = mm(page.width)
   const h = mm(page.height)

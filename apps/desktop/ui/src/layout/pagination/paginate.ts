@@ -1,4 +1,4 @@
-import type { DocumentRecord } from '../../model/types'
+import type { DocumentRecord, SectionRecord } from '../../model/types'
 import { replacePageTokens } from '../pageTokens'
 import type { PageRecord, PaginationResult } from './pageRecord'
 import { MAX_SECTION_PAGES, paginateSection } from './paginateSection'
@@ -12,30 +12,75 @@ export interface PaginationOutcome extends PaginationResult {
   warnings: string[]
 }
 
-/** Lays the whole document out into page records with header and footer tokens replaced. */
-export function paginate(doc: DocumentRecord): PaginationOutcome {
-  const sections = Array.isArray(doc.pages) ? doc.pages : []
-  const pages: PageRecord[] = []
+/** One section laid out on its own: its pages numbered from 1, header and footer tokens not replaced. */
+export interface SectionLayout {
+  pages: PageRecord[]
+  /** The section asked for more pages than it may have. */
+  clamped: boolean
+}
+
+/** How a section is laid out: `layoutSection`, or a caller's cache of it. */
+export type SectionLayouter = (doc: DocumentRecord, section: SectionRecord, index: number) => SectionLayout
+
+export function layoutSection(doc: DocumentRecord, section: SectionRecord, index: number): SectionLayout {
+  let clamped = false
+  const pages = paginateSection(doc, section, index, 1, { onClamp: () => (clamped = true) })
+  return { pages, clamped }
+}
+
+interface Placed {
+  pageNo: number
+  total: number
+  sectionPages: number
+  page: PageRecord
+}
+
+// The numbered page made from a section's page, for each place it took: a section laid out once and
+// kept (the editor keeps unchanged sections) gives the same page objects again while its pages keep
+// their numbers, so whoever paints them can tell that nothing changed.
+const placedPages = new WeakMap<PageRecord, Placed>()
+const ownPages = new WeakMap<PageRecord, PageRecord>()
+
+/** The section's own page a numbered page was made from (the page itself when it is one). */
+export const ownPageOf = (page: PageRecord): PageRecord => ownPages.get(page) ?? page
+
+function placePage(own: PageRecord, pageNo: number, total: number, sectionPages: number): PageRecord {
+  const before = placedPages.get(own)
+  if (before && before.pageNo === pageNo && before.total === total && before.sectionPages === sectionPages) return before.page
+  const replace = (text: string, html = false) => replacePageTokens(text, own.section + 1, pageNo, total, own.seq + 1, sectionPages, html)
+  const page: PageRecord = {
+    ...own,
+    pageNo,
+    header: own.header ? replace(own.header) : own.header,
+    footer: own.footer ? replace(own.footer) : own.footer,
+    headerFooterBlocks: own.headerFooterBlocks.map((laid) =>
+      (laid.block.kind || 'text') === 'text' ? { ...laid, displayText: replace(String(laid.block.text ?? ''), true) } : laid,
+    ),
+  }
+  placedPages.set(own, { pageNo, total, sectionPages, page })
+  ownPages.set(page, own)
+  return page
+}
+
+/** Numbers the sections' pages through the document and replaces their header and footer tokens. */
+export function assemblePages(sections: readonly SectionLayout[]): PaginationOutcome {
   const sectionStart: number[] = []
   const warnings: string[] = []
-  sections.forEach((section, i) => {
-    sectionStart.push(pages.length)
-    const own = paginateSection(doc, section, i, pages.length + 1, {
-      onClamp: (index) => warnings.push(pageLimitWarning(index)),
-    })
-    for (const page of own) pages.push(page)
+  let total = 0
+  sections.forEach((laid, i) => {
+    sectionStart.push(total)
+    total += laid.pages.length
+    if (laid.clamped) warnings.push(pageLimitWarning(i))
   })
-
-  const total = pages.length
-  const sectionPages = sections.map((_, i) => (i + 1 < sections.length ? sectionStart[i + 1] : total) - sectionStart[i])
-  for (const page of pages) {
-    const replace = (text: string, html = false) =>
-      replacePageTokens(text, page.section + 1, page.pageNo, total, page.seq + 1, sectionPages[page.section], html)
-    if (page.header) page.header = replace(page.header)
-    if (page.footer) page.footer = replace(page.footer)
-    for (const laid of page.headerFooterBlocks) {
-      if ((laid.block.kind || 'text') === 'text') laid.displayText = replace(String(laid.block.text ?? ''), true)
-    }
-  }
+  const pages: PageRecord[] = []
+  sections.forEach((laid, i) => {
+    for (const own of laid.pages) pages.push(placePage(own, sectionStart[i] + own.seq + 1, total, laid.pages.length))
+  })
   return { pages, sectionStart, warnings }
+}
+
+/** Lays the whole document out into page records with header and footer tokens replaced. */
+export function paginate(doc: DocumentRecord, layouter: SectionLayouter = layoutSection): PaginationOutcome {
+  const sections = Array.isArray(doc.pages) ? doc.pages : []
+  return assemblePages(sections.map((section, i) => layouter(doc, section, i)))
 }

@@ -1,0 +1,135 @@
+// The user's roads in the real tarnvale, started as the real-app tests start it (Xvfb, openbox,
+// WebKitWebDriver, pages painted on the CPU): a generated document of 200 A4 pages (20 sections;
+// tables on most pages, text, shapes and 20 drawing blocks) and a one-page one are written, and
+// every road in bench/realApp/ runs once per round, all rounds in one run of the app:
+//   1 open from disk   2 typing   3 scrolling   4 large drawings (when its module is there)
+//   5 peak resident memory of the web process and the host over the whole run
+//   6 Ctrl+S           7 the web process's memory after the last round against the first (the
+//                        tabs closed, the lowest reading over 8 s)
+// Figures are the medians over the rounds; page-side times are taken in the page itself. `--only`
+// picks roads by number; road 1 runs always, as the others work on the document it opens.
+// Run from apps/desktop/ui after a build (TARNVALE_BUILD names the build; the corpus is TARNVALE_CORPUS):
+//   node bench/realApp.bench.mjs [--rounds 10] [--keys 50] [--sections 20] [--scroll-step 300] [--only 1,2] [--json out.json] [--verbose]
+//
+// A road is a module in bench/realApp/ exporting `async measure(session, opts) -> { figures }`
+// (figure name -> number, or a list of { name, value }) and, when it opens files through the file
+// dialog, `dialogAnswers(folder, opts) -> [path]` for one round (the answers are given to the app at
+// its start, in the order the roads ask). `opts` holds the options above, `folder` (where the run's
+// files are), `documents` (the two documents' paths) and `runs: 1` (a round runs each road once).
+// `road` (its number, the order it runs in; the drawing road's file stands for 4), `title`,
+// `targets` (figure -> upper bound) and `async prepare(opts)` (before the app starts) are optional.
+import fs from 'node:fs'
+import path from 'node:path'
+import { fileURLToPath, pathToFileURL } from 'node:url'
+import { corpusFolder, makeXdgFolders, sleep } from '../e2e/helper.mjs'
+import { memorySampler, openSession } from './realAppSession.mjs'
+
+const here = path.dirname(fileURLToPath(import.meta.url))
+const option = (name, fallback) => {
+  const i = process.argv.indexOf(`--${name}`)
+  return i > 0 && process.argv[i + 1] !== undefined ? process.argv[i + 1] : fallback
+}
+const opts = {
+  rounds: Number(option('rounds', 10)),
+  keys: Number(option('keys', 50)),
+  sections: Number(option('sections', 20)),
+  scrollStep: Number(option('scroll-step', 300)),
+  only: option('only', '') ? new Set(option('only', '').split(',').map(Number)) : null,
+  verbose: process.argv.includes('--verbose'),
+}
+const jsonOut = option('json', '')
+
+const folder = path.join(here, 'realApp')
+const roads = []
+for (const file of fs.readdirSync(folder).filter((f) => f.endsWith('.mjs')).sort()) {
+  const module = await import(pathToFileURL(path.join(folder, file)).href)
+  if (typeof module.measure !== 'function') continue
+  const road = Number(module.road ?? (file === 'drawings.mjs' ? 4 : 99))
+  // Road 1 opens the document the others work on: it runs whichever roads are chosen.
+  if (opts.only && !opts.only.has(road) && road !== 1) continue
+  roads.push({ file, ...module, road, title: module.title ?? file })
+}
+roads.sort((a, b) => a.road - b.road)
+
+const xdg = makeXdgFolders()
+const documents = { large: path.join(xdg.root, '长工艺规程.tv'), small: path.join(xdg.root, '短工艺规程.tv') }
+Object.assign(opts, { folder: xdg.root, documents, corpus: corpusFolder, runs: 1, log: opts.verbose ? (line) => process.stderr.write(`${line}\n`) : undefined })
+for (const r of roads) await r.prepare?.(opts)
+const answers = []
+for (let round = 0; round < opts.rounds; round++) for (const r of roads) answers.push(...(r.dialogAnswers?.(xdg.root, opts) ?? []))
+// The documents are written through the app itself: their paths must be among the answers.
+for (const file of Object.values(documents)) if (!answers.includes(file)) answers.push(file)
+
+const median = (values) => {
+  const sorted = values.filter(Number.isFinite).sort((a, b) => a - b)
+  if (sorted.length === 0) return NaN
+  const mid = Math.floor(sorted.length / 2)
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2
+}
+const shown = (v) => (Number.isInteger(v) ? String(v) : v.toFixed(1))
+
+/**
+ * The resident memory once the tabs are closed: the lowest of the samples over 8 s, as the web
+ * process gives freed memory back some seconds after a collection (one sample 2 s after closing
+ * the tabs moved by up to 7 % from one round to the next).
+ */
+async function settledMemory(session) {
+  await sleep(2000)
+  const lowest = session.memory()
+  for (let i = 0; i < 12; i++) {
+    await sleep(500)
+    const now = session.memory()
+    lowest.web = Math.min(lowest.web, now.web)
+    lowest.host = Math.min(lowest.host, now.host)
+  }
+  return lowest
+}
+
+// Per road, the figures of each round.
+const figuresOf = roads.map(() => [])
+const memoryAfter = []
+let sampler = null
+const session = await openSession({ xdg, documents, answers, sections: opts.sections })
+try {
+  sampler = memorySampler(xdg.root)
+  const started = Date.now()
+  for (let round = 1; round <= opts.rounds; round++) {
+    for (const [i, r] of roads.entries()) {
+      const at = Date.now()
+      const { figures } = await r.measure(session, opts)
+      figuresOf[i].push(Array.isArray(figures) ? Object.fromEntries(figures.map((f) => [f.name, f.value])) : figures)
+      if (opts.verbose) process.stderr.write(`round ${round}: road ${r.road} took ${((Date.now() - at) / 1000).toFixed(1)} s\n`)
+    }
+    await session.closeTabs()
+    memoryAfter.push(await settledMemory(session))
+    const line = figuresOf.flatMap((rounds) => Object.entries(rounds.at(-1)).map(([k, v]) => `${k} ${shown(v)}`))
+    // What the closed tabs leave behind: live editors and window listeners.
+    const left = await session.js('const c = window.__tarnvaleAutomation; return `${c.editors()} editors, ${c.windowListeners()} window listeners`')
+    process.stderr.write(`round ${round}: ${line.join(', ')}; web ${memoryAfter.at(-1).web.toFixed(0)} MiB; ${left}\n`)
+  }
+  sampler.stop()
+  const report = { rounds: opts.rounds, seconds: (Date.now() - started) / 1000, roads: [], memory: {} }
+  console.log(`real-app benchmark: ${opts.rounds} rounds in one run of the app, ${report.seconds.toFixed(0)} s; medians over the rounds`)
+  for (const [i, r] of roads.entries()) {
+    console.log(`road ${r.road} (${r.file}): ${r.title}`)
+    for (const name of Object.keys(figuresOf[i][0])) {
+      const values = figuresOf[i].map((f) => f[name])
+      const m = median(values)
+      const target = r.targets?.[name]
+      const verdict = target === undefined ? '' : `  (target <= ${target}: ${m <= target ? 'met' : 'missed'})`
+      console.log(`  ${name}: ${shown(m)}${verdict}   [${values.map(shown).join(' ')}]`)
+      report.roads.push({ road: r.road, figure: name, median: m, values, target })
+    }
+  }
+  const first = memoryAfter[0]
+  const last = memoryAfter[memoryAfter.length - 1]
+  const growth = first.web > 0 ? (last.web / first.web - 1) * 100 : NaN
+  report.memory = { peakWebMiB: sampler.peak.web, peakHostMiB: sampler.peak.host, webAfterFirstMiB: first.web, webAfterLastMiB: last.web, webGrowthPercent: growth, after: memoryAfter }
+  console.log(`road 5: peak resident memory over the run: web process ${sampler.peak.web.toFixed(0)} MiB, host ${sampler.peak.host.toFixed(0)} MiB`)
+  console.log(`road 7: web process after round 1 ${first.web.toFixed(0)} MiB, after round ${opts.rounds} ${last.web.toFixed(0)} MiB (${growth >= 0 ? '+' : ''}${growth.toFixed(1)} %, target within 10 %: ${Math.abs(growth) <= 10 ? 'met' : 'missed'}); host ${first.host.toFixed(0)} -> ${last.host.toFixed(0)} MiB`)
+  if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify(report, null, 2))
+} finally {
+  sampler?.stop()
+  await session.close()
+  xdg.remove()
+}
