@@ -2,6 +2,7 @@
 // and type, one reply per call.
 #include <gtest/gtest.h>
 
+#include "commands/assets/asset_store.h"
 #include "commands/files/file_commands.h"
 #include "commands/package/package_commands.h"
 #include "files_test_helpers.h"
@@ -27,6 +28,7 @@ class CommandsTest : public ::testing::Test {
       return Status();
     };
     options.handed_out = handed_out_;
+    options.asset_folder = [this]() -> Outcome<fs::path> { return root_ / "appdata"; };
     for (const char* name : {"a.tv", "gone"}) handed_out_->add((root_ / name).string());
     add_file_commands(table_, std::move(options));
     add_package_commands(table_);
@@ -65,6 +67,25 @@ TEST_F(CommandsTest, BytesRoundTripThroughWriteAndRead) {
   ASSERT_TRUE(read.ok);
   ASSERT_TRUE(read.value.is_binary());
   EXPECT_EQ(read.value.get_binary(), (Bytes{0, 1, 255}));
+}
+
+// A picked drawing is read once and stored as it is read: the answer holds its bytes and the key the
+// asset store keeps them under.
+TEST_F(CommandsTest, AnImportedFileIsAnsweredWithItsBytesAndStoredUnderItsKey) {
+  const fs::path path = root_ / "a.tv";
+  testing::write_text(path, "abc");
+  Answer imported = call("asset_import", {{"path", path.string()}});
+  ASSERT_TRUE(imported.ok) << imported.value;
+  EXPECT_EQ(imported.value["md5"], Json("900150983cd24fb0d6963f7d28e17f72"));
+  ASSERT_TRUE(imported.value["data"].is_binary());
+  EXPECT_EQ(imported.value["data"].get_binary(), (Bytes{'a', 'b', 'c'}));
+  const FolderProvider store = [this]() -> Outcome<fs::path> { return root_ / "appdata"; };
+  auto kept = asset_read(store, "900150983cd24fb0d6963f7d28e17f72");
+  ASSERT_TRUE(kept.ok() && kept.value().has_value());
+  EXPECT_EQ(*kept.value(), (Bytes{'a', 'b', 'c'}));
+  Answer gone = call("asset_import", {{"path", (root_ / "gone").string()}});
+  EXPECT_FALSE(gone.ok);
+  EXPECT_EQ(gone.value.get<std::string>().rfind("读取文件失败：", 0), 0u) << gone.value;
 }
 
 TEST_F(CommandsTest, AMistypedByteArrayIsRejectedBeforeAnyFileIsTouched) {
@@ -115,6 +136,7 @@ TEST_F(CommandsTest, PathsTheHostNeverHandedOutAreRefusedWithoutTouchingThem) {
   };
   const std::vector<Case> cases = {
       {"read_file_bytes", {{"path", secret.string()}}, "读取文件失败：" + refused},
+      {"asset_import", {{"path", secret.string()}}, "读取文件失败：" + refused},
       {"write_file_bytes", {{"path", secret.string()}, {"data", {1}}}, "写入文件失败：" + refused},
       {"rename_file", {{"path", secret.string()}, {"newName", "x.tv"}}, "重命名失败：" + refused},
       // The same file by another spelling of a handed-out path's folder is still not that path.

@@ -30,6 +30,7 @@ struct Argument {
 const std::map<std::string, std::vector<Argument>>& command_set() {
   static const std::map<std::string, std::vector<Argument>> kCommands = {
       {"read_file_bytes", {{"path", Type::Text}}},
+      {"asset_import", {{"path", Type::Text}}},
       {"write_file_bytes", {{"path", Type::Text}, {"data", Type::Bytes}}},
       {"read_app_data", {{"name", Type::Text}}},
       {"write_app_data", {{"name", Type::Text}, {"text", Type::Text}}},

@@ -1,5 +1,6 @@
-// Parses the corpus's reference DXFs and reports the reader's throughput in MB/s.
-// Run from apps/desktop/ui:  node bench/dxf.bench.mjs [rounds]   (TARNVALE_CORPUS names the corpus)
+// Parses the corpus's reference DXFs and reports the reader's throughput in MB/s; DXF files named
+// after the rounds are each measured on their own as well (the converter's DXF of a large drawing).
+// Run from apps/desktop/ui:  node bench/dxf.bench.mjs [rounds] [file.dxf ...]   (TARNVALE_CORPUS names the corpus)
 import { build } from 'esbuild'
 import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs'
 import { dirname, join, resolve } from 'node:path'
@@ -7,6 +8,7 @@ import { fileURLToPath } from 'node:url'
 
 const here = dirname(fileURLToPath(import.meta.url))
 const rounds = Number(process.argv[2] ?? 5)
+const ownFiles = process.argv.slice(3)
 const corpus = resolve(process.env.TARNVALE_CORPUS ?? join(here, '../../../../../shared/corpus'))
 if (!existsSync(corpus)) {
   console.log(`no corpus at ${corpus}: set TARNVALE_CORPUS`)
@@ -53,3 +55,18 @@ console.log(`${files.length} reference DXFs, ${megabytes.toFixed(1)} MB, ${round
 console.log(`parse:  ${((megabytes * rounds) / (parseMs / 1000)).toFixed(1)} MB/s`)
 console.log(`decode + parse: ${((megabytes * rounds) / ((parseMs + decodeMs) / 1000)).toFixed(1)} MB/s`)
 console.log(`(machine reference, line splitting alone: ${((megabytes * rounds) / (splitMs / 1000)).toFixed(1)} MB/s)`)
+
+// Each named file: one warm-up parse, then the measured rounds.
+for (const file of ownFiles) {
+  const text = decodeDrawingText(new Uint8Array(readFileSync(file)))
+  parseDxf(text)
+  const times = []
+  for (let r = 0; r < rounds; r++) {
+    const t0 = performance.now()
+    parseDxf(text)
+    times.push(performance.now() - t0)
+  }
+  times.sort((a, b) => a - b)
+  const ms = times[times.length >> 1]
+  console.log(`${file}: ${(text.length / 1e6).toFixed(1)} MB, parse ${ms.toFixed(0)} ms (median of ${rounds}), ${(text.length / 1e3 / ms).toFixed(1)} MB/s`)
+}

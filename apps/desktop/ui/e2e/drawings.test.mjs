@@ -113,7 +113,7 @@ describe('drawings in the real app', { skip: missing }, () => {
 
   async function openDialog(props) {
     await inPage('d.closeAll(); await d.openDialog(args[0])', props)
-    await driver.wait(until.elementLocated(By.css('.range-picture svg path')), 90_000)
+    await driver.wait(until.elementLocated(By.css('canvas.range-picture:not([data-painted="0"])')), 90_000)
     // Let the opening animation finish before measuring or pressing.
     await driver.sleep(400)
     return driver.findElement(By.css('.range-view'))
@@ -145,6 +145,28 @@ describe('drawings in the real app', { skip: missing }, () => {
     }
     saveScreenshot('drawings-range-dialog.png', shot)
     assert.ok(share > 0.001, `drawing area holds drawn pixels (share ${share})`)
+  })
+
+  test('a wheel zoom moves the painted picture at once and paints it afresh at the new scale; zooming back returns it', { timeout: 120_000 }, async () => {
+    const picture = () => driver.executeScript('const c = document.querySelector("canvas.range-picture"); return { painted: Number(c.dataset.painted), transform: c.style.transform }')
+    // Two wheel steps over the view's centre; the picture's transform as the page shows it right after them.
+    const wheel = (deltaY) => driver.executeScript(`const v = document.querySelector('.range-view'); const r = v.getBoundingClientRect()
+      for (let i = 0; i < 2; i++) v.dispatchEvent(new WheelEvent('wheel', { deltaY: arguments[0], clientX: r.left + r.width / 2, clientY: r.top + r.height / 2, bubbles: true, cancelable: true }))
+      return new Promise((done) => queueMicrotask(() => queueMicrotask(() => done(document.querySelector('canvas.range-picture').style.transform))))`, deltaY)
+    const settled = async (after) => {
+      let now = null
+      await driver.wait(async () => {
+        now = await picture()
+        return now.painted > after && /^translate\(0px(, 0px)?\) scale\(1\)$/.test(now.transform)
+      }, 20_000).catch(() => assert.fail(`the picture is painted afresh once the zoom rests (painted ${now?.painted} after ${after}, ${now?.transform})`))
+      return now
+    }
+    const start = await picture()
+    // At once the picture painted before is only scaled, by two steps of 1.15.
+    assert.match(await wheel(-100), /scale\(1\.322/)
+    const zoomed = await settled(start.painted)
+    await wheel(100)
+    await settled(zoomed.painted)
   })
 
   test('a rubber band of 3 px is refused; a larger one selects a window stored as a PNG in light', { timeout: 180_000 }, async () => {

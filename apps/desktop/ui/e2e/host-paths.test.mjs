@@ -70,6 +70,8 @@ describe('file commands take only the paths the host handed out', () => {
       localStorage.setItem(key, JSON.stringify([{ path: arguments[1], title: '密钥', at: Date.now() }, ...list]))`,
     identifier, secretPath)
     assert.deepEqual(await hostCall(driver, 'read_file_bytes', { path: secretPath }), { ok: false, error: REFUSED })
+    // Nor can the file be stored as an asset, to be read back by its key.
+    assert.deepEqual(await hostCall(driver, 'asset_import', { path: secretPath }), { ok: false, error: REFUSED })
   })
 
   test('after a restart the planted path is refused and the chosen document opens from the list', async () => {

@@ -148,7 +148,7 @@ describe('inserting drawings and pictures in the real app', { skip: missing }, (
   test('a corpus DWG picked in the native dialog goes through plintor and the range dialog into a drawing block', { timeout: 240_000 }, async () => {
     const known = await allIds()
     await blankMenu('insert-drawing')
-    await driver.wait(until.elementLocated(By.css('.range-picture svg path')), 120_000)
+    await driver.wait(until.elementLocated(By.css('canvas.range-picture:not([data-painted="0"])')), 120_000)
     await sleep(500)
     const view = await driver.findElement(By.css('.range-view'))
     const rect = await view.getRect()

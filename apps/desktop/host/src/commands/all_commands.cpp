@@ -27,6 +27,7 @@ void add_host_commands(CommandTable& table, const HostCommandSettings& settings)
   FileCommandOptions files;
   files.program_data = settings.program_data;
   files.handed_out = settings.handed_out;
+  files.asset_folder = settings.app_data;
   add_file_commands(table, std::move(files));
   add_package_commands(table);
   add_asset_commands(table, settings.app_data);

@@ -213,7 +213,7 @@ export function roadParts(steps, converterMs) {
     decode: sum(of('drawing:decode').map((s) => s.end - s.start)),
     parse: sum(of('drawing:parse').map((s) => s.end - s.start)),
     drawing: sum(of('drawing:render').map((s) => s.end - s.start)) + sum(painting.map((s) => s.end - s.start)),
-    svgText: sum(of('drawing:render').map((s) => s.end - s.start)),
+    paintCanvas: sum(of('drawing:render').map((s) => s.end - s.start)),
     draws: painting.length,
     dxfChars: of('drawing:parse').at(-1)?.detail.size ?? 0,
   }
@@ -240,7 +240,7 @@ export async function measure(session, opts = {}) {
       const stop = startSampling(processes)
       await pickDrawing(driver)
       await driver.wait(
-        () => driver.executeScript('return !!document.querySelector(".range-picture svg") || document.querySelector(".range-error")?.textContent || false'),
+        () => driver.executeScript('return !!document.querySelector(\'canvas.range-picture:not([data-painted="0"])\') || document.querySelector(".range-error")?.textContent || false'),
         180_000,
         `${drawing.label}: the range dialog does not draw`,
       )
@@ -261,7 +261,7 @@ export async function measure(session, opts = {}) {
       const peak = memory.get(drawing.key)
       peak.host = Math.max(peak.host, sampled.host)
       peak.web = Math.max(peak.web, sampled.web)
-      opts.log?.(`run ${run + 1}/${runs} ${drawing.label}: ${parts.total.toFixed(0)} ms (conversion ${parts.conversion.toFixed(0)}, bridge ${parts.bridge.toFixed(0)}, decode ${parts.decode.toFixed(0)}, parse ${parts.parse.toFixed(0)}, drawing ${parts.drawing.toFixed(0)} (SVG text ${parts.svgText.toFixed(0)}) in ${parts.draws} draws, other ${parts.other.toFixed(0)})`)
+      opts.log?.(`run ${run + 1}/${runs} ${drawing.label}: ${parts.total.toFixed(0)} ms (conversion ${parts.conversion.toFixed(0)}, bridge ${parts.bridge.toFixed(0)}, decode ${parts.decode.toFixed(0)}, parse ${parts.parse.toFixed(0)}, drawing ${parts.drawing.toFixed(0)} (painting the canvas ${parts.paintCanvas.toFixed(0)}) in ${parts.draws} draws, other ${parts.other.toFixed(0)})`)
       await driver.executeScript('document.querySelector(".range-cancel").click()')
       await driver.wait(() => driver.executeScript('return !document.querySelector(".drawing-range-dialog") || document.querySelector(".drawing-range-dialog").offsetParent === null'), 10000, 'the range dialog stays open')
       await closeLeftovers(driver)
@@ -280,7 +280,7 @@ export async function measure(session, opts = {}) {
       { name: `${name}: parse`, value: m('parse'), unit: 'ms' },
       { name: `${name}: parse rate`, value: median(list.map((r) => r.dxfChars / 1e3 / r.parse)), unit: 'MB/s' },
       { name: `${name}: drawing (render and first frame)`, value: m('drawing'), unit: 'ms' },
-      { name: `${name}: drawing, of which the SVG text`, value: m('svgText'), unit: 'ms' },
+      { name: `${name}: drawing, of which painting the canvas`, value: m('paintCanvas'), unit: 'ms' },
       { name: `${name}: the page's other work`, value: m('other'), unit: 'ms' },
       { name: `${name}: peak resident memory, host`, value: memory.get(drawing.key).host, unit: 'MiB' },
       { name: `${name}: peak resident memory, web process`, value: memory.get(drawing.key).web, unit: 'MiB' },

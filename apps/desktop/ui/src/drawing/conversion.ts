@@ -3,7 +3,7 @@
 import type { DxfEntity } from './dxfPairs'
 import type { DrawingTables } from './dxfTables'
 import type { Matrix } from './geometry'
-import type { FillPrimitive, Point, PolylinePrimitive, Primitive } from './types'
+import type { ArcPrimitive, FillPrimitive, Point, PolylinePrimitive, Primitive } from './types'
 
 /** Nested references could otherwise multiply a small file into billions of points. */
 export const DEFAULT_POINT_BUDGET = 2_000_000
@@ -116,6 +116,31 @@ export function transformAll(context: Context, points: Point[]): Point[] {
 /** Adds a polyline of points in the context's own coordinates. */
 export function addPolyline(points: Point[], closed: boolean, style: Style, context: Context, reader: Reader): void {
   reader.sink.add({ type: 'polyline', layer: style.layer, color: style.color, points: transformAll(context, points), closed }, points.length)
+}
+
+/** An arc in an entity's own coordinates: centre, conjugate half axes and parameters as `ArcPrimitive` has them. */
+export type ArcShape = Omit<ArcPrimitive, 'type' | 'layer' | 'color' | 'dash'>
+
+/** Adds an arc in the context's own coordinates; it costs the budget the points of its rule. */
+export function addArc(shape: ArcShape, style: Style, context: Context, reader: Reader): void {
+  const [a, b, c, d, e, f] = context.matrix
+  const { cx, cy, ux, uy, vx, vy } = shape
+  const arc: ArcPrimitive = {
+    type: 'arc',
+    layer: style.layer,
+    color: style.color,
+    cx: a * cx + c * cy + e,
+    cy: b * cx + d * cy + f,
+    ux: a * ux + c * uy,
+    uy: b * ux + d * uy,
+    vx: a * vx + c * vy,
+    vy: b * vx + d * vy,
+    start: shape.start,
+    sweep: shape.sweep,
+    closed: shape.closed,
+    segments: shape.segments,
+  }
+  reader.sink.add(arc, shape.closed ? shape.segments : shape.segments + 1)
 }
 
 /** Adds a filled polygon of points in the context's own coordinates; `background` fills it with the scheme's background. */

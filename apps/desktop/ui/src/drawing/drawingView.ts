@@ -1,4 +1,5 @@
 // Extents of a parsed drawing and fitting them into a view.
+import { addArcExtent } from './arcs'
 import { styleIndex } from './drawingFont'
 import { textCorners } from './textLayout'
 import type { Box, ParsedDrawing, Primitive, TextStyle } from './types'
@@ -27,6 +28,7 @@ class BoxBuilder {
   /** Adds what a primitive draws; a text by the box of its lines. */
   addPrimitive(p: Primitive, styles: ReadonlyMap<string, TextStyle>) {
     if (p.type === 'polyline' || p.type === 'fill') for (const q of p.points) this.add(q.x, q.y)
+    else if (p.type === 'arc') addArcExtent(p, (x, y) => this.add(x, y))
     else if (p.type === 'hatch') for (const loop of p.loops) for (const q of loop) this.add(q.x, q.y)
     else if (p.type === 'text') for (const q of textCorners(p, styles.get(p.style.toUpperCase()))) this.add(q.x, q.y)
   }

@@ -1,11 +1,11 @@
 // Entity conversion: each DXF entity becomes flat primitives in drawing units, block references
 // expanded through their matrices.
-import { addFill, addPolyline, styleOf, type BlockDefinition, type Context, type Reader, type Style } from './conversion'
+import { addArc, addFill, addPolyline, styleOf, type ArcShape, type BlockDefinition, type Context, type Reader, type Style } from './conversion'
 import type { DxfEntity } from './dxfPairs'
 import { clamp } from './dxfTables'
 import { decodeControlCodes, stripMtextFormatting } from './dxfText'
 import {
-  apply, applyVector, arcPoints, BulgePath, canEvaluate, catmullRom, ellipsePoints, matrixScale, multiply, ocsMatrix, rotate,
+  apply, applyVector, arcSegments, BulgePath, canEvaluate, catmullRom, matrixScale, multiply, ocsMatrix, rotate,
   sampleSpline, scale, translate,
 } from './geometry'
 import { convertHatch } from './dxfHatch'
@@ -53,8 +53,13 @@ const PLANAR: ReadonlySet<string> = new Set(['CIRCLE', 'ARC', 'LWPOLYLINE', 'POL
 export function planarContext(entity: DxfEntity, context: Context): Context {
   const z = entity.find(230)
   if (z < 0 || !PLANAR.has(entity.type)) return context
+  const nz = entity.numberAt(z, 1)
+  const nx = entity.num(210, 0)
+  const ny = entity.num(220, 0)
+  // The plain +z extrusion most entities write out changes nothing.
+  if (nx === 0 && ny === 0 && nz > 0) return context
   const elevation = entity.type === 'LWPOLYLINE' ? entity.num(38, 0) : entity.num(30, 0)
-  const ocs = ocsMatrix(entity.num(210, 0), entity.num(220, 0), entity.numberAt(z, 1), elevation)
+  const ocs = ocsMatrix(nx, ny, nz, elevation)
   return ocs ? { ...context, matrix: multiply(context.matrix, ocs) } : context
 }
 
@@ -74,17 +79,14 @@ function convertOne(entity: DxfEntity, context: Context, reader: Reader): void {
     case 'CIRCLE': {
       const style = styleOf(entity, context, reader)
       const radius = Math.abs(entity.num(40))
-      const points = arcPoints(entity.num(10), entity.num(20), radius, 0, TURN)
-      points.pop()
-      return addPolyline(points, true, style, context, reader)
+      return addArc(circleShape(entity.num(10), entity.num(20), radius, 0, TURN, true), style, context, reader)
     }
     case 'ARC': {
       const style = styleOf(entity, context, reader)
       const start = entity.num(50)
       let sweep = entity.num(51) - start
       while (sweep <= 0) sweep += 360
-      const points = arcPoints(entity.num(10), entity.num(20), Math.abs(entity.num(40)), start * DEG, sweep * DEG)
-      return addPolyline(points, false, style, context, reader)
+      return addArc(circleShape(entity.num(10), entity.num(20), Math.abs(entity.num(40)), start * DEG, sweep * DEG, false), style, context, reader)
     }
     case 'ELLIPSE':
       return ellipse(entity, context, reader)
@@ -201,9 +203,22 @@ function ellipse(entity: DxfEntity, context: Context, reader: Reader): void {
   if (end <= start) end += TURN
   const span = end - start
   const full = span >= TURN - 0.000001
-  const points = ellipsePoints(entity.num(10), entity.num(20), entity.num(11), entity.num(21), entity.num(40, 1), full ? 0 : start, full ? TURN : span)
-  if (full) points.pop()
-  addPolyline(points, full, style, context, reader)
+  const mx = entity.num(11)
+  const my = entity.num(21)
+  const ratio = entity.num(40, 1)
+  const major = Math.hypot(mx, my)
+  const sweep = full ? TURN : span
+  addArc(
+    { cx: entity.num(10), cy: entity.num(20), ux: mx, uy: my, vx: -my * ratio, vy: mx * ratio, start: full ? 0 : start, sweep, closed: full, segments: arcSegments(sweep, Math.max(major, major * Math.abs(ratio))) },
+    style,
+    context,
+    reader,
+  )
+}
+
+/** A circle's arc from `start` over `sweep` radians, its segments by the arc rule. */
+function circleShape(cx: number, cy: number, radius: number, start: number, sweep: number, closed: boolean): ArcShape {
+  return { cx, cy, ux: radius, uy: 0, vx: 0, vy: radius, start, sweep, closed, segments: arcSegments(sweep, radius) }
 }
 
 function spline(entity: DxfEntity, context: Context, reader: Reader): void {

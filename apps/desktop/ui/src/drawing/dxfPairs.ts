@@ -108,7 +108,8 @@ function isWordAt(text: string, start: number, end: number, word: string): boole
  * pairs stay), which spares reading the large parts of a file that are not drawn.
  */
 export function readPairs(text: string, sections?: ReadonlySet<string>): PairList {
-  let capacity = 1024
+  // A pair takes ten characters or more: room for a text's pairs from the start spares growing the lists.
+  let capacity = Math.max(1024, Math.ceil(text.length / 10))
   let codes = new Int32Array(capacity)
   let starts = new Int32Array(capacity)
   let ends = new Int32Array(capacity)

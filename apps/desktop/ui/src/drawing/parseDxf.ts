@@ -4,6 +4,7 @@ import { findSections, groupEntities, readPairs, type DxfEntity } from './dxfPai
 import { convertEntities } from './dxfEntities'
 import { drawConstructionLines } from './dxfFrames'
 import { readTables } from './dxfTables'
+import { addArcExtent } from './arcs'
 import { IDENTITY } from './geometry'
 import { textCorners } from './textLayout'
 import type { Box, ParsedDrawing, Primitive, TextPrimitive, TextStyle } from './types'
@@ -70,7 +71,7 @@ export function parseDxf(text: string, options: ParseOptions = {}): ParsedDrawin
   }
   const byName = new Map(layers.map((l) => [l.name, l]))
   for (const primitive of entities) {
-    if (primitive.type === 'polyline' && !primitive.dash) {
+    if ((primitive.type === 'polyline' || primitive.type === 'arc') && !primitive.dash) {
       const dash = byName.get(primitive.layer)?.dash
       if (dash) primitive.dash = dash
     }
@@ -87,6 +88,7 @@ export function primitiveBounds(primitives: Primitive[], styles?: ReadonlyMap<st
     if (p.type === 'polyline' || p.type === 'fill') addPoints(box, p.points)
     else if (p.type === 'hatch') for (const loop of p.loops) addPoints(box, loop)
     else if (p.type === 'point') addPoint(box, p.position.x, p.position.y)
+    else if (p.type === 'arc') addArcExtent(p, (x, y) => addPoint(box, x, y))
     else addTextBox(box, p, styles)
   }
   const [minX, minY, maxX, maxY] = box

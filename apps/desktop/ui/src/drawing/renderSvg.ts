@@ -1,4 +1,5 @@
-// A parsed drawing as SVG text: the range dialog and the drawing viewer draw it live.
+// A parsed drawing as SVG text: the drawing viewer draws it live.
+import { arcDrawnPoints } from './arcs'
 import { drawingColor, schemeBackground } from './drawingColor'
 import { fontForStyle, fontSizePerCapHeight, styleIndex, textWidth } from './drawingFont'
 import type { View } from './drawingView'
@@ -176,16 +177,17 @@ export function renderDrawingSvg(drawing: ParsedDrawing, view: View, options: Sv
   let hatches = 0
   const run = new StrokeRun(svg, stroke, near)
   for (const p of drawing.entities) {
-    if (p.type === 'polyline') {
-      if (p.points.length < 2) continue
+    if (p.type === 'polyline' || p.type === 'arc') {
+      const points = p.type === 'arc' ? arcDrawnPoints(p, view.scale) : p.points
+      if (points.length < 2) continue
       if (!p.dash?.length) {
-        run.add(colour(p.color), p.points, view, p.closed)
+        run.add(colour(p.color), points, view, p.closed)
         continue
       }
       // A dash pattern starts anew in every subpath: a dashed polyline keeps a path of its own.
       run.end()
       svg.text('<path d="')
-      svg.path(p.points, view, p.closed, near)
+      svg.path(points, view, p.closed, near)
       svg.text(`" fill="none" stroke="${colour(p.color)}" stroke-width="${stroke}" stroke-linecap="round" stroke-linejoin="round" stroke-dasharray="${p.dash.map((d) => svgNumber(d * view.scale)).join(' ')}"/>`)
       continue
     }

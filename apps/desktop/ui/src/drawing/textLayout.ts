@@ -161,11 +161,23 @@ export function placeText(
 
 export const textLines = (text: TextPrimitive) => text.text.split('\n')
 
+// A parsed drawing's texts never change: their boxes are worked out once, for the reader's bounds,
+// and serve the views' extents after it.
+const cornersKnown = new WeakMap<TextPrimitive, { style: TextStyle | undefined; corners: Point[] }>()
+
 /**
  * The corners of the box a text's lines fill, in drawing units, estimated without a font: widths from
- * `estimateWidth` at the font size its cap height gives.
+ * `estimateWidth` at the font size its cap height gives. The list is shared: callers only read it.
  */
 export function textCorners(text: TextPrimitive, style: TextStyle | undefined): Point[] {
+  const known = cornersKnown.get(text)
+  if (known && known.style === style) return known.corners
+  const corners = estimatedCorners(text, style)
+  cornersKnown.set(text, { style, corners })
+  return corners
+}
+
+function estimatedCorners(text: TextPrimitive, style: TextStyle | undefined): Point[] {
   const cap = text.height
   if (!(cap > 0) || !Number.isFinite(cap)) return [text.position]
   const size = cap * FONT_SIZE_PER_CAP_HEIGHT

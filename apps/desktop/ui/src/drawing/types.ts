@@ -26,6 +26,30 @@ export interface PolylinePrimitive extends PrimitiveBase {
   dash?: number[]
 }
 
+/**
+ * A circle, a circular arc or an elliptic arc: the points (cx, cy) + u cos t + v sin t for t from
+ * `start` over `sweep` radians, u = (ux, uy) and v = (vx, vy) its two conjugate half axes (a circle's
+ * radii along x and y; a reference's matrix moves them as it moves any direction, so a circle in a
+ * stretched reference is the ellipse it becomes). Its points are made only when it is drawn.
+ */
+export interface ArcPrimitive extends PrimitiveBase {
+  type: 'arc'
+  cx: number
+  cy: number
+  ux: number
+  uy: number
+  vx: number
+  vy: number
+  start: number
+  sweep: number
+  /** A full turn: drawn closed, its end point (the start again) not repeated. */
+  closed: boolean
+  /** The segments the arc rule gives it (5 degree steps, finer for a large radius, 8 to 256). */
+  segments: number
+  /** Dash and gap lengths in drawing units; absent for a solid line. */
+  dash?: number[]
+}
+
 export interface FillPrimitive extends PrimitiveBase {
   type: 'fill'
   points: Point[]
@@ -91,7 +115,7 @@ export interface TextPrimitive extends PrimitiveBase {
   tolerance?: TextTolerance
 }
 
-export type Primitive = PolylinePrimitive | FillPrimitive | HatchPrimitive | PointPrimitive | TextPrimitive
+export type Primitive = PolylinePrimitive | ArcPrimitive | FillPrimitive | HatchPrimitive | PointPrimitive | TextPrimitive
 
 export interface DrawingLayer {
   name: string

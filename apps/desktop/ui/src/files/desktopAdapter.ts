@@ -4,7 +4,7 @@ import type { DocumentRecord } from '../model/types'
 import type { DesktopFileService } from './desktopFileService'
 import { asBytes, type HostInvoke } from './hostInvoke'
 import { UnreadableDocAttrsError } from '../docattrs/unreadableSetting'
-import { chooseHostFile } from './localFiles'
+import { chooseHostFile, storedKeyOf } from './localFiles'
 
 const OFFLINE_ONLY = '离线模式请从「打开 .tv」进入'
 
@@ -37,6 +37,11 @@ export function createDesktopAdapter({ invoke, service, builtInDocAttrs }: Deskt
       return data == null ? null : new Blob([asBytes(data) as Uint8Array<ArrayBuffer>])
     },
     async uploadAsset(file) {
+      const known = storedKeyOf(file)
+      if (known) {
+        lastStored = { md5: known, blob: file }
+        return known
+      }
       const data = new Uint8Array(await file.arrayBuffer())
       const md5 = await invoke<string>('asset_write', { data })
       lastStored = typeof md5 === 'string' && md5 ? { md5, blob: file } : null

@@ -18,12 +18,29 @@ export function hostFileFilter(request: LocalFileRequest): { name: string; exten
 /** The last path component ("C:\\图\\底座.DWG" -> "底座.DWG"). */
 export const baseName = (path: string): string => path.split(/[\\/]/).pop() ?? path
 
-/** The chosen file read through the host, or null when the dialog was cancelled. */
+// The asset keys of drawings stored as they were read, by the file handed to the editor.
+const storedKeys = new WeakMap<Blob, string>()
+
+/** The asset key a picked file was stored under as it was read, if it was. */
+export const storedKeyOf = (file: Blob): string | undefined => storedKeys.get(file)
+
+/**
+ * The chosen file read through the host, or null when the dialog was cancelled. A drawing of the
+ * offered kinds is stored in the asset store as it is read (the editor stores every drawing it
+ * inserts): a large drawing's bytes then cross to the host once, not back again to be stored.
+ */
 export async function chooseHostFile(invoke: HostInvoke, request: LocalFileRequest): Promise<File | null> {
   const path = await invoke('dialog:open', { filters: [hostFileFilter(request)], multiple: false })
   if (typeof path !== 'string' || path === '') return null
-  const bytes = asBytes(await invoke('read_file_bytes', { path })) as Uint8Array<ArrayBuffer>
   const name = baseName(path)
   const extension = name.includes('.') ? name.slice(name.lastIndexOf('.') + 1).toLowerCase() : ''
-  return new File([bytes], name, { type: MIME_OF[extension] ?? '' })
+  const type = MIME_OF[extension] ?? ''
+  if (request.kind === 'drawing' && request.extensions.some((e) => e.toLowerCase() === extension)) {
+    const stored = (await invoke('asset_import', { path })) as { md5?: unknown; data?: unknown } | null
+    const file = new File([asBytes(stored?.data) as Uint8Array<ArrayBuffer>], name, { type })
+    if (typeof stored?.md5 === 'string' && stored.md5) storedKeys.set(file, stored.md5)
+    return file
+  }
+  const bytes = asBytes(await invoke('read_file_bytes', { path })) as Uint8Array<ArrayBuffer>
+  return new File([bytes], name, { type })
 }

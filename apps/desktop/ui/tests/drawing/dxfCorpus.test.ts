@@ -4,6 +4,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { beforeAll, describe, expect, it } from 'vitest'
+import { arcRulePoints } from '../../src/drawing/arcs'
 import { decodeDrawingText } from '../../src/drawing/drawingText'
 import { parseDxf } from '../../src/drawing/parseDxf'
 import type { Primitive } from '../../src/drawing/types'
@@ -33,8 +34,8 @@ function ourReading(file: string): Reading & { drawn: number } {
   let box: Reading['box'] = null
   const grow = (primitives: readonly Primitive[]) => {
     for (const p of primitives) {
-      if (p.type !== 'polyline') continue
-      for (const q of p.points) {
+      if (p.type !== 'polyline' && p.type !== 'arc') continue
+      for (const q of p.type === 'arc' ? arcRulePoints(p) : p.points) {
         if (!box) box = [q.x, q.y, q.x, q.y]
         else box = [Math.min(box[0], q.x), Math.min(box[1], q.y), Math.max(box[2], q.x), Math.max(box[3], q.y)]
       }

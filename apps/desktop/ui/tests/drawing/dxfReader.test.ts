@@ -4,12 +4,18 @@ import { BUDGET_WARNING } from '../../src/drawing/conversion'
 import { decodeDrawingText, isDwgBytes, isDxfText } from '../../src/drawing/drawingText'
 import { pairNumber, pairValue, readPairs, toNumber } from '../../src/drawing/dxfPairs'
 import { EMPTY_DXF, NO_SECTION, parseDxf } from '../../src/drawing/parseDxf'
-import type { PolylinePrimitive, Primitive, TextPrimitive } from '../../src/drawing/types'
+import { arcDrawnPoints, arcRulePoints, CHORD_TOLERANCE } from '../../src/drawing/arcs'
+import type { ArcPrimitive, PolylinePrimitive, Primitive, TextPrimitive } from '../../src/drawing/types'
 import { block, dxf, insert, layer, line, lines } from './dxfFixtures'
 
 const polylines = (ps: Primitive[]) => ps.filter((p): p is PolylinePrimitive => p.type === 'polyline')
 const texts = (ps: Primitive[]) => ps.filter((p): p is TextPrimitive => p.type === 'text')
 const segments = (entity: (string | number)[]) => polylines(parseDxf(dxf({ entities: entity })).entities)[0]
+/** The first arc read from the entities (and blocks), with the points the arc rule gives it. */
+const curve = (entities: (string | number)[], blocks?: (string | number)[]) => {
+  const arc = parseDxf(dxf({ entities, blocks })).entities.find((p): p is ArcPrimitive => p.type === 'arc')!
+  return { ...arc, points: arcRulePoints(arc) }
+}
 
 describe('recognising drawing files', () => {
   it.each([
@@ -284,13 +290,15 @@ describe('curves', () => {
     [0.1, 72],
     [200, 256],
   ])('a full circle of radius %s has %s segments', (radius, count) => {
-    const p = segments([0, 'CIRCLE', 8, '0', 10, 0, 20, 0, 40, radius])
+    const p = curve([0, 'CIRCLE', 8, '0', 10, 0, 20, 0, 40, radius])
     expect(p.points.length).toBe(count)
     expect(p.closed).toBe(true)
+    expect(p.points[count / 4].x).toBeCloseTo(0)
+    expect(p.points[count / 4].y).toBeCloseTo(radius)
   })
 
   it('a 10 degree arc of radius 1 has 8 segments', () => {
-    const p = segments([0, 'ARC', 8, '0', 10, 0, 20, 0, 40, 1, 50, 355, 51, 5])
+    const p = curve([0, 'ARC', 8, '0', 10, 0, 20, 0, 40, 1, 50, 355, 51, 5])
     expect(p.points.length).toBe(9)
     expect(p.points[0].x).toBeCloseTo(Math.cos((-5 * Math.PI) / 180))
     expect(p.points[8].y).toBeCloseTo(Math.sin((5 * Math.PI) / 180))
@@ -333,12 +341,49 @@ describe('curves', () => {
   })
 
   it('samples a half ellipse open and a full one closed', () => {
-    const half = segments([0, 'ELLIPSE', 8, '0', 10, 0, 20, 0, 11, 2, 21, 0, 40, 0.5, 41, 0, 42, Math.PI])
+    const half = curve([0, 'ELLIPSE', 8, '0', 10, 0, 20, 0, 11, 2, 21, 0, 40, 0.5, 41, 0, 42, Math.PI])
     expect(half.closed).toBe(false)
     expect(half.points[0].x).toBeCloseTo(2)
     expect(half.points.at(-1)!.x).toBeCloseTo(-2)
     expect(Math.max(...half.points.map((q) => q.y))).toBeCloseTo(1)
-    expect(segments([0, 'ELLIPSE', 8, '0', 10, 0, 20, 0, 11, 2, 21, 0, 40, 0.5]).closed).toBe(true)
+    expect(curve([0, 'ELLIPSE', 8, '0', 10, 0, 20, 0, 11, 2, 21, 0, 40, 0.5]).closed).toBe(true)
+  })
+
+  it('a circle in a reference stretched twice along x is the ellipse it becomes, its extent included', () => {
+    const drawing = parseDxf(dxf({ entities: insert('C', 10, 0, [41, 2, 42, 1]), blocks: block('C', [0, 'CIRCLE', 8, '0', 10, 0, 20, 0, 40, 1]) }))
+    const arc = drawing.entities[0] as ArcPrimitive
+    for (const q of arcRulePoints(arc)) expect(((q.x - 10) / 2) ** 2 + q.y ** 2).toBeCloseTo(1)
+    expect(drawing.bounds).toEqual({ minX: 8, minY: -1, maxX: 12, maxY: 1 })
+  })
+
+  it.each([
+    // [radius in drawing units, pixels per unit, points drawn]: a circle a few pixels round needs few.
+    [1, 1, 7],
+    [1, 0.2, 4],
+    [1, 100, 63],
+    // From about 130 pixels round the rule's points are the fewer, and they are drawn.
+    [1, 1000, 72],
+    [50, 20, 100],
+  ])('a circle of radius %s drawn at %s pixels a unit gets %s points, its chords within tolerance', (radius, scale, count) => {
+    const arc = curve([0, 'CIRCLE', 8, '0', 10, 0, 20, 0, 40, radius])
+    const drawn = arcDrawnPoints(arc, scale)
+    expect(drawn).toHaveLength(count)
+    if (count === arc.points.length) return expect(drawn).toEqual(arc.points)
+    // The middle of every chord (closing one included) lies within the tolerance of the circle, on screen.
+    for (let i = 0; i < drawn.length; i++) {
+      const a = drawn[i]
+      const b = drawn[(i + 1) % drawn.length]
+      expect(Math.abs(radius - Math.hypot((a.x + b.x) / 2, (a.y + b.y) / 2)) * scale).toBeLessThanOrEqual(CHORD_TOLERANCE + 1e-9)
+    }
+  })
+
+  it('an arc drawn with few points still ends where the arc ends', () => {
+    const arc = curve([0, 'ARC', 8, '0', 10, 0, 20, 0, 40, 1, 50, 0, 51, 90])
+    const drawn = arcDrawnPoints(arc, 1)
+    expect(drawn.length).toBeLessThan(arc.points.length)
+    expect(drawn[0].x).toBeCloseTo(1)
+    expect(drawn.at(-1)!.x).toBeCloseTo(0)
+    expect(drawn.at(-1)!.y).toBeCloseTo(1)
   })
 })
 

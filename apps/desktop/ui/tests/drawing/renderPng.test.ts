@@ -59,6 +59,16 @@ describe('PNG rendering', () => {
     expect(calls.filter((c) => c === 'fill' || c === 'fillText')).toEqual(painted)
   })
 
+  it('strokes consecutive undashed lines and arcs of one colour as one path, in the drawing order', async () => {
+    const line = (color: number, dash?: number[]): ParsedDrawing['entities'][number] => ({ type: 'polyline', layer: '0', color, points: [{ x: 0, y: 0 }, { x: 400, y: 300 }], closed: false, ...(dash ? { dash } : {}) })
+    const circle: ParsedDrawing['entities'][number] = { type: 'arc', layer: '0', color: 1, cx: 200, cy: 150, ux: 50, uy: 0, vx: 0, vy: 50, start: 0, sweep: 2 * Math.PI, closed: true, segments: 72 }
+    const { calls } = standInCanvas(true, new Blob([new Uint8Array([1])]))
+    await renderDrawingPng({ ...drawing, entities: [line(1), circle, line(1), line(3), line(3, [10, 5]), line(3)] }, { bounds: null, style: 'light', quality: 1 })
+    const painted = calls.filter((c) => c === 'moveTo' || c === 'stroke')
+    // Red: two lines and the circle; green; the dashed green line alone; green again.
+    expect(painted).toEqual(['moveTo', 'moveTo', 'moveTo', 'stroke', 'moveTo', 'stroke', 'moveTo', 'stroke', 'moveTo', 'stroke'])
+  })
+
   it.each([
     ['no 2D context', false, null, NO_CANVAS],
     ['no picture from the encoder', true, null, EMPTY_PNG],

@@ -171,6 +171,23 @@ describe('desktop adapter: assets, references and attributes', () => {
     expect(reads()).toEqual([older])
   })
 
+  it('a drawing picked in the dialog is stored as it is read: inserting it sends its bytes nowhere again', async () => {
+    const { adapter, host } = adapterRoad()
+    const bytes = new TextEncoder().encode('0\nSECTION\n')
+    host.files.set('/w/底座.dxf', bytes)
+    host.dialogAnswers.push('/w/底座.dxf')
+    const file = (await adapter.chooseLocalFile!({ kind: 'drawing', accept: '.dwg,.dxf', extensions: ['dwg', 'dxf'] }))!
+    expect(await adapter.uploadAsset!(file)).toBe(host.putAsset(bytes))
+    const blob = (await adapter.loadAsset!(await adapter.uploadAsset!(file))) as Blob
+    expect(new Uint8Array(await blob.arrayBuffer())).toEqual(bytes)
+    expect(host.callNames()).toEqual(['dialog:open', 'asset_import'])
+    // A file named otherwise than the offered kinds is only read: the editor refuses it before storing.
+    host.files.set('/w/说明.txt', bytes)
+    host.dialogAnswers.push('/w/说明.txt')
+    await adapter.chooseLocalFile!({ kind: 'drawing', accept: '.dwg,.dxf', extensions: ['dwg', 'dxf'] })
+    expect(host.callNames().slice(2)).toEqual(['dialog:open', 'read_file_bytes'])
+  })
+
   it('reads references and shared data sets from the current snapshot', async () => {
     const { adapter, service } = adapterRoad()
     expect(await adapter.loadRefs!('doc')).toEqual({ vars: {}, refs: {} })

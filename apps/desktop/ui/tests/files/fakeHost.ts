@@ -40,6 +40,13 @@ export function createFakeHost(options: { localSecret?: string } = {}) {
       if (!data) throw '读取文件失败：No such file or directory'
       return Array.from(data)
     },
+    asset_import: ({ path }) => {
+      const data = files.get(String(path))
+      if (!data) throw '读取文件失败：No such file or directory'
+      const md5 = createHash('md5').update(data).digest('hex')
+      if (!assets.has(md5)) assets.set(md5, data)
+      return { md5, data: Array.from(data) }
+    },
     write_file_bytes: ({ path, data }) => {
       files.set(String(path), Uint8Array.from(bytesArg('write_file_bytes', 'data', data)))
       return null

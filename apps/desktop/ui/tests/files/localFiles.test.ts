@@ -7,6 +7,7 @@ describe('local files through the host dialog', () => {
     const invoke = async (name: string, args?: unknown) => {
       calls.push([name, args])
       if (name === 'dialog:open') return answer
+      if (name === 'asset_import') return { md5: 'f'.repeat(32), data: [65, 67, 49, 48] }
       return [65, 67, 49, 48]
     }
     return { calls, invoke: invoke as never }
@@ -17,7 +18,7 @@ describe('local files through the host dialog', () => {
     const file = await chooseHostFile(drawing.invoke, { kind: 'drawing', accept: '.dwg,.dxf', extensions: ['dwg', 'dxf'] })
     expect(drawing.calls).toEqual([
       ['dialog:open', { filters: [{ name: '图纸文件 (*.dwg, *.dxf)', extensions: ['dwg', 'dxf'] }], multiple: false }],
-      ['read_file_bytes', { path: 'C:\\图纸\\底座.DWG' }],
+      ['asset_import', { path: 'C:\\图纸\\底座.DWG' }],
     ])
     expect([file?.name, file?.type, [...new Uint8Array(await file!.arrayBuffer())]]).toEqual(['底座.DWG', '', [65, 67, 49, 48]])
     const photo = await chooseHostFile(host('/home/a/现场.JPG').invoke, { kind: 'image', accept: 'image/*', extensions: ['png', 'jpg'] })

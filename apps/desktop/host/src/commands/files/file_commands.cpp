@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "commands/assets/asset_store.h"
+
 #include "commands/files/answer.h"
 #include "commands/files/app_settings.h"
 #include "commands/files/desktop_open.h"
@@ -18,10 +20,16 @@ FolderProvider program_data_of(const FileCommandOptions& options) {
   return [] { return Outcome<std::filesystem::path>::failure("找不到程序数据目录"); };
 }
 
+FolderProvider asset_folder_of(const FileCommandOptions& options) {
+  if (options.asset_folder) return options.asset_folder;
+  return [] { return Outcome<std::filesystem::path>::failure("找不到素材目录"); };
+}
+
 }  // namespace
 
 void add_file_commands(CommandTable& table, FileCommandOptions options) {
   options.program_data = program_data_of(options);
+  options.asset_folder = asset_folder_of(options);
   if (!options.handed_out) options.handed_out = std::make_shared<HandedOutPaths>();
   auto shared = std::make_shared<const FileCommandOptions>(std::move(options));
 
@@ -30,6 +38,21 @@ void add_file_commands(CommandTable& table, FileCommandOptions options) {
     const auto handed = shared->handed_out->find(path);
     if (!handed) return call.reply.reject(std::string("读取文件失败：") + kNotHandedOutMessage);
     answer(call.reply, read_file_bytes(*handed), bytes_json);
+  });
+  // A picked file read once, stored in the asset store and answered with its key: a large drawing's
+  // bytes then cross to the page once instead of coming back to be stored.
+  table.add("asset_import", [shared](CommandCall& call) {
+    const std::string path = call.args.text("path");
+    const auto handed = shared->handed_out->find(path);
+    if (!handed) return call.reply.reject(std::string("读取文件失败：") + kNotHandedOutMessage);
+    Outcome<Bytes> bytes = read_file_bytes(*handed);
+    if (!bytes.ok()) return call.reply.reject(bytes.error());
+    Outcome<std::string> md5 = asset_write(shared->asset_folder, bytes.value());
+    if (!md5.ok()) return call.reply.reject(md5.error());
+    Json stored = Json::object();
+    stored["md5"] = md5.value();
+    stored["data"] = bytes_value(std::move(bytes.value()));
+    call.reply.resolve(std::move(stored));
   });
   table.add("write_file_bytes", [shared](CommandCall& call) {
     const std::string path = call.args.text("path");

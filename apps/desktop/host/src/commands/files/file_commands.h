@@ -1,5 +1,5 @@
-// Registers read_file_bytes, write_file_bytes, read_app_data, write_app_data, rename_file,
-// show_in_folder and open_website.
+// Registers read_file_bytes, asset_import, write_file_bytes, read_app_data, write_app_data,
+// rename_file, show_in_folder and open_website.
 #pragma once
 
 #include <memory>
@@ -19,9 +19,11 @@ struct FileCommandOptions {
   // Domain that open_website may open, with its subdomains.
   std::string allowed_domain = build_config::kWebsiteDomain;
   Launcher launch = launch_detached;
-  // The only paths read_file_bytes, write_file_bytes and rename_file accept; none: an empty set, so
-  // every path is refused until the host hands one out.
+  // The only paths read_file_bytes, asset_import, write_file_bytes and rename_file accept; none: an
+  // empty set, so every path is refused until the host hands one out.
   std::shared_ptr<HandedOutPaths> handed_out;
+  // The per-user application-data folder whose asset store asset_import writes to.
+  FolderProvider asset_folder;
 };
 
 void add_file_commands(CommandTable& table, FileCommandOptions options = {});
