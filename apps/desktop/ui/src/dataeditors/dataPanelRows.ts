@@ -7,23 +7,7 @@ import { BLOCK_KIND_LABELS } from '../fieldtree/fieldNode'
 import type { PageRecord } from '../layout/pagination/pageRecord'
 import type { AttributeValue, BlockRecord, DocumentRecord } from '../model/types'
 import { followValue, type FollowedValue } from './dataPanelSources'
-
-export type PanelTarget = { type: 'doc' } | { type: 'section'; index: number } | { type: 'page'; section: number; seq: number } | { type: 'block' }
-
-/** The block while one is selected; else the props target when it still exists; else the document. */
-export function panelTarget(doc: DocumentRecord | null, block: BlockRecord | null, propsTarget: PanelTarget): PanelTarget {
-  if (block) return { type: 'block' }
-  if (doc && propsTarget.type === 'section' && doc.pages[propsTarget.index]) return propsTarget
-  if (doc && propsTarget.type === 'page' && doc.pages[propsTarget.section]) return propsTarget
-  return { type: 'doc' }
-}
-
-export function targetLabel(target: PanelTarget, block: BlockRecord | null): string {
-  if (target.type === 'section') return '节'
-  if (target.type === 'page') return '页'
-  if (target.type === 'block') return block?.kind === 'group' ? '组' : '图元'
-  return '文档'
-}
+import type { PanelTarget } from './dataPanelTarget'
 
 export interface SystemField {
   key: string

@@ -8,7 +8,7 @@ import { withFieldMap } from '../fields/fieldIndex'
 import { headerPlainText, repeatPartWidth, tableRows } from '../layout/pagination/tableMetrics'
 import type { PageRecord } from '../layout/pagination/pageRecord'
 import type { BlockRecord } from '../model/types'
-import type { PanelTarget } from './dataPanelRows'
+import type { PanelTarget } from './dataPanelTarget'
 
 /** What a value of the panel shows: its own name, type and value, or those of its source. */
 export interface FollowedValue {

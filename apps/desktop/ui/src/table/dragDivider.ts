@@ -1,25 +1,9 @@
+import type { DragDividerOptions } from './dividerDragOptions'
 import { innerDrag } from './dragInnerDivider'
 import { linePositions, regrid, type RegridResult } from './regrid'
-import { colCount, normaliseSelection, rowCount, sum, type CellSelection, type Orientation, type TableLike } from './tableGrid'
+import { colCount, normaliseSelection, rowCount, sum, type CellSelection, type TableLike } from './tableGrid'
 
-export interface DragDividerOptions {
-  orient: Orientation
-  /** Current sizes along the axis: column widths for "v", row heights for "h". */
-  sizes: readonly number[]
-  /** The line between band `index` and band `index` + 1. */
-  index: number
-  r1: number
-  r2: number
-  c1: number
-  c2: number
-  /** Travel in mm; on the selection's edge a positive value grows the selection. */
-  delta: number
-  /** Moves up to this size change nothing. */
-  snap: number
-  minSize: number
-  /** "inner": a new line started inside the selection; anything else moves one of its edges. */
-  mode?: string
-}
+export type { DragDividerOptions } from './dividerDragOptions'
 
 const MIN_RANGE = 0.2
 

@@ -5,7 +5,7 @@ import {
   type CellSelection, type CellSpan, type TableLike,
 } from './tableGrid'
 import { patchOf, type TablePatch } from './tablePatch'
-import type { DragDividerOptions } from './dragDivider'
+import type { DragDividerOptions } from './dividerDragOptions'
 
 /**
  * A new band of the dragged size is inserted beside the line, taken from the band the line moves

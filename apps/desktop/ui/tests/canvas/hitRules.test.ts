@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest'
 import { bodyPoint, groupMemberHit, headerFooterPoint, hitTest, pointedBlock } from '../../src/canvas/interaction/hitTest'
 import { marqueePicks } from '../../src/canvas/interaction/marquee'
 import { box, section } from '../editor-core/fixtures'
-import { laidOut, scopeOf } from './canvasFixture'
+import { blocksAndGroup, laidOut, scopeOf } from './canvasFixture'
 
 const group = (id: string, parentId: string | null = null) => ({ id, kind: 'group', parentId, locked: false })
 
@@ -81,16 +81,7 @@ describe('hit testing', () => {
 })
 
 describe('marquee', () => {
-  const { doc, entries } = laidOut([
-    section([
-      box('a', 20, 20, 20, 10),
-      box('b', 60, 20, 20, 10),
-      box('locked', 100, 20, 20, 10, { locked: true }),
-      group('g'),
-      box('m1', 20, 60, 20, 10, { parentId: 'g' }),
-      box('m2', 60, 60, 20, 10, { parentId: 'g' }),
-    ]),
-  ])
+  const { doc, entries } = blocksAndGroup()
   const picked = (rect: { x: number; y: number; w: number; h: number }, path: string[] = []) =>
     marqueePicks(doc, entries, rect, path).map((p) => p.block)
 

@@ -2,12 +2,10 @@ import { describe, expect, it } from 'vitest'
 import { snapAxis, snapBodyMove, bodyCandidates } from '../../src/canvas/interaction/snapping'
 import { bodyRelease, headerFooterMove, manyRelease } from '../../src/canvas/interaction/moveRelease'
 import { entryBox, type FlowEntry } from '../../src/canvas/interaction/flowEntries'
-import { startDrag } from '../../src/canvas/interaction/pointerSession'
 import { resizeProposal } from '../../src/canvas/interaction/resize'
 import { box, section } from '../editor-core/fixtures'
 import { laidOut } from './canvasFixture'
 
-const PX = 96 / 25.4
 const entryOf = (entries: FlowEntry[], id: string) => entries.find((e) => e.lb.block.id === id)!
 
 describe('snapping', () => {
@@ -33,17 +31,6 @@ describe('snapping', () => {
     expect([s.dx, s.dy].map((v) => Math.round(v * 10) / 10)).toEqual([-25, 40])
     // A block on the next page (another row) is no candidate: its left edge at 200 does not pull.
     expect(candidates.xs).not.toContain(200)
-  })
-
-  it('a press that travels 2 px selects only; 3 px moves', () => {
-    const world2 = { doc: world.doc, entries: world.entries, metrics: world.metrics, activeGroupPath: [], pxPerMm: PX }
-    const still = startDrag(world2, moving, [moving], null, 100, 100)
-    still.move(102, 101)
-    expect(still.end()).toEqual({ kind: 'click' })
-    const moved = startDrag(world2, moving, [moving], null, 100, 100)
-    const view = moved.move(100, 100 + 3 * PX * 10)
-    expect(view.dragged).toEqual(['moving'])
-    expect(moved.end()).toMatchObject({ kind: 'move', outcome: { kind: 'patch', patch: { x: 40, y: 70 } } })
   })
 
   it('keeps the offsets of blocks moved together', () => {

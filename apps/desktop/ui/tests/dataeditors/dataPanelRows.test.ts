@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { addableFlag, localTime, objectValues, panelTarget, shownValue, systemFields, targetLabel, valueRows } from '../../src/dataeditors/dataPanelRows'
+import { addableFlag, localTime, objectValues, shownValue, systemFields, valueRows } from '../../src/dataeditors/dataPanelRows'
+import { panelTarget, targetLabel } from '../../src/dataeditors/dataPanelTarget'
 import type { DocAttrDef } from '../../src/docattrs/attrDefinitions'
 import type { PageRecord } from '../../src/layout/pagination/pageRecord'
 import type { AttributeValue, BlockRecord } from '../../src/model/types'
