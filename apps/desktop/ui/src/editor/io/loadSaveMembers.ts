@@ -10,9 +10,10 @@ import { findBlock } from '../blocks/blockTree'
 import { confirmAction } from './confirm'
 import { prepareLoadedDocument } from './loadPipeline'
 import { buildPrintHtml, type PrintedPage } from './printDocument'
-import { printInParts } from './printInParts'
-import type { PrintSink } from '../../canvas/printProvider'
+import { printInParts, type PrintRenderer } from './printInParts'
 import { saveThroughAdapter } from './saveDocument'
+
+export type { PrintRenderer }
 import { createLibrary, type EditorLibrary, type LibraryMembers } from '../library/libraryMembers'
 
 export interface LoadSaveMembers extends LibraryMembers {
@@ -25,11 +26,6 @@ export interface LoadSaveMembers extends LibraryMembers {
   print(): Promise<void>
 }
 
-/**
- * Renders every page as SVG for printing, sized in pixels at the canvas's zoom (the canvas supplies
- * it); given a sink, it may hand the pages to it as it goes and give back none.
- */
-export type PrintRenderer = (sink?: PrintSink) => Promise<PrintedPage[]> | PrintedPage[]
 
 export interface LoadSaveSettings {
   templatePath: string

@@ -3,7 +3,13 @@
 // and is dropped on every other end (no page, a failure while rendering).
 import type { PrintJob, PrintJobPage } from '../serviceAdapter'
 import { sizeOf, type PrintedPage } from './printDocument'
-import type { PrintRenderer } from './loadSaveMembers'
+import type { PrintSink } from '../../canvas/printProvider'
+
+/**
+ * Renders every page as SVG for printing, sized in pixels at the canvas's zoom (the canvas supplies
+ * it); given a sink, it may hand the pages to it as it goes and give back none.
+ */
+export type PrintRenderer = (sink?: PrintSink) => Promise<PrintedPage[]> | PrintedPage[]
 
 function jobPageOf(page: PrintedPage, zoom: number): PrintJobPage {
   const { w, h } = sizeOf(page, zoom)
