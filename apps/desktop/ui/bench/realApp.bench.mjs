@@ -66,17 +66,19 @@ const median = (values) => {
   const mid = Math.floor(sorted.length / 2)
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2
 }
-const shown = (v) => (Number.isInteger(v) ? String(v) : v.toFixed(1))
+// A round without the figure (a drawing already read has no parse rate) shows a dash.
+const shown = (v) => (!Number.isFinite(v) ? '-' : Number.isInteger(v) ? String(v) : v.toFixed(1))
 
 /**
- * The resident memory once the tabs are closed: the lowest of the samples over 8 s, as the web
- * process gives freed memory back some seconds after a collection (one sample 2 s after closing
- * the tabs moved by up to 7 % from one round to the next).
+ * The resident memory once the tabs are closed: the lowest of the samples over 22 s, as the web
+ * process gives freed memory back some seconds after a collection. With the page rasters at pixel
+ * ratio 2 that came up to 13 s after closing and took 400-450 MiB at once; over 8 s a round read
+ * 1316 MiB where the same round settled at 915.
  */
 async function settledMemory(session) {
   await sleep(2000)
   const lowest = session.memory()
-  for (let i = 0; i < 12; i++) {
+  for (let i = 0; i < 40; i++) {
     await sleep(500)
     const now = session.memory()
     lowest.web = Math.min(lowest.web, now.web)
