@@ -1,9 +1,9 @@
 // Printing from the real tarnvale: "打印" in the File tab prints a document of two A4 landscape pages
 // and one A3 portrait page to a PDF file (the print answers stand in for the native print dialog, as
 // the dialog answers do for the file dialogs). Debian's PDF tools then check the pages' sizes and
-// orientation, the Chinese text in Chinese glyph forms, ink where the drawing block and the table stand and none of the
-// editor's own marks (selection frame, grips, caret, placeholders); the drawing shown on two pages is
-// one image in the PDF. A print cancelled in the dialog ends silently, a failing one says why, a
+// orientation, the Chinese text (in a Chinese font's glyph forms), ink where the drawing block and the
+// table stand and none of the editor's own marks (selection frame, grips, caret, placeholders); the
+// drawing shown on two pages is one image in the PDF. A print cancelled in the dialog ends silently, a failing one says why, a
 // second 打印 while one runs is ignored, and no print leaves a temporary file. One app start.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
