@@ -196,6 +196,41 @@ describe('rich text in blocks and cells', { skip: chromiumMissing }, () => {
   })
 })
 
+describe('bold runs of rich text on the scene graph', { skip: chromiumMissing }, () => {
+  it('paint bold, as their weight from the layout says, like a block set bold as a whole', async () => {
+    const ink = await browser.page.evaluate(async () => {
+      const ctx = TV.pageContext(1, { scheduleDraw: () => {} })
+      const view = document.createElement('div')
+      view.style.cssText = 'width:400px;height:60px'
+      document.body.appendChild(view)
+      const leafer = new TV.Leafer({ view, width: 400, height: 60, fill: '#ffffff', pixelRatio: 1 })
+      const scene = new TV.LeaferScene(leafer)
+      const inkOf = async (fields) => {
+        scene.clear()
+        const block = TV.normaliseBlock({ kind: 'text', layout: 'float', x: 0, y: 0, w: 100, h: 14, fontSize: 20, fixedHeight: true, ...fields })
+        TV.paintBlock(ctx, scene, { laid: { block, x: 0, y: 0, w: block.w, h: block.h }, topMm: 0, leftMm: 0 })
+        await new Promise((resolve) => leafer.waitViewCompleted(resolve))
+        leafer.forceRender()
+        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))
+        const data = view.querySelector('canvas').getContext('2d').getImageData(0, 0, 400, 60).data
+        let dark = 0
+        for (let i = 0; i < data.length; i += 4) if (data[i + 3] > 128 && data[i] + data[i + 1] + data[i + 2] < 300) dark++
+        return dark
+      }
+      const result = {
+        plain: await inkOf({ text: '<p>粗体Bold</p>' }),
+        rich: await inkOf({ text: '<p><b>粗体Bold</b></p>' }),
+        styled: await inkOf({ text: '<p><span style="font-weight:700">粗体Bold</span></p>' }),
+        whole: await inkOf({ text: '<p>粗体Bold</p>', bold: true }),
+      }
+      leafer.destroy()
+      view.remove()
+      return result
+    })
+    for (const way of ['rich', 'styled', 'whole']) assert.ok(ink[way] > ink.plain * 1.2, `${way} bold paints heavier than plain: ${JSON.stringify(ink)}`)
+  })
+})
+
 describe('a mixed page on the scene graph', { skip: chromiumMissing }, () => {
   it('renders paper, header and footer, text, a table with merges and dividers, pictures, a shape and a drawing preview', async () => {
     const result = await browser.page.evaluate(async () => {

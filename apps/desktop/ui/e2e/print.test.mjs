@@ -1,9 +1,9 @@
 // Printing from the real tarnvale: "打印" in the File tab prints a document of two A4 landscape pages
 // and one A3 portrait page to a PDF file (the print answers stand in for the native print dialog, as
 // the dialog answers do for the file dialogs). Debian's PDF tools then check the pages' sizes and
-// orientation, the Chinese text, ink where the drawing block and the table stand and none of the
-// editor's own marks (selection frame, grips, caret, placeholders); the drawing shown on two pages is
-// one image in the PDF. A print cancelled in the dialog ends silently, a failing one says why, a
+// orientation, the Chinese text (in a Chinese font's glyph forms), ink where the drawing block and the
+// table stand and none of the editor's own marks (selection frame, grips, caret, placeholders); the
+// drawing shown on two pages is one image in the PDF. A print cancelled in the dialog ends silently, a failing one says why, a
 // second 打印 while one runs is ignored, and no print leaves a temporary file. One app start.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
@@ -172,6 +172,11 @@ describe('printing to a PDF file', () => {
       assert.ok(text.includes(words), `the PDF's text holds ${words}:\n${text}`)
     }
     assert.ok(!/未选择|未解析/.test(text), 'no placeholder text is printed')
+    // Chinese text is set in a Chinese font's glyph forms (punctuation in the corner, not centred as in
+    // Japanese), as on the screen: where a font names the language it is for, that is Simplified Chinese.
+    const fonts = await exec('pdffonts', [printed])
+    const locales = [...fonts.matchAll(/CJK(jp|kr|sc|tc|hk)\b/gi)].map((m) => m[1].toLowerCase())
+    assert.ok(locales.every((l) => l === 'sc'), `the CJK fonts are the Chinese ones:\n${fonts}`)
     // pdfimages -list: page num type width height color comp bpc enc interp object ID ...
     const images = (await exec('pdfimages', ['-list', printed])).split('\n').slice(2).filter((line) => line.trim()).map((line) => line.trim().split(/\s+/))
     assert.deepEqual(images.map((row) => row[0]), ['1', '3'], 'the drawing shows on pages 1 and 3')

@@ -2,8 +2,9 @@
 // blocks in another, table cells copied in one window paste as cells into a table opened in another,
 // and, with a clipboard manager from Debian's packages on the display, copied blocks outlive the program
 // and paste after it has started again. Another X client (xclip) stands for the other programs: it reads
-// the copied cells as tab-separated text and as an HTML table, and offers HTML, a picture and hostile
-// contents (a huge blocks item, JSON nested 10,000 deep, a picture claiming 100,000 x 100,000 pixels).
+// the copied cells as tab-separated text and as an HTML table, and offers HTML (a spreadsheet's range
+// too), a picture and hostile contents (a huge blocks item, JSON nested 10,000 deep, a picture claiming
+// 100,000 x 100,000 pixels).
 // Copying and pasting go through the keys.
 import assert from 'node:assert/strict'
 import { spawn } from 'node:child_process'
@@ -203,6 +204,18 @@ describe('the system clipboard between windows, program starts and other program
     assert.match(pasted.text, /<(b|strong)>粗体工步<\/(b|strong)>|font-weight: ?(bold|700)[^>]*>粗体工步/, pasted.text)
     assert.ok(pasted.text.includes('链接'), pasted.text)
     assert.doesNotMatch(pasted.text, /script|onmouseover|onclick|onerror|javascript:|alert|steal/i)
+  })
+
+  test('a spreadsheet range another program offers as HTML pastes as a line per row, its cells apart', { timeout: 60_000 }, async () => {
+    await showWindow('clipB')
+    await pressEmptyPaper()
+    await offer('text/html', fixture('range.html',
+      '<html><body><table><tr><td colspan="2"><b>工序</b></td><td>设备</td></tr>\n<tr><td rowspan="2">10</td><td>粗车</td><td>CA6140</td></tr><tr><td>精车</td><td>CK6150</td></tr></table></body></html>'))
+    const known = new Set((await blocksOf(driver)).map((b) => b.id))
+    await chord('v')
+    const [pasted] = await newBlocks(known)
+    assert.equal(pasted.kind, 'text')
+    assert.equal(pasted.text.replace(/<br>/g, '\n').replace(/<[^>]*>/g, ''), '工序\t设备\n10\t粗车\tCA6140\n精车\tCK6150', pasted.text)
   })
 
   test('a picture another program offers pastes as an image block', { timeout: 60_000 }, async () => {

@@ -67,6 +67,9 @@ export class LeaferScene implements PageScene {
       }
       case 'Text': {
         const { tag: _tag, ...data } = node
+        // The scene graph reads a weight given as text by its keyword only ("bold"); the weights that
+        // rich-text layout takes from computed styles come as digits ("700") and would paint at 400.
+        if (typeof data.fontWeight === 'string' && /^\d+$/.test(data.fontWeight.trim())) data.fontWeight = Number(data.fontWeight)
         return new Text(data)
       }
       case 'Ellipse': {

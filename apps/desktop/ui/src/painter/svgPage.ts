@@ -31,6 +31,11 @@ export interface SvgPageDeps {
   layoutText: (node: SceneText) => SvgTextLayout
   /** The address a picture is written with; empty leaves the picture out. */
   hrefOf: (url: string) => string
+  /**
+   * The language of the text (as the page's own, "zh-CN"): a renderer picks the fonts for characters
+   * the named fonts lack by it, so that Chinese is not printed in another language's glyph forms.
+   */
+  lang?: string
 }
 
 /** One layer of a page: SVG, or a picture (by the reference `pictureOf` gave) drawn through the SVG as a mask. */
@@ -295,15 +300,15 @@ function children(w: Writer, nodes: readonly PaintNode[]): string {
   return out
 }
 
-const svgOpen = (width: number, height: number) =>
-  `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="${n(width)}" height="${n(height)}" viewBox="0 0 ${n(width)} ${n(height)}">`
+const svgOpen = (width: number, height: number, lang?: string) =>
+  `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"${lang ? ` xml:lang="${escapeXml(lang)}"` : ''} width="${n(width)}" height="${n(height)}" viewBox="0 0 ${n(width)} ${n(height)}">`
 
 /** The nodes of one page as an SVG document of `width` by `height` pixels; `idPrefix` keeps its ids apart from other pages'. */
 export function svgPage(nodes: readonly PaintNode[], width: number, height: number, deps: SvgPageDeps, idPrefix = 'p'): string {
   const w = new Writer(deps, idPrefix)
   const body = children(w, nodes)
   const defs = w.defs.length ? `<defs>${w.defs.join('')}</defs>` : ''
-  return `${svgOpen(width, height)}${defs}${body}</svg>`
+  return `${svgOpen(width, height, deps.lang)}${defs}${body}</svg>`
 }
 
 /**
@@ -319,7 +324,7 @@ export function svgPageLayers(
 ): SvgLayer[] {
   const w = new Writer(deps, 'p', pictureOf)
   const parts = children(w, nodes).split(MARK)
-  const head = `${svgOpen(width, height)}${w.defs.length ? `<defs>${w.defs.join('')}</defs>` : ''}`
+  const head = `${svgOpen(width, height, deps.lang)}${w.defs.length ? `<defs>${w.defs.join('')}</defs>` : ''}`
   const close = (open: string[]) => '</g>'.repeat(open.length)
   const layers: SvgLayer[] = []
   let around: string[] = []

@@ -96,4 +96,7 @@ const pause = () =>
     })
   })
 
-export const desktopPrintProvider = createPrintPages({ layoutText: leaferTextLayout, preparePictures, inline, pictureBlob, showProgress, pause })
+// The print's text is in the page's language, which the screen's font choice follows too.
+const lang = typeof document === 'undefined' ? undefined : document.documentElement.lang || undefined
+
+export const desktopPrintProvider = createPrintPages({ layoutText: leaferTextLayout, lang, preparePictures, inline, pictureBlob, showProgress, pause })

@@ -19,6 +19,8 @@ export interface PrintProgress {
 
 export interface PrintPagesDeps {
   layoutText: SvgPageDeps['layoutText']
+  /** The language of the pages' text (the page's own). */
+  lang?: string
   /** Waits until the pictures the page shows are ready to paint. */
   preparePictures: (page: PageRecord) => Promise<void>
   /** A picture address as a data address (empty when it cannot be read). */
@@ -61,9 +63,9 @@ export function createPrintPages(deps: PrintPagesDeps): PrintProvider {
           const width = canvas.mmToPx(page.w)
           const height = canvas.mmToPx(page.h)
           if (sink) {
-            rendered.push({ svg: '', width, height, layers: svgPageLayers(scene.nodes, width, height, { layoutText: deps.layoutText, hrefOf: () => '' }, nameOf) })
+            rendered.push({ svg: '', width, height, layers: svgPageLayers(scene.nodes, width, height, { layoutText: deps.layoutText, hrefOf: () => '', lang: deps.lang }, nameOf) })
           } else {
-            rendered.push({ svg: svgPage(scene.nodes, width, height, { layoutText: deps.layoutText, hrefOf: nameOf }, `p${page.pageNo}-`), width, height })
+            rendered.push({ svg: svgPage(scene.nodes, width, height, { layoutText: deps.layoutText, hrefOf: nameOf, lang: deps.lang }, `p${page.pageNo}-`), width, height })
           }
         }
         if (sink) await sink.add(rendered)

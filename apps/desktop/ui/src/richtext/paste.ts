@@ -4,7 +4,7 @@
 import { isRichText } from './entities'
 import { parseInertDocument } from './htmlParser'
 import { parseRichRuns } from './parseRuns'
-import { sanitiseRichHtml } from './sanitise'
+import { sanitiseRichHtml, separateRowCells } from './sanitise'
 import { runsToHtml } from './writeRuns'
 
 const REMOVED = 'script, style, meta, title, link, noscript'
@@ -51,6 +51,17 @@ function cleanDocument(html: string): string | null {
   if (!doc) return null
   doc.querySelectorAll(REMOVED).forEach((element) => element.remove())
   collapseSourceLineBreaks(doc.body)
+  // A spreadsheet's or a web page's table becomes its rows, each a line with its cells apart (a row
+  // left inside its table would be moved out of it, away from its text, when the result is parsed).
+  for (const table of Array.from(doc.querySelectorAll('table')).reverse()) {
+    const lines = Array.from(table.rows).map((row) => {
+      separateRowCells(row)
+      const line = doc.createElement('div')
+      line.append(...Array.from(row.childNodes))
+      return line
+    })
+    table.replaceWith(...lines)
+  }
   doc.querySelectorAll(LINE_ELEMENTS).forEach((element) => {
     const div = doc.createElement('div')
     div.append(...Array.from(element.childNodes))

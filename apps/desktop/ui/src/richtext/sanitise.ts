@@ -144,6 +144,32 @@ function sanitiseAttributes(element: Element, svg: boolean): void {
   }
 }
 
+/**
+ * A table row keeps its line but its cells give up their tags: a tab before every cell but the first
+ * keeps them apart, as the plain text of a copied table has them, instead of running into one word.
+ * A cell that holds one paragraph (as a word processor writes every cell) gives up that paragraph's
+ * line too, so that the row stays one line.
+ */
+export function separateRowCells(row: Element): void {
+  let first = true
+  for (const cell of Array.from(row.children)) {
+    const name = cell.localName.toLowerCase()
+    if (name !== 'td' && name !== 'th') continue
+    const only = cell.children.length === 1 ? cell.children[0] : null
+    const blank = Array.from(cell.childNodes).every((node) => node === only || (node.nodeType === 3 && (node.nodeValue ?? '').trim() === ''))
+    if (only && blank && /^(p|div)$/i.test(only.localName)) {
+      // Its own style stays with its text.
+      const span = row.ownerDocument.createElement('span')
+      const style = only.getAttribute('style')
+      if (style) span.setAttribute('style', style)
+      span.append(...Array.from(only.childNodes))
+      only.replaceWith(span)
+    }
+    if (!first) cell.before(row.ownerDocument.createTextNode('\t'))
+    first = false
+  }
+}
+
 function sanitiseChildren(parent: Node): void {
   for (const child of Array.from(parent.childNodes)) sanitiseNode(child)
 }
@@ -162,6 +188,7 @@ function sanitiseNode(node: Node): void {
   }
   const inSvg = element.namespaceURI === SVG_NS
   const allowed = inSvg ? SVG_ELEMENTS.has(name) : HTML_ELEMENTS.has(name)
+  if (!inSvg && name === 'tr') separateRowCells(element)
   sanitiseChildren(element)
   if (!allowed) {
     // An element we do not use gives up its tag and keeps its text, on a line

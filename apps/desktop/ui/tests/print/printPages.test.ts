@@ -92,6 +92,16 @@ describe('printing pages as vector SVG in batches', () => {
     expect(added[0].layers?.some((l) => l.picture)).toBe(false)
   })
 
+  it('names the language of the text on every page, in the whole SVG and in each layer', async () => {
+    const { deps } = recorder({ lang: 'zh-CN' })
+    const inline = await createPrintPages(deps)(canvasOf([pageOf(1), pageOf(2)]))
+    const layered: PrintedPage[] = []
+    await createPrintPages(deps)(canvasOf([pageOf(1)]), { picture: async () => 'ref', add: async (pages) => void layered.push(...pages) })
+    const roots = [...inline.map((p) => p.svg), ...layered.flatMap((p) => p.layers!.map((l) => l.svg))].map((svg) => /^<svg[^>]*>/.exec(svg)![0])
+    expect(roots.length).toBe(3) // two whole pages, one picture layer
+    for (const root of roots) expect(root).toContain('xml:lang="zh-CN"')
+  })
+
   it('gives no page for a document without pages and shows no progress', async () => {
     const { deps, log } = recorder()
     expect(await createPrintPages(deps)(canvasOf([]))).toEqual([])

@@ -40,6 +40,12 @@ describe('cleanPastedHtml', () => {
     ['pre keeps its lines', '<pre>x\ny</pre>', 'x\ny'],
     ['spaces between inline elements survive', '<span>a</span>\n<span>b</span>', 'a b'],
     ['style, title and noscript content is dropped', '<style>x{}</style><title>t</title><noscript>n</noscript>ok', 'ok'],
+    [
+      'a spreadsheet range gives a line per row, its cells apart by tabs',
+      '<html><body><table><colgroup><col width="86"></colgroup><tr><td colspan="2"><b>工序</b></td><td>设备</td></tr>\n<tr><td rowspan="2">10</td><td>粗车</td><td>CA6140</td></tr><tr><td>精车</td><td>CK6150</td></tr></table>合计</body></html>',
+      '工序\t设备\n10\t粗车\tCA6140\n精车\tCK6150\n合计',
+    ],
+    ['a word-processor table keeps each one-paragraph cell on its row', '<table><tr><td><p class="MsoNormal">甲</p></td><td><p>乙</p></td></tr></table>', '甲\t乙'],
   ])('%s', (_name, input, text) => {
     expect(richPlainText(cleanPastedHtml(input))).toBe(text)
   })

@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { describe, expect, it } from 'vitest'
-import { htmlOfText, isCssColor, sanitiseRichHtml, sanitiseStyle } from '../../src/richtext'
+import { htmlOfText, isCssColor, richPlainText, sanitiseRichHtml, sanitiseStyle } from '../../src/richtext'
 import { normaliseDocument } from '../../src/model'
 import { HOSTILE_HTML } from './hostileHtml'
 
@@ -31,6 +31,15 @@ describe('sanitiseRichHtml on hostile markup', () => {
       '点击<div>标题</div><div><div>甲</div></div>',
     )
     expect(sanitiseRichHtml('<span style="background-image:url(x);color:red">x</span>')).toBe('<span style="color:red">x</span>')
+  })
+
+  it('keeps a table pasted into text as its rows, the cells apart, a one-paragraph cell on its row', () => {
+    // What the web view puts into a text being edited when a spreadsheet's or a word processor's cells are pasted.
+    const pasted = '<table><tbody><tr><td><b>工序</b></td><td><p style="color:red">设备</p></td></tr><tr><td>10</td><td>CA6140</td></tr></tbody></table>'
+    const kept = sanitiseRichHtml(pasted)
+    expect(richPlainText(kept)).toBe('工序\t设备\n10\tCA6140')
+    expect(kept).toContain('<span style="color:red">设备</span>')
+    expect(sanitiseRichHtml(kept)).toBe(kept)
   })
 
   it('is applied by the normaliser to block and cell text', () => {
