@@ -3,8 +3,8 @@
 // or larger than the host reads, are opened through 文件 → 打开工艺规程文件; each gives its own
 // sentence and the open document stays as it was, on screen and on disk. A package naming paths
 // outside itself opens with the entries it may keep and writes nothing outside the asset store. A
-// drawing and a picture too large to read, a drawing cut short and a text named ".dxf" are picked
-// from the Insert tab: each ends with its sentence, and no block is added.
+// drawing and a picture too large to read, a drawing cut short, a text named ".dxf" and a PNG that
+// does not decode are picked from the Insert tab: each ends with its sentence, and no block is added.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
@@ -47,6 +47,7 @@ const insertCases = [
   { name: '超大图片.png', kind: 'image', size: GIB + 1, shown: TOO_LARGE },
   { name: '截断的图纸.dwg', kind: 'drawing', bytes: () => fs.readFileSync(drawingCopy).subarray(0, 1000), inDialog: /^DWG 转换失败：/ },
   { name: '说明文字.dxf', kind: 'drawing', bytes: () => Buffer.from('这是一份说明，不是图纸。\n第二行。\n'), inDialog: /^离线版只支持 DWG \/ DXF 图纸/ },
+  { name: '不是图片.png', kind: 'image', bytes: () => Buffer.from('89504e470d0a1a0a' + '00'.repeat(64), 'hex'), inDialog: /^无法读取该图片：文件已损坏或不是受支持的图片格式。$/ },
 ]
 
 describe('damaged and foreign files', { skip: missing }, () => {
@@ -185,8 +186,11 @@ describe('damaged and foreign files', { skip: missing }, () => {
         const shown = await shownMessage()
         assert.deepEqual(shown, [['error', c.shown]], c.name)
       } else {
-        await waitFor('return document.querySelector(".drawing-range-dialog .range-error")?.textContent.trim()', 90000)
-        const text = await js('return document.querySelector(".drawing-range-dialog .range-error").textContent.trim()')
+        // The range dialog or the picture dialog opens and shows why there is nothing to insert.
+        const where = c.kind === 'drawing' ? '.drawing-range-dialog .range-error' : '.local-image-dialog .picture-error'
+        await waitFor('return document.querySelector(arguments[0])?.textContent.trim()', 90000, where)
+        const text = await js('return document.querySelector(arguments[0]).textContent.trim()', where)
+        if (c.kind === 'image') assert.equal(await js('return document.querySelector(".local-image-dialog .picture-insert").disabled'), true)
         assert.match(text, c.inDialog, c.name)
         await closeLeftovers(driver)
       }
