@@ -4,7 +4,8 @@
 // sentence and the open document stays as it was, on screen and on disk. A package naming paths
 // outside itself opens with the entries it may keep and writes nothing outside the asset store. A
 // drawing and a picture too large to read, a drawing cut short, a text named ".dxf" and a PNG that
-// does not decode are picked from the Insert tab: each ends with its sentence, and no block is added.
+// does not decode are picked from the Insert tab, and a picture too large to read from the picture
+// dialog: each ends with its sentence, and no block is added.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
@@ -42,6 +43,8 @@ const openCases = [
   { name: '超大.tv', make: () => null, size: GIB + 1, shown: new RegExp(`^${TOO_LARGE}$`) },
 ]
 const escapePath = at('越界条目.tv')
+// Picked again from inside the picture dialog.
+const repickPath = at('再选的超大图片.png')
 const insertCases = [
   { name: '超大图纸.dwg', kind: 'drawing', size: GIB + 1, shown: TOO_LARGE },
   { name: '超大图片.png', kind: 'image', size: GIB + 1, shown: TOO_LARGE },
@@ -78,7 +81,7 @@ describe('damaged and foreign files', { skip: missing }, () => {
   }
 
   before(async () => {
-    const answers = [goodPath, ...openCases.map((c) => at(c.name)), escapePath, ...insertCases.map((c) => at(c.name))]
+    const answers = [goodPath, ...openCases.map((c) => at(c.name)), escapePath, ...insertCases.map((c) => at(c.name)), repickPath]
     app = await startApp({ xdg, env: { TARNVALE_TEST_DIALOG_ANSWERS: JSON.stringify(answers) } })
     driver = app.driver
     await waitFor('return document.querySelector(".app-shell")', 30000)
@@ -124,6 +127,8 @@ describe('damaged and foreign files', { skip: missing }, () => {
       fs.writeFileSync(at(c.name), c.bytes ? c.bytes() : '')
       if (c.size) fs.truncateSync(at(c.name), c.size)
     }
+    fs.writeFileSync(repickPath, '')
+    fs.truncateSync(repickPath, GIB + 1)
     await js('document.querySelector("[data-action=\\"openDoc\\"]").click()')
     await waitFor('return document.querySelectorAll(".doc-tab").length === 1 && document.querySelector(".paper canvas")')
   })
@@ -190,8 +195,15 @@ describe('damaged and foreign files', { skip: missing }, () => {
         const where = c.kind === 'drawing' ? '.drawing-range-dialog .range-error' : '.local-image-dialog .picture-error'
         await waitFor('return document.querySelector(arguments[0])?.textContent.trim()', 90000, where)
         const text = await js('return document.querySelector(arguments[0]).textContent.trim()', where)
-        if (c.kind === 'image') assert.equal(await js('return document.querySelector(".local-image-dialog .picture-insert").disabled'), true)
         assert.match(text, c.inDialog, c.name)
+        if (c.kind === 'image') {
+          assert.equal(await js('return document.querySelector(".local-image-dialog .picture-insert").disabled'), true)
+          // Another pick from the dialog, of a file too large to read: its sentence, the dialog stays.
+          await clearMessages()
+          await clickWhenStill(driver, '.local-image-dialog .picture-pick')
+          assert.deepEqual(await shownMessage(), [['error', TOO_LARGE]])
+          assert.equal(await js('return document.querySelector(".local-image-dialog .picture-name").textContent.trim()'), c.name)
+        }
         await closeLeftovers(driver)
       }
       assert.equal(await js(NO_DIALOG), true, `${c.name}: no dialog stays open`)
