@@ -2,7 +2,7 @@
 // transport record and the assets the document refers to.
 import type { TransportCodec } from '../codec/quonTransport'
 import type { OpenedEnvelope } from '../envelope/candidates'
-import { headerFileId } from '../envelope/envelopeLayout'
+import { headerFileId, headerLength, SEALED_OVERHEAD } from '../envelope/envelopeLayout'
 import type { FileEnvelope } from '../envelope/fileEnvelope'
 import { normaliseDocument } from '../model/documentNormalise'
 import { newDocumentId } from '../model/ids'
@@ -24,6 +24,9 @@ export interface DocumentFileDeps {
   /** Shows a warning to the user. */
   warn: (text: string) => void
 }
+
+/** An envelope too short to hold its sealed part: no password or pass code can open it. */
+export const DAMAGED_ENVELOPE = '文件不完整或已损坏，无法打开。'
 
 export interface OpenedDocument {
   doc: DocumentRecord
@@ -66,6 +69,9 @@ export function createDocumentFiles(deps: DocumentFileDeps) {
     let pkg = bytes
     let passCodeFileId: string | null = null
     if (deps.envelope.isEnvelope(bytes)) {
+      // Asking for a pass code would send the user to another installation for a file cut short.
+      const header = headerLength(bytes)
+      if (header === null || bytes.length < header + SEALED_OVERHEAD) throw new Error(DAMAGED_ENVELOPE)
       const candidates = [deps.environmentPassphrase(), await deps.localPackageKey(), enteredCode]
       const opened = await deps.openWithCandidates(bytes, candidates)
       if (!opened) throw needsPasswordFor(deps.envelope.envelopeLabel(bytes))

@@ -1,5 +1,6 @@
 import { readFileSync } from 'node:fs'
 import { describe, expect, it } from 'vitest'
+import { DAMAGED_ENVELOPE } from '../../src/files/documentFiles'
 import { NeedsPasswordError } from '../../src/files/needsPasswordError'
 import { normaliseDocument } from '../../src/model/documentNormalise'
 import { createFakeHost } from './fakeHost'
@@ -206,6 +207,26 @@ describe('opening files', () => {
     const data = bytes()
     if (data) road.host.files.set('/w/a.tv', data)
     await expect(road.service.readDocumentFile('/w/a.tv')).rejects.toBe(message)
+  })
+
+  it.each([
+    ['the magic alone', () => 8, 'damaged'],
+    ['the header alone', (h: number) => h, 'damaged'],
+    ['one byte short of salt, IV and tag', (h: number) => h + 43, 'damaged'],
+    ['salt, IV and tag but no content', (h: number) => h + 44, 'pass code'],
+    ['all but its last byte', (_h: number, length: number) => length - 1, 'pass code'],
+  ])('a file of this installation cut to %s is %s', async (_what, cut, outcome) => {
+    const road = fileRoad({ label: '车间环境' })
+    await road.service.writeDocumentFile('/w/a.tv', sampleDocument(road.host, { id: 'ab'.repeat(16) }), 'doc', null)
+    const whole = road.host.files.get('/w/a.tv')!
+    const header = 8 + 1 + 32 + 1 + new TextEncoder().encode('车间环境').length
+    road.host.files.set('/w/a.tv', whole.subarray(0, cut(header, whole.length)))
+    const error = await road.service.readDocumentFile('/w/a.tv').catch((e: unknown) => e)
+    // Only a file too short to hold what any password unseals is known to be damaged; a longer one
+    // may be sealed under another installation's key, so the pass code is asked for.
+    if (outcome === 'damaged') expect(error).toEqual(new Error(DAMAGED_ENVELOPE))
+    else expect(error).toBeInstanceOf(NeedsPasswordError)
+    expect(road.host.calls.some((c) => c.name === 'unzip_package')).toBe(false)
   })
 
   it('throws the codec message for a package whose payload is no transport record', async () => {

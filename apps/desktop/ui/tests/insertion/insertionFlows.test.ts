@@ -97,6 +97,23 @@ describe('drawings from local files', () => {
   })
 })
 
+describe('a chosen file the host cannot read', () => {
+  it.each([
+    ['a drawing', 'drawing', '读取文件失败：文件过大（超过 1024 MB）', '读取文件失败：文件过大（超过 1024 MB）'],
+    ['a picture', 'image', '读取文件失败：Permission denied', '读取文件失败：Permission denied'],
+    ['a drawing, failing without a sentence', 'drawing', null, '读取图纸文件失败'],
+    ['a picture, failing without a sentence', 'image', null, '读取图片文件失败'],
+  ] as const)('ends the insertion of %s with its sentence, nothing stored and no dialog', async (_what, kind, failure, shown) => {
+    setDialogRegistry({ range: RANGE, image: IMAGE })
+    const { adapter, uploaded } = services(null)
+    adapter.chooseLocalFile = () => Promise.reject(failure)
+    const { editor, ctx } = await openEditor(docOf([section([box('a', 20, 20)])]), { template: true, services: adapter })
+    await (kind === 'drawing' ? ctx.openDrawingInsert('local') : ctx.openImageInsert('local'))
+    expect([uploaded.length, editor.insertion.range.value, editor.insertion.image.value, notices.at(-1)]).toEqual([0, null, null, ['error', shown]])
+    expect(ctx.doc.value!.pages[0].blocks.map((b) => b.id)).toEqual(['a'])
+  })
+})
+
 describe('pictures', () => {
   it('a picked picture opens the picture dialog; its report becomes a block, or replaces the selected one without crop and effects', async () => {
     setDialogRegistry({ image: IMAGE })

@@ -11,7 +11,7 @@ import { croppedImagePng } from '../../images/renderedImages'
 import { browserPictureCodec, preparePicture, type PictureCodec, type PreparedPicture } from '../../images/imageFile'
 import { notify } from '../notify'
 import { getDialogRegistry } from '../registries'
-import { editorServices, localDrawingFormats } from '../serviceAdapter'
+import { editorServices, localDrawingFormats, type LocalFileRequest } from '../serviceAdapter'
 import { serviceErrorMessage } from '../missingService'
 import { change, type EditorCore } from '../selection/editorCore'
 import { selectBlocks } from '../selection/selectBlocks'
@@ -20,7 +20,8 @@ import { mayUnlock } from '../blocks/protection'
 import { areaY } from '../blocks/sectionGeometry'
 import {
   drawingAccept, drawingFileRefusal, drawingRecordOf, drawingSelection, effectStartsStep, heightForRatio,
-  isImageFile, mergedEffect, newMediaBox, resetCropBox, usableRatio, type DrawingSelection,
+  isImageFile, mergedEffect, newMediaBox, READ_DRAWING_FAILED, READ_PICTURE_FAILED, resetCropBox, usableRatio,
+  type DrawingSelection,
 } from './mediaPlacement'
 import { chooseLocalFile } from './localFileChooser'
 
@@ -180,9 +181,20 @@ export function createInsertion(
     range.value = request
   }
 
+  // The file is read as it is chosen: one the host cannot read (too large, gone, not readable) ends
+  // the road with the host's sentence instead of a silent failure.
+  async function chooseOrTell(request: LocalFileRequest, fallback: string): Promise<File | null> {
+    try {
+      return await chooseLocalFile(request)
+    } catch (error) {
+      notify('error', serviceErrorMessage(error, fallback))
+      return null
+    }
+  }
+
   async function pickLocalDrawing(): Promise<void> {
     const formats = localDrawingFormats()
-    const file = await chooseLocalFile({ kind: 'drawing', accept: drawingAccept(formats), extensions: formats })
+    const file = await chooseOrTell({ kind: 'drawing', accept: drawingAccept(formats), extensions: formats }, READ_DRAWING_FAILED)
     if (!file) return
     const refusal = drawingFileRefusal(file.name, formats)
     if (refusal) {
@@ -215,7 +227,7 @@ export function createInsertion(
       else image.value = { source: 'order', initialFile: null }
       return
     }
-    const file = await chooseLocalFile({ kind: 'image', accept: 'image/*', extensions: ['png', 'jpg', 'jpeg', 'bmp', 'gif', 'webp'] })
+    const file = await chooseOrTell({ kind: 'image', accept: 'image/*', extensions: ['png', 'jpg', 'jpeg', 'bmp', 'gif', 'webp'] }, READ_PICTURE_FAILED)
     if (!file) return
     if (!isImageFile(file)) {
       notify('warning', '请选择图片文件。')

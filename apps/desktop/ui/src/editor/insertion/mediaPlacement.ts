@@ -98,6 +98,10 @@ export function drawingFileRefusal(fileName: string, formats: readonly string[])
   return `当前环境只支持 ${list} 图纸${formats.includes('dwg') ? '。' : '（DWG 需先在网页版转换）。'}`
 }
 
+/** Said when a chosen file cannot be read and the host gave no sentence of its own. */
+export const READ_DRAWING_FAILED = '读取图纸文件失败'
+export const READ_PICTURE_FAILED = '读取图片文件失败'
+
 export const IMAGE_EXTENSIONS = ['png', 'jpg', 'jpeg', 'bmp', 'gif', 'webp'] as const
 
 /** A file of an image type, or named with a picture extension. */
