@@ -6,7 +6,8 @@
 // the first one back the picker and the write-through. Then the View tab's 标尺, Ctrl+C on a cell
 // range chosen with 选择全部单元格 and Ctrl+V into another table, a named cell's row in the layers
 // pane, and 文件 → 另存为 writing the file the dialog names. Last, a third, long document: a block
-// deleted while it is being saved is not in the file, so its tab stays unsaved and closing it asks.
+// deleted while it is being saved is not in the file, so its tab stays unsaved and closing it asks;
+// and six new tabs later, the first tab (its editor made anew) keeps its unsaved value until Ctrl+S.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
@@ -344,6 +345,25 @@ describe('two documents open', () => {
     await clickText(driver, '.el-message-box button', '保存')
     await waitFor(driver, 'return document.querySelectorAll(".doc-tab").length === 1', 20000)
     assert.ok(!ids(await onDisk(driver, longPath)).includes('long-title-5'), 'saved on closing, the file lacks the deleted block')
+  })
+
+  // Six editors are kept: a seventh tab discards the one shown longest ago, and showing its tab again
+  // makes a new editor from the document it handed back.
+  test('a tab whose editor made room for six others keeps its unsaved value, and Ctrl+S clears its mark', async () => {
+    const [kept] = await tabKeys()
+    await typeIntoForm('A-999')
+    await waitFor(driver, 'return !!document.querySelector(".doc-tab.is-active .doc-tab-dirty")')
+    for (let n = 2; n <= 7; n++) {
+      await js(driver, 'document.querySelector(".bar-button[title=\\"新建 / 打开\\"]").click()')
+      await clickText(driver, '.el-dropdown-menu__item', '新建工艺规程文件')
+      await clickText(driver, '.el-message-box button', '空白新建')
+      await waitFor(driver, 'return document.querySelectorAll(".doc-tab").length === arguments[0] && document.querySelector(".document-pane:not([style*=none]) .paper canvas")', 20000, n)
+    }
+    assert.equal(await js(driver, 'return document.querySelector(`.document-pane[data-tab="${arguments[0]}"]`)', kept), null, 'the first tab\'s editor made room')
+    await showTab(kept)
+    assert.ok(await js(driver, 'return !!document.querySelector(".doc-tab.is-active .doc-tab-dirty")'), 'the value typed before is still unsaved')
+    await saveShownTab(copyPath)
+    assert.equal(propOf(await onDisk(driver, copyPath), '零件号'), 'A-999')
   })
 })
 

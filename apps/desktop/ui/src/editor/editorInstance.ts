@@ -61,6 +61,11 @@ export interface QuonEditorProps {
    * editor is then deactivated. Absent or true: active while mounted.
    */
   active?: boolean
+  /**
+   * The document comes back from an earlier editor of the same tab that was discarded with unsaved
+   * changes: this editor starts dirty, so its first save is what clears the tab's unsaved mark.
+   */
+  resumeDirty?: boolean
 }
 
 /** The gestures the canvas reports to the editor (not members of the context). */
@@ -308,6 +313,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
         if (outcome.doc) {
           try {
             loadSave.adopt(outcome.doc)
+            if (props.resumeDirty) dirty.value = true
             applyTitle()
             if (isTypedTemplate(isTemplate, outcome.doc.templateType)) frame.templateLoaded()
           } catch (error) {
