@@ -62,8 +62,9 @@ export interface QuonEditorProps {
    */
   active?: boolean
   /**
-   * The document comes back from an earlier editor of the same tab that was discarded with unsaved
-   * changes: this editor starts dirty, so its first save is what clears the tab's unsaved mark.
+   * The document holds changes not yet saved (an earlier editor of the tab was discarded with them,
+   * or the tab came from another window): this editor starts dirty, so its save is what clears the
+   * tab's unsaved mark.
    */
   resumeDirty?: boolean
 }
