@@ -177,7 +177,7 @@ describe('tab hand-off, second start and library commands on the desktop', () =>
     assert.equal(await js(driver, 'return document.querySelector(".doc-tab.is-active").title'), docPath)
   })
 
-  test('a tab dragged onto another window joins it with its unsaved edits and leaves the start page behind', async () => {
+  test('a tab dragged onto another window joins it with its unsaved edits, leaves the start page behind, and its save there clears the mark', async () => {
     // The document window sits 32 px inside main: main's right part is main alone.
     const mainId = await switchToWindow(driver, (l) => l === 'main')
     const main = { origin: await value(driver, 'window:outer_position'), size: await value(driver, 'window:outer_size') }
@@ -194,6 +194,11 @@ describe('tab hand-off, second start and library commands on the desktop', () =>
     await waitFor(driver, 'return document.querySelector(".doc-tab.is-active .doc-tab-dirty")')
     await waitFor(driver, 'return document.querySelectorAll(".paper canvas").length > 0')
     assert.ok((await blockTexts(driver)).includes('拖出前的修改'))
+    // Its editor here is new, and saving it is what clears the unsaved mark.
+    const before = fs.statSync(docPath).mtimeMs
+    await fileCommand(driver, 'save')
+    await driver.wait(() => fs.statSync(docPath).mtimeMs !== before, 10000, 'the file is written')
+    await waitFor(driver, 'return !document.querySelector(".doc-tab.is-active .doc-tab-dirty")')
   })
 
   // 另存为 saves to the file the dialog names: editor-frame.test.mjs and two-documents.test.mjs show it.

@@ -5,7 +5,9 @@
 // twenty tab switches leave no editor or window listener behind, and closing the second tab gives
 // the first one back the picker and the write-through. Then the View tab's 标尺, Ctrl+C on a cell
 // range chosen with 选择全部单元格 and Ctrl+V into another table, a named cell's row in the layers
-// pane, and 文件 → 另存为 writing the file the dialog names.
+// pane, and 文件 → 另存为 writing the file the dialog names. Last, a third, long document: a block
+// deleted while it is being saved is not in the file, so its tab stays unsaved and closing it asks;
+// and six new tabs later, the first tab (its editor made anew) keeps its unsaved value until Ctrl+S.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
@@ -18,6 +20,7 @@ const xdg = makeXdgFolders()
 const firstPath = path.join(xdg.root, '甲件.tv')
 const secondPath = path.join(xdg.root, '乙件.tv')
 const copyPath = path.join(xdg.root, '甲件副本.tv')
+const longPath = path.join(xdg.root, '长件.tv')
 const PART = 'self::doc / 零件号'
 
 const fixtureEntry = `
@@ -119,7 +122,7 @@ describe('two documents open', () => {
   }
 
   before(async () => {
-    app = await startApp({ xdg, env: { TARNVALE_TEST_DIALOG_ANSWERS: JSON.stringify([firstPath, secondPath, copyPath]) } })
+    app = await startApp({ xdg, env: { TARNVALE_TEST_DIALOG_ANSWERS: JSON.stringify([firstPath, secondPath, copyPath, longPath]) } })
     driver = app.driver
     await waitFor(driver, 'return document.querySelector(".app-shell")', 30000)
     await sleep(500)
@@ -141,12 +144,27 @@ describe('two documents open', () => {
           table('other', 150, [['一', '二'], ['三', '四']], { name: '空表', fill: true }),
         ] }],
       })
+      // 200 pages, each with a title, a table of 13 rows and a paragraph: long enough that saving
+      // it takes a moment.
+      const rows = Array.from({ length: 13 }, (_, r) => [String((r + 1) * 10), '粗车外圆、精铣端面，保证尺寸 ' + (20 + r) + '±0.05', 'CA6140', (0.2 * r).toFixed(1)])
+      const longDoc = f.normaliseDocument({
+        title: '长件', paper: 'A4L',
+        pages: Array.from({ length: 20 }, (_, s) => ({ role: 'content', name: '工序卡 ' + (s + 1), blocks: Array.from({ length: 10 }, (_, p) => {
+          const n = s * 10 + p + 1
+          return [
+            text('long-title-' + n, p * 210 + 20, '<p>工序卡片 第 ' + n + ' 页</p>'),
+            table('long-table-' + n, p * 210 + 32, rows, { w: 180, h: 130, colWidths: [20, 90, 40, 30], rowHeights: rows.map(() => 10) }),
+            text('long-text-' + n, p * 210 + 166, '<p>技术要求：未注倒角 C1，未注圆角 R2；热处理后硬度 HRC 45～50。工序 ' + n + '：粗车外圆，留余量 0.5 mm，检验合格后转下道工序。</p>', { w: 200, h: 16 }),
+          ]
+        }).flat() })),
+      })
       return (async () => {
         await f.desktopFiles.writeDocumentFile(args[1], doc('甲件', 'A-001', '甲'), 'doc', null)
         await f.desktopFiles.writeDocumentFile(args[2], doc('乙件', 'B-002', '乙'), 'doc', null)
+        await f.desktopFiles.writeDocumentFile(args[3], longDoc, 'doc', null)
         return null
       })().catch((e) => String(e))
-    `, PART, firstPath, secondPath)
+    `, PART, firstPath, secondPath, longPath)
     assert.equal(written, null)
     origin = (await hostCall(driver, 'window:outer_position')).value
   })
@@ -296,6 +314,56 @@ describe('two documents open', () => {
     await waitFor(driver, 'return document.querySelector(".doc-tab.is-active")?.title === arguments[0]', 10000, copyPath)
     assert.equal(await js(driver, 'return document.querySelector(".doc-tab.is-active .doc-tab-title").textContent'), '甲件副本')
     assert.equal(propOf(await onDisk(driver, copyPath), '零件号'), 'A-888')
+  })
+
+  // The user goes on editing while a long document is being written: that change is not in the file,
+  // so the tab must stay unsaved and closing it must ask.
+  test('a block deleted while a long document is being saved keeps its tab unsaved, and closing it asks', async () => {
+    await js(driver, 'document.querySelector(".bar-button[title=\\"新建 / 打开\\"]").click()')
+    await clickText(driver, '.el-dropdown-menu__item', '打开工艺规程文件')
+    await waitFor(driver, 'return document.querySelectorAll(".doc-tab").length === 2 && document.querySelector(".doc-tab.is-active")?.title === arguments[0] && document.querySelector(".document-pane:not([style*=none]) .paper canvas")', 30000, longPath)
+    const title = await blockRect('long-title-5')
+    await click({ x: title.left + 10, y: title.top + title.height / 2 })
+    await waitFor(driver, 'return document.querySelector(".document-pane:not([style*=none]) .selection-frame.primary")')
+    await js(driver, 'document.querySelector(\'.document-pane:not([style*=none]) .ce-ribbon__tab[data-tab="file"]\').click()')
+    const SAVE_BUTTON = '[...document.querySelectorAll(\'.document-pane:not([style*=none]) [data-command="save"]\')].find((b) => b.offsetParent !== null)'
+    await waitFor(driver, `return ${SAVE_BUTTON}?.textContent.trim() === '保存'`)
+    // What the save button said when the Delete key came.
+    await js(driver, `window.__labelAtDelete = null; window.addEventListener('keydown', (e) => { if (e.key === 'Delete' && window.__labelAtDelete === null) window.__labelAtDelete = ${SAVE_BUTTON}?.textContent.trim() ?? '' }, true)`)
+    const button = await js(driver, `const r = ${SAVE_BUTTON}.getBoundingClientRect(); return { x: r.left + r.width / 2, y: r.top + r.height / 2 }`)
+    const before = fs.statSync(longPath).mtimeMs
+    await exec('xdotool', ['mousemove', ...screen(button), 'click', '1', 'sleep', '0.05', 'key', 'Delete'], app.env)
+    await driver.wait(() => fs.statSync(longPath).mtimeMs > before, 20000, 'the long document is written')
+    await waitFor(driver, `return ${SAVE_BUTTON}?.textContent.trim() === '保存' && !document.querySelector('.document-pane:not([style*=none]) .selection-frame.primary')`)
+    assert.equal(await js(driver, 'return window.__labelAtDelete'), '保存中', 'the block was deleted while the save was running')
+    const ids = (doc) => doc.pages.flatMap((section) => section.blocks).map((b) => b.id)
+    assert.ok(ids(await onDisk(driver, longPath)).includes('long-title-5'), 'the save wrote the document as it was when it began')
+    assert.ok(await js(driver, 'return !!document.querySelector(".doc-tab.is-active .doc-tab-dirty")'), 'the deletion is not saved: the tab says so')
+
+    await js(driver, 'document.querySelector(".doc-tab.is-active .doc-tab-close").click()')
+    await waitFor(driver, 'return [...document.querySelectorAll(".el-message-box")].some((b) => b.offsetParent !== null && b.textContent.includes("「长件」 有未保存的修改"))')
+    await clickText(driver, '.el-message-box button', '保存')
+    await waitFor(driver, 'return document.querySelectorAll(".doc-tab").length === 1', 20000)
+    assert.ok(!ids(await onDisk(driver, longPath)).includes('long-title-5'), 'saved on closing, the file lacks the deleted block')
+  })
+
+  // Six editors are kept: a seventh tab discards the one shown longest ago, and showing its tab again
+  // makes a new editor from the document it handed back.
+  test('a tab whose editor made room for six others keeps its unsaved value, and Ctrl+S clears its mark', async () => {
+    const [kept] = await tabKeys()
+    await typeIntoForm('A-999')
+    await waitFor(driver, 'return !!document.querySelector(".doc-tab.is-active .doc-tab-dirty")')
+    for (let n = 2; n <= 7; n++) {
+      await js(driver, 'document.querySelector(".bar-button[title=\\"新建 / 打开\\"]").click()')
+      await clickText(driver, '.el-dropdown-menu__item', '新建工艺规程文件')
+      await clickText(driver, '.el-message-box button', '空白新建')
+      await waitFor(driver, 'return document.querySelectorAll(".doc-tab").length === arguments[0] && document.querySelector(".document-pane:not([style*=none]) .paper canvas")', 20000, n)
+    }
+    assert.equal(await js(driver, 'return document.querySelector(`.document-pane[data-tab="${arguments[0]}"]`)', kept), null, 'the first tab\'s editor made room')
+    await showTab(kept)
+    assert.ok(await js(driver, 'return !!document.querySelector(".doc-tab.is-active .doc-tab-dirty")'), 'the value typed before is still unsaved')
+    await saveShownTab(copyPath)
+    assert.equal(propOf(await onDisk(driver, copyPath), '零件号'), 'A-999')
   })
 })
 

@@ -9,6 +9,7 @@ import type { QuonEditorContext } from './quonEditorContext'
 import { getDialogRegistry, type DialogRegistry } from './registries'
 import { editorServices } from './serviceAdapter'
 import { createEditorCore, type EditorCore } from './selection/editorCore'
+import { createDirtyFlag } from './selection/dirtyFlag'
 import { createSelectionMembers } from './selection/selectionMembers'
 import { createGroupMembers, type GroupGestures } from './selection/groupMembers'
 import { createUndoMembers } from './undo/undoMembers'
@@ -60,6 +61,12 @@ export interface QuonEditorProps {
    * editor is then deactivated. Absent or true: active while mounted.
    */
   active?: boolean
+  /**
+   * The document holds changes not yet saved (an earlier editor of the tab was discarded with them,
+   * or the tab came from another window): this editor starts dirty, so its save is what clears the
+   * tab's unsaved mark.
+   */
+  resumeDirty?: boolean
 }
 
 /** The gestures the canvas reports to the editor (not members of the context). */
@@ -149,7 +156,8 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const templateName = templateNameOf(props.templatePath)
   const dialogs = getDialogRegistry()
   const doc = ref<DocumentRecord | null>(null) as Ref<DocumentRecord | null>
-  const dirty = ref(false)
+  const dirtyFlag = createDirtyFlag()
+  const dirty = dirtyFlag.flag
   const loading = ref(false)
   const active = ref(false)
   let loadStarted = false
@@ -169,7 +177,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     return { ...result, pages: withPlaceClips(d, result.pages, isTemplate) }
   }
   const pagination = createPaginationMembers(doc, layout)
-  const core = createEditorCore(isTemplate, doc, dirty, pagination.members.pages)
+  const core = createEditorCore(isTemplate, doc, dirtyFlag, pagination.members.pages)
   const groups = createGroupMembers(core)
   const rotation = createRotation(core)
   const creation = createCreation(core)
@@ -306,6 +314,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
         if (outcome.doc) {
           try {
             loadSave.adopt(outcome.doc)
+            if (props.resumeDirty) dirty.value = true
             applyTitle()
             if (isTypedTemplate(isTemplate, outcome.doc.templateType)) frame.templateLoaded()
           } catch (error) {

@@ -7,6 +7,8 @@ import { box, docOf, notices, openEditor, questions, resetEnvironment, section, 
 
 afterEach(resetEnvironment)
 
+type Ctx = Awaited<ReturnType<typeof openEditor>>['ctx']
+
 const requiredText = (id: string, name = '') => ({ id, kind: 'text', layout: 'float', x: 1, y: 1, w: 30, h: 8, fixedHeight: true, text: '', name, fill: true, fillAllowEmpty: false })
 
 describe('saving a document', () => {
@@ -66,6 +68,41 @@ describe('saving a document', () => {
     expect(await ctx.save()).toBe(true)
     expect(copies[1].title).toBe('新标题')
     expect(notices.at(-1)).toEqual(['info', '没有需要保存的变更。'])
+  })
+
+  // The save of a long document takes a while; what the user does meanwhile is not in the file.
+  it.each([
+    ['a block deleted', (ctx: Ctx, at: number) => ctx.removeBlockAt(at, 'a')],
+    ['an undo', (ctx: Ctx) => ctx.undo()],
+  ])('%s while the save runs keeps the document unsaved, and the next save stores it', async (_what, edit) => {
+    const stored: DocumentRecord[] = []
+    const lastCopies: (DocumentRecord | null)[] = []
+    let finish = () => {}
+    let began = () => {}
+    const writing = new Promise<void>((resolve) => (began = resolve))
+    const services = {
+      saveDocChanges: (d: DocumentRecord, last: DocumentRecord | null) => {
+        began()
+        lastCopies.push(last)
+        stored.push(JSON.parse(JSON.stringify(d)))
+        return stored.length === 1 ? new Promise<object>((resolve) => (finish = () => resolve({}))) : {}
+      },
+    }
+    const { ctx, dirtyEvents, blockIds } = await openEditor(docOf([section([box('a', 1, 1), box('b', 1, 30)], { name: '甲' })]), { services })
+    const at = ctx.doc.value!.pages.findIndex((s) => s.name === '甲')
+    ctx.removeBlockAt(at, 'b')
+    const first = ctx.save()
+    await writing
+    edit(ctx, at)
+    const afterEdit = blockIds(at)
+    finish()
+    expect(await first).toBe(true)
+    expect([ctx.dirty.value, dirtyEvents.at(-1)]).toEqual([true, true])
+
+    expect(await ctx.save()).toBe(true)
+    expect(stored[1].pages[at].blocks.map((b) => b.id)).toEqual(afterEdit)
+    expect(lastCopies[1]).toBe(lastCopies[0])
+    expect([ctx.dirty.value, dirtyEvents.at(-1)]).toEqual([false, false])
   })
 
   it.each([

@@ -161,6 +161,20 @@ describe('shell contract', () => {
     expect(editor.isDirty()).toBe(true)
   })
 
+  // The shell discards the editor shown longest ago and later makes a new one from the document it
+  // handed back: the edits in it are still unsaved, and only this editor's save can say otherwise.
+  it.each([
+    [false, []],
+    [true, [true, false]],
+  ])('resuming unsaved changes (%s) starts dirty, and its save reports the document clean', async (resume, events) => {
+    setEditorServices({ saveTemplate: () => ({}) })
+    const { editor, dirtyEvents } = makeEditor({ ...typedTemplate('卡片'), resumeDirty: resume })
+    await editor.load()
+    expect(editor.isDirty()).toBe(resume)
+    expect(await editor.context.save()).toBe(true)
+    expect([editor.isDirty(), dirtyEvents]).toEqual([false, events])
+  })
+
   it('takes the shell title, trimmed, without marking the document dirty', async () => {
     const props = reactive<QuonEditorProps>({ ...typedTemplate('旧'), docTitle: ' 新 ' })
     const { editor, dirtyEvents } = makeEditor(props)

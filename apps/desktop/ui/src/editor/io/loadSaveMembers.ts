@@ -72,15 +72,24 @@ export function createLoadSave(core: EditorCore, settings: LoadSaveSettings): Lo
   const save = async (): Promise<boolean> => {
     const doc = core.doc.value
     if (!doc) return false
+    // A save of a long document takes a while, and the user goes on editing meanwhile (a block
+    // deleted, an undo): those changes are not in what was written, so they keep the document
+    // unsaved, and a change-aware save goes on comparing against the copy from before them.
+    let marksWhenWritten = core.dirtyMarks()
     try {
       const outcome = await saveThroughAdapter(
         { isTemplate: core.isTemplate, templatePath: settings.templatePath, doc, pages: core.pages.value, savedCopy },
         editorServices(),
-        () => (saving.value = true),
+        () => {
+          saving.value = true
+          marksWhenWritten = core.dirtyMarks()
+        },
       )
       if (!outcome.ok) return false
-      if (outcome.savedCopy) savedCopy = outcome.savedCopy
-      core.dirty.value = false
+      if (core.dirtyMarks() === marksWhenWritten && core.doc.value === doc) {
+        if (outcome.savedCopy) savedCopy = outcome.savedCopy
+        core.dirty.value = false
+      }
       if (!core.isTemplate && outcome.savedCopy) await loadRefs()
       return true
     } finally {

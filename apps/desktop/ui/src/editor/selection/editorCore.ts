@@ -2,6 +2,7 @@ import { ref, type ComputedRef, type Ref } from 'vue'
 import type { DocumentRecord } from '../../model/types'
 import type { PageRecord } from '../../layout/pagination/pageRecord'
 import { createUndoHistory, type UndoHistory } from '../undo/undoHistory'
+import type { DirtyFlag } from './dirtyFlag'
 
 /** A block named by its section index and id. */
 export interface BlockAddress {
@@ -29,6 +30,8 @@ export interface EditorCore {
   readonly isTemplate: boolean
   readonly doc: Ref<DocumentRecord | null>
   readonly dirty: Ref<boolean>
+  /** How many times the document has been marked dirty so far (see `DirtyFlag.marks`). */
+  readonly dirtyMarks: () => number
   readonly pages: ComputedRef<PageRecord[]>
   readonly history: UndoHistory
   readonly primary: Ref<BlockAddress | null>
@@ -48,9 +51,10 @@ export interface EditorCore {
 export function createEditorCore(
   isTemplate: boolean,
   doc: Ref<DocumentRecord | null>,
-  dirty: Ref<boolean>,
+  dirtyFlag: DirtyFlag,
   pages: ComputedRef<PageRecord[]>,
 ): EditorCore {
+  const dirty = dirtyFlag.flag
   const primary = ref<BlockAddress | null>(null)
   const additional = ref<string[]>([])
   const activeGroupPath = ref<string[]>([])
@@ -67,6 +71,7 @@ export function createEditorCore(
     isTemplate,
     doc,
     dirty,
+    dirtyMarks: dirtyFlag.marks,
     pages,
     history,
     primary,
