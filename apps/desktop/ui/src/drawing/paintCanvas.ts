@@ -5,7 +5,7 @@ import { drawingColor, schemeBackground, type DrawingScheme } from './drawingCol
 import { fontForStyle, fontSizePerCapHeight, styleIndex } from './drawingFont'
 import { onlyPoints, type View } from './drawingView'
 import { hatchSegments } from './hatchSegments'
-import { TOLERANCE_SIZE, placeText } from './textLayout'
+import { TOLERANCE_SIZE, placeText, textCorners } from './textLayout'
 import type { ParsedDrawing, Point, TextPrimitive, TextStyle } from './types'
 
 export interface CanvasSize {
@@ -132,6 +132,28 @@ function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, v
   ctx.restore()
 }
 
+/**
+ * Whether a text's letters lie wholly beyond the canvas, by the estimated box of its lines with room
+ * to spare for the estimate: its anchor alone does not tell, since a long line anchored far to one
+ * side (or aligned right or centred) still crosses a window cut out of its middle.
+ */
+function farOutside(text: TextPrimitive, style: TextStyle | undefined, view: View, size: CanvasSize, fontSize: number): boolean {
+  let minX = Infinity
+  let minY = Infinity
+  let maxX = -Infinity
+  let maxY = -Infinity
+  for (const corner of textCorners(text, style)) {
+    const px = corner.x * view.scale + view.tx
+    const py = -corner.y * view.scale + view.ty
+    if (px < minX) minX = px
+    if (px > maxX) maxX = px
+    if (py < minY) minY = py
+    if (py > maxY) maxY = py
+  }
+  const room = 300 + 2 * fontSize
+  return !(maxX >= -room && maxY >= -room && minX <= size.width + room && minY <= size.height + room)
+}
+
 function drawText(ctx: CanvasRenderingContext2D, text: TextPrimitive, view: View, font: string, style: TextStyle | undefined, fill: string, size: CanvasSize): void {
   // The drawing's height is that of the capitals: the font size follows from the font's own proportion.
   const cap = text.height * view.scale
@@ -139,7 +161,7 @@ function drawText(ctx: CanvasRenderingContext2D, text: TextPrimitive, view: View
   if (!(z >= 1.5)) return
   const x = text.position.x * view.scale + view.tx
   const y = -text.position.y * view.scale + view.ty
-  if (x < -300 || y < -300 || x > size.width + 300 || y > size.height + 300) return
+  if (farOutside(text, style, view, size, z)) return
   ctx.save()
   // Glyphs where the font puts them, not moved onto whole pixels: a drawing's texts are scaled geometry.
   if ('textRendering' in ctx) ctx.textRendering = 'geometricPrecision'

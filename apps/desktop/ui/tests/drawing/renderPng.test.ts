@@ -69,6 +69,23 @@ describe('PNG rendering', () => {
     expect(painted).toEqual(['moveTo', 'moveTo', 'moveTo', 'stroke', 'moveTo', 'stroke', 'moveTo', 'stroke', 'moveTo', 'stroke'])
   })
 
+  // A window cut out of the middle of a long line: the line's start (or its end, for a right-aligned
+  // one) lies thousands of pixels beyond the picture, but its letters cross it.
+  const longLine = (x: number, horizontalAlign: 'left' | 'right'): ParsedDrawing['entities'][number] => ({
+    type: 'text', layer: '0', color: 7, position: { x, y: 0 }, height: 1, widthFactor: 1, obliqueAngle: 0, horizontalAlign,
+    verticalAlign: 'alphabetic', rotation: 0, style: 'Standard', text: 'A LINE OF TEXT FAR LONGER THAN THE WINDOW OVER ITS MIDDLE',
+  })
+  it.each([
+    ['a line starting far left of the window is painted', longLine(-20, 'left'), 1],
+    ['a right-aligned line ending far right of it is painted', longLine(45, 'right'), 1],
+    ['a line wholly beyond it is not', longLine(400, 'left'), 0],
+  ])('%s', async (_, text, times) => {
+    const { calls } = standInCanvas(true, new Blob([new Uint8Array([1])]))
+    const window = { minX: 0, minY: -0.5, maxX: 10, maxY: 1.5 }
+    await renderDrawingPng({ ...drawing, entities: [text] }, { bounds: window, style: 'light', quality: 1 })
+    expect(calls.filter((c) => c === 'fillText')).toHaveLength(times)
+  })
+
   it.each([
     ['no 2D context', false, null, NO_CANVAS],
     ['no picture from the encoder', true, null, EMPTY_PNG],
