@@ -11,12 +11,15 @@ import type { ParsedDrawing, Point, TextPrimitive, TextStyle } from './types'
 export interface CanvasSize {
   width: number
   height: number
+  /** How many pixels wide lines are drawn (1 when absent); points and the shortest dash follow it. */
+  lineWidth?: number
 }
 
-function strokeDash(dash: number[] | undefined, scale: number): number[] {
+function strokeDash(dash: number[] | undefined, scale: number, lineWidth: number): number[] {
   if (!dash?.length) return []
   const shortest = Math.min(...dash) * scale
-  const grow = shortest > 0 && shortest < 1.2 ? Math.min(12, 1.2 / shortest) : 1
+  const least = 1.2 * lineWidth
+  const grow = shortest > 0 && shortest < least ? Math.min(12, least / shortest) : 1
   return dash.map((d) => d * grow)
 }
 
@@ -50,7 +53,8 @@ function tracePoints(ctx: CanvasRenderingContext2D, points: readonly Point[], cl
  */
 function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, view: View, colour: (aci: number) => string, background: string, size: CanvasSize): void {
   const styles = styleIndex(drawing.textStyles)
-  const lineWidth = 1 / view.scale
+  const pixels = size.lineWidth ?? 1
+  const lineWidth = pixels / view.scale
   const near = lineWidth / 4
   let inDrawingUnits = false
   // The colour of the strokes gathered in the current path, or null when none are.
@@ -103,7 +107,7 @@ function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, v
       if (points.length < 2) continue
       ctx.beginPath()
       tracePoints(ctx, points, p.closed, near)
-      ctx.setLineDash(strokeDash(p.dash, view.scale))
+      ctx.setLineDash(strokeDash(p.dash, view.scale, pixels))
       ctx.strokeStyle = colour(p.color)
       ctx.stroke()
     } else if (p.type === 'fill') {
@@ -206,7 +210,7 @@ function drawText(ctx: CanvasRenderingContext2D, text: TextPrimitive, view: View
 
 /**
  * Paints the drawing over the scheme's background on `ctx`, whose user space is `size` pixels, through
- * `view`: its lines a pixel wide, its points as small dots when it holds nothing else.
+ * `view`: its lines a pixel wide (or `size.lineWidth`), its points as small dots when it holds nothing else.
  */
 export function paintDrawing(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, view: View, scheme: DrawingScheme, size: CanvasSize): void {
   const dark = scheme === 'dark'
@@ -221,7 +225,7 @@ export function paintDrawing(ctx: CanvasRenderingContext2D, drawing: ParsedDrawi
     if (p.type !== 'point') continue
     ctx.fillStyle = colour(p.color)
     ctx.beginPath()
-    ctx.arc(p.position.x * view.scale + view.tx, -p.position.y * view.scale + view.ty, 1.5, 0, 2 * Math.PI)
+    ctx.arc(p.position.x * view.scale + view.tx, -p.position.y * view.scale + view.ty, 1.5 * (size.lineWidth ?? 1), 0, 2 * Math.PI)
     ctx.fill()
   }
 }

@@ -14,7 +14,10 @@ const drawing: ParsedDrawing = {
 /** A canvas whose 2D context records nothing and whose encoder gives `blob`. */
 function standInCanvas(context: boolean, blob: Blob | null) {
   const calls: string[] = []
-  const ctx = new Proxy({}, { get: (_, name) => (name === 'measureText' ? () => ({ width: 10 }) : () => calls.push(String(name))), set: () => true })
+  const ctx = new Proxy({}, {
+    get: (_, name) => (name === 'measureText' ? () => ({ width: 10 }) : () => calls.push(String(name))),
+    set: (_, name, value) => (name === 'lineWidth' && calls.push(`lineWidth ${value}`), true),
+  })
   const canvas = {
     width: 0,
     height: 0,
@@ -84,6 +87,16 @@ describe('PNG rendering', () => {
     const window = { minX: 0, minY: -0.5, maxX: 10, maxY: 1.5 }
     await renderDrawingPng({ ...drawing, entities: [text] }, { bounds: window, style: 'light', quality: 1 })
     expect(calls.filter((c) => c === 'fillText')).toHaveLength(times)
+  })
+
+  it.each([1, 2, 4])('draws lines as wide as the quality in pixels at quality %s, so they do not thin out as it rises', async (quality) => {
+    const { calls } = standInCanvas(true, new Blob([new Uint8Array([1])]))
+    const window = { minX: 0, minY: 0, maxX: 400, maxY: 300 }
+    await renderDrawingPng(drawing, { bounds: window, style: 'light', quality })
+    // Set in drawing units: the window is 1240 x quality pixels for 400 units.
+    const widths = calls.filter((c) => c.startsWith('lineWidth ')).map((c) => Number(c.slice(10)) * ((1240 * quality) / 400))
+    expect(widths.length).toBeGreaterThan(0)
+    for (const width of widths) expect(width).toBeCloseTo(quality, 6)
   })
 
   it.each([
