@@ -284,6 +284,26 @@ describe('block references', () => {
   })
 })
 
+describe('model space and the saved layout', () => {
+  // The layout active when the drawing was saved: a frame in paper units, a title, a heavy polyline
+  // whose vertices carry no flag of their own and a reference with its attribute.
+  const layout = [
+    ...line(0, 0, 420, 0, [67, 1]), ...line(420, 0, 420, 297, [67, 1]),
+    0, 'TEXT', 8, '0', 67, 1, 10, 300, 20, 20, 40, 5, 1, 'TITLE',
+    0, 'POLYLINE', 8, '0', 67, 1, 66, 1, 70, 0, 0, 'VERTEX', 8, '0', 10, 380, 20, 250, 0, 'VERTEX', 8, '0', 10, 400, 20, 280, 0, 'SEQEND', 8, '0',
+    ...insert('MARK', 350, 100, [67, 1, 66, 1]), 0, 'ATTRIB', 8, '0', 10, 350, 20, 100, 40, 2, 1, 'SHEET 1', 70, 0, 0, 'SEQEND', 8, '0',
+  ]
+  const blocks = block('MARK', line(0, 0, 5, 5))
+  it.each([
+    ['the model alone is drawn, wherever the layout stands among it', [...line(10, 10, 60, 40), ...layout, ...insert('MARK', 60, 40, [67, 0])], { minX: 10, minY: 10, maxX: 65, maxY: 45 }, 2],
+    ['a drawing drawn in its layout alone shows the layout', layout, { minX: 0, minY: 0, maxX: 420, maxY: 297 }, 6],
+  ])('%s', (_, entities, bounds, count) => {
+    const drawing = parseDxf(dxf({ blocks, entities }))
+    expect(drawing.bounds).toEqual(bounds)
+    expect(drawing.entities).toHaveLength(count)
+  })
+})
+
 describe('curves', () => {
   it.each([
     [1, 72],
