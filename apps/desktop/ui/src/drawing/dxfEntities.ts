@@ -1,6 +1,6 @@
 // Entity conversion: each DXF entity becomes flat primitives in drawing units, block references
 // expanded through their matrices.
-import { addArc, addFill, addPolyline, styleOf, type ArcShape, type BlockDefinition, type Context, type Reader, type Style } from './conversion'
+import { addArc, addFill, addPolyline, entityLayer, styleOf, type ArcShape, type BlockDefinition, type Context, type Reader, type Style } from './conversion'
 import type { DxfEntity } from './dxfPairs'
 import { clamp } from './dxfTables'
 import { decodeControlCodes, stripMtextFormatting } from './dxfText'
@@ -20,23 +20,29 @@ const MAX_OBLIQUE = 80 * DEG
 /** A reference inside more than this many others is skipped. */
 export const NESTING_LIMIT = 12
 
+/** Kinds drawn by a block of their own, which a layer turned off hides only in part, as a reference. */
+const BLOCK_DRAWN: ReadonlySet<string> = new Set(['ACAD_TABLE', 'DIMENSION', 'ARC_DIMENSION'])
+
 /** Converts a list of entities (ENTITIES or a block's) in the given context. */
 export function convertEntities(entities: DxfEntity[], context: Context, reader: Reader): void {
   for (let i = 0; i < entities.length; i++) {
     if (reader.sink.exhausted) return
     const entity = entities[i]
     const before = reader.sink.primitives.length
+    const hidden = reader.tables.layerByName.get(entityLayer(entity, context))?.hidden
     if (entity.type === 'POLYLINE') {
       const vertices: DxfEntity[] = []
       while (i + 1 < entities.length && entities[i + 1].type === 'VERTEX') vertices.push(entities[++i])
       if (i + 1 < entities.length && entities[i + 1].type === 'SEQEND') i++
-      heavyPolyline(entity, vertices, context, reader)
+      if (!hidden) heavyPolyline(entity, vertices, context, reader)
     } else if (entity.type === 'INSERT') {
       const attributes: DxfEntity[] = []
       while (i + 1 < entities.length && entities[i + 1].type === 'ATTRIB') attributes.push(entities[++i])
       if (i + 1 < entities.length && entities[i + 1].type === 'SEQEND') i++
-      insert(entity, attributes, context, reader)
-    } else {
+      // A reference on a frozen layer is gone whole; on a layer turned off, only what takes its layer
+      // (its block's entities on layer 0) is hidden, each entity judged by its own layer.
+      if (hidden !== 'frozen') insert(entity, attributes, context, reader)
+    } else if (hidden === 'frozen' ? false : !hidden || BLOCK_DRAWN.has(entity.type)) {
       convertOne(entity, context, reader)
     }
     reader.onEntity?.(entity.type, context.depth, reader.sink.primitives.slice(before))
@@ -319,6 +325,7 @@ function mirror(text: TextPrimitive, backwards: boolean, upsideDown: boolean, co
 
 function attribute(entity: DxfEntity, context: Context, reader: Reader): void {
   if ((Math.round(entity.num(70, 0)) & 1) === 1) return
+  if (reader.tables.layerByName.get(entityLayer(entity, context))?.hidden) return
   text(entity, context, reader, 74, 1)
 }
 

@@ -214,7 +214,7 @@ describe('tables, layers and colours', () => {
         tables: [
           0, 'LTYPE', 2, 'dashdot', 49, 10, 49, -2, 49, 0, 49, -2,
           0, 'LTYPE', 2, 'ALLDASH', 49, 5, 49, 5,
-          ...layer('A', 3, 'DASHDOT'), ...layer('B', -5, 'alldash'), ...layer('C', 0),
+          ...layer('A', 3, 'DASHDOT'), ...layer('B', 5, 'alldash'), ...layer('C', 0),
           0, 'STYLE', 2, 'wide', 3, 'simsun.ttf', 41, 50, 50, 95,
         ],
         entities: [...line(0, 0, 1, 0, [8, 'A']), ...line(0, 0, 1, 0, [8, 'B']), ...line(0, 0, 1, 0, [8, 'C']), ...line(0, 0, 1, 0, [8, 'NEW'])],
@@ -244,6 +244,23 @@ describe('tables, layers and colours', () => {
       }),
     )
     expect(polylines(drawing.entities)[0]).toMatchObject({ layer: 'A', color: expected })
+  })
+})
+
+describe('layers turned off and frozen', () => {
+  const tables = [...layer('ON', 1), ...layer('OFF', -5), ...layer('FROZEN', 3), 70, 1]
+  const blocks = block('B', [...line(0, 0, 1, 1), ...line(0, 0, 2, 2, [8, 'ON'])])
+  const shown = (entities: (string | number)[]) => parseDxf(dxf({ tables, blocks, entities })).entities.map((p) => p.layer)
+  it.each([
+    ['an entity on a layer turned off or frozen is not drawn', [...line(0, 0, 1, 1, [8, 'OFF']), ...line(0, 0, 1, 1, [8, 'FROZEN']), ...line(0, 0, 1, 1, [8, 'ON'])], ['ON']],
+    ['a reference on a layer turned off hides what takes its layer, not its entities on their own layers', insert('B', 0, 0, [8, 'OFF']), ['ON']],
+    ['a reference on a frozen layer is gone whole, its attributes too', [...insert('B', 0, 0, [8, 'FROZEN', 66, 1]), 0, 'ATTRIB', 8, 'ON', 10, 0, 20, 0, 40, 1, 1, 'TAG', 70, 0, 0, 'SEQEND', 8, '0'], []],
+    ['an attribute on a layer turned off is not drawn', [...insert('B', 0, 0, [8, 'ON', 66, 1]), 0, 'ATTRIB', 8, 'OFF', 10, 0, 20, 0, 40, 1, 1, 'TAG', 70, 0, 0, 'SEQEND', 8, '0'], ['ON', 'ON']],
+  ])('%s', (_, entities, layers) => {
+    expect(shown(entities)).toEqual(layers)
+  })
+  it('keeps a layer turned off in the table with its colour', () => {
+    expect(parseDxf(dxf({ tables, entities: line(0, 0, 1, 1, [8, 'ON']) })).layers.find((l) => l.name === 'OFF')).toMatchObject({ color: 5, hidden: 'off' })
   })
 })
 
