@@ -261,9 +261,31 @@ export function pointList(entity: DxfEntity, xCode: number, yCode: number): Poin
   return out
 }
 
-const directionAngle = (context: Context, degrees: number) => {
-  const v = applyVector(context.matrix, Math.cos(degrees * DEG), Math.sin(degrees * DEG))
-  return Math.atan2(v.y, v.x)
+/** How a text whose baseline runs at an angle of its own stands through the context's matrix. */
+interface TextFrame {
+  /** The baseline's direction (radians). */
+  rotation: number
+  /** Factors of its height and of its width factor, and the slant its letters gain (radians). */
+  height: number
+  width: number
+  oblique: number
+}
+
+/**
+ * A reference scaled alike along x and y scales its texts; one scaled unevenly (a title block
+ * stretched to a sheet) squeezes or widens their letters, and slants them where the text is turned
+ * in the block: their height follows the matrix across the baseline, their width along it.
+ */
+function textFrame(context: Context, radians: number): TextFrame {
+  const c = Math.cos(radians)
+  const s = Math.sin(radians)
+  const along = applyVector(context.matrix, c, s)
+  const up = applyVector(context.matrix, -s, c)
+  const rotation = Math.atan2(along.y, along.x)
+  const length = Math.hypot(along.x, along.y)
+  const across = Math.abs(along.x * up.y - along.y * up.x) / length
+  if (!(length > 0) || !(across > 0) || !Number.isFinite(across)) return { rotation, height: matrixScale(context.matrix), width: 1, oblique: 0 }
+  return { rotation, height: across, width: length / across, oblique: Math.atan2((along.x * up.x + along.y * up.y) / length, across) }
 }
 
 /** TEXT, ATTRIB and ATTDEF: the content group (1, or 2 for a definition's tag) by the TEXT rules. */
@@ -274,7 +296,8 @@ function text(entity: DxfEntity, context: Context, reader: Reader, verticalCode:
   const h = Math.round(entity.num(72, 0))
   const v = Math.round(entity.num(verticalCode, 0))
   let position = apply(context.matrix, entity.num(10), entity.num(20))
-  let rotation = directionAngle(context, entity.num(50, 0))
+  const frame = textFrame(context, entity.num(50, 0) * DEG)
+  let rotation = frame.rotation
   let fitWidth: number | undefined
   if (entity.has(11) && entity.has(21)) {
     const second = apply(context.matrix, entity.num(11), entity.num(21))
@@ -298,9 +321,9 @@ function text(entity: DxfEntity, context: Context, reader: Reader, verticalCode:
     type: 'text',
     ...style,
     position,
-    height: entity.num(40, 1) * matrixScale(context.matrix),
-    widthFactor: clamp(entity.num(41, 1), 0.05, 20),
-    obliqueAngle: clamp(entity.num(51, 0) * DEG, -MAX_OBLIQUE, MAX_OBLIQUE),
+    height: entity.num(40, 1) * frame.height,
+    widthFactor: clamp(entity.num(41, 1) * frame.width, 0.05, 20),
+    obliqueAngle: clamp(entity.num(51, 0) * DEG + frame.oblique, -MAX_OBLIQUE, MAX_OBLIQUE),
     horizontalAlign,
     verticalAlign,
     rotation,
@@ -373,29 +396,23 @@ export function addMtext(raw: string, placement: MtextPlacement, style: Style, c
   if (!content && !tolerance) return
   const attachment = clamp(Math.round(placement.attachment), 1, 9)
   const column = (attachment - 1) % 3
-  let rotation: number
-  if (placement.direction) {
-    const v = applyVector(context.matrix, placement.direction.x, placement.direction.y)
-    rotation = Math.atan2(v.y, v.x)
-  } else {
-    rotation = directionAngle(context, placement.angle)
-  }
+  const frame = textFrame(context, placement.direction ? Math.atan2(placement.direction.y, placement.direction.x) : placement.angle * DEG)
   const primitive: TextPrimitive = {
     type: 'text',
     ...style,
     position: apply(context.matrix, placement.x, placement.y),
-    height: (height ? (height.relative ? placement.height * height.value : height.value) : placement.height) * matrixScale(context.matrix),
-    widthFactor: widthFactor ? clamp(widthFactor, 0.05, 20) : 1,
-    obliqueAngle: 0,
+    height: (height ? (height.relative ? placement.height * height.value : height.value) : placement.height) * frame.height,
+    widthFactor: clamp((widthFactor || 1) * frame.width, 0.05, 20),
+    obliqueAngle: clamp(frame.oblique, -MAX_OBLIQUE, MAX_OBLIQUE),
     horizontalAlign: column === 0 ? 'left' : column === 1 ? 'center' : 'right',
     verticalAlign: attachment <= 3 ? 'top' : attachment <= 6 ? 'middle' : 'bottom',
-    rotation,
+    rotation: frame.rotation,
     style: placement.style || 'Standard',
     text: content,
   }
   if (tolerance) primitive.tolerance = tolerance
-  const scale = matrixScale(context.matrix)
-  if (placement.width && placement.width > 0 && Number.isFinite(placement.width)) primitive.wrapWidth = placement.width * scale
+  // The column width runs along the baseline.
+  if (placement.width && placement.width > 0 && Number.isFinite(placement.width)) primitive.wrapWidth = placement.width * frame.height * frame.width
   const spacing = placement.lineSpacing
   if (spacing !== undefined && spacing !== 1 && spacing > 0) primitive.lineSpacing = clamp(spacing, 0.25, 4)
   mirror(primitive, false, false, context)

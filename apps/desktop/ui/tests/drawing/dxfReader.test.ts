@@ -451,6 +451,24 @@ describe('object coordinate systems', () => {
 
 describe('texts', () => {
   it.each([
+    // [the text's angle in the block, the reference's x and y scale, its height, width factor, direction and slant (degrees)]
+    [0, 2, 0.5, 0.75, 4, 0, 0],
+    [90, 2, 1, 3, 0.5, 90, 0],
+    [45, 2, 1, 1.5 * Math.sqrt(1.6), 1.25, (Math.atan(0.5) * 180) / Math.PI, -(Math.atan(0.75) * 180) / Math.PI],
+    [30, 3, 3, 4.5, 1, 30, 0],
+  ])('a text at %s degrees in a reference scaled %s by %s is as high, wide and slanted as the scaling makes it', (angle, sx, sy, height, widthFactor, direction, slant) => {
+    const drawing = parseDxf(dxf({
+      blocks: block('B', [0, 'TEXT', 8, '0', 10, 0, 20, 0, 40, 1.5, 50, angle, 1, 'AB']),
+      entities: insert('B', 0, 0, [41, sx, 42, sy]),
+    }))
+    const [t] = texts(drawing.entities)
+    expect(t.height).toBeCloseTo(height, 9)
+    expect(t.widthFactor).toBeCloseTo(widthFactor, 9)
+    expect((t.rotation * 180) / Math.PI).toBeCloseTo(direction, 9)
+    expect((t.obliqueAngle * 180) / Math.PI).toBeCloseTo(slant, 9)
+  })
+
+  it.each([
     ['%%d %%C %%p 100%%%% \\U+4E2D', undefined, '° Ø ± 100% 中'],
     ['{\\fSimSun|b0;\\H2.5x;Ø20\\S+0.1^-0.2;}\\Pnext\\~line', { upper: '+0.1', lower: '-0.2', separator: '^' }, 'Ø20\nnext line'],
     ['\\S1/1;\\S3#;\\LA\\l', undefined, '13A'],
