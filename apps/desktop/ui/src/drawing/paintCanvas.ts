@@ -28,17 +28,19 @@ function strokeDash(dash: number[] | undefined, scale: number, lineWidth: number
  * the last one added is left out, but never the last: it changes what a stroke paints by less than
  * the stroke's own antialiasing, and a drawing of small circles holds millions of such points.
  */
-function tracePoints(ctx: CanvasRenderingContext2D, points: readonly Point[], closed: boolean, near: number): void {
+function tracePoints(ctx: CanvasRenderingContext2D, points: readonly Point[], closed: boolean, near: number, origin: Point): void {
   const nearSquared = near * near
+  const ox = origin.x
+  const oy = origin.y
   let lastX = points[0].x
   let lastY = points[0].y
-  ctx.moveTo(lastX, lastY)
+  ctx.moveTo(lastX - ox, lastY - oy)
   const last = points.length - 1
   for (let i = 1; i <= last; i++) {
     const x = points[i].x
     const y = points[i].y
     if (i < last && (x - lastX) * (x - lastX) + (y - lastY) * (y - lastY) < nearSquared) continue
-    ctx.lineTo(x, y)
+    ctx.lineTo(x - ox, y - oy)
     lastX = x
     lastY = y
   }
@@ -66,8 +68,13 @@ function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, v
     ctx.stroke()
     pending = null
   }
+  // Path points are handed to the canvas relative to the drawing point at the picture's centre: the
+  // canvas keeps them in single precision, which at survey coordinates (millions of units) is a
+  // quarter of a unit, and a window onto such a drawing would show its circles as steps.
+  const origin = { x: (size.width / 2 - view.tx) / view.scale, y: (view.ty - size.height / 2) / view.scale }
+  if (!Number.isFinite(origin.x) || !Number.isFinite(origin.y)) origin.x = origin.y = 0
   const toDrawingUnits = () => {
-    ctx.setTransform(view.scale, 0, 0, -view.scale, view.tx, view.ty)
+    ctx.setTransform(view.scale, 0, 0, -view.scale, view.tx + origin.x * view.scale, view.ty - origin.y * view.scale)
     ctx.lineWidth = lineWidth
     ctx.lineCap = 'round'
     ctx.lineJoin = 'round'
@@ -86,7 +93,7 @@ function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, v
         ctx.beginPath()
         pending = stroke
       }
-      tracePoints(ctx, points, p.closed, near)
+      tracePoints(ctx, points, p.closed, near, origin)
       continue
     }
     if (p.type === 'text') {
@@ -106,25 +113,25 @@ function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, v
       const points = p.type === 'arc' ? arcDrawnPoints(p, view.scale) : p.points
       if (points.length < 2) continue
       ctx.beginPath()
-      tracePoints(ctx, points, p.closed, near)
+      tracePoints(ctx, points, p.closed, near, origin)
       ctx.setLineDash(strokeDash(p.dash, view.scale, pixels))
       ctx.strokeStyle = colour(p.color)
       ctx.stroke()
     } else if (p.type === 'fill') {
       if (p.points.length < 3) continue
       ctx.beginPath()
-      tracePoints(ctx, p.points, true, 0)
+      tracePoints(ctx, p.points, true, 0, origin)
       ctx.fillStyle = p.background ? background : colour(p.color)
       ctx.fill()
     } else if (p.type === 'hatch') {
       ctx.save()
       ctx.beginPath()
-      for (const loop of p.loops) if (loop.length > 0) tracePoints(ctx, loop, true, 0)
+      for (const loop of p.loops) if (loop.length > 0) tracePoints(ctx, loop, true, 0, origin)
       ctx.clip('evenodd')
       ctx.beginPath()
       for (const [a, b] of hatchSegments(p)) {
-        ctx.moveTo(a.x, a.y)
-        ctx.lineTo(b.x, b.y)
+        ctx.moveTo(a.x - origin.x, a.y - origin.y)
+        ctx.lineTo(b.x - origin.x, b.y - origin.y)
       }
       ctx.setLineDash([])
       ctx.strokeStyle = colour(p.color)

@@ -14,8 +14,12 @@ const drawing: ParsedDrawing = {
 /** A canvas whose 2D context records nothing and whose encoder gives `blob`. */
 function standInCanvas(context: boolean, blob: Blob | null) {
   const calls: string[] = []
+  const pathPoints: [number, number][] = []
   const ctx = new Proxy({}, {
-    get: (_, name) => (name === 'measureText' ? () => ({ width: 10 }) : () => calls.push(String(name))),
+    get: (_, name) => (name === 'measureText' ? () => ({ width: 10 }) : (...args: unknown[]) => {
+      calls.push(String(name))
+      if (name === 'moveTo' || name === 'lineTo') pathPoints.push(args as [number, number])
+    }),
     set: (_, name, value) => (name === 'lineWidth' && calls.push(`lineWidth ${value}`), true),
   })
   const canvas = {
@@ -30,7 +34,7 @@ function standInCanvas(context: boolean, blob: Blob | null) {
     },
   }
   ;(globalThis as { document?: unknown }).document = { createElement: () => canvas }
-  return { canvas, calls }
+  return { canvas, calls, pathPoints }
 }
 
 afterEach(() => {
@@ -97,6 +101,21 @@ describe('PNG rendering', () => {
     const widths = calls.filter((c) => c.startsWith('lineWidth ')).map((c) => Number(c.slice(10)) * ((1240 * quality) / 400))
     expect(widths.length).toBeGreaterThan(0)
     for (const width of widths) expect(width).toBeCloseTo(quality, 6)
+  })
+
+  it('hands the canvas path points near the picture, however far from the origin the drawing lies', async () => {
+    // Survey coordinates: the canvas keeps path points in single precision, a quarter of a unit here.
+    const [x, y] = [3512345.37, 2456789.61]
+    const far: ParsedDrawing = {
+      ...drawing,
+      entities: [{ type: 'polyline', layer: '0', color: 1, points: [{ x: x - 1.5, y: y - 1.2 }, { x: x + 1.5, y: y + 1.2 }], closed: false }],
+    }
+    const { pathPoints } = standInCanvas(true, new Blob([new Uint8Array([1])]))
+    await renderDrawingPng(far, { bounds: { minX: x - 1.5, minY: y - 1.2, maxX: x + 1.5, maxY: y + 1.2 }, style: 'light', quality: 1 })
+    expect(pathPoints).toHaveLength(2)
+    // The two ends, a window's width apart, as the canvas gets them.
+    expect(pathPoints[1][0] - pathPoints[0][0]).toBeCloseTo(3, 9)
+    for (const point of pathPoints) for (const v of point) expect(Math.abs(v)).toBeLessThan(10)
   })
 
   it.each([
