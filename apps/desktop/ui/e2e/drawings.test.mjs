@@ -250,12 +250,21 @@ describe('drawings in the real app', { skip: missing }, () => {
     assert.ok(agree >= 0.85, `viewer and picture agree on ${Math.round(agree * 100)} % of the cells`)
   })
 
-  test('a drawing of nothing but a solid and a surface says so in the range dialog', { timeout: 120_000 }, async () => {
+  test('a drawing that cannot be shown says why in the range dialog, and no longer that it is being parsed', { timeout: 180_000 }, async () => {
     const solids = ['0', 'SECTION', '2', 'ENTITIES', '0', '3DSOLID', '8', '0', '1', 'modeler data', '0', 'PLANESURFACE', '8', '0', '0', 'ENDSEC', '0', 'EOF', ''].join('\n')
-    const key = await inPage('return d.store(args[0])', Buffer.from(solids).toString('base64'))
-    await inPage('d.closeAll(); await d.openDialog(args[0])', { md5: key, name: 'solids.dxf' })
-    await driver.wait(until.elementLocated(By.css('.range-error')), 60_000)
-    await driver.wait(async () => (await text('.range-error')) !== '', 30_000)
-    assert.equal(await text('.range-error'), '图纸中只有三维实体、曲面，编辑器不绘制这些内容（三维实体、面域和曲面需要三维建模才能显示）')
+    // The corpus drawing cut short: the real converter refuses it.
+    const truncated = fs.readFileSync(drawingFile).subarray(0, 6000)
+    for (const [name, bytes, message] of [
+      ['solids.dxf', Buffer.from(solids), /^图纸中只有三维实体、曲面，编辑器不绘制这些内容（三维实体、面域和曲面需要三维建模才能显示）$/],
+      ['truncated.dwg', truncated, /^DWG 转换失败：\S/],
+    ]) {
+      const key = await inPage('return d.store(args[0])', bytes.toString('base64'))
+      await inPage('d.closeAll(); await d.openDialog(args[0])', { md5: key, name })
+      await driver.wait(until.elementLocated(By.css('.range-error')), 60_000)
+      await driver.wait(async () => (await text('.range-error')) !== '', 60_000)
+      assert.match(await text('.range-error'), message, name)
+      assert.equal(await text('.range-hint'), '', name)
+      assert.equal(await driver.findElement(By.css('.range-whole')).isEnabled(), false, name)
+    }
   })
 })

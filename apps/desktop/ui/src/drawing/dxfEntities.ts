@@ -1,6 +1,6 @@
 // Entity conversion: each DXF entity becomes flat primitives in drawing units, block references
 // expanded through their matrices.
-import { addArc, addFill, addPolyline, styleOf, type ArcShape, type BlockDefinition, type Context, type Reader, type Style } from './conversion'
+import { addArc, addFill, addPolyline, entityLayer, styleOf, type ArcShape, type BlockDefinition, type Context, type Reader, type Style } from './conversion'
 import type { DxfEntity } from './dxfPairs'
 import { clamp } from './dxfTables'
 import { decodeControlCodes, stripMtextFormatting } from './dxfText'
@@ -20,23 +20,29 @@ const MAX_OBLIQUE = 80 * DEG
 /** A reference inside more than this many others is skipped. */
 export const NESTING_LIMIT = 12
 
+/** Kinds drawn by a block of their own, which a layer turned off hides only in part, as a reference. */
+const BLOCK_DRAWN: ReadonlySet<string> = new Set(['ACAD_TABLE', 'DIMENSION', 'ARC_DIMENSION'])
+
 /** Converts a list of entities (ENTITIES or a block's) in the given context. */
 export function convertEntities(entities: DxfEntity[], context: Context, reader: Reader): void {
   for (let i = 0; i < entities.length; i++) {
     if (reader.sink.exhausted) return
     const entity = entities[i]
     const before = reader.sink.primitives.length
+    const hidden = reader.tables.layerByName.get(entityLayer(entity, context))?.hidden
     if (entity.type === 'POLYLINE') {
       const vertices: DxfEntity[] = []
       while (i + 1 < entities.length && entities[i + 1].type === 'VERTEX') vertices.push(entities[++i])
       if (i + 1 < entities.length && entities[i + 1].type === 'SEQEND') i++
-      heavyPolyline(entity, vertices, context, reader)
+      if (!hidden) heavyPolyline(entity, vertices, context, reader)
     } else if (entity.type === 'INSERT') {
       const attributes: DxfEntity[] = []
       while (i + 1 < entities.length && entities[i + 1].type === 'ATTRIB') attributes.push(entities[++i])
       if (i + 1 < entities.length && entities[i + 1].type === 'SEQEND') i++
-      insert(entity, attributes, context, reader)
-    } else {
+      // A reference on a frozen layer is gone whole; on a layer turned off, only what takes its layer
+      // (its block's entities on layer 0) is hidden, each entity judged by its own layer.
+      if (hidden !== 'frozen') insert(entity, attributes, context, reader)
+    } else if (hidden === 'frozen' ? false : !hidden || BLOCK_DRAWN.has(entity.type)) {
       convertOne(entity, context, reader)
     }
     reader.onEntity?.(entity.type, context.depth, reader.sink.primitives.slice(before))
@@ -255,9 +261,31 @@ export function pointList(entity: DxfEntity, xCode: number, yCode: number): Poin
   return out
 }
 
-const directionAngle = (context: Context, degrees: number) => {
-  const v = applyVector(context.matrix, Math.cos(degrees * DEG), Math.sin(degrees * DEG))
-  return Math.atan2(v.y, v.x)
+/** How a text whose baseline runs at an angle of its own stands through the context's matrix. */
+interface TextFrame {
+  /** The baseline's direction (radians). */
+  rotation: number
+  /** Factors of its height and of its width factor, and the slant its letters gain (radians). */
+  height: number
+  width: number
+  oblique: number
+}
+
+/**
+ * A reference scaled alike along x and y scales its texts; one scaled unevenly (a title block
+ * stretched to a sheet) squeezes or widens their letters, and slants them where the text is turned
+ * in the block: their height follows the matrix across the baseline, their width along it.
+ */
+function textFrame(context: Context, radians: number): TextFrame {
+  const c = Math.cos(radians)
+  const s = Math.sin(radians)
+  const along = applyVector(context.matrix, c, s)
+  const up = applyVector(context.matrix, -s, c)
+  const rotation = Math.atan2(along.y, along.x)
+  const length = Math.hypot(along.x, along.y)
+  const across = Math.abs(along.x * up.y - along.y * up.x) / length
+  if (!(length > 0) || !(across > 0) || !Number.isFinite(across)) return { rotation, height: matrixScale(context.matrix), width: 1, oblique: 0 }
+  return { rotation, height: across, width: length / across, oblique: Math.atan2((along.x * up.x + along.y * up.y) / length, across) }
 }
 
 /** TEXT, ATTRIB and ATTDEF: the content group (1, or 2 for a definition's tag) by the TEXT rules. */
@@ -268,7 +296,8 @@ function text(entity: DxfEntity, context: Context, reader: Reader, verticalCode:
   const h = Math.round(entity.num(72, 0))
   const v = Math.round(entity.num(verticalCode, 0))
   let position = apply(context.matrix, entity.num(10), entity.num(20))
-  let rotation = directionAngle(context, entity.num(50, 0))
+  const frame = textFrame(context, entity.num(50, 0) * DEG)
+  let rotation = frame.rotation
   let fitWidth: number | undefined
   if (entity.has(11) && entity.has(21)) {
     const second = apply(context.matrix, entity.num(11), entity.num(21))
@@ -292,9 +321,9 @@ function text(entity: DxfEntity, context: Context, reader: Reader, verticalCode:
     type: 'text',
     ...style,
     position,
-    height: entity.num(40, 1) * matrixScale(context.matrix),
-    widthFactor: clamp(entity.num(41, 1), 0.05, 20),
-    obliqueAngle: clamp(entity.num(51, 0) * DEG, -MAX_OBLIQUE, MAX_OBLIQUE),
+    height: entity.num(40, 1) * frame.height,
+    widthFactor: clamp(entity.num(41, 1) * frame.width, 0.05, 20),
+    obliqueAngle: clamp(entity.num(51, 0) * DEG + frame.oblique, -MAX_OBLIQUE, MAX_OBLIQUE),
     horizontalAlign,
     verticalAlign,
     rotation,
@@ -319,6 +348,7 @@ function mirror(text: TextPrimitive, backwards: boolean, upsideDown: boolean, co
 
 function attribute(entity: DxfEntity, context: Context, reader: Reader): void {
   if ((Math.round(entity.num(70, 0)) & 1) === 1) return
+  if (reader.tables.layerByName.get(entityLayer(entity, context))?.hidden) return
   text(entity, context, reader, 74, 1)
 }
 
@@ -366,29 +396,23 @@ export function addMtext(raw: string, placement: MtextPlacement, style: Style, c
   if (!content && !tolerance) return
   const attachment = clamp(Math.round(placement.attachment), 1, 9)
   const column = (attachment - 1) % 3
-  let rotation: number
-  if (placement.direction) {
-    const v = applyVector(context.matrix, placement.direction.x, placement.direction.y)
-    rotation = Math.atan2(v.y, v.x)
-  } else {
-    rotation = directionAngle(context, placement.angle)
-  }
+  const frame = textFrame(context, placement.direction ? Math.atan2(placement.direction.y, placement.direction.x) : placement.angle * DEG)
   const primitive: TextPrimitive = {
     type: 'text',
     ...style,
     position: apply(context.matrix, placement.x, placement.y),
-    height: (height ? (height.relative ? placement.height * height.value : height.value) : placement.height) * matrixScale(context.matrix),
-    widthFactor: widthFactor ? clamp(widthFactor, 0.05, 20) : 1,
-    obliqueAngle: 0,
+    height: (height ? (height.relative ? placement.height * height.value : height.value) : placement.height) * frame.height,
+    widthFactor: clamp((widthFactor || 1) * frame.width, 0.05, 20),
+    obliqueAngle: clamp(frame.oblique, -MAX_OBLIQUE, MAX_OBLIQUE),
     horizontalAlign: column === 0 ? 'left' : column === 1 ? 'center' : 'right',
     verticalAlign: attachment <= 3 ? 'top' : attachment <= 6 ? 'middle' : 'bottom',
-    rotation,
+    rotation: frame.rotation,
     style: placement.style || 'Standard',
     text: content,
   }
   if (tolerance) primitive.tolerance = tolerance
-  const scale = matrixScale(context.matrix)
-  if (placement.width && placement.width > 0 && Number.isFinite(placement.width)) primitive.wrapWidth = placement.width * scale
+  // The column width runs along the baseline.
+  if (placement.width && placement.width > 0 && Number.isFinite(placement.width)) primitive.wrapWidth = placement.width * frame.height * frame.width
   const spacing = placement.lineSpacing
   if (spacing !== undefined && spacing !== 1 && spacing > 0) primitive.lineSpacing = clamp(spacing, 0.25, 4)
   mirror(primitive, false, false, context)

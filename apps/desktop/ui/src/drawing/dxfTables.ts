@@ -55,8 +55,11 @@ export function readTables(records: DxfEntity[]): DrawingTables {
       dashes.set(record.text(2).toUpperCase(), dashPattern(record.all(49)))
     } else if (record.type === 'LAYER') {
       const name = record.text(2)
-      const color = Math.abs(Math.round(record.num(62, 7))) || 7
+      const signed = Math.round(record.num(62, 7))
+      const color = Math.abs(signed) || 7
       const layer: DrawingLayer = { name, color, linetype: record.text(6) || 'CONTINUOUS' }
+      if ((Math.round(record.num(70, 0)) & 1) === 1) layer.hidden = 'frozen'
+      else if (signed < 0) layer.hidden = 'off'
       if (!layerByName.has(name)) {
         layers.push(layer)
         layerByName.set(name, layer)

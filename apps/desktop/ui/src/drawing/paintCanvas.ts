@@ -5,18 +5,21 @@ import { drawingColor, schemeBackground, type DrawingScheme } from './drawingCol
 import { fontForStyle, fontSizePerCapHeight, styleIndex } from './drawingFont'
 import { onlyPoints, type View } from './drawingView'
 import { hatchSegments } from './hatchSegments'
-import { TOLERANCE_SIZE, placeText } from './textLayout'
+import { TOLERANCE_SIZE, placeText, textCorners } from './textLayout'
 import type { ParsedDrawing, Point, TextPrimitive, TextStyle } from './types'
 
 export interface CanvasSize {
   width: number
   height: number
+  /** How many pixels wide lines are drawn (1 when absent); points and the shortest dash follow it. */
+  lineWidth?: number
 }
 
-function strokeDash(dash: number[] | undefined, scale: number): number[] {
+function strokeDash(dash: number[] | undefined, scale: number, lineWidth: number): number[] {
   if (!dash?.length) return []
   const shortest = Math.min(...dash) * scale
-  const grow = shortest > 0 && shortest < 1.2 ? Math.min(12, 1.2 / shortest) : 1
+  const least = 1.2 * lineWidth
+  const grow = shortest > 0 && shortest < least ? Math.min(12, least / shortest) : 1
   return dash.map((d) => d * grow)
 }
 
@@ -25,17 +28,19 @@ function strokeDash(dash: number[] | undefined, scale: number): number[] {
  * the last one added is left out, but never the last: it changes what a stroke paints by less than
  * the stroke's own antialiasing, and a drawing of small circles holds millions of such points.
  */
-function tracePoints(ctx: CanvasRenderingContext2D, points: readonly Point[], closed: boolean, near: number): void {
+function tracePoints(ctx: CanvasRenderingContext2D, points: readonly Point[], closed: boolean, near: number, origin: Point): void {
   const nearSquared = near * near
+  const ox = origin.x
+  const oy = origin.y
   let lastX = points[0].x
   let lastY = points[0].y
-  ctx.moveTo(lastX, lastY)
+  ctx.moveTo(lastX - ox, lastY - oy)
   const last = points.length - 1
   for (let i = 1; i <= last; i++) {
     const x = points[i].x
     const y = points[i].y
     if (i < last && (x - lastX) * (x - lastX) + (y - lastY) * (y - lastY) < nearSquared) continue
-    ctx.lineTo(x, y)
+    ctx.lineTo(x - ox, y - oy)
     lastX = x
     lastY = y
   }
@@ -50,7 +55,8 @@ function tracePoints(ctx: CanvasRenderingContext2D, points: readonly Point[], cl
  */
 function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, view: View, colour: (aci: number) => string, background: string, size: CanvasSize): void {
   const styles = styleIndex(drawing.textStyles)
-  const lineWidth = 1 / view.scale
+  const pixels = size.lineWidth ?? 1
+  const lineWidth = pixels / view.scale
   const near = lineWidth / 4
   let inDrawingUnits = false
   // The colour of the strokes gathered in the current path, or null when none are.
@@ -62,8 +68,13 @@ function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, v
     ctx.stroke()
     pending = null
   }
+  // Path points are handed to the canvas relative to the drawing point at the picture's centre: the
+  // canvas keeps them in single precision, which at survey coordinates (millions of units) is a
+  // quarter of a unit, and a window onto such a drawing would show its circles as steps.
+  const origin = { x: (size.width / 2 - view.tx) / view.scale, y: (view.ty - size.height / 2) / view.scale }
+  if (!Number.isFinite(origin.x) || !Number.isFinite(origin.y)) origin.x = origin.y = 0
   const toDrawingUnits = () => {
-    ctx.setTransform(view.scale, 0, 0, -view.scale, view.tx, view.ty)
+    ctx.setTransform(view.scale, 0, 0, -view.scale, view.tx + origin.x * view.scale, view.ty - origin.y * view.scale)
     ctx.lineWidth = lineWidth
     ctx.lineCap = 'round'
     ctx.lineJoin = 'round'
@@ -82,7 +93,7 @@ function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, v
         ctx.beginPath()
         pending = stroke
       }
-      tracePoints(ctx, points, p.closed, near)
+      tracePoints(ctx, points, p.closed, near, origin)
       continue
     }
     if (p.type === 'text') {
@@ -102,25 +113,25 @@ function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, v
       const points = p.type === 'arc' ? arcDrawnPoints(p, view.scale) : p.points
       if (points.length < 2) continue
       ctx.beginPath()
-      tracePoints(ctx, points, p.closed, near)
-      ctx.setLineDash(strokeDash(p.dash, view.scale))
+      tracePoints(ctx, points, p.closed, near, origin)
+      ctx.setLineDash(strokeDash(p.dash, view.scale, pixels))
       ctx.strokeStyle = colour(p.color)
       ctx.stroke()
     } else if (p.type === 'fill') {
       if (p.points.length < 3) continue
       ctx.beginPath()
-      tracePoints(ctx, p.points, true, 0)
+      tracePoints(ctx, p.points, true, 0, origin)
       ctx.fillStyle = p.background ? background : colour(p.color)
       ctx.fill()
     } else if (p.type === 'hatch') {
       ctx.save()
       ctx.beginPath()
-      for (const loop of p.loops) if (loop.length > 0) tracePoints(ctx, loop, true, 0)
+      for (const loop of p.loops) if (loop.length > 0) tracePoints(ctx, loop, true, 0, origin)
       ctx.clip('evenodd')
       ctx.beginPath()
       for (const [a, b] of hatchSegments(p)) {
-        ctx.moveTo(a.x, a.y)
-        ctx.lineTo(b.x, b.y)
+        ctx.moveTo(a.x - origin.x, a.y - origin.y)
+        ctx.lineTo(b.x - origin.x, b.y - origin.y)
       }
       ctx.setLineDash([])
       ctx.strokeStyle = colour(p.color)
@@ -132,6 +143,28 @@ function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, v
   ctx.restore()
 }
 
+/**
+ * Whether a text's letters lie wholly beyond the canvas, by the estimated box of its lines with room
+ * to spare for the estimate: its anchor alone does not tell, since a long line anchored far to one
+ * side (or aligned right or centred) still crosses a window cut out of its middle.
+ */
+function farOutside(text: TextPrimitive, style: TextStyle | undefined, view: View, size: CanvasSize, fontSize: number): boolean {
+  let minX = Infinity
+  let minY = Infinity
+  let maxX = -Infinity
+  let maxY = -Infinity
+  for (const corner of textCorners(text, style)) {
+    const px = corner.x * view.scale + view.tx
+    const py = -corner.y * view.scale + view.ty
+    if (px < minX) minX = px
+    if (px > maxX) maxX = px
+    if (py < minY) minY = py
+    if (py > maxY) maxY = py
+  }
+  const room = 300 + 2 * fontSize
+  return !(maxX >= -room && maxY >= -room && minX <= size.width + room && minY <= size.height + room)
+}
+
 function drawText(ctx: CanvasRenderingContext2D, text: TextPrimitive, view: View, font: string, style: TextStyle | undefined, fill: string, size: CanvasSize): void {
   // The drawing's height is that of the capitals: the font size follows from the font's own proportion.
   const cap = text.height * view.scale
@@ -139,7 +172,7 @@ function drawText(ctx: CanvasRenderingContext2D, text: TextPrimitive, view: View
   if (!(z >= 1.5)) return
   const x = text.position.x * view.scale + view.tx
   const y = -text.position.y * view.scale + view.ty
-  if (x < -300 || y < -300 || x > size.width + 300 || y > size.height + 300) return
+  if (farOutside(text, style, view, size, z)) return
   ctx.save()
   // Glyphs where the font puts them, not moved onto whole pixels: a drawing's texts are scaled geometry.
   if ('textRendering' in ctx) ctx.textRendering = 'geometricPrecision'
@@ -184,7 +217,7 @@ function drawText(ctx: CanvasRenderingContext2D, text: TextPrimitive, view: View
 
 /**
  * Paints the drawing over the scheme's background on `ctx`, whose user space is `size` pixels, through
- * `view`: its lines a pixel wide, its points as small dots when it holds nothing else.
+ * `view`: its lines a pixel wide (or `size.lineWidth`), its points as small dots when it holds nothing else.
  */
 export function paintDrawing(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, view: View, scheme: DrawingScheme, size: CanvasSize): void {
   const dark = scheme === 'dark'
@@ -199,7 +232,7 @@ export function paintDrawing(ctx: CanvasRenderingContext2D, drawing: ParsedDrawi
     if (p.type !== 'point') continue
     ctx.fillStyle = colour(p.color)
     ctx.beginPath()
-    ctx.arc(p.position.x * view.scale + view.tx, -p.position.y * view.scale + view.ty, 1.5, 0, 2 * Math.PI)
+    ctx.arc(p.position.x * view.scale + view.tx, -p.position.y * view.scale + view.ty, 1.5 * (size.lineWidth ?? 1), 0, 2 * Math.PI)
     ctx.fill()
   }
 }

@@ -38,6 +38,26 @@ function readBlocks(records: DxfEntity[]): Map<string, BlockDefinition> {
   return blocks
 }
 
+/** Records that belong to the one before them: a polyline's vertices, a reference's attributes, and their end. */
+const FOLLOWERS: ReadonlySet<string> = new Set(['VERTEX', 'ATTRIB', 'SEQEND'])
+
+/**
+ * The ENTITIES section holds model space and the layout that was active when the drawing was saved
+ * (its records flagged 67 = 1). The layout stands in paper units over the model it shows through its
+ * viewports: drawn with the model, its frame and title block would lie across the drawing and widen
+ * its extent. A record's vertices and attributes go with it.
+ */
+function splitSpaces(records: DxfEntity[]): { model: DxfEntity[]; paper: DxfEntity[] } {
+  const model: DxfEntity[] = []
+  const paper: DxfEntity[] = []
+  let into = model
+  for (const record of records) {
+    if (!FOLLOWERS.has(record.type)) into = Math.round(record.num(67, 0)) === 1 ? paper : model
+    into.push(record)
+  }
+  return { model, paper }
+}
+
 export function parseDxf(text: string, options: ParseOptions = {}): ParsedDrawing {
   const pairs = readPairs(text, DRAWN_SECTIONS)
   if (pairs.length === 0) throw new Error(EMPTY_DXF)
@@ -55,7 +75,11 @@ export function parseDxf(text: string, options: ParseOptions = {}): ParsedDrawin
     leftOut: new Set(),
     onEntity: options.onEntity,
   }
-  convertEntities(part('ENTITIES'), { matrix: IDENTITY, color: null, layer: null, depth: 0 }, reader)
+  const { model, paper } = splitSpaces(part('ENTITIES'))
+  const top = { matrix: IDENTITY, color: null, layer: null, depth: 0 }
+  convertEntities(model, top, reader)
+  // A drawing drawn in its layout alone is shown by that layout.
+  if (reader.sink.primitives.length === 0 && paper.length > 0) convertEntities(paper, top, reader)
   const entities = reader.sink.primitives
   // Construction lines have no end: they are drawn across the extent of everything else, which they
   // do not widen (until then they hold no points, so the box leaves them out).

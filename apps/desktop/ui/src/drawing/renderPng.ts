@@ -18,6 +18,12 @@ export interface PngLayout {
   margin: number
   width: number
   height: number
+  /**
+   * Pixels per line: the picture's pixels per unit over those of quality 1. A picture of a higher
+   * quality is the same picture with more pixels, shown and printed at the same size: lines a pixel
+   * wide in it would come out thinner the higher the quality, until they broke up or vanished.
+   */
+  lineWidth: number
 }
 
 /** The picture's size: the longer side 1240 x quality (at most 16384) plus margins, its area capped. */
@@ -38,7 +44,7 @@ export function pngLayout(drawing: ParsedDrawing, bounds: Box | null, quality: n
     p *= Math.sqrt(MAX_PNG_PIXELS / (width * height)) * 0.999
     ;({ width, height } = size())
   }
-  return { box, pixelsPerUnit: p, margin, width, height }
+  return { box, pixelsPerUnit: p, margin, width, height, lineWidth: Math.max(1, (p * longer) / REFERENCE_WIDTH) }
 }
 
 export interface PngOptions {

@@ -122,6 +122,8 @@ export interface DrawingLayer {
   color: number
   linetype: string
   dash?: number[]
+  /** Not shown in the drawing: turned off (a negative colour) or frozen (bit 1 of its flags). */
+  hidden?: 'off' | 'frozen'
 }
 
 export interface TextStyle {

@@ -214,7 +214,7 @@ describe('tables, layers and colours', () => {
         tables: [
           0, 'LTYPE', 2, 'dashdot', 49, 10, 49, -2, 49, 0, 49, -2,
           0, 'LTYPE', 2, 'ALLDASH', 49, 5, 49, 5,
-          ...layer('A', 3, 'DASHDOT'), ...layer('B', -5, 'alldash'), ...layer('C', 0),
+          ...layer('A', 3, 'DASHDOT'), ...layer('B', 5, 'alldash'), ...layer('C', 0),
           0, 'STYLE', 2, 'wide', 3, 'simsun.ttf', 41, 50, 50, 95,
         ],
         entities: [...line(0, 0, 1, 0, [8, 'A']), ...line(0, 0, 1, 0, [8, 'B']), ...line(0, 0, 1, 0, [8, 'C']), ...line(0, 0, 1, 0, [8, 'NEW'])],
@@ -244,6 +244,23 @@ describe('tables, layers and colours', () => {
       }),
     )
     expect(polylines(drawing.entities)[0]).toMatchObject({ layer: 'A', color: expected })
+  })
+})
+
+describe('layers turned off and frozen', () => {
+  const tables = [...layer('ON', 1), ...layer('OFF', -5), ...layer('FROZEN', 3), 70, 1]
+  const blocks = block('B', [...line(0, 0, 1, 1), ...line(0, 0, 2, 2, [8, 'ON'])])
+  const shown = (entities: (string | number)[]) => parseDxf(dxf({ tables, blocks, entities })).entities.map((p) => p.layer)
+  it.each([
+    ['an entity on a layer turned off or frozen is not drawn', [...line(0, 0, 1, 1, [8, 'OFF']), ...line(0, 0, 1, 1, [8, 'FROZEN']), ...line(0, 0, 1, 1, [8, 'ON'])], ['ON']],
+    ['a reference on a layer turned off hides what takes its layer, not its entities on their own layers', insert('B', 0, 0, [8, 'OFF']), ['ON']],
+    ['a reference on a frozen layer is gone whole, its attributes too', [...insert('B', 0, 0, [8, 'FROZEN', 66, 1]), 0, 'ATTRIB', 8, 'ON', 10, 0, 20, 0, 40, 1, 1, 'TAG', 70, 0, 0, 'SEQEND', 8, '0'], []],
+    ['an attribute on a layer turned off is not drawn', [...insert('B', 0, 0, [8, 'ON', 66, 1]), 0, 'ATTRIB', 8, 'OFF', 10, 0, 20, 0, 40, 1, 1, 'TAG', 70, 0, 0, 'SEQEND', 8, '0'], ['ON', 'ON']],
+  ])('%s', (_, entities, layers) => {
+    expect(shown(entities)).toEqual(layers)
+  })
+  it('keeps a layer turned off in the table with its colour', () => {
+    expect(parseDxf(dxf({ tables, entities: line(0, 0, 1, 1, [8, 'ON']) })).layers.find((l) => l.name === 'OFF')).toMatchObject({ color: 5, hidden: 'off' })
   })
 })
 
@@ -281,6 +298,26 @@ describe('block references', () => {
     const drawing = parseDxf(dxf({ blocks: [...levels, ...block('L8', line(0, 0, 1, 1))], entities: insert('L0') }), { pointBudget: 1000 })
     expect(drawing.entities.length).toBe(500)
     expect(drawing.warnings).toEqual([BUDGET_WARNING])
+  })
+})
+
+describe('model space and the saved layout', () => {
+  // The layout active when the drawing was saved: a frame in paper units, a title, a heavy polyline
+  // whose vertices carry no flag of their own and a reference with its attribute.
+  const layout = [
+    ...line(0, 0, 420, 0, [67, 1]), ...line(420, 0, 420, 297, [67, 1]),
+    0, 'TEXT', 8, '0', 67, 1, 10, 300, 20, 20, 40, 5, 1, 'TITLE',
+    0, 'POLYLINE', 8, '0', 67, 1, 66, 1, 70, 0, 0, 'VERTEX', 8, '0', 10, 380, 20, 250, 0, 'VERTEX', 8, '0', 10, 400, 20, 280, 0, 'SEQEND', 8, '0',
+    ...insert('MARK', 350, 100, [67, 1, 66, 1]), 0, 'ATTRIB', 8, '0', 10, 350, 20, 100, 40, 2, 1, 'SHEET 1', 70, 0, 0, 'SEQEND', 8, '0',
+  ]
+  const blocks = block('MARK', line(0, 0, 5, 5))
+  it.each([
+    ['the model alone is drawn, wherever the layout stands among it', [...line(10, 10, 60, 40), ...layout, ...insert('MARK', 60, 40, [67, 0])], { minX: 10, minY: 10, maxX: 65, maxY: 45 }, 2],
+    ['a drawing drawn in its layout alone shows the layout', layout, { minX: 0, minY: 0, maxX: 420, maxY: 297 }, 6],
+  ])('%s', (_, entities, bounds, count) => {
+    const drawing = parseDxf(dxf({ blocks, entities }))
+    expect(drawing.bounds).toEqual(bounds)
+    expect(drawing.entities).toHaveLength(count)
   })
 })
 
@@ -413,6 +450,24 @@ describe('object coordinate systems', () => {
 })
 
 describe('texts', () => {
+  it.each([
+    // [the text's angle in the block, the reference's x and y scale, its height, width factor, direction and slant (degrees)]
+    [0, 2, 0.5, 0.75, 4, 0, 0],
+    [90, 2, 1, 3, 0.5, 90, 0],
+    [45, 2, 1, 1.5 * Math.sqrt(1.6), 1.25, (Math.atan(0.5) * 180) / Math.PI, -(Math.atan(0.75) * 180) / Math.PI],
+    [30, 3, 3, 4.5, 1, 30, 0],
+  ])('a text at %s degrees in a reference scaled %s by %s is as high, wide and slanted as the scaling makes it', (angle, sx, sy, height, widthFactor, direction, slant) => {
+    const drawing = parseDxf(dxf({
+      blocks: block('B', [0, 'TEXT', 8, '0', 10, 0, 20, 0, 40, 1.5, 50, angle, 1, 'AB']),
+      entities: insert('B', 0, 0, [41, sx, 42, sy]),
+    }))
+    const [t] = texts(drawing.entities)
+    expect(t.height).toBeCloseTo(height, 9)
+    expect(t.widthFactor).toBeCloseTo(widthFactor, 9)
+    expect((t.rotation * 180) / Math.PI).toBeCloseTo(direction, 9)
+    expect((t.obliqueAngle * 180) / Math.PI).toBeCloseTo(slant, 9)
+  })
+
   it.each([
     ['%%d %%C %%p 100%%%% \\U+4E2D', undefined, '° Ø ± 100% 中'],
     ['{\\fSimSun|b0;\\H2.5x;Ø20\\S+0.1^-0.2;}\\Pnext\\~line', { upper: '+0.1', lower: '-0.2', separator: '^' }, 'Ø20\nnext line'],

@@ -74,16 +74,17 @@ describe('extents and fitting', () => {
 
 describe('PNG size rule', () => {
   it.each([
-    // [drawing w x h, window?, quality, pixels per unit, canvas size]
-    [400, 300, false, 2, 6.2, [2528, 1908]],
-    [400, 300, true, 2, 6.2, [2480, 1860]],
-    [20, 5, true, 8, 496, [9920, 2480]],
-    [20, 5, true, 16, 819.2, [16384, 4096]],
-    [1, 1000, true, 0, 1.24, [48, 1240]],
-  ])('%s x %s (window %s) at quality %s', (w, h, windowed, quality, p, size) => {
+    // [drawing w x h, window?, quality, pixels per unit, canvas size, pixels per line]
+    [400, 300, false, 2, 6.2, [2528, 1908], 2],
+    [400, 300, true, 2, 6.2, [2480, 1860], 2],
+    [20, 5, true, 8, 496, [9920, 2480], 8],
+    [20, 5, true, 16, 819.2, [16384, 4096], 16384 / 1240],
+    [1, 1000, true, 0, 1.24, [48, 1240], 1],
+  ])('%s x %s (window %s) at quality %s', (w, h, windowed, quality, p, size, lineWidth) => {
     const layout = pngLayout(rect(w, h), windowed ? { minX: 0, minY: 0, maxX: w, maxY: h } : null, quality)
     expect(layout.pixelsPerUnit).toBeCloseTo(p, 6)
     expect([layout.width, layout.height]).toEqual(size)
+    expect(layout.lineWidth).toBeCloseTo(lineWidth, 6)
   })
 
   it('caps the pixel area by scaling down, keeping the proportions', () => {

@@ -14,7 +14,14 @@ const drawing: ParsedDrawing = {
 /** A canvas whose 2D context records nothing and whose encoder gives `blob`. */
 function standInCanvas(context: boolean, blob: Blob | null) {
   const calls: string[] = []
-  const ctx = new Proxy({}, { get: (_, name) => (name === 'measureText' ? () => ({ width: 10 }) : () => calls.push(String(name))), set: () => true })
+  const pathPoints: [number, number][] = []
+  const ctx = new Proxy({}, {
+    get: (_, name) => (name === 'measureText' ? () => ({ width: 10 }) : (...args: unknown[]) => {
+      calls.push(String(name))
+      if (name === 'moveTo' || name === 'lineTo') pathPoints.push(args as [number, number])
+    }),
+    set: (_, name, value) => (name === 'lineWidth' && calls.push(`lineWidth ${value}`), true),
+  })
   const canvas = {
     width: 0,
     height: 0,
@@ -27,7 +34,7 @@ function standInCanvas(context: boolean, blob: Blob | null) {
     },
   }
   ;(globalThis as { document?: unknown }).document = { createElement: () => canvas }
-  return { canvas, calls }
+  return { canvas, calls, pathPoints }
 }
 
 afterEach(() => {
@@ -67,6 +74,48 @@ describe('PNG rendering', () => {
     const painted = calls.filter((c) => c === 'moveTo' || c === 'stroke')
     // Red: two lines and the circle; green; the dashed green line alone; green again.
     expect(painted).toEqual(['moveTo', 'moveTo', 'moveTo', 'stroke', 'moveTo', 'stroke', 'moveTo', 'stroke', 'moveTo', 'stroke'])
+  })
+
+  // A window cut out of the middle of a long line: the line's start (or its end, for a right-aligned
+  // one) lies thousands of pixels beyond the picture, but its letters cross it.
+  const longLine = (x: number, horizontalAlign: 'left' | 'right'): ParsedDrawing['entities'][number] => ({
+    type: 'text', layer: '0', color: 7, position: { x, y: 0 }, height: 1, widthFactor: 1, obliqueAngle: 0, horizontalAlign,
+    verticalAlign: 'alphabetic', rotation: 0, style: 'Standard', text: 'A LINE OF TEXT FAR LONGER THAN THE WINDOW OVER ITS MIDDLE',
+  })
+  it.each([
+    ['a line starting far left of the window is painted', longLine(-20, 'left'), 1],
+    ['a right-aligned line ending far right of it is painted', longLine(45, 'right'), 1],
+    ['a line wholly beyond it is not', longLine(400, 'left'), 0],
+  ])('%s', async (_, text, times) => {
+    const { calls } = standInCanvas(true, new Blob([new Uint8Array([1])]))
+    const window = { minX: 0, minY: -0.5, maxX: 10, maxY: 1.5 }
+    await renderDrawingPng({ ...drawing, entities: [text] }, { bounds: window, style: 'light', quality: 1 })
+    expect(calls.filter((c) => c === 'fillText')).toHaveLength(times)
+  })
+
+  it.each([1, 2, 4])('draws lines as wide as the quality in pixels at quality %s, so they do not thin out as it rises', async (quality) => {
+    const { calls } = standInCanvas(true, new Blob([new Uint8Array([1])]))
+    const window = { minX: 0, minY: 0, maxX: 400, maxY: 300 }
+    await renderDrawingPng(drawing, { bounds: window, style: 'light', quality })
+    // Set in drawing units: the window is 1240 x quality pixels for 400 units.
+    const widths = calls.filter((c) => c.startsWith('lineWidth ')).map((c) => Number(c.slice(10)) * ((1240 * quality) / 400))
+    expect(widths.length).toBeGreaterThan(0)
+    for (const width of widths) expect(width).toBeCloseTo(quality, 6)
+  })
+
+  it('hands the canvas path points near the picture, however far from the origin the drawing lies', async () => {
+    // Survey coordinates: the canvas keeps path points in single precision, a quarter of a unit here.
+    const [x, y] = [3512345.37, 2456789.61]
+    const far: ParsedDrawing = {
+      ...drawing,
+      entities: [{ type: 'polyline', layer: '0', color: 1, points: [{ x: x - 1.5, y: y - 1.2 }, { x: x + 1.5, y: y + 1.2 }], closed: false }],
+    }
+    const { pathPoints } = standInCanvas(true, new Blob([new Uint8Array([1])]))
+    await renderDrawingPng(far, { bounds: { minX: x - 1.5, minY: y - 1.2, maxX: x + 1.5, maxY: y + 1.2 }, style: 'light', quality: 1 })
+    expect(pathPoints).toHaveLength(2)
+    // The two ends, a window's width apart, as the canvas gets them.
+    expect(pathPoints[1][0] - pathPoints[0][0]).toBeCloseTo(3, 9)
+    for (const point of pathPoints) for (const v of point) expect(Math.abs(v)).toBeLessThan(10)
   })
 
   it.each([
