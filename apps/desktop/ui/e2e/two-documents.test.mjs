@@ -331,10 +331,16 @@ describe('two documents open', () => {
     // What the save button said when the Delete key came.
     await js(driver, `window.__labelAtDelete = null; window.addEventListener('keydown', (e) => { if (e.key === 'Delete' && window.__labelAtDelete === null) window.__labelAtDelete = ${SAVE_BUTTON}?.textContent.trim() ?? '' }, true)`)
     const button = await js(driver, `const r = ${SAVE_BUTTON}.getBoundingClientRect(); return { x: r.left + r.width / 2, y: r.top + r.height / 2 }`)
+    // On a fast machine the save could end before the key comes: its write reaches the host 1.5 s
+    // late (the real host still writes it), so the key lands while the save runs.
+    await js(driver, `const host = window.webkit.messageHandlers.host; const post = host.postMessage.bind(host)
+      window.__undelayWrites = () => { delete host.postMessage }
+      host.postMessage = (text) => text.startsWith('{"cmd":"write_file_bytes"') ? new Promise((done) => setTimeout(() => done(post(text)), 1500)) : post(text)`)
     const before = fs.statSync(longPath).mtimeMs
     await exec('xdotool', ['mousemove', ...screen(button), 'click', '1', 'sleep', '0.05', 'key', 'Delete'], app.env)
     await driver.wait(() => fs.statSync(longPath).mtimeMs > before, 20000, 'the long document is written')
     await waitFor(driver, `return ${SAVE_BUTTON}?.textContent.trim() === '保存' && !document.querySelector('.document-pane:not([style*=none]) .selection-frame.primary')`)
+    await js(driver, 'window.__undelayWrites()')
     assert.equal(await js(driver, 'return window.__labelAtDelete'), '保存中', 'the block was deleted while the save was running')
     const ids = (doc) => doc.pages.flatMap((section) => section.blocks).map((b) => b.id)
     assert.ok(ids(await onDisk(driver, longPath)).includes('long-title-5'), 'the save wrote the document as it was when it began')
