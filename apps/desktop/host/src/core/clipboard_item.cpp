@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "commands/files/unicode_text.h"
 #include "core/wire_bytes.h"
 
 namespace tarnvale {
@@ -57,25 +58,6 @@ std::optional<std::string> from_utf16(const Bytes& bytes, bool little_endian) {
   return out;
 }
 
-bool valid_utf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return false;
-    i += length;
-  }
-  return true;
-}
-
 }  // namespace
 
 const std::vector<ClipboardTypeRule>& clipboard_type_rules() {
@@ -103,7 +85,7 @@ std::optional<std::string> clipboard_text(const Bytes& bytes) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   // A terminating NUL is part of some programs' text targets, never of the text.
   while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
-  if (text.find('\0') != std::string_view::npos || !valid_utf8(text)) return std::nullopt;
+  if (text.find('\0') != std::string_view::npos || !is_valid_utf8(text)) return std::nullopt;
   return std::string(text);
 }
 

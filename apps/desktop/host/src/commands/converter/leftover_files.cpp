@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace tarnvale {
 
@@ -46,17 +48,17 @@ std::string temporary_file_stamp() {
 }
 
 bool is_conversion_file_name(std::string_view name, pid_t& pid) {
+  // The files the conversions and print jobs make: prefix, process, stamp, suffix.
+  static constexpr std::pair<std::string_view, std::string_view> kKinds[] = {
+      {"dwg-", ".dwg"}, {"dxf-", ".dxf"}, {"print-", ".spool"}};
   std::string_view suffix;
-  if (name.rfind("dwg-", 0) == 0) {
-    suffix = ".dwg";
-  } else if (name.rfind("dxf-", 0) == 0) {
-    suffix = ".dxf";
-  } else if (name.rfind("print-", 0) == 0) {
-    suffix = ".spool";
-  } else {
-    return false;
+  for (const auto& [prefix, kind_suffix] : kKinds) {
+    if (name.rfind(prefix, 0) != 0) continue;
+    name.remove_prefix(prefix.size());
+    suffix = kind_suffix;
+    break;
   }
-  name.remove_prefix(suffix == ".spool" ? 6 : 4);
+  if (suffix.empty()) return false;
   unsigned long long process = 0;
   if (!take_number(name, process) || name.empty() || name.front() != '-') return false;
   name.remove_prefix(1);

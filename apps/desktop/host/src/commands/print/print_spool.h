@@ -48,7 +48,6 @@ class PrintSpool : public PrintSource {
   Status add_page(const PrintPage& page);
   // Keeps the bytes once; gives their digest, by which the pages name the picture.
   Outcome<std::string> add_picture(Bytes bytes);
-  const PrintLimits& limits() const { return limits_; }
   // The descriptor of the spool file (for checks of its mode).
   int descriptor() const { return fd_.get(); }
 

@@ -84,12 +84,9 @@ void on_text(GtkClipboard*, const gchar* text, gpointer holder) {
 
 void on_image(GtkClipboard*, GdkPixbuf* picture, gpointer holder) {
   Read read = take(holder);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  if (picture != nullptr && !read->answered && gdk_pixbuf_save_to_buffer(picture, &buffer, &size, "png", nullptr, nullptr)) {
-    keep(read, read->steps[read->next].type, reinterpret_cast<const guchar*>(buffer), static_cast<gint>(size));
+  if (picture != nullptr && !read->answered) {
+    if (auto png = png_of(picture)) keep(read, read->steps[read->next].type, png->data(), static_cast<gint>(png->size()));
   }
-  g_free(buffer);
   ++read->next;
   run_next(read);
 }
@@ -154,17 +151,7 @@ struct Offer {
   const Bytes& part(std::string_view type) const { return item.find(type)->second; }
 
   GdkPixbuf* decoded_picture() {
-    if (picture != nullptr) return picture;
-    const Bytes& png = part(kPngClipboardType);
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-    if (loader == nullptr) return nullptr;
-    const bool read = gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr);
-    const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
-    if (read && closed) {
-      picture = gdk_pixbuf_loader_get_pixbuf(loader);
-      if (picture != nullptr) g_object_ref(picture);
-    }
-    g_object_unref(loader);
+    if (picture == nullptr) picture = pixbuf_from_png(part(kPngClipboardType));
     return picture;
   }
 };
@@ -255,6 +242,29 @@ unsigned long watch_clipboard(std::function<void()> changed) {
 
 void unwatch_clipboard(unsigned long watch) {
   if (watch != 0) g_signal_handler_disconnect(desktop_clipboard(), watch);
+}
+
+GdkPixbuf* pixbuf_from_png(const Bytes& png) {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (loader == nullptr) return nullptr;
+  const bool read = gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr);
+  const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+  GdkPixbuf* picture = read && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  if (picture != nullptr) g_object_ref(picture);
+  g_object_unref(loader);
+  return picture;
+}
+
+std::optional<Bytes> png_of(GdkPixbuf* picture) {
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  if (!gdk_pixbuf_save_to_buffer(picture, &buffer, &size, "png", nullptr, nullptr) || buffer == nullptr) {
+    g_free(buffer);
+    return std::nullopt;
+  }
+  Bytes out(reinterpret_cast<const std::uint8_t*>(buffer), reinterpret_cast<const std::uint8_t*>(buffer) + size);
+  g_free(buffer);
+  return out;
 }
 
 }  // namespace tarnvale::gtk

@@ -5,6 +5,8 @@
 // targets) and marks them storable, so that a clipboard manager takes them over when the program ends.
 #pragma once
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
 #include <functional>
 #include <optional>
 
@@ -20,5 +22,10 @@ Failure write_clipboard_item(ClipboardItem item);
 // one copying), until `unwatch_clipboard` with the answer.
 unsigned long watch_clipboard(std::function<void()> changed);
 void unwatch_clipboard(unsigned long watch);
+
+// A PNG decoded as a pixbuf (the caller's reference), or null when it is not a PNG.
+GdkPixbuf* pixbuf_from_png(const Bytes& png);
+// A pixbuf encoded as PNG, or nothing when it cannot be.
+std::optional<Bytes> png_of(GdkPixbuf* picture);
 
 }  // namespace tarnvale::gtk

@@ -238,30 +238,18 @@ Failure GtkHostApplication::write_clipboard_text(const std::string& text) {
 std::optional<std::vector<std::uint8_t>> GtkHostApplication::read_clipboard_png() {
   GdkPixbuf* picture = gtk_clipboard_wait_for_image(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
   if (picture == nullptr) return std::nullopt;
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  const gboolean saved = gdk_pixbuf_save_to_buffer(picture, &buffer, &size, "png", nullptr, nullptr);
+  auto png = png_of(picture);
   g_object_unref(picture);
-  if (!saved || buffer == nullptr) return std::nullopt;
-  std::vector<std::uint8_t> out(reinterpret_cast<std::uint8_t*>(buffer), reinterpret_cast<std::uint8_t*>(buffer) + size);
-  g_free(buffer);
-  return out;
+  return png;
 }
 
 Failure GtkHostApplication::write_clipboard_png(const std::vector<std::uint8_t>& png) {
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-  if (loader == nullptr) return std::string("写入剪贴板失败：无法读取图片");
-  const bool read = gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr) && gdk_pixbuf_loader_close(loader, nullptr);
-  GdkPixbuf* picture = read ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-  if (picture == nullptr) {
-    if (!read) gdk_pixbuf_loader_close(loader, nullptr);
-    g_object_unref(loader);
-    return std::string("写入剪贴板失败：不是有效的 PNG 图片");
-  }
+  GdkPixbuf* picture = pixbuf_from_png(png);
+  if (picture == nullptr) return std::string("写入剪贴板失败：不是有效的 PNG 图片");
   GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
   gtk_clipboard_set_image(clipboard, picture);
   gtk_clipboard_store(clipboard);
-  g_object_unref(loader);
+  g_object_unref(picture);
   return std::nullopt;
 }
 

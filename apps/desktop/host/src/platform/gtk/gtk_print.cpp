@@ -29,9 +29,11 @@ struct PrintRun {
   std::map<std::string, Surface> pictures;
 };
 
-void on_size_prepared(GdkPixbufLoader* loader, gint width, gint height, gpointer) {
+// `shrunk` (a bool) is set when the picture is decoded smaller than it is.
+void on_size_prepared(GdkPixbufLoader* loader, gint width, gint height, gpointer shrunk) {
   const double pixels = static_cast<double>(width) * height;
   if (pixels <= kLargestPicturePixels) return;
+  *static_cast<bool*>(shrunk) = true;
   const double shrink = std::sqrt(kLargestPicturePixels / pixels);
   gdk_pixbuf_loader_set_size(loader, std::max(1, static_cast<int>(width * shrink)), std::max(1, static_cast<int>(height * shrink)));
 }
@@ -41,14 +43,14 @@ bool is_jpeg(const Bytes& bytes) { return bytes.size() > 3 && bytes[0] == 0xff &
 // The picture as an image surface, or null with `error` set.
 Surface decode_picture(const std::string& digest, const Bytes& bytes, std::string& error) {
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  g_signal_connect(loader, "size-prepared", G_CALLBACK(on_size_prepared), nullptr);
+  bool shrunk = false;
+  g_signal_connect(loader, "size-prepared", G_CALLBACK(on_size_prepared), &shrunk);
   GError* failure = nullptr;
   const bool read = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &failure) &&
                     gdk_pixbuf_loader_close(loader, &failure);
   GdkPixbuf* pixbuf = read ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
   if (!read) gdk_pixbuf_loader_close(loader, nullptr);
   Surface surface(pixbuf ? gdk_cairo_surface_create_from_pixbuf(pixbuf, 1, nullptr) : nullptr);
-  const bool whole = pixbuf && gdk_pixbuf_get_width(pixbuf) * gdk_pixbuf_get_height(pixbuf) <= kLargestPicturePixels;
   g_object_unref(loader);
   if (!surface || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
     error = failure ? failure->message : "无法读取图片";
@@ -59,8 +61,8 @@ Surface decode_picture(const std::string& digest, const Bytes& bytes, std::strin
   auto* id = new std::string(digest);
   cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const unsigned char*>(id->data()),
                               id->size(), [](void* p) { delete static_cast<std::string*>(p); }, id);
-  // A JPEG goes into a PDF as its own bytes rather than as decoded pixels.
-  if (is_jpeg(bytes) && whole) {
+  // A JPEG goes into a PDF as its own bytes rather than as decoded pixels, unless it was decoded smaller.
+  if (is_jpeg(bytes) && !shrunk) {
     auto* copy = new Bytes(bytes);
     cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_JPEG, copy->data(), copy->size(),
                                 [](void* p) { delete static_cast<Bytes*>(p); }, copy);
@@ -84,13 +86,16 @@ cairo_surface_t* picture_surface(PrintRun& run, const std::string& digest, std::
 // Draws a standalone SVG over the whole page. No base file: the renderer then loads nothing but
 // data addresses. The SVG comes from our own page, and pictures inlined in it may be larger than the
 // parser's default limits allow.
-bool render_svg(cairo_t* cr, const std::string& svg, const RsvgRectangle& viewport, GError** error) {
+// False with `problem` set when it cannot be drawn.
+bool render_svg(cairo_t* cr, const std::string& svg, const RsvgRectangle& viewport, std::string& problem) {
+  GError* error = nullptr;
   GInputStream* stream = g_memory_input_stream_new_from_data(svg.data(), static_cast<gssize>(svg.size()), nullptr);
-  RsvgHandle* handle = rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAG_UNLIMITED, nullptr, error);
+  RsvgHandle* handle = rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAG_UNLIMITED, nullptr, &error);
   g_object_unref(stream);
-  if (!handle) return false;
-  const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, error);
-  g_object_unref(handle);
+  const bool drawn = handle && rsvg_handle_render_document(handle, cr, &viewport, &error);
+  if (handle) g_object_unref(handle);
+  if (!drawn) problem = error ? error->message : "无法绘制";
+  if (error) g_error_free(error);
   return drawn;
 }
 
@@ -101,12 +106,9 @@ bool render_picture(cairo_t* cr, PrintRun& run, const PrintPage& page, const Pri
   cairo_surface_t* picture = picture_surface(run, layer.picture, problem);
   if (!picture) return false;
   cairo_push_group_with_content(cr, CAIRO_CONTENT_COLOR_ALPHA);
-  GError* error = nullptr;
-  const bool masked = render_svg(cr, layer.svg, viewport, &error);
+  const bool masked = render_svg(cr, layer.svg, viewport, problem);
   cairo_pattern_t* mask = cairo_pop_group(cr);
   if (!masked) {
-    problem = error ? error->message : "无法绘制";
-    if (error) g_error_free(error);
     cairo_pattern_destroy(mask);
     return false;
   }
@@ -187,12 +189,7 @@ void on_draw_page(GtkPrintOperation* operation, GtkPrintContext* context, gint p
         if (!render_picture(cr, *run, *page, layer, viewport, problem)) break;
         continue;
       }
-      GError* error = nullptr;
-      if (!render_svg(cr, layer.svg, viewport, &error)) {
-        problem = error ? error->message : "无法绘制";
-        if (error) g_error_free(error);
-        break;
-      }
+      if (!render_svg(cr, layer.svg, viewport, problem)) break;
     }
   }
   if (!problem.empty()) {
