@@ -179,8 +179,6 @@ def completed_frontend(Frontend):
     from ezdxf.tools.text import has_inline_formatting_codes
 
     class Completed(Frontend):
-        skipped = set()
-
         def __init__(self, *args, **kwargs):
             super().__init__(*args, **kwargs)
             self.skipped = set()

@@ -16,7 +16,7 @@
 // dialog, `dialogAnswers(folder, opts) -> [path]` for one round (the answers are given to the app at
 // its start, in the order the roads ask). `opts` holds the options above, `folder` (where the run's
 // files are), `documents` (the two documents' paths) and `runs: 1` (a round runs each road once).
-// `road` (its number, the order it runs in; the drawing road's file stands for 4), `title`,
+// `road` (its number, the order it runs in), `title`,
 // `targets` (figure -> upper bound) and `async prepare(opts)` (before the app starts) are optional.
 import fs from 'node:fs'
 import path from 'node:path'
@@ -44,7 +44,7 @@ const roads = []
 for (const file of fs.readdirSync(folder).filter((f) => f.endsWith('.mjs')).sort()) {
   const module = await import(pathToFileURL(path.join(folder, file)).href)
   if (typeof module.measure !== 'function') continue
-  const road = Number(module.road ?? (file === 'drawings.mjs' ? 4 : 99))
+  const road = Number(module.road ?? 99)
   // Road 1 opens the document the others work on: it runs whichever roads are chosen.
   if (opts.only && !opts.only.has(road) && road !== 1) continue
   roads.push({ file, ...module, road, title: module.title ?? file })

@@ -6,7 +6,8 @@ import { acceptThemeChoice, appPath, exec, hostCall, SHOWN_EDITOR, sleep, startA
 import { bundlePageScript, loadBuildSettings } from '../e2e/pageBundle.mjs'
 import { benchDocument } from './benchDocument.mjs'
 
-const readProc = (pid, file) => {
+/** A file of a process under /proc as text, or empty when it is gone. */
+export const readProc = (pid, file) => {
   try {
     return fs.readFileSync(`/proc/${pid}/${file}`, 'utf8')
   } catch {

@@ -10,7 +10,7 @@ import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
 import { after, afterEach, before, describe, test } from 'node:test'
-import { acceptThemeChoice, clickText, clickWhenStill, closeLeftovers, corpusCopy, makeXdgFolders, saveScreenshot, SHOWN_EDITOR, sleep, startApp } from './helper.mjs'
+import { acceptThemeChoice, clickText, clickWhenStill, closeLeftovers, corpusCopy, makeXdgFolders, NO_SHOWN_OVERLAY, saveScreenshot, SHOWN_EDITOR, sleep, startApp } from './helper.mjs'
 import { bundlePageScript, loadBuildSettings } from './pageBundle.mjs'
 
 const IDENTIFIER = 'org.tarnvale.editor'
@@ -68,8 +68,7 @@ describe('damaged and foreign files', { skip: missing }, () => {
   const clearMessages = () => js('document.querySelectorAll(".el-message").forEach((m) => m.remove())')
   /** The one message shown since the last clear, once there is one. */
   async function shownMessage() {
-    let found = []
-    await driver.wait(async () => (found = await messages()).length > 0, 30000, 'no message is shown')
+    await driver.wait(async () => (await messages()).length > 0, 30000, 'no message is shown')
     await sleep(300)
     return messages()
   }
@@ -206,11 +205,10 @@ describe('damaged and foreign files', { skip: missing }, () => {
         }
         await closeLeftovers(driver)
       }
-      assert.equal(await js(NO_DIALOG), true, `${c.name}: no dialog stays open`)
+      assert.equal(await js(NO_SHOWN_OVERLAY), true, `${c.name}: no dialog stays open`)
       assert.equal(await blockCount(), count, c.name)
     }
     assert.deepEqual(await tabTitles(), ['好文件'])
   })
 })
 
-const NO_DIALOG = 'return ![...document.querySelectorAll(".el-overlay")].some((o) => o.offsetParent !== null || getComputedStyle(o).display !== "none")'

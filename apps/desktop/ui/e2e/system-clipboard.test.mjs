@@ -151,7 +151,7 @@ describe('the system clipboard between windows, program starts and other program
     await showWindow('clipA')
     await selectBlock('src')
     await chord('c')
-    await driver.wait(async () => (await exec('xclip', ['-selection', 'clipboard', '-o', '-t', 'TARGETS'], app.env)).includes(BLOCKS), 5000, 'the blocks are on the clipboard')
+    await driver.wait(async () => (await readAs('TARGETS')).includes(BLOCKS), 5000, 'the blocks are on the clipboard')
     const targets = await readAs('TARGETS')
     assert.ok(targets.includes('image/png'), `a picture for other programs beside the blocks: ${targets}`)
 

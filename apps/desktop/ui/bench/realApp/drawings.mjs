@@ -12,7 +12,11 @@
 import fs from 'node:fs'
 import path from 'node:path'
 import { fileURLToPath } from 'node:url'
-import { acceptThemeChoice, appPath, clickText, closeLeftovers, corpusFolder, makeXdgFolders, sleep, startApp } from '../../e2e/helper.mjs'
+import { acceptThemeChoice, clickText, closeLeftovers, corpusFolder, makeXdgFolders, sleep, startApp } from '../../e2e/helper.mjs'
+import { appProcesses, readProc, rssMiB } from '../realAppSession.mjs'
+
+export const road = 4
+export const title = 'the largest public drawings and a generated DXF of 100,000 entities, from the file dialog\'s answer until drawn'
 
 export const DRAWINGS = [
   { key: 'circles', label: 'AC1015 24,127 circles and 128 lines (DWG)', corpus: 'AC1015/ocad__24127_circles_128_lines.dwg' },
@@ -99,29 +103,9 @@ export function writeDrawingFiles(folder, opts = {}) {
   return sources
 }
 
-// --- the app's processes, read from /proc ---
+// --- the converter process, read from /proc ---
 
-const readProc = (file) => {
-  try {
-    return fs.readFileSync(file, 'utf8')
-  } catch {
-    return ''
-  }
-}
-const rssMiB = (pid) => Number(/VmRSS:\s+(\d+)/.exec(readProc(`/proc/${pid}/status`))?.[1] ?? 0) / 1024
-const parentOf = (pid) => Number(/PPid:\s+(\d+)/.exec(readProc(`/proc/${pid}/status`))?.[1] ?? 0)
-const commandOf = (pid) => readProc(`/proc/${pid}/cmdline`).split('\0')[0]
-
-/** The host started with `folder` in its environment, and its web processes (under the sandbox, grandchildren). */
-export function appProcesses(folder) {
-  const all = fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d)).map(Number)
-  const host = all.find((pid) => commandOf(pid) === appPath && readProc(`/proc/${pid}/environ`).includes(folder))
-  const descends = (pid) => {
-    for (let p = parentOf(pid), depth = 0; p > 1 && depth < 5; p = parentOf(p), depth++) if (p === host) return true
-    return false
-  }
-  return { host, web: host ? all.filter((pid) => descends(pid) && commandOf(pid).endsWith('WebKitWebProcess')) : [] }
-}
+const commandOf = (pid) => readProc(pid, 'cmdline').split('\0')[0]
 
 /** The host's children now (every thread's). */
 function childrenOf(pid) {
@@ -132,7 +116,7 @@ function childrenOf(pid) {
       return []
     }
   })()
-  return tasks.flatMap((tid) => readProc(`/proc/${pid}/task/${tid}/children`).split(' ').filter(Boolean).map(Number))
+  return tasks.flatMap((tid) => readProc(pid, `task/${tid}/children`).split(' ').filter(Boolean).map(Number))
 }
 
 /**
@@ -229,8 +213,9 @@ export async function measure(session, opts = {}) {
   const runs = runsOf(opts)
   writeDrawingFiles(folder, opts)
   await ensureEditor(driver)
-  const processes = appProcesses(session.xdg.root)
-  if (!processes.host || processes.web.length === 0) throw new Error('the app\'s processes are not found under /proc')
+  const { app, web } = appProcesses(session.xdg.root)
+  if (!app || web.length === 0) throw new Error('the app\'s processes are not found under /proc')
+  const processes = { host: app, web }
   const results = new Map(DRAWINGS.map((d) => [d.key, []]))
   const memory = new Map(DRAWINGS.map((d) => [d.key, { host: 0, web: 0 }]))
   const before = { host: rssMiB(processes.host), web: Math.max(...processes.web.map(rssMiB)) }

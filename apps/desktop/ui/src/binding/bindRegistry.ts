@@ -22,7 +22,7 @@ export function bindKey(docKey: string, blockId: string): string {
 }
 
 /** Fields a resolved copy keeps from the bound block itself: where and how it sits on the page. */
-export const OWN_FIELDS = [
+const OWN_FIELDS = [
   'id', 'x', 'y', 'w', 'h', 'rotation', 'locked', 'parentId', 'layout', 'headerFooterArea', 'fixedHeight', 'bind',
 ] as const
 

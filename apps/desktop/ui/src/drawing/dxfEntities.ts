@@ -56,7 +56,7 @@ const PLANAR: ReadonlySet<string> = new Set(['CIRCLE', 'ARC', 'LWPOLYLINE', 'POL
  * The context an entity's own coordinates are drawn in: for a planar kind with an extrusion other
  * than +z (a mirrored arc has (0, 0, -1)), its object coordinate system seen from above.
  */
-export function planarContext(entity: DxfEntity, context: Context): Context {
+function planarContext(entity: DxfEntity, context: Context): Context {
   const z = entity.find(230)
   if (z < 0 || !PLANAR.has(entity.type)) return context
   const nz = entity.numberAt(z, 1)

@@ -231,8 +231,7 @@ function svgText(text: TextPrimitive, view: View, textScale: number, style: Text
   if (!(z >= 1.5)) return ''
   const x = text.position.x * view.scale + view.tx
   const y = -text.position.y * view.scale + view.ty
-  const t = TOLERANCE_SIZE * z
-  const placed = placeText(text, style, cap, z, (s) => textWidth(font, s) * z, (s) => textWidth(font, s) * t, (s) => textWidth(font, s, true) * z)
+  const placed = placeText(text, style, cap, z, (s) => textWidth(font, s) * z, undefined, (s) => textWidth(font, s, true) * z)
   let transform = `translate(${svgNumber(x)} ${svgNumber(y)}) rotate(${svgNumber(-text.rotation * RAD)}) scale(${svgNumber(placed.scaleX)} ${svgNumber(placed.scaleY)})`
   if (placed.oblique !== 0) transform += ` skewX(${svgNumber(-placed.oblique * RAD)})`
   const family = escapeXml(font)
@@ -243,7 +242,7 @@ function svgText(text: TextPrimitive, view: View, textScale: number, style: Text
   const tolerance = text.tolerance
   const at = placed.tolerance
   if (tolerance && at) {
-    const small = `fill="${fill}" font-family="${family}" font-size="${svgNumber(t)}" text-anchor="start"`
+    const small = `fill="${fill}" font-family="${family}" font-size="${svgNumber(TOLERANCE_SIZE * z)}" text-anchor="start"`
     parts.push(`<text x="${svgNumber(at.x)}" y="${svgNumber(at.upperY)}" ${small}>${escapeXml(tolerance.upper)}</text>`)
     parts.push(`<text x="${svgNumber(at.x)}" y="${svgNumber(at.lowerY)}" ${small}>${escapeXml(tolerance.lower)}</text>`)
     const lineWidth = svgNumber(Math.max(0.5, 0.06 * z))

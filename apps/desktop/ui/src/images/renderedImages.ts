@@ -2,6 +2,7 @@
 // filtered rendering first makes (and caches) the crop alone, so a page can
 // show the plain crop while the filters are being computed.
 
+import { base64ToBytes } from '../host/wire'
 import type { ImageEffect } from '../model/types'
 import { assetObjectUrl, assetObjectUrlNow } from './assetUrls'
 import { cropRegion, normaliseCrop, type ImageCrop } from './crop'
@@ -102,16 +103,18 @@ export async function croppedImagePng(md5: string, crop: unknown): Promise<Blob 
 }
 
 /**
- * The bytes of a base64 data URL, decoded here rather than fetched: the
- * page's content security policy lets scripts connect to its own origin only.
+ * The bytes of a data URL (base64 or not), decoded here rather than fetched: the page's content
+ * security policy lets scripts connect to its own origin only.
  */
-function dataUrlBlob(url: string): Blob | null {
-  const match = /^data:([^;,]+);base64,(.*)$/.exec(url)
+export function dataUrlBlob(url: string): Blob | null {
+  const match = /^data:([^,]*?)(;base64)?,(.*)$/s.exec(url)
   if (!match) return null
-  const binary = atob(match[2])
-  const bytes = new Uint8Array(binary.length)
-  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i)
-  return new Blob([bytes], { type: match[1] })
+  const type = match[1].split(';')[0]
+  try {
+    return new Blob([match[2] ? (base64ToBytes(match[3]) as Uint8Array<ArrayBuffer>) : decodeURIComponent(match[3])], { type })
+  } catch {
+    return null
+  }
 }
 
 export function clearRenderedImages(): void {

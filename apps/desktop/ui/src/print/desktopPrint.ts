@@ -4,7 +4,7 @@
 import { ElLoading } from 'element-plus'
 import type { PageRecord } from '../layout/pagination/pageRecord'
 import { assetObjectUrl, holdObjectUrl, objectUrlBlob } from '../images/assetUrls'
-import { renderedImage } from '../images/renderedImages'
+import { dataUrlBlob, renderedImage } from '../images/renderedImages'
 import { leaferTextLayout } from '../painter/leaferTextLayout'
 import { createPrintPages, type PrintProgress } from './printPages'
 
@@ -28,22 +28,6 @@ export function pictureType(head: Uint8Array): string {
   if (starts(0x52, 0x49, 0x46, 0x46) && String.fromCharCode(...head.slice(8, 12)) === 'WEBP') return 'image/webp'
   if (starts(0x42, 0x4d)) return 'image/bmp'
   return ''
-}
-
-/** The bytes of a data address (the page may not fetch one). */
-export function dataUrlBlob(url: string): Blob | null {
-  const match = /^data:([^,]*?)(;base64)?,(.*)$/s.exec(url)
-  if (!match) return null
-  const type = match[1].split(';')[0]
-  try {
-    if (!match[2]) return new Blob([decodeURIComponent(match[3])], { type })
-    const text = atob(match[3])
-    const bytes = new Uint8Array(text.length)
-    for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i)
-    return new Blob([bytes], { type })
-  } catch {
-    return null
-  }
 }
 
 async function dataUrlOf(blob: Blob): Promise<string> {

@@ -31,7 +31,7 @@ export interface PenStroke {
 }
 
 /** The band containing a position: the last boundary not after it, clamped to the grid. */
-function bandAt(lines: readonly number[], v: number): number {
+export function bandAt(lines: readonly number[], v: number): number {
   let i = 0
   while (i < lines.length - 2 && v >= lines[i + 1]) i++
   return i

@@ -1,5 +1,5 @@
 // @vitest-environment happy-dom
-import { afterEach, beforeEach, describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it } from 'vitest'
 import { nextTick } from 'vue'
 import { NO_IMAGE_PASTE, NO_PASTE_TEXT } from '../../src/editor/clipboard/clipboardMembers'
 import { UNREADABLE_PICTURE } from '../../src/images/imageFile'

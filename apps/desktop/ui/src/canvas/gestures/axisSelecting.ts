@@ -1,13 +1,7 @@
 // Whole rows or columns selected by dragging from the edge button beside one: the range runs from
 // the pressed row (column) to the one under the pointer.
+import { bandAt } from '../../table/tablePen'
 import type { GestureState } from './router'
-
-/** The band (row or column) at `pos` mm along lines starting at 0; before the first is 0, past the last is the last. */
-export function bandAt(lines: readonly number[], pos: number): number {
-  let i = lines.findIndex((v) => v > pos) - 1
-  if (i < 0) i = pos < 0 ? 0 : lines.length - 2
-  return Math.min(lines.length - 2, i)
-}
 
 export interface AxisSelectingIn {
   /** Where the pointer is along the axis, in mm from the grid's start; null when the grid is gone. */

@@ -3,9 +3,6 @@
 // a handler hands over to the next state by returning it. The router holds the active state,
 // listens to the window only while one is active and hands it every pointer event.
 
-/** What the router reads of a pointer event. */
-export type GesturePointer = Pick<PointerEvent, 'clientX' | 'clientY' | 'shiftKey' | 'ctrlKey' | 'metaKey'>
-
 export interface GestureState {
   /** Entered, with the event that led to it (the press, or the move or release that handed over). */
   enter?(event: PointerEvent | null): void
@@ -13,7 +10,7 @@ export interface GestureState {
   move?(event: PointerEvent): GestureState | void
   /** The pointer was released; the gesture ends unless a state is returned. */
   up?(event: PointerEvent): GestureState | void
-  /** Dropped before its release: it leaves no result. */
+  /** Dropped before its release: it ends there, and may keep what it has shown so far. */
   cancel?(): void
 }
 

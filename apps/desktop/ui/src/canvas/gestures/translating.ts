@@ -36,7 +36,10 @@ export function translateStep(world: PageWorld, drag: Drag, dx: number, dy: numb
     dy: snapped.dy,
     view: {
       ...emptyView(),
-      previews: movers.map((m) => ({ ...entryBox(m), x: entryBox(m).x + snapped.dx, y: entryBox(m).y + snapped.dy, id: m.lb.block.id, rotation: rotationOf(m.lb.block) })),
+      previews: movers.map((m) => {
+        const box = entryBox(m)
+        return { ...box, x: box.x + snapped.dx, y: box.y + snapped.dy, id: m.lb.block.id, rotation: rotationOf(m.lb.block) }
+      }),
       guidesX: snapped.guidesX,
       guidesY: snapped.guidesY,
       dragged: movers.map((m) => m.lb.block.id),

@@ -80,8 +80,9 @@ export function useCanvasViewport(model: CanvasModel, props: CanvasProps, emit: 
     const el = scroller.value
     if (!el || metrics.value.length === 0) return
     if (glide.held(el.scrollTop, el.scrollHeight - el.clientHeight) !== null) return
-    let best = activeCandidate() ?? metrics.value[0]
-    if (!activeCandidate()) {
+    const candidate = activeCandidate()
+    let best = candidate ?? metrics.value[0]
+    if (!candidate) {
       let bestShown = -1
       for (const m of metrics.value) {
         const top = SCROLL_PAD + m.topMm * k.value - el.scrollTop

@@ -9,11 +9,9 @@ import { selectBlocks } from '../selection/selectBlocks'
 import { findBlock } from '../blocks/blockTree'
 import { confirmAction } from './confirm'
 import { prepareLoadedDocument } from './loadPipeline'
-import { buildPrintHtml, type PrintedPage } from './printDocument'
+import { buildPrintHtml } from './printDocument'
 import { printInParts, type PrintRenderer } from './printInParts'
 import { saveThroughAdapter } from './saveDocument'
-
-export type { PrintRenderer }
 import { createLibrary, type EditorLibrary, type LibraryMembers } from '../library/libraryMembers'
 
 export interface LoadSaveMembers extends LibraryMembers {

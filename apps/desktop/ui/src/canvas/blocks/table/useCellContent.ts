@@ -117,7 +117,7 @@ export function useCellContent(model: TableViewModel, emit: TableViewEmit) {
     commitCell(span.r, span.c)
   }
 
-  return { cellElements, cellAt, bindCell, refill, commitValues, commitCell, onCellDoubleClick, fieldScope }
+  return { cellAt, bindCell, refill, commitValues, commitCell, onCellDoubleClick, fieldScope }
 }
 
 export type CellContent = ReturnType<typeof useCellContent>

@@ -9,7 +9,7 @@ import type { CellSelectionState } from './useCellSelection'
 import type { CellTyping } from './useCellTyping'
 import type { TableCommands } from './useTableCommands'
 import type { useTextFlow } from './useTextFlow'
-import type { TableViewEmit, TableViewModel } from './tableViewModel'
+import type { TableViewModel } from './tableViewModel'
 
 const ARROWS = { ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down' } as const
 const ARROW_KEYS: readonly string[] = Object.keys(ARROWS)
@@ -22,7 +22,7 @@ export interface CellKeyParts {
   commands: TableCommands
 }
 
-export function useCellKeys(model: TableViewModel, emit: TableViewEmit, parts: CellKeyParts) {
+export function useCellKeys(model: TableViewModel, parts: CellKeyParts) {
   const { props } = model
   const { cells, content, typing, flow, commands } = parts
 
@@ -39,20 +39,14 @@ export function useCellKeys(model: TableViewModel, emit: TableViewEmit, parts: C
   function clearSelectedCells() {
     const s = cells.normalSel.value
     if (!s) return
-    const next = (props.block.rows ?? []).map((row) => [...row])
-    let changed = false
+    const cleared = []
     for (let r = s.r1; r <= s.r2; r++) {
       for (let c = s.c1; c <= s.c2; c++) {
         const owner = cellSpanAt(props.block, r, c)
-        if (!model.editable(owner.r, owner.c) || !next[owner.r]?.[owner.c]) continue
-        next[owner.r][owner.c] = ''
-        changed = true
+        if (model.editable(owner.r, owner.c)) cleared.push({ r: owner.r, c: owner.c, value: '' })
       }
     }
-    if (changed) {
-      emit('patch', { rows: next })
-      void nextTick(() => content.refill(true))
-    }
+    if (content.commitValues(cleared)) void nextTick(() => content.refill(true))
   }
 
   function onCellKeydown(span: CellSpan, event: KeyboardEvent) {
