@@ -49,7 +49,7 @@ describe('figures in the README', () => {
       ['it rose by 19 % and 5%', ['line 1: 19 %', 'line 1: 5%']],
       ['a key press in 32 ms, 10x faster', ['line 1: 32 ms', 'line 1: 10x']],
       ['about 10 minutes on 8 cores', ['line 1: 10 minutes']],
-      ['Debian 12, AC1012–AC1032, GTK 3, mode 0700, 0x1F, Part 1.101', []],
+      ['Debian 12, AC1012–AC1032, GTK 3, mode 0700, 0x1F, version 0.1.26', []],
       ['run `farm-bench 200 ms` to time it', []],
       ['Run it:\n\n    node bench.mjs 200   # 9.1 s\n\nthen read.', []],
       ['```\ntime: build 516s\n```\nand 3 s after', ['line 4: 3 s']],
