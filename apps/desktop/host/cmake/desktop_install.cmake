@@ -41,7 +41,9 @@ add_custom_command(
   DEPENDS tarnvale_icon_scaler "${tarnvale_icon}"
   COMMENT "Scaling the icon to the icon theme's sizes"
   VERBATIM)
-add_custom_target(tarnvale_icons ALL DEPENDS ${tarnvale_scaled_icons})
+add_custom_target(tarnvale_icons DEPENDS ${tarnvale_scaled_icons})
+# Built with the program, so that an editor-only build (scripts/run.sh) can be installed too.
+cmake_language(DEFER CALL add_dependencies tarnvale tarnvale_icons)
 foreach(size IN LISTS tarnvale_scaled_sizes)
   install(FILES "${tarnvale_install_staging}/icons/${size}x${size}.png"
     DESTINATION "share/icons/hicolor/${size}x${size}/apps" RENAME "${TARNVALE_IDENTIFIER}.png")
