@@ -38,11 +38,19 @@ describe('the desktop install', () => {
   const programFolder = path.join(prefix, 'lib', 'tarnvale')
   const desktopEntry = path.join(share, 'applications', `${IDENTIFIER}.desktop`)
 
+  // cmake --install lists what it installed in the build tree; the user's own install keeps its list.
+  const manifest = path.join(buildDir, 'install_manifest.txt')
+  const usersManifest = fs.existsSync(manifest) ? fs.readFileSync(manifest) : null
+
   before(async () => {
     const installed = await runTool('cmake', ['--install', buildDir, '--prefix', prefix])
     assert.equal(installed.code, 0, `cmake --install: ${installed.stderr}`)
   })
-  after(() => fs.rmSync(prefix, { recursive: true, force: true }))
+  after(() => {
+    fs.rmSync(prefix, { recursive: true, force: true })
+    if (usersManifest) fs.writeFileSync(manifest, usersManifest)
+    else fs.rmSync(manifest, { force: true })
+  })
 
   test('the program folder holds tarnvale and the very plintor built, the command links to it, the icon is at every size', () => {
     assert.equal(fs.readlinkSync(command), '../lib/tarnvale/tarnvale', 'a relative link: the tree can move as a whole')
