@@ -157,6 +157,9 @@ describe('the desktop install', () => {
       const id = await xWindowOfLabel(app.env, 'main')
       const pid = Number((await xprop(app.env, id, '_NET_WM_PID')).match(/= (\d+)/)[1])
       assert.equal(fs.readlinkSync(`/proc/${pid}/exe`), path.join(programFolder, 'tarnvale'))
+      // A dock matches the window to the desktop entry by its class.
+      const startupClass = fs.readFileSync(desktopEntry, 'utf8').match(/^StartupWMClass=(.*)$/m)?.[1]
+      assert.match(await xprop(app.env, id, 'WM_CLASS'), new RegExp(`, "${startupClass}"$`, 'm'))
       await app.driver.wait(async () => (await tabTitles()).includes('底座'), 20000, 'the document given at start opens')
       assert.equal(await app.driver.executeScript('return document.querySelector(".doc-tab.is-active").title'), first)
     })
