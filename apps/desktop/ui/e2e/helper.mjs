@@ -205,8 +205,8 @@ function childrenOf(parentPid) {
 }
 
 /** The app's processes under the driver (which may itself run under a wrapper such as bwrap). */
-function appProcesses(rootPid) {
-  const app = fs.realpathSync(appPath)
+function appProcesses(rootPid, program) {
+  const app = fs.realpathSync(program)
   const found = []
   const walk = (pid, depth) => {
     for (const child of childrenOf(pid)) {
@@ -234,7 +234,7 @@ const appLines = (output) =>
  * has already ended; this watches the app (the driver's child) and fails at once with the app's own
  * message when it ends before the session is there.
  */
-async function startSession(env, appArgs, wrapDriver) {
+async function startSession(env, appArgs, wrapDriver, program) {
   const port = await freePort()
   const url = `http://127.0.0.1:${port}`
   // The app inherits the driver's error output: keep its tail for the message.
@@ -256,7 +256,7 @@ async function startSession(env, appArgs, wrapDriver) {
     .usingServer(url)
     .withCapabilities({
       browserName: 'tarnvale',
-      'webkitgtk:browserOptions': { binary: appPath, args: ['--automation', ...appArgs] },
+      'webkitgtk:browserOptions': { binary: program, args: ['--automation', ...appArgs] },
     })
     .build()
   session.catch(() => {})
@@ -265,7 +265,7 @@ async function startSession(env, appArgs, wrapDriver) {
     let seen = new Set()
     while (watching) {
       await sleep(50)
-      const now = new Set(appProcesses(driverProcess.pid))
+      const now = new Set(appProcesses(driverProcess.pid, program))
       if ([...seen].some((pid) => !now.has(pid))) {
         await sleep(100) // the last of its error output
         return appLines(output) || `tarnvale ended before its window opened:\n${output.slice(-2000)}`
@@ -296,10 +296,11 @@ async function startSession(env, appArgs, wrapDriver) {
  * (and with it the app) runs under, such as a bwrap that takes a device away. Close with `close()`.
  * With `on` (an app started earlier, whose program has ended) the program starts again on that app's
  * display, with its folders, and closing it leaves the display to the earlier app's `close()`.
+ * `program` is the tarnvale to start (absolute; the build tree's by default, or an installed one).
  */
-export async function startApp({ args = [], env: extraEnv = {}, width = 1440, height = 900, xdg, wrapDriver = [], on } = {}) {
+export async function startApp({ args = [], env: extraEnv = {}, width = 1440, height = 900, xdg, wrapDriver = [], on, program = appPath } = {}) {
   refuseCorpusAnswers(extraEnv.TARNVALE_TEST_DIALOG_ANSWERS)
-  if (!fs.existsSync(appPath)) throw new Error(`no tarnvale at ${appPath}: build first (TARNVALE_BUILD)`)
+  if (!fs.existsSync(program)) throw new Error(`no tarnvale at ${program}: build first (TARNVALE_BUILD)`)
   if (on) return startSessionOn(on, { args, wrapDriver })
   const folders = xdg ?? makeXdgFolders()
   const { xvfb, display } = await startXvfb(width, height)
@@ -328,11 +329,11 @@ export async function startApp({ args = [], env: extraEnv = {}, width = 1440, he
   }
   const withoutSandbox = (list) => (list.includes(NO_WEB_SANDBOX) ? list : [...list, NO_WEB_SANDBOX])
   const machine = JSON.stringify(wrapDriver)
-  let started = await startSession(env, sandboxUnavailable.has(machine) ? withoutSandbox(args) : args, wrapDriver)
+  let started = await startSession(env, sandboxUnavailable.has(machine) ? withoutSandbox(args) : args, wrapDriver, program)
   if (started.message?.includes(SANDBOX_REFUSAL) && !args.includes(NO_WEB_SANDBOX)) {
     sandboxUnavailable.add(machine)
     process.stderr.write(`e2e: ${started.message.split('\n').find((l) => l.includes(SANDBOX_REFUSAL))}\n`)
-    started = await startSession(env, withoutSandbox(args), wrapDriver)
+    started = await startSession(env, withoutSandbox(args), wrapDriver, program)
   }
   if (started.message) {
     await tearDown()
@@ -341,6 +342,7 @@ export async function startApp({ args = [], env: extraEnv = {}, width = 1440, he
   const { driver, driverProcess } = started
   return {
     driver,
+    program,
     env,
     display,
     xdg: folders,
@@ -355,11 +357,12 @@ export async function startApp({ args = [], env: extraEnv = {}, width = 1440, he
 }
 
 async function startSessionOn(earlier, { args, wrapDriver }) {
-  const started = await startSession(earlier.env, args.includes(NO_WEB_SANDBOX) || !sandboxUnavailable.has(JSON.stringify(wrapDriver)) ? args : [...args, NO_WEB_SANDBOX], wrapDriver)
+  const started = await startSession(earlier.env, args.includes(NO_WEB_SANDBOX) || !sandboxUnavailable.has(JSON.stringify(wrapDriver)) ? args : [...args, NO_WEB_SANDBOX], wrapDriver, earlier.program)
   if (started.message) throw new Error(started.message)
   const { driver, driverProcess } = started
   return {
     driver,
+    program: earlier.program,
     env: earlier.env,
     display: earlier.display,
     xdg: earlier.xdg,
