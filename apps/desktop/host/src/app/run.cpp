@@ -137,6 +137,7 @@ int run(const std::vector<std::string>& arguments) {
   // What an earlier run left mid-write: broken in-place writes are put back (the user is told once),
   // temporary files of the host's own writers go.
   options.startup_notice = clean_up_after_earlier_runs(command_settings.program_data, command_settings.app_data);
+  if (!options.startup_notice.empty()) std::fprintf(stderr, "tarnvale: %s\n", options.startup_notice.c_str());
 
   // The updater, which outlives the windows: its worker ends after the event loop.
   const ProgramLocation location = current_program_location();

@@ -33,6 +33,7 @@ void set_window_icon_from(std::span<const EmbeddedAsset> assets) {
 void show_notice(GtkWindow* parent, const std::string& text) {
   GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
                                              GTK_BUTTONS_OK, "%s", text.c_str());
+  gtk_window_set_role(GTK_WINDOW(dialog), "notice");
   g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
   gtk_widget_show(dialog);
 }
