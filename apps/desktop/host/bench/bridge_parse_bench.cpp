@@ -1,6 +1,7 @@
-// What one bridge call costs to parse per element of one array, for arrays of 10 k, 40 k and 160 k
-// empty objects (the shape of a print batch of empty layers): a parse linear in the text gives about
-// the same time per object at every size. Each size is parsed five times; the median is printed.
+// What one bridge call costs to parse per element, for arrays of 10 k, 40 k and 160 k empty objects
+// (the shape of a print batch of empty layers) and for one object of as many keys: a parse linear in
+// the text gives about the same time per element at every size. Each size is parsed five times; the
+// median is printed.
 // Build: cmake --build build --target tarnvale_bridge_parse_bench;
 // run: build/apps/desktop/host/tarnvale_bridge_parse_bench
 #include <algorithm>
@@ -18,6 +19,13 @@ std::string call_with_empty_objects(std::size_t count) {
   text.reserve(text.size() + count * 3 + 8);
   for (std::size_t i = 0; i < count; ++i) text += i == 0 ? "{}" : ",{}";
   text += "]}}";
+  return text;
+}
+
+std::string call_with_keys(std::size_t count) {
+  std::string text = R"({"cmd":"write_app_data","args":{"text":{)";
+  for (std::size_t i = 0; i < count; ++i) text += (i == 0 ? "\"k" : ",\"k") + std::to_string(i) + "\":0";
+  text += "}}}";
   return text;
 }
 
@@ -39,19 +47,26 @@ double median_seconds_to_parse(const std::string& text) {
 
 }  // namespace
 
-int main() {
-  std::printf("%10s %10s %12s %14s\n", "objects", "text KB", "parse s", "ns per object");
-  double first_per_object = 0;
-  double last_per_object = 0;
+// Prints one row per size and the ratio of the per-element time at the largest size to the smallest.
+bool measure(const char* shape, std::string (*call_with)(std::size_t)) {
+  std::printf("%s\n%10s %10s %12s %14s\n", shape, "elements", "text KB", "parse s", "ns per element");
+  double first_per_element = 0;
+  double last_per_element = 0;
   for (std::size_t count : {10000u, 40000u, 160000u}) {
-    const std::string text = call_with_empty_objects(count);
+    const std::string text = call_with(count);
     const double seconds = median_seconds_to_parse(text);
-    if (seconds < 0) return 1;
-    const double per_object = seconds * 1e9 / static_cast<double>(count);
-    if (first_per_object == 0) first_per_object = per_object;
-    last_per_object = per_object;
-    std::printf("%10zu %10zu %12.4f %14.1f\n", count, text.size() / 1024, seconds, per_object);
+    if (seconds < 0) return false;
+    const double per_element = seconds * 1e9 / static_cast<double>(count);
+    if (first_per_element == 0) first_per_element = per_element;
+    last_per_element = per_element;
+    std::printf("%10zu %10zu %12.4f %14.1f\n", count, text.size() / 1024, seconds, per_element);
   }
-  std::printf("per-object time at 160 k / at 10 k: %.2f\n", last_per_object / first_per_object);
+  std::printf("per-element time at 160 k / at 10 k: %.2f\n", last_per_element / first_per_element);
+  return true;
+}
+
+int main() {
+  if (!measure("an array of empty objects", call_with_empty_objects)) return 1;
+  if (!measure("an object of that many keys", call_with_keys)) return 1;
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "core/bridge_wire.h"
 
 #include "core/base64.h"
+#include "core/json_text.h"
 #include "core/wire_bytes.h"
 
 namespace tarnvale {
@@ -58,14 +59,14 @@ std::optional<BridgeCall> parse_bridge_call(std::string_view text, std::string& 
     return std::nullopt;
   }
   // The depth is checked first, in a pass that keeps nothing; only text within it is built into values,
-  // by the parser without a callback (which takes time linear in the text).
+  // without a callback and with large objects' keys indexed (both take time linear in the text).
   DepthCheck depth(limits.depth);
   if (!Json::sax_parse(text, &depth)) {
     refusal = depth.too_deep() ? "bridge call nested deeper than " + std::to_string(limits.depth) + " levels"
                                : kMalformed;
     return std::nullopt;
   }
-  Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  Json message = parse_json_text(text);
   refusal = kMalformed;
   if (!message.is_object()) return std::nullopt;
   auto cmd = message.find("cmd");
