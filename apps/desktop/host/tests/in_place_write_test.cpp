@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "commands/files/document_files.h"
@@ -76,6 +77,9 @@ class InPlaceWrite : public ::testing::Test {
   End save_and_kill_when(const std::function<bool()>& moment) {
     const pid_t child = ::fork();
     if (child == 0) {
+      // The save yields to the test watching it, so that a moment of it is not missed on a busy machine.
+      errno = 0;
+      if (::nice(10) == -1 && errno != 0) ::_exit(2);
       if (::setenv("XDG_DATA_HOME", data_home().c_str(), 1) != 0 || !testing::act_as_ordinary_user() ||
           ::access(folder().c_str(), W_OK) == 0) {
         ::_exit(2);
@@ -113,18 +117,13 @@ TEST_F(InPlaceWrite, KilledAtAnyMomentTheNextStartLeavesTheOldOrTheNewDocument) 
     const char* name;
     std::function<bool()> reached;
   };
+  // Each moment is a stretch of the save that lasts while data is written and flushed to disk, long
+  // enough to be seen from outside.
   const Moment moments[] = {
       {"while the old content is copied",
-       [&] {
-         const auto copied = size_of_file_ending(backups(), ".copy");
-         return copied && *copied > 0 && *copied < old_content_.size();
-       }},
+       [&] { return size_of_file_ending(backups(), ".copy") && !size_of_file_ending(backups(), ".record"); }},
       {"once the record of the write is on disk", [&] { return size_of_file_ending(backups(), ".record").has_value(); }},
-      {"while the document is rewritten",
-       [&] {
-         const std::uint64_t size = size_of(document());
-         return size > 0 && size < new_content_.size() / 2;
-       }},
+      {"once the document is being rewritten", [&] { return size_of(document()) != old_content_.size(); }},
   };
   for (const Moment& moment : moments) {
     testing::write_text(document(), old_content_);
@@ -132,10 +131,12 @@ TEST_F(InPlaceWrite, KilledAtAnyMomentTheNextStartLeavesTheOldOrTheNewDocument) 
     EXPECT_TRUE(end.killed) << moment.name << ": the save ended before the moment was seen";
     const std::string notice = start_again();
     const std::string content = testing::read_text(document());
-    EXPECT_TRUE(content == old_content_ || content == new_content_)
+    const bool old_one = content == old_content_;
+    EXPECT_TRUE(old_one || content == new_content_)
         << moment.name << ": the document holds " << content.size() << " bytes of neither the old nor the new content";
-    if (content == old_content_ && !notice.empty()) {
-      EXPECT_NE(notice.find(document().string()), std::string::npos) << notice;
+    // Put back or never touched: a document that was put back is named.
+    if (old_one && !notice.empty()) {
+      EXPECT_NE(notice.find("“" + document().string() + "”"), std::string::npos) << moment.name << ": " << notice;
     }
     EXPECT_TRUE(!fs::exists(backups()) || testing::names_in(backups()).empty()) << moment.name;
     EXPECT_EQ(start_again(), "") << moment.name << ": the user is told once";

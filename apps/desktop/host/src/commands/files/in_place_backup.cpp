@@ -97,13 +97,25 @@ bool put_back(const fs::path& copy, const fs::path& target) {
   return copy_and_flush(from.get(), to.get()) && to.close_checked() == 0;
 }
 
+// Whether `target` holds exactly what the record says the write was to leave; read in parts, since a
+// document may be large.
 bool holds(const fs::path& target, const WriteRecord& record) {
+  UniqueFd fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat st {};
-  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) != record.size) {
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<std::uint64_t>(st.st_size) != record.size) {
     return false;
   }
-  auto content = read_whole_file(target);
-  return content.ok() && sha256_of(content.value().data(), content.value().size()) == record.sha256;
+  Sha256 sha;
+  std::vector<std::uint8_t> buffer(std::size_t{1} << 20);
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    sha.update(buffer.data(), static_cast<std::size_t>(n));
+  }
+  return sha.hex() == record.sha256;
 }
 
 // The process of a backup name "<pid>-<stamp>" + suffix; none for any other name.
