@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "commands/assets/digest.h"
@@ -27,6 +28,9 @@ bool kill_child_when(const std::function<void()>& work, const std::function<bool
                      const std::function<pid_t()>& also = {}) {
   const pid_t child = ::fork();
   if (child == 0) {
+    // The work yields to the test watching it, so that its moment is not missed on a busy machine.
+    errno = 0;
+    if (::nice(10) == -1 && errno != 0) ::_exit(2);
     work();
     ::_exit(0);
   }
