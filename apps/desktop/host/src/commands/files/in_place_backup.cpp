@@ -171,7 +171,13 @@ Status write_in_place_with_backup(const fs::path& target, const std::uint8_t* da
     }
   }
   // 2: what the write will leave, so that the next start can tell a finished write from a broken one.
-  const WriteRecord what{fs::absolute(target), size, sha256_of(data, size)};
+  std::error_code no_working_folder;
+  fs::path whole = fs::absolute(target, no_working_folder);
+  if (no_working_folder) {
+    ::unlink(copy.c_str());
+    return refused(no_working_folder.message());
+  }
+  const WriteRecord what{std::move(whole), size, sha256_of(data, size)};
   const std::string text = record_text(what);
   AtomicWriteOptions private_file;
   private_file.new_file_mode = 0600;
