@@ -55,7 +55,7 @@ std::string random_suffix() {
 
 constexpr std::string_view kTemporaryMark = ".tmp-";
 
-bool all_of(std::string_view text, bool (*accepted)(char)) {
+bool every_character(std::string_view text, bool (*accepted)(char)) {
   for (char c : text) {
     if (!accepted(c)) return false;
   }
@@ -72,10 +72,10 @@ bool is_atomic_write_temporary_name(std::string_view name) {
   const std::size_t mark = name.rfind(kTemporaryMark);
   if (mark == std::string_view::npos || mark < 2) return false;  // the target's name is not empty
   const std::string_view suffix = name.substr(mark + kTemporaryMark.size());
-  if (suffix.size() == 12 && all_of(suffix, is_lower_hex)) return true;
+  if (suffix.size() == 12 && every_character(suffix, is_lower_hex)) return true;
   const std::size_t dash = suffix.find('-');
-  return dash != std::string_view::npos && all_of(suffix.substr(0, dash), is_digit) &&
-         all_of(suffix.substr(dash + 1), is_digit);
+  return dash != std::string_view::npos && every_character(suffix.substr(0, dash), is_digit) &&
+         every_character(suffix.substr(dash + 1), is_digit);
 }
 
 bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
