@@ -13,3 +13,10 @@ if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/bench/package_bench.cpp")
   target_include_directories(tarnvale_package_bench PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
   tarnvale_strict(tarnvale_package_bench)
 endif()
+
+# The bridge call's parse time per element of one large array (built on request, never run by the tests).
+if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/bench/bridge_parse_bench.cpp")
+  add_executable(tarnvale_bridge_parse_bench EXCLUDE_FROM_ALL "${CMAKE_CURRENT_SOURCE_DIR}/bench/bridge_parse_bench.cpp")
+  target_link_libraries(tarnvale_bridge_parse_bench PRIVATE tarnvale_core)
+  tarnvale_strict(tarnvale_bridge_parse_bench)
+endif()

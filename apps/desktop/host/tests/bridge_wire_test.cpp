@@ -76,6 +76,31 @@ TEST(BridgeWire, RefusesMalformedCalls) {
   }
 }
 
+// The arguments are built by our own tree builder (large objects' keys indexed); it must give what the
+// library's parser gives, key order and repeated keys included, and refuse what it refuses.
+TEST(BridgeWire, ArgumentsAreBuiltExactlyAsTheLibraryParsesThem) {
+  std::string wide = "{";
+  for (int i = 0; i < 40; ++i) wide += "\"k" + std::to_string((i * 7) % 23) + "\":" + std::to_string(i) + ",";
+  wide += R"("z":{"a":[1,{"b":null}],"a":true}})";
+  const std::string texts[] = {
+      R"({"b":1,"a":2,"b":3})", R"([1,-2,3.5e2,18446744073709551615,"\u5de5\ud83d\ude00",true,false,null,[],{}])",
+      R"("just text")", "42", wide, R"({"a":{"a":{"a":[[[]],{}]}},"":""})",
+  };
+  for (const std::string& text : texts) {
+    auto call = parse_bridge_call(R"({"cmd":"x","args":{"v":)" + text + "}}");
+    ASSERT_TRUE(call) << text;
+    const Json expected = Json::parse(text);
+    EXPECT_EQ(call->args["v"], expected) << text;
+    EXPECT_EQ(call->args["v"].dump(), expected.dump()) << "key order: " << text;
+  }
+  for (const char* bad : {R"({"cmd":"x","args":{"v":[1,]}})", R"({"cmd":"x","args":{"v":{"a"}}})",
+                          R"({"cmd":"x","args":{}} trailing)", R"({"cmd":"x","args":{"v":"\ud800"}})"}) {
+    std::string refusal;
+    EXPECT_FALSE(parse_bridge_call(bad, refusal)) << bad;
+    EXPECT_EQ(refusal, "malformed bridge call") << bad;
+  }
+}
+
 TEST(BridgeWire, DeepNestingIsRefusedWhileParsingWithoutExhaustingTheStack) {
   // Far deeper than any stack would survive in a recursive walk.
   const std::size_t levels = 1000000;

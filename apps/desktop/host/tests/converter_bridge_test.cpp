@@ -133,7 +133,8 @@ TEST_F(ConverterBridgeTest, FailuresOfTheConverterBecomeTheirSentences) {
 
 TEST_F(ConverterBridgeTest, AConverterPastTheTimeLimitIsKilledAndItsFilesRemoved) {
   settings_.limits.time_limit = std::chrono::milliseconds(300);
-  install(R"(printf 'partial' > "$2"; exec sleep 30)");
+  // The real converter writes its result into a hidden file beside the output and renames it at the end.
+  install(R"(printf 'partial' > "$2"; printf 'partial' > "$(dirname "$2")/.$(basename "$2").k3Y9qZ"; exec sleep 30)");
   auto dxf = dwg_to_dxf(settings_, bytes_of("AC1018"));
   ASSERT_FALSE(dxf.ok());
   EXPECT_EQ(dxf.error(), "图纸转换超时（超过 60 秒），请确认图纸是否过大或已损坏。");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "commands/converter/leftover_files.h"
+#include "commands/files/file_io.h"
 #include "files_test_helpers.h"
 
 namespace tarnvale {
@@ -40,6 +41,46 @@ TEST(ConverterLeftovers, RecognisesOnlyTheConversionNames) {
     if (c.matches) {
       EXPECT_EQ(pid, c.pid) << c.name;
     }
+  }
+}
+
+// The converter's hidden partial result beside the output, and the atomic writer's temporary files:
+// only their exact shapes count.
+TEST(ConverterLeftovers, RecognisesOnlyThePartialResultAndWriterTemporaryNames) {
+  struct Case {
+    const char* name;
+    bool partial_result;
+    bool writer_temporary;
+  };
+  const Case cases[] = {
+      {".dxf-123-1765800000123456789.dxf.aZ09xY", true, false},
+      {".dxf-123-1.dxf.abcde", false, false},
+      {".dxf-123-1.dxf.abcdefg", false, false},
+      {".dxf-123-1.dxf.ab-def", false, false},
+      {"dxf-123-1.dxf.abcdef", false, false},
+      {".dwg-123-1.dwg.abcdef", false, false},
+      {".dxf-0-1.dxf.abcdef", false, false},
+      {".dxf-123-1.dwg.abcdef", false, false},
+      {".doc-attrs.json.tmp-0123456789ab", false, true},
+      {".plan.tv.tmp-77-3", false, true},
+      {".a.tmp-ffffffffffff", false, true},
+      {".tmp-0123456789ab", false, false},
+      {"doc-attrs.json.tmp-0123456789ab", false, false},
+      {".doc-attrs.json.tmp-0123456789AB", false, false},
+      {".doc-attrs.json.tmp-0123456789a", false, false},
+      {".doc-attrs.json.tmp-0123456789abc", false, false},
+      {".doc-attrs.json.tmp-77-", false, false},
+      {".doc-attrs.json.tmp--3", false, false},
+      {".doc-attrs.json.tmp-", false, false},
+      {".doc-attrs.json.bak", false, false},
+  };
+  for (const Case& c : cases) {
+    pid_t pid = 0;
+    EXPECT_EQ(is_converter_partial_output_name(c.name, pid), c.partial_result) << c.name;
+    if (c.partial_result) {
+      EXPECT_EQ(pid, 123) << c.name;
+    }
+    EXPECT_EQ(is_atomic_write_temporary_name(c.name), c.writer_temporary) << c.name;
   }
 }
 

@@ -135,9 +135,13 @@ TEST(DocumentFiles, AWritableFileInAFolderTheUserMayNotWriteIsSavedInPlace) {
   testing::write_text(path, "old");
   ::chmod(path.c_str(), 0666);
   ::chmod(folder.path().c_str(), 0755);
+  // The old content waits in the application data while the file is rewritten.
+  TempFolder data_home;
+  ::chmod(data_home.path().c_str(), 0777);
   // The folder must not be writable for the child, or the test shows nothing.
   const auto ordinary_user_without_folder_rights = [&] {
-    return testing::act_as_ordinary_user() && ::access(folder.path().c_str(), W_OK) != 0;
+    return ::setenv("XDG_DATA_HOME", data_home.path().c_str(), 1) == 0 && testing::act_as_ordinary_user() &&
+           ::access(folder.path().c_str(), W_OK) != 0;
   };
   const int code = testing::exit_code_of_child(ordinary_user_without_folder_rights,
                                                [&] { return write_file_bytes(path.string(), bytes_of("new")).ok(); });

@@ -260,6 +260,79 @@ TEST_F(PrintJobCommandTest, RefusesCallsWithoutAJobAndBatchesWithABadPageWhole) 
   EXPECT_EQ(good.value, (Json{{"pages", 1}})) << "nothing of a refused batch was kept";
 }
 
+// A batch over any of the job's bounds is refused whole: the job keeps the pages it had, and the next
+// batch that fits is numbered on from them.
+TEST(PrintJobBatches, ARefusedBatchAddsNoneOfItsPages) {
+  struct Case {
+    const char* name;
+    PrintLimits limits;
+    std::size_t held;   // pages added before, one small layer each
+    Json batch;
+    std::string refusal;
+  };
+  const auto pages_of = [](std::size_t count, const Json& layers) {
+    Json pages = Json::array();
+    for (std::size_t i = 0; i < count; ++i) pages.push_back(page_json(297, 210, layers));
+    return pages;
+  };
+  const auto layers_of = [](std::size_t count) {
+    Json layers = Json::array();
+    for (std::size_t i = 0; i < count; ++i) layers.push_back(svg_layer());
+    return layers;
+  };
+  PrintLimits pages;
+  pages.pages = 12;
+  PrintLimits bytes;
+  bytes.job_bytes = 1000;
+  PrintLimits layers;
+  layers.layers_per_page = 3;
+  layers.call_layers = 7;
+  const Case cases[] = {
+      {"pages on top of those held", pages, 7, pages_of(10, layers_of(1)), "打印页数过多（超过 12 页），已拒绝。"},
+      {"the job's spooled size", bytes, 2, pages_of(10, layers_of(1)), "打印内容过大（超过 0 MB），已拒绝。"},
+      {"layers of one page", layers, 2, Json::array({page_json(297, 210, layers_of(1)), page_json(297, 210, layers_of(4))}),
+       "打印内容过大：第 4 页的图层超过 3 层，已拒绝。"},
+      {"layers of the call", layers, 2, pages_of(4, layers_of(2)), "打印内容过大：一次交来的图层超过 7 层，已拒绝。"},
+  };
+  for (const Case& c : cases) {
+    TempFolder root;
+    MemoryHost host;
+    host.add_window("main");
+    CommandTable table;
+    add_print_commands(table, [&]() -> Outcome<fs::path> { return root.path(); }, c.limits);
+    const Dispatcher dispatcher(table);
+    std::vector<std::unique_ptr<Answer>> answers;
+    const auto send = [&](const std::string& command, const Json& args) -> Answer& {
+      answers.push_back(std::make_unique<Answer>());
+      dispatcher.dispatch(command, args, "main", &host, nullptr, testing::recording_reply(*answers.back()));
+      return *answers.back();
+    };
+    ASSERT_TRUE(send("print_job_open", {{"title", "a"}}).ok) << c.name;
+    ASSERT_TRUE(send("print_job_pages", {{"pages", pages_of(c.held, layers_of(1))}}).ok) << c.name;
+    EXPECT_EQ(send("print_job_pages", {{"pages", c.batch}}).error_text(), c.refusal) << c.name;
+    Answer& next = send("print_job_pages", {{"pages", pages_of(1, layers_of(1))}});
+    EXPECT_EQ(next.value, (Json{{"pages", c.held + 1}})) << c.name << ": " << next.error_text();
+  }
+}
+
+// Six million empty layers fit in the call's SVG text bound, yet would cost gigabytes as pages: the
+// batch is refused by its count before a page of it is made.
+TEST_F(PrintJobCommandTest, ABatchOfMillionsOfEmptyLayersIsRefusedBeforeItIsBuilt) {
+  ASSERT_TRUE(send("print_job_open", {{"title", "a"}}).ok);
+  const std::size_t count = 6000000;
+  // Built in place: the call's arguments are the only copy.
+  Json args{{"pages", Json::array({page_json(297, 210, Json::array())})}};
+  auto& layers = args["pages"][0]["layers"].get_ref<Json::array_t&>();
+  layers.reserve(count);
+  const Json empty = svg_layer("<svg</svg>");
+  for (std::size_t i = 0; i < count; ++i) layers.push_back(empty);
+  ASSERT_LE(count * empty["svg"].get_ref<const std::string&>().size(), PrintLimits{}.call_bytes)
+      << "the SVG text alone does not refuse it";
+  EXPECT_EQ(send("print_job_pages", args).error_text(), "打印内容过大：第 1 页的图层超过 10000 层，已拒绝。");
+  args = nullptr;
+  EXPECT_EQ(send("print_job_pages", {{"pages", {page_json(297, 210, {svg_layer()})}}}).value, (Json{{"pages", 1}}));
+}
+
 class SmallPrintJobCommandTest : public PrintJobCommandTest {
  protected:
   static PrintLimits small() {

@@ -1,10 +1,11 @@
 // The real tarnvale where its web-process sandbox cannot start, at quit, and with hostile bridge calls.
 import assert from 'node:assert/strict'
 import { spawn, spawnSync } from 'node:child_process'
+import crypto from 'node:crypto'
 import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
-import { appPath, hostCall, makeXdgFolders, sleep, startApp, startXvfb, xprop, xWindowOfLabel, processAlive } from './helper.mjs'
+import { appPath, exec, hostCall, makeXdgFolders, sleep, startApp, startXvfb, xprop, xWindowOfLabel, processAlive } from './helper.mjs'
 
 // A /dev without "full", as in some containers: the sandbox's own device set cannot be bound there.
 const WITHOUT_DEV_FULL = ['bwrap', '--dev-bind', '/', '/', '--tmpfs', '/dev']
@@ -88,15 +89,29 @@ describe('a machine where the web-process sandbox cannot start', () => {
 describe('start-up clean-up and hostile calls', () => {
   let app
   let dataFolder
+  let brokenDocument
   before(async () => {
     const xdg = makeXdgFolders()
     // What a run killed during a conversion leaves, in a data folder another program opened to others.
     dataFolder = path.join(xdg.env.XDG_DATA_HOME, 'org.tarnvale.editor')
     fs.mkdirSync(path.join(dataFolder, 'tmp'), { recursive: true })
     fs.chmodSync(dataFolder, 0o755)
-    for (const name of ['dwg-4194304-1765800000000000000.dwg', 'dxf-4194304-1765800000000000000.dxf', 'notes.txt']) {
+    for (const name of ['dwg-4194304-1765800000000000000.dwg', 'dxf-4194304-1765800000000000000.dxf', 'notes.txt',
+      '.dxf-4194304-1765800000000000000.dxf.Ab12Cd']) {
       fs.writeFileSync(path.join(dataFolder, 'tmp', name), 'x')
     }
+    // A settings write of the host killed half-way, and a file of the user beside it.
+    for (const name of ['.handed-out-paths.json.tmp-0123456789ab', 'notes.txt']) fs.writeFileSync(path.join(dataFolder, name), 'x')
+    // A save in place killed half-way: the document holds part of the new content, its old content
+    // waits in the host's copy folder with the record of what the save was to leave.
+    brokenDocument = path.join(xdg.root, 'shared', '底座.tv')
+    fs.mkdirSync(path.dirname(brokenDocument))
+    fs.writeFileSync(brokenDocument, 'new pl')
+    const backups = path.join(dataFolder, 'write-backups')
+    fs.mkdirSync(backups, { mode: 0o700 })
+    fs.writeFileSync(path.join(backups, '4194304-1.copy'), 'old plan')
+    const digest = crypto.createHash('sha256').update('new plan!').digest('hex')
+    fs.writeFileSync(path.join(backups, '4194304-1.record'), `tarnvale in-place write\nsize 9\nsha256 ${digest}\ntarget ${brokenDocument}`)
     app = await startApp({ width: 1024, height: 768, xdg })
     app.removeXdg = xdg.remove
   })
@@ -107,7 +122,26 @@ describe('start-up clean-up and hostile calls', () => {
 
   test('leftover conversion files are gone and the data folder is private again', () => {
     assert.deepEqual(fs.readdirSync(path.join(dataFolder, 'tmp')), ['notes.txt'])
+    assert.equal(fs.readdirSync(dataFolder).filter((name) => name.startsWith('.')).length, 0, 'no temporary file of a settings write')
+    assert.equal(fs.readFileSync(path.join(dataFolder, 'notes.txt'), 'utf8'), 'x')
     assert.equal(fs.statSync(dataFolder).mode & 0o777, 0o700)
+  })
+
+  test('a document an interrupted save left broken holds its old content again, and the user is told once, naming it', async () => {
+    assert.equal(fs.readFileSync(brokenDocument, 'utf8'), 'old plan')
+    assert.deepEqual(fs.readdirSync(path.join(dataFolder, 'write-backups')), [])
+    assert.ok(app.errorOutput().includes(`“${brokenDocument}”`), app.errorOutput())
+    let notice = null
+    for (let tries = 0; tries < 50 && !notice; tries++) {
+      notice = await xWindowOfLabel(app.env, 'notice')
+      if (!notice) await sleep(200)
+    }
+    assert.ok(notice, 'the notice is shown over the window')
+    // The user answers it with the Return key, and it goes.
+    await exec('xdotool', ['windowactivate', '--sync', notice, 'key', 'Return'], app.env)
+    for (let tries = 0; tries < 50 && (await xWindowOfLabel(app.env, 'notice')); tries++) await sleep(200)
+    assert.equal(await xWindowOfLabel(app.env, 'notice'), null)
+    assert.equal(await app.driver.executeScript('return window.__TARNVALE__.label'), 'main')
   })
 
   test('bridge calls nested too deep or naming a launcher as a folder are refused with their sentence', async () => {

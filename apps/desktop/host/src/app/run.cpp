@@ -12,8 +12,8 @@
 
 #include "commands/all_commands.h"
 #include "commands/assets/application_data_folder.h"
-#include "commands/converter/leftover_files.h"
 #include "commands/files/handed_out_paths.h"
+#include "commands/startup_cleanup.h"
 #include "commands/updates/update_service.h"
 #include "commands/updates/updater_settings.h"
 #include "core/app_context.h"
@@ -134,8 +134,10 @@ int run(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "tarnvale: running the web pages without the web-process sandbox (%s)\n", kNoWebSandboxFlag);
   }
 
-  // Drawing files of a conversion that an earlier run could not finish.
-  remove_leftover_conversion_files(default_application_data_folder());
+  // What an earlier run left mid-write: broken in-place writes are put back (the user is told once),
+  // temporary files of the host's own writers go.
+  options.startup_notice = clean_up_after_earlier_runs(command_settings.program_data, command_settings.app_data);
+  if (!options.startup_notice.empty()) std::fprintf(stderr, "tarnvale: %s\n", options.startup_notice.c_str());
 
   // The updater, which outlives the windows: its worker ends after the event loop.
   const ProgramLocation location = current_program_location();

@@ -1,6 +1,7 @@
 #include "core/bridge_wire.h"
 
 #include "core/base64.h"
+#include "core/json_text.h"
 #include "core/wire_bytes.h"
 
 namespace tarnvale {
@@ -9,7 +10,46 @@ namespace {
 
 constexpr const char* kMalformed = "malformed bridge call";
 
-struct TooDeep {};
+// Follows how deeply containers nest, in one streaming pass that builds nothing, and stops at the first
+// container, key or value that would sit inside `limit` open containers (the call object counts).
+class DepthCheck {
+ public:
+  explicit DepthCheck(int limit) : limit_(limit) {}
+  bool too_deep() const { return too_deep_; }
+
+  bool null() { return value(); }
+  bool boolean(bool) { return value(); }
+  bool number_integer(Json::number_integer_t) { return value(); }
+  bool number_unsigned(Json::number_unsigned_t) { return value(); }
+  bool number_float(Json::number_float_t, const Json::string_t&) { return value(); }
+  bool string(Json::string_t&) { return value(); }
+  bool binary(Json::binary_t&) { return value(); }
+  bool key(Json::string_t&) { return value(); }
+  bool start_object(std::size_t) { return open(); }
+  bool start_array(std::size_t) { return open(); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+ private:
+  bool value() {
+    if (depth_ >= limit_) too_deep_ = true;
+    return !too_deep_;
+  }
+  bool open() {
+    if (!value()) return false;
+    ++depth_;
+    return true;
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+
+  int limit_;
+  int depth_ = 0;
+  bool too_deep_ = false;
+};
 
 }  // namespace
 
@@ -18,21 +58,15 @@ std::optional<BridgeCall> parse_bridge_call(std::string_view text, std::string& 
     refusal = "调用数据过大（超过 " + std::to_string(limits.text >> 20) + " MB），已拒绝";
     return std::nullopt;
   }
-  // The parser keeps its own stack; the callback stops it at the first value nested too deep.
-  const int depth_limit = limits.depth;
-  Json message;
-  try {
-    message = Json::parse(
-        text,
-        [depth_limit](int depth, Json::parse_event_t, Json&) {
-          if (depth >= depth_limit) throw TooDeep{};  // the call object itself is at depth 0
-          return true;
-        },
-        /*allow_exceptions=*/false);
-  } catch (const TooDeep&) {
-    refusal = "bridge call nested deeper than " + std::to_string(depth_limit) + " levels";
+  // The depth is checked first, in a pass that keeps nothing; only text within it is built into values,
+  // without a callback and with large objects' keys indexed (both take time linear in the text).
+  DepthCheck depth(limits.depth);
+  if (!Json::sax_parse(text, &depth)) {
+    refusal = depth.too_deep() ? "bridge call nested deeper than " + std::to_string(limits.depth) + " levels"
+                               : kMalformed;
     return std::nullopt;
   }
+  Json message = parse_json_text(text);
   refusal = kMalformed;
   if (!message.is_object()) return std::nullopt;
   auto cmd = message.find("cmd");

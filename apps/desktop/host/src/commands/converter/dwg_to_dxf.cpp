@@ -29,7 +29,7 @@ using Result = Outcome<Bytes>;
 constexpr const char* kTokenVariable = "TARNVALE_CONVERT_TOKEN";
 
 // Removes the temporary files of one conversion on every way out, ignoring failures (an output file
-// the converter never wrote, for instance).
+// the converter never wrote, for instance), and the partial result of a converter stopped mid-write.
 class TemporaryFiles {
  public:
   TemporaryFiles(fs::path input, fs::path output) : input_(std::move(input)), output_(std::move(output)) {}
@@ -38,6 +38,7 @@ class TemporaryFiles {
   ~TemporaryFiles() {
     ::unlink(input_.c_str());
     ::unlink(output_.c_str());
+    remove_converter_partial_output(output_);
   }
 
  private:

@@ -30,9 +30,23 @@ bool take_number(std::string_view& text, unsigned long long& value) {
   return digits > 0;
 }
 
-bool process_runs(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+constexpr std::size_t kPartialOutputMarks = 6;  // what mkstemp puts in place of "XXXXXX"
+
+bool is_letter_or_digit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// "." + `output_name` + "." + six letters or digits.
+bool is_partial_output_of(std::string_view name, std::string_view output_name) {
+  if (name.size() != output_name.size() + 2 + kPartialOutputMarks || name.front() != '.') return false;
+  if (name.substr(1, output_name.size()) != output_name || name[output_name.size() + 1] != '.') return false;
+  for (char c : name.substr(output_name.size() + 2)) {
+    if (!is_letter_or_digit(c)) return false;
+  }
+  return true;
+}
 
 }  // namespace
+
+bool process_runs(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 std::string temporary_file_stamp() {
   timespec now{};
@@ -74,13 +88,30 @@ bool is_conversion_file_name(std::string_view name, pid_t& pid) {
   return true;
 }
 
+bool is_converter_partial_output_name(std::string_view name, pid_t& pid) {
+  if (name.size() < 2 + kPartialOutputMarks || name.front() != '.') return false;
+  const std::string_view output = name.substr(1, name.size() - 2 - kPartialOutputMarks);
+  return output.rfind("dxf-", 0) == 0 && is_conversion_file_name(output, pid) && is_partial_output_of(name, output);
+}
+
+void remove_converter_partial_output(const fs::path& output) {
+  const std::string output_name = output.filename().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(output.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    if (!is_partial_output_of(it->path().filename().string(), output_name)) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(it->path().c_str());
+  }
+}
+
 std::size_t remove_leftover_conversion_files(const fs::path& tmp, const std::function<bool(pid_t)>& is_running) {
   std::size_t removed = 0;
   std::error_code ec;
   for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     pid_t pid = 0;
-    if (!is_conversion_file_name(name, pid) || is_running(pid)) continue;
+    const bool ours = is_conversion_file_name(name, pid) || is_converter_partial_output_name(name, pid);
+    if (!ours || is_running(pid)) continue;
     // Only files: a folder of that name is not ours to empty. unlink never follows a link.
     struct stat st {};
     if (::lstat(it->path().c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;

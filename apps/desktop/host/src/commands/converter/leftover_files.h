@@ -21,8 +21,19 @@ std::string temporary_file_stamp();
 // numbers), giving the pid.
 bool is_conversion_file_name(std::string_view name, pid_t& pid);
 
-// Removes the conversion files in `tmp` whose process no longer runs (a second instance may share the
-// folder and be converting right now); other names are never touched. Gives how many were removed.
+// True for the hidden file the converter writes its result into before renaming it over the output
+// "dxf-<pid>-<stamp>.dxf": "." + that name + "." + six letters or digits; gives the pid.
+bool is_converter_partial_output_name(std::string_view name, pid_t& pid);
+
+// Removes the hidden partial result the converter left beside `output` when it was stopped mid-write.
+void remove_converter_partial_output(const std::filesystem::path& output);
+
+// Whether a process of that id runs (one of another user counts).
+bool process_runs(pid_t pid);
+
+// Removes the conversion files (and the converter's partial results) in `tmp` whose process no longer
+// runs (a second instance may share the folder and be converting right now); other names are never
+// touched. Gives how many were removed.
 std::size_t remove_leftover_conversion_files(const std::filesystem::path& tmp,
                                              const std::function<bool(pid_t)>& is_running);
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "commands/files/in_place_backup.h"
 #include "commands/files/system_error_text.h"
 #include "commands/files/unique_fd.h"
 
@@ -52,7 +53,30 @@ std::string random_suffix() {
   return out;
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+bool every_character(std::string_view text, bool (*accepted)(char)) {
+  for (char c : text) {
+    if (!accepted(c)) return false;
+  }
+  return !text.empty();
+}
+
+bool is_lower_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 }  // namespace
+
+bool is_atomic_write_temporary_name(std::string_view name) {
+  if (name.size() < 2 || name.front() != '.') return false;
+  const std::size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark < 2) return false;  // the target's name is not empty
+  const std::string_view suffix = name.substr(mark + kTemporaryMark.size());
+  if (suffix.size() == 12 && every_character(suffix, is_lower_hex)) return true;
+  const std::size_t dash = suffix.find('-');
+  return dash != std::string_view::npos && every_character(suffix.substr(0, dash), is_digit) &&
+         every_character(suffix.substr(dash + 1), is_digit);
+}
 
 bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
@@ -66,18 +90,6 @@ bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
   }
   return true;
 }
-
-namespace {
-
-Status write_in_place(const fs::path& target, const std::uint8_t* data, std::size_t size) {
-  UniqueFd fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-  if (fd.get() < 0) return Status::failure(last_system_error_text());
-  if (!write_all(fd.get(), data, size) || ::fsync(fd.get()) != 0) return Status::failure(last_system_error_text());
-  if (fd.close_checked() != 0) return Status::failure(last_system_error_text());
-  return {};
-}
-
-}  // namespace
 
 Outcome<Bytes> read_whole_file(const fs::path& path, std::size_t limit, std::string_view too_large_text) {
   if (holds_nul(path.native())) return Outcome<Bytes>::failure(kNulInPath);
@@ -129,7 +141,7 @@ Status write_file_atomically(const fs::path& requested, const std::uint8_t* data
   fs::path temporary;
   int raw_fd = -1;
   for (int attempt = 0; attempt < 16 && raw_fd < 0; ++attempt) {
-    temporary = folder / ("." + base + ".tmp-" + random_suffix());
+    temporary = folder / ("." + base + std::string(kTemporaryMark) + random_suffix());
     raw_fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                     static_cast<mode_t>(options.new_file_mode));
     if (raw_fd < 0 && errno != EEXIST) break;
@@ -137,7 +149,9 @@ Status write_file_atomically(const fs::path& requested, const std::uint8_t* data
   if (raw_fd < 0) {
     // A file the user may write in a folder they may not: only an in-place write can save it.
     if (exists && !options.keep_existing && !options.exact_mode && (errno == EACCES || errno == EPERM)) {
-      return write_in_place(target, data, size);
+      auto backups = options.in_place_backups ? options.in_place_backups() : default_in_place_backup_folder()();
+      if (!backups.ok()) return Status::failure("备份原文件失败：" + backups.error());
+      return write_in_place_with_backup(target, data, size, backups.value());
     }
     return Status::failure(last_system_error_text());
   }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "commands/files/folder_provider.h"
 #include "commands/files/outcome.h"
 #include "core/command.h"
 
@@ -30,13 +31,21 @@ struct AtomicWriteOptions {
   bool keep_existing = false;
   // Give the file exactly new_file_mode, also when it replaces one with another mode (secrets).
   bool exact_mode = false;
+  // Where the old content of a file rewritten in place waits until the write is done; empty: the
+  // application-data folder's "write-backups".
+  FolderProvider in_place_backups;
 };
+
+// True for the names of this writer's temporary files: "." + the target's name + ".tmp-" + twelve
+// lower-case hexadecimal digits (or, without a random source, "<pid>-<counter>").
+bool is_atomic_write_temporary_name(std::string_view name);
 
 // Writes `data` to a temporary file in the target's folder, flushes it to disk and renames it over the
 // target, so a failure at any point leaves the old file as it was and no temporary file behind.
 // A symbolic link as target is followed: the file it names is replaced, the link stays. A file that the
 // caller may not write is refused, as writing into it would be. A writable file in a folder where no
-// temporary file may be made is written in place, the only way it can be saved.
+// temporary file may be made is written in place, the only way it can be saved, once a copy of its old
+// content is safe in the in-place backup folder (see in_place_backup.h); without that copy it is refused.
 // With keep_existing, an existing target is left alone and the call succeeds.
 Status write_file_atomically(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size,
                              const AtomicWriteOptions& options = {});

@@ -1,5 +1,6 @@
 #include "commands/print/print_document.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <utility>
@@ -119,6 +120,35 @@ void print_source(CommandCall& call, std::string title, std::shared_ptr<const Pr
   });
 }
 
+// Why a batch of pages is refused before any of it is read: the layers of one page or of the whole
+// call, its SVG text, or its pages on top of those the job holds, over the limits; none when it may be read.
+std::optional<std::string> batch_refusal(const Json& pages, std::size_t held, const PrintLimits& limits) {
+  std::size_t text = 0;
+  std::size_t layers_in_call = 0;
+  std::size_t number = held;
+  std::optional<std::string> too_many_on_a_page;
+  for (const Json& page : pages) {
+    ++number;
+    const auto layers = page.is_object() ? page.find("layers") : page.end();
+    if (!page.is_object() || layers == page.end() || !layers->is_array()) continue;
+    layers_in_call += layers->size();
+    if (layers->size() > limits.layers_per_page && !too_many_on_a_page) {
+      too_many_on_a_page = print_page_too_many_layers_text(limits, number);
+    }
+    // Counted to the limit only: beyond it the call is refused whatever the rest holds.
+    if (layers_in_call > limits.call_layers || too_many_on_a_page) continue;
+    for (const Json& layer : *layers) {
+      const auto svg = layer.is_object() ? layer.find("svg") : layer.end();
+      if (layer.is_object() && svg != layer.end() && svg->is_string()) text += svg->get_ref<const std::string&>().size();
+    }
+  }
+  if (too_many_on_a_page) return too_many_on_a_page;
+  if (layers_in_call > limits.call_layers) return print_call_too_many_layers_text(limits);
+  if (text > limits.call_bytes) return print_call_too_large_text(limits);
+  if (pages.size() > limits.pages - std::min(held, limits.pages)) return print_too_many_pages_text(limits);
+  return std::nullopt;
+}
+
 // The caller's open job that is still taking pages, or a rejection.
 OpenJob* taking_job(PrintJobs& jobs, CommandCall& call) {
   auto it = jobs.by_window.find(call.caller_label);
@@ -148,10 +178,8 @@ void add_print_commands(CommandTable& table, FolderProvider app_data, PrintLimit
     if (!pages.ok()) return call.reply.reject(pages.error());
     auto spool = jobs->open_spool();
     if (!spool.ok()) return call.reply.reject(spool.error());
-    for (const PrintPage& page : pages.value()) {
-      Status added = spool.value()->add_page(page);
-      if (!added.ok()) return call.reply.reject(added.error());
-    }
+    Status added = spool.value()->add_pages(pages.value());
+    if (!added.ok()) return call.reply.reject(added.error());
     print_source(call, std::move(title), std::move(spool.value()), [] {});
   });
 
@@ -185,27 +213,19 @@ void add_print_commands(CommandTable& table, FolderProvider app_data, PrintLimit
     const Json& pages = call.args.array("pages");
     OpenJob* job = taking_job(*jobs, call);
     if (!job) return;
-    std::size_t text = 0;
-    for (const Json& page : pages) {
-      const Json* layers = page.is_object() && page.contains("layers") ? &page["layers"] : nullptr;
-      if (!layers || !layers->is_array()) continue;
-      for (const Json& layer : *layers) {
-        if (layer.is_object() && layer.contains("svg") && layer["svg"].is_string()) text += layer["svg"].get_ref<const std::string&>().size();
-      }
-    }
-    if (text > jobs->limits.call_bytes) return call.reply.reject(print_call_too_large_text(jobs->limits));
-    // The whole batch is checked before any of it is kept, so a refused call adds nothing.
+    // The batch is measured whole (its SVG text, its layers) before anything of it is built.
+    if (auto refusal = batch_refusal(pages, job->spool->page_count(), jobs->limits)) return call.reply.reject(*refusal);
     std::vector<PrintPage> read;
+    read.reserve(pages.size());
     for (const Json& value : pages) {
       std::string error;
       auto page = print_page_from_json(value, job->spool->page_count() + read.size() + 1, error);
       if (!page) return call.reply.reject(error);
       read.push_back(std::move(*page));
     }
-    for (const PrintPage& page : read) {
-      Status added = job->spool->add_page(page);
-      if (!added.ok()) return call.reply.reject(added.error());
-    }
+    // Kept whole or not at all.
+    Status added = job->spool->add_pages(read);
+    if (!added.ok()) return call.reply.reject(added.error());
     call.reply.resolve(Json{{"pages", job->spool->page_count()}});
   });
 

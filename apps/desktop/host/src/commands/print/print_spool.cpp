@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 
 #include "commands/assets/application_data_folder.h"
@@ -137,28 +138,61 @@ Outcome<std::shared_ptr<PrintSpool>> PrintSpool::open(const fs::path& folder, Pr
   return std::shared_ptr<PrintSpool>(new PrintSpool(fd.value(), limits));
 }
 
-Status PrintSpool::add_page(const PrintPage& page) {
-  if (index_.size() >= limits_.pages) {
-    return Status::failure("打印页数过多（超过 " + std::to_string(limits_.pages) + " 页），已拒绝。");
+std::string print_too_many_pages_text(const PrintLimits& limits) {
+  return "打印页数过多（超过 " + std::to_string(limits.pages) + " 页），已拒绝。";
+}
+
+std::string print_call_too_many_layers_text(const PrintLimits& limits) {
+  return "打印内容过大：一次交来的图层超过 " + std::to_string(limits.call_layers) + " 层，已拒绝。";
+}
+
+std::string print_page_too_many_layers_text(const PrintLimits& limits, std::size_t number) {
+  return "打印内容过大：第 " + std::to_string(number) + " 页的图层超过 " + std::to_string(limits.layers_per_page) +
+         " 层，已拒绝。";
+}
+
+Status PrintSpool::add_page(const PrintPage& page) { return add_pages({page}); }
+
+Status PrintSpool::add_pages(const std::vector<PrintPage>& pages) {
+  if (pages.size() > limits_.pages - std::min(index_.size(), limits_.pages)) {
+    return Status::failure(print_too_many_pages_text(limits_));
   }
-  Json record{{"width_mm", page.width_mm}, {"height_mm", page.height_mm}, {"width", page.width_px},
-              {"height", page.height_px}, {"layers", Json::array()}};
-  for (const PrintLayer& layer : page.layers) {
-    if (!layer.picture.empty() && !pictures_.count(layer.picture)) {
-      return Status::failure("打印内容无效：第 " + std::to_string(index_.size() + 1) + " 页的图片没有交来");
+  // Every record is made and checked before the first is written.
+  std::vector<std::string> records;
+  records.reserve(pages.size());
+  std::uint64_t batch_bytes = 0;
+  for (const PrintPage& page : pages) {
+    const std::size_t number = index_.size() + records.size() + 1;
+    if (page.layers.size() > limits_.layers_per_page) {
+      return Status::failure(print_page_too_many_layers_text(limits_, number));
     }
-    record["layers"].push_back(layer_json(layer));
+    Json record{{"width_mm", page.width_mm}, {"height_mm", page.height_mm}, {"width", page.width_px},
+                {"height", page.height_px}, {"layers", Json::array()}};
+    for (const PrintLayer& layer : page.layers) {
+      if (!layer.picture.empty() && !pictures_.count(layer.picture)) {
+        return Status::failure("打印内容无效：第 " + std::to_string(number) + " 页的图片没有交来");
+      }
+      record["layers"].push_back(layer_json(layer));
+    }
+    records.push_back(record.dump());
+    batch_bytes += records.back().size();
+    if (written_ + batch_bytes > limits_.job_bytes) {
+      return Status::failure("打印内容过大（超过 " + megabytes(limits_.job_bytes) + " MB），已拒绝。");
+    }
   }
-  const std::string text = record.dump();
-  if (written_ + text.size() > limits_.job_bytes) {
-    return Status::failure("打印内容过大（超过 " + megabytes(limits_.job_bytes) + " MB），已拒绝。");
+  // Pages past the index are never read, so a failed write leaves the job as it was.
+  std::uint64_t at = written_;
+  for (const std::string& text : records) {
+    if (::lseek(fd_.get(), static_cast<off_t>(at), SEEK_SET) < 0 ||
+        !write_all(fd_.get(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) {
+      return Status::failure("写入打印临时文件失败：" + last_system_error_text());
+    }
+    at += text.size();
   }
-  if (::lseek(fd_.get(), static_cast<off_t>(written_), SEEK_SET) < 0 ||
-      !write_all(fd_.get(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) {
-    return Status::failure("写入打印临时文件失败：" + last_system_error_text());
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    index_.push_back(Entry{written_, records[i].size(), pages[i].width_mm, pages[i].height_mm});
+    written_ += records[i].size();
   }
-  index_.push_back(Entry{written_, text.size(), page.width_mm, page.height_mm});
-  written_ += text.size();
   return {};
 }
 

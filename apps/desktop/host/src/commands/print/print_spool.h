@@ -23,11 +23,17 @@ struct PrintLimits {
   std::size_t call_bytes = std::size_t{64} << 20;   // the pages' SVG text in one call
   std::size_t job_bytes = std::size_t{2} << 30;     // all pages of a job, as spooled
   std::size_t pages = 10000;
+  std::size_t layers_per_page = 10000;
+  std::size_t call_layers = 100000;  // the layers of all pages in one call
   std::size_t picture_bytes = std::size_t{256} << 20;
   std::size_t job_picture_bytes = std::size_t{1} << 30;
 };
 
 std::string print_call_too_large_text(const PrintLimits& limits);
+std::string print_too_many_pages_text(const PrintLimits& limits);
+std::string print_call_too_many_layers_text(const PrintLimits& limits);
+// Page `number` holds more layers than a page may.
+std::string print_page_too_many_layers_text(const PrintLimits& limits, std::size_t number);
 std::string print_picture_too_large_text(const PrintLimits& limits);
 
 // The largest side of a page, in millimetres.
@@ -46,6 +52,9 @@ class PrintSpool : public PrintSource {
   // Appends a page; refused (and not kept) over the job's limits or when a picture it draws was
   // never added.
   Status add_page(const PrintPage& page);
+  // Appends the pages, or none of them: the whole batch is checked against the job's limits and its
+  // pictures before the first is kept, and a failed write takes back what the batch had written.
+  Status add_pages(const std::vector<PrintPage>& pages);
   // Keeps the bytes once; gives their digest, by which the pages name the picture.
   Outcome<std::string> add_picture(Bytes bytes);
   // The descriptor of the spool file (for checks of its mode).

@@ -29,6 +29,15 @@ void set_window_icon_from(std::span<const EmbeddedAsset> assets) {
   g_object_unref(loader);
 }
 
+// A message over `parent` that does not hold the event loop: it goes when the user answers it.
+void show_notice(GtkWindow* parent, const std::string& text) {
+  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING,
+                                             GTK_BUTTONS_OK, "%s", text.c_str());
+  gtk_window_set_role(GTK_WINDOW(dialog), "notice");
+  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  gtk_widget_show(dialog);
+}
+
 }  // namespace
 
 GtkHostApplication::GtkHostApplication(const AppContext& context, const Dispatcher& dispatcher, SharedState& state,
@@ -80,7 +89,8 @@ GtkHostApplication::~GtkHostApplication() {
 }
 
 int GtkHostApplication::run() {
-  open_window(context_.main_window);
+  GtkHostWindow* main = open_window(context_.main_window);
+  if (!options_.startup_notice.empty()) show_notice(main->gtk_window(), options_.startup_notice);
   gtk_main();
   return exit_code_;
 }

@@ -30,6 +30,8 @@ struct GtkHostOptions {
   std::vector<std::string> restart_command;
   // Every path a file dialog answers joins these (the file commands accept only them).
   std::shared_ptr<HandedOutPaths> handed_out;
+  // Shown once over the first window when it opens (files put back after an interrupted save).
+  std::string startup_notice;
 };
 
 // Runs `work` from the default main loop; called from any thread.
