@@ -29,6 +29,8 @@ export interface DrawingTables {
   styleByName: Map<string, TextStyle>
   /** Keyed by upper-cased name. */
   dimensionStyles: Map<string, DimensionStyle>
+  /** Dash patterns of the line types (absent or undefined: solid), keyed by upper-cased name. */
+  lineTypes: Map<string, number[] | undefined>
 }
 
 /** A line type's dash pattern: absent (solid) unless it has two or more elements and a gap. */
@@ -100,5 +102,5 @@ export function readTables(records: DxfEntity[]): DrawingTables {
     const dash = dashes.get(layer.linetype.toUpperCase())
     if (dash) layer.dash = dash
   }
-  return { layers, layerByName, styles, styleByName, dimensionStyles }
+  return { layers, layerByName, styles, styleByName, dimensionStyles, lineTypes: dashes }
 }

@@ -1,10 +1,10 @@
 // A parsed drawing painted on a 2D canvas through a view: the PNG renderer's picture and the range
 // dialog's live preview are the same painting.
-import { arcDrawnPoints } from './arcs'
 import { drawingColor, schemeBackground, type DrawingScheme } from './drawingColor'
 import { fontForStyle, fontSizePerCapHeight, styleIndex } from './drawingFont'
 import { onlyPoints, type View } from './drawingView'
 import { hatchSegments } from './hatchSegments'
+import { strokedPoints } from './strokedPoints'
 import { TOLERANCE_SIZE, placeText, textCorners } from './textLayout'
 import type { ParsedDrawing, Point, TextPrimitive, TextStyle } from './types'
 
@@ -84,7 +84,7 @@ function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, v
   for (const p of drawing.entities) {
     if (p.type === 'point') continue
     if ((p.type === 'polyline' || p.type === 'arc') && !p.dash?.length) {
-      const points = p.type === 'arc' ? arcDrawnPoints(p, view.scale) : p.points
+      const points = strokedPoints(p, view, size.width, size.height)
       if (points.length < 2) continue
       const stroke = colour(p.color)
       if (stroke !== pending) {
@@ -110,7 +110,7 @@ function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, v
     flush()
     if (!inDrawingUnits) toDrawingUnits()
     if (p.type === 'polyline' || p.type === 'arc') {
-      const points = p.type === 'arc' ? arcDrawnPoints(p, view.scale) : p.points
+      const points = strokedPoints(p, view, size.width, size.height)
       if (points.length < 2) continue
       ctx.beginPath()
       tracePoints(ctx, points, p.closed, near, origin)

@@ -1,9 +1,9 @@
 // A parsed drawing as SVG text: the drawing viewer draws it live.
-import { arcDrawnPoints } from './arcs'
 import { drawingColor, schemeBackground } from './drawingColor'
 import { fontForStyle, fontSizePerCapHeight, styleIndex, textWidth } from './drawingFont'
 import type { View } from './drawingView'
 import { hatchSegments } from './hatchSegments'
+import { strokedPoints } from './strokedPoints'
 import { TOLERANCE_SIZE, placeText } from './textLayout'
 import type { ParsedDrawing, Point, TextPrimitive, TextStyle } from './types'
 
@@ -178,7 +178,7 @@ export function renderDrawingSvg(drawing: ParsedDrawing, view: View, options: Sv
   const run = new StrokeRun(svg, stroke, near)
   for (const p of drawing.entities) {
     if (p.type === 'polyline' || p.type === 'arc') {
-      const points = p.type === 'arc' ? arcDrawnPoints(p, view.scale) : p.points
+      const points = strokedPoints(p, view, width, height)
       if (points.length < 2) continue
       if (!p.dash?.length) {
         run.add(colour(p.color), points, view, p.closed)

@@ -24,6 +24,19 @@ export interface PolylinePrimitive extends PrimitiveBase {
   closed: boolean
   /** Dash and gap lengths in drawing units; absent for a solid line. */
   dash?: number[]
+  /**
+   * A construction line (XLINE) or ray: it has no end (a ray none beyond its origin), so the
+   * renderers draw it across whatever the picture shows. Its points are its part inside the extent
+   * of the rest of the drawing, which it does not widen.
+   */
+  unbounded?: ConstructionLineSpan
+}
+
+export interface ConstructionLineSpan {
+  origin: Point
+  direction: Point
+  /** Starts at its origin. */
+  ray: boolean
 }
 
 /**

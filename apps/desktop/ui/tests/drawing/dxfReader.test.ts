@@ -229,6 +229,38 @@ describe('tables, layers and colours', () => {
     expect(drawing.textStyles[0].obliqueAngle).toBeCloseTo((80 * Math.PI) / 180)
   })
 
+  // A dash 4, gap 1 line type and a dash 1, gap 1 one; layer "D" is dashed by the first, "S" solid.
+  const dashTables = [0, 'LTYPE', 2, 'LONG', 49, 4, 49, -1, 0, 'LTYPE', 2, 'short', 49, 1, 49, -1, ...layer('D', 1, 'LONG'), ...layer('S', 2)]
+  const header = (...variables: (string | number)[]) => variables
+  it.each([
+    ['by layer', [], [...line(0, 0, 9, 0, [8, 'D'])], [4, 1]],
+    ['"BYLAYER" in any case', [], [...line(0, 0, 9, 0, [8, 'D', 6, 'ByLayer'])], [4, 1]],
+    ['its own on a solid layer', [], [...line(0, 0, 9, 0, [8, 'S', 6, 'SHORT'])], [1, 1]],
+    ['its own solid one on a dashed layer', [], [...line(0, 0, 9, 0, [8, 'D', 6, 'CONTINUOUS'])], undefined],
+    ['a line type the table lacks', [], [...line(0, 0, 9, 0, [8, 'D', 6, 'NOWHERE'])], undefined],
+    ['its own scale (48)', [], [...line(0, 0, 9, 0, [8, 'S', 6, 'LONG', 48, 2])], [8, 2]],
+    ['a scale of 0 counts as 1', [], [...line(0, 0, 9, 0, [8, 'S', 6, 'LONG', 48, 0])], [4, 1]],
+    ['$LTSCALE among other variables', header(9, '$ACADVER', 1, 'AC1032', 9, '$EXTMIN', 10, 0, 20, 0, 30, 0, 9, '$LTSCALE', 40, 10, 9, '$CELTSCALE', 40, 3), [...line(0, 0, 9, 0, [8, 'D'])], [40, 10]],
+    ['$LTSCALE times its own', header(9, '$LTSCALE', 40, 0.5, 9, '$ACADVER', 1, 'AC1015'), [...line(0, 0, 9, 0, [8, 'S', 6, 'short', 48, 3])], [1.5, 1.5]],
+    ['a $LTSCALE of 0 counts as 1', header(9, '$LTSCALE', 40, 0), [...line(0, 0, 9, 0, [8, 'D'])], [4, 1]],
+    ['by block at the top counts as solid', [], [...line(0, 0, 9, 0, [8, 'D', 6, 'BYBLOCK'])], undefined],
+    ['by block in a reference with its own', [], insert('B', 0, 0, [8, 'S', 6, 'short']), [1, 1]],
+    ['by block in a reference by layer', [], insert('B', 0, 0, [8, 'D']), [4, 1]],
+    ['in a reference scaled by 3', [], insert('L', 0, 0, [41, 3, 42, 3]), [12, 3]],
+    ['an arc by its own', header(9, '$LTSCALE', 40, 2), [0, 'ARC', 8, 'S', 6, 'LONG', 10, 0, 20, 0, 40, 5, 50, 0, 51, 90], [8, 2]],
+  ])('a line dashed %s', (_, headerPairs, entities, dash) => {
+    const drawing = parseDxf(dxf({
+      header: headerPairs.length > 0 ? headerPairs : undefined,
+      tables: dashTables,
+      blocks: [...block('B', line(0, 0, 9, 0, [8, '0', 6, 'BYBLOCK'])), ...block('L', line(0, 0, 3, 0, [8, 'S', 6, 'LONG']))],
+      entities,
+    }))
+    const drawn = drawing.entities.find((p) => p.type === 'polyline' || p.type === 'arc') as PolylinePrimitive | ArcPrimitive
+    expect(drawn.dash).toEqual(dash)
+    // The layer keeps its line type's own pattern.
+    expect(drawing.layers.find((l) => l.name === 'D')?.dash).toEqual([4, 1])
+  })
+
   it.each([
     // [entity colour, expected colour]: by block takes the INSERT's, by layer the inherited layer's.
     [0, 1],
