@@ -394,8 +394,8 @@ export interface MtextPlacement {
 
 /** MTEXT content (with its formatting codes) by the MTEXT rules. */
 export function addMtext(raw: string, placement: MtextPlacement, style: Style, context: Context, reader: Reader): void {
-  const { text: content, tolerance, height, widthFactor } = stripMtextFormatting(raw)
-  if (!content && !tolerance) return
+  const { text: content, stacks, height, widthFactor } = stripMtextFormatting(raw)
+  if (!content) return
   const attachment = clamp(Math.round(placement.attachment), 1, 9)
   const column = (attachment - 1) % 3
   const frame = textFrame(context, placement.direction ? Math.atan2(placement.direction.y, placement.direction.x) : placement.angle * DEG)
@@ -412,7 +412,7 @@ export function addMtext(raw: string, placement: MtextPlacement, style: Style, c
     style: placement.style || 'Standard',
     text: content,
   }
-  if (tolerance) primitive.tolerance = tolerance
+  if (stacks) primitive.stacks = stacks
   // The column width runs along the baseline.
   if (placement.width && placement.width > 0 && Number.isFinite(placement.width)) primitive.wrapWidth = placement.width * frame.height * frame.width
   const spacing = placement.lineSpacing

@@ -193,25 +193,29 @@ function drawText(ctx: CanvasRenderingContext2D, text: TextPrimitive, view: View
   ctx.fillStyle = fill
   ctx.textBaseline = 'alphabetic'
   ctx.font = `${z}px ${font}`
-  for (const line of placed.lines) ctx.fillText(line.text, line.x, line.y)
-  const tolerance = text.tolerance
-  const parts = placed.tolerance
-  if (tolerance && parts) {
-    ctx.font = `${t}px ${font}`
-    ctx.fillText(tolerance.upper, parts.x, parts.upperY)
-    ctx.fillText(tolerance.lower, parts.x, parts.lowerY)
-    ctx.strokeStyle = fill
-    ctx.lineWidth = Math.max(0.5, 0.06 * z)
-    ctx.beginPath()
-    if (tolerance.separator === '#') {
-      ctx.moveTo(parts.x, parts.middle)
-      ctx.lineTo(parts.x + parts.width, parts.middle)
-    } else if (tolerance.separator === '/') {
-      ctx.moveTo(parts.x, parts.lowerY)
-      ctx.lineTo(parts.x + parts.width, parts.upperY)
-    }
-    ctx.stroke()
+  for (const line of placed.lines) for (const run of line.runs) ctx.fillText(run.text, run.x, line.y)
+  const stacks = text.stacks
+  if (!stacks || placed.stacks.length === 0) {
+    ctx.restore()
+    return
   }
+  ctx.font = `${t}px ${font}`
+  ctx.strokeStyle = fill
+  ctx.lineWidth = Math.max(0.5, 0.06 * z)
+  ctx.beginPath()
+  for (const at of placed.stacks) {
+    const stack = stacks[at.index]
+    ctx.fillText(stack.upper, at.x, at.upperY)
+    ctx.fillText(stack.lower, at.x, at.lowerY)
+    if (stack.separator === '#') {
+      ctx.moveTo(at.x, at.middle)
+      ctx.lineTo(at.x + at.width, at.middle)
+    } else if (stack.separator === '/') {
+      ctx.moveTo(at.x, at.lowerY)
+      ctx.lineTo(at.x + at.width, at.upperY)
+    }
+  }
+  ctx.stroke()
   ctx.restore()
 }
 

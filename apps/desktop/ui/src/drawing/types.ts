@@ -123,9 +123,10 @@ export interface TextPrimitive extends PrimitiveBase {
   /** Radians, counter-clockwise. */
   rotation: number
   style: string
-  /** Lines separated by "\n". */
+  /** Lines separated by "\n"; a stacked fraction stands in them as its mark (see `stackMark`). */
   text: string
-  tolerance?: TextTolerance
+  /** The stacked fractions (a tolerance's upper and lower deviations), in the order they stand. */
+  stacks?: TextTolerance[]
 }
 
 export type Primitive = PolylinePrimitive | ArcPrimitive | FillPrimitive | HatchPrimitive | PointPrimitive | TextPrimitive

@@ -5,6 +5,7 @@ import { decodeDrawingText, isDwgBytes, isDxfText } from '../../src/drawing/draw
 import { pairNumber, pairValue, readPairs, toNumber } from '../../src/drawing/dxfPairs'
 import { EMPTY_DXF, NO_SECTION, parseDxf } from '../../src/drawing/parseDxf'
 import { arcDrawnPoints, arcRulePoints, CHORD_TOLERANCE } from '../../src/drawing/arcs'
+import { MAX_STACKS, stackMark } from '../../src/drawing/textLayout'
 import type { ArcPrimitive, PolylinePrimitive, Primitive, TextPrimitive } from '../../src/drawing/types'
 import { block, dxf, insert, layer, line, lines } from './dxfFixtures'
 
@@ -500,15 +501,28 @@ describe('texts', () => {
     expect((t.obliqueAngle * 180) / Math.PI).toBeCloseTo(slant, 9)
   })
 
+  const tol = (upper: string, lower: string, separator = '^') => ({ upper, lower, separator })
   it.each([
     ['%%d %%C %%p 100%%%% \\U+4E2D', undefined, '° Ø ± 100% 中'],
-    ['{\\fSimSun|b0;\\H2.5x;Ø20\\S+0.1^-0.2;}\\Pnext\\~line', { upper: '+0.1', lower: '-0.2', separator: '^' }, 'Ø20\nnext line'],
+    ['{\\fSimSun|b0;\\H2.5x;Ø20\\S+0.1^-0.2;}\\Pnext\\~line', [tol('+0.1', '-0.2')], `Ø20${stackMark(0)}\nnext line`],
     ['\\S1/1;\\S3#;\\LA\\l', undefined, '13A'],
-  ])('MTEXT %j', (content, tolerance, expected) => {
+    // Every stacked fraction where it stands: two toleranced values in one text, one on the next line.
+    ['%%c20\\S+0.1^-0.2; %%c36\\S+0.05^-0.03;\\P{\\H0.7x;\\S1#2;}', [tol('+0.1', '-0.2'), tol('+0.05', '-0.03'), tol('1', '2', '#')], `Ø20${stackMark(0)} Ø36${stackMark(1)}\n${stackMark(2)}`],
+    // A mark's noncharacter in the text itself is none.
+    ['a\uFDD0\\U+FDD1b', undefined, 'ab'],
+  ])('MTEXT %j', (content, stacks, expected) => {
     const [t] = texts(parseDxf(dxf({ entities: [0, 'MTEXT', 8, '0', 10, 0, 20, 0, 40, 2, 71, 5, 1, content] })).entities)
     expect(t.text).toBe(expected)
-    expect(t.tolerance).toEqual(tolerance)
+    expect(t.stacks).toEqual(stacks)
     expect([t.horizontalAlign, t.verticalAlign]).toEqual(['center', 'middle'])
+  })
+
+  it('writes out the fractions of a text beyond the marks there are', () => {
+    const content = Array.from({ length: MAX_STACKS + 1 }, (_, i) => `${i}\\S+${i}^-${i};`).join(' ')
+    const [t] = texts(parseDxf(dxf({ entities: [0, 'MTEXT', 8, '0', 10, 0, 20, 0, 40, 2, 1, content] })).entities)
+    expect(t.stacks?.length).toBe(MAX_STACKS)
+    expect(t.stacks?.[MAX_STACKS - 1]).toEqual({ upper: `+${MAX_STACKS - 1}`, lower: `-${MAX_STACKS - 1}`, separator: '^' })
+    expect(t.text.endsWith(` ${MAX_STACKS}+${MAX_STACKS}/-${MAX_STACKS}`)).toBe(true)
   })
 
   it.each([
