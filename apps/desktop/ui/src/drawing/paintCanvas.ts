@@ -5,7 +5,8 @@ import { fontForStyle, fontSizePerCapHeight, styleIndex } from './drawingFont'
 import { onlyPoints, type View } from './drawingView'
 import { hatchSegments } from './hatchSegments'
 import { strokedPoints } from './strokedPoints'
-import { TOLERANCE_SIZE, placeText, textCorners } from './textLayout'
+import { textCorners } from './textExtent'
+import { TOLERANCE_SIZE, placeText } from './textLayout'
 import type { ParsedDrawing, Point, TextPrimitive, TextStyle } from './types'
 
 export interface CanvasSize {

@@ -7,7 +7,7 @@ import { drawConstructionLines } from './dxfFrames'
 import { readTables } from './dxfTables'
 import { addArcExtent } from './arcs'
 import { IDENTITY } from './geometry'
-import { textCorners } from './textLayout'
+import { textCorners } from './textExtent'
 import type { Box, ParsedDrawing, Primitive, TextPrimitive, TextStyle } from './types'
 
 export const EMPTY_DXF = 'DXF 内容为空'

@@ -1,6 +1,6 @@
 // Placement rules both renderers share for drawing texts. A drawing's text height is the height of
 // its capital letters: the font size that gives capitals of that height depends on the font.
-import type { Point, TextPrimitive, TextStyle, VerticalAlign } from './types'
+import type { TextPrimitive, TextStyle, VerticalAlign } from './types'
 
 /**
  * Font size per cap height where the font cannot be measured: the capitals of the sans-serif fonts
@@ -10,7 +10,7 @@ export const FONT_SIZE_PER_CAP_HEIGHT = 1.38
 /** Baselines of the lines of a text stand this many cap heights apart. */
 export const LINE_SPACING = 5 / 3
 /** The lowest ink (descenders) below the baseline, in cap heights. */
-const DESCENT = 0.3
+export const DESCENT = 0.3
 /** Tolerance parts are drawn at this fraction of the text size. */
 export const TOLERANCE_SIZE = 0.7
 export const TOLERANCE_GAP = 0.18
@@ -236,43 +236,3 @@ function lineInk(runs: LineRun[], measure: (s: string) => number, inkMeasure: (s
 }
 
 export const textLines = (text: TextPrimitive) => text.text.split('\n')
-
-// A parsed drawing's texts never change: their boxes are worked out once, for the reader's bounds,
-// and serve the views' extents after it.
-const cornersKnown = new WeakMap<TextPrimitive, { style: TextStyle | undefined; corners: Point[] }>()
-
-/**
- * The corners of the box a text's lines fill, in drawing units, estimated without a font: widths from
- * `estimateWidth` at the font size its cap height gives. The list is shared: callers only read it.
- */
-export function textCorners(text: TextPrimitive, style: TextStyle | undefined): Point[] {
-  const known = cornersKnown.get(text)
-  if (known && known.style === style) return known.corners
-  const corners = estimatedCorners(text, style)
-  cornersKnown.set(text, { style, corners })
-  return corners
-}
-
-function estimatedCorners(text: TextPrimitive, style: TextStyle | undefined): Point[] {
-  const cap = text.height
-  if (!(cap > 0) || !Number.isFinite(cap)) return [text.position]
-  const size = cap * FONT_SIZE_PER_CAP_HEIGHT
-  const placed = placeText(text, style, cap, size, (s) => estimateWidth(s) * size)
-  const left = Math.min(...placed.lines.map((l) => l.x))
-  const right = Math.max(...placed.lines.map((l) => l.x + l.width))
-  // Down from the anchor, as the renderers place lines; a fraction's lower part may reach below its line.
-  const top = Math.min(placed.lines[0].y - cap, ...placed.stacks.map((p) => p.upperY - p.size / FONT_SIZE_PER_CAP_HEIGHT))
-  const bottom = Math.max(placed.lines[placed.lines.length - 1].y + DESCENT * cap, ...placed.stacks.map((p) => p.lowerY + (DESCENT * p.size) / FONT_SIZE_PER_CAP_HEIGHT))
-  const c = Math.cos(text.rotation)
-  const s = Math.sin(text.rotation)
-  return [
-    [left, top],
-    [right, top],
-    [right, bottom],
-    [left, bottom],
-  ].map(([x, down]) => {
-    const u = x * placed.scaleX
-    const v = down * placed.scaleY
-    return { x: text.position.x + u * c + v * s, y: text.position.y + u * s - v * c }
-  })
-}

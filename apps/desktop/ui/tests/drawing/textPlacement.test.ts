@@ -3,7 +3,8 @@
 import { describe, expect, it } from 'vitest'
 import { decodeControlCodes } from '../../src/drawing/dxfText'
 import { parseDxf } from '../../src/drawing/parseDxf'
-import { LINE_SPACING, placeText, stackMark, textCorners, wrapLine } from '../../src/drawing/textLayout'
+import { textCorners } from '../../src/drawing/textExtent'
+import { LINE_SPACING, placeText, stackMark, wrapLine } from '../../src/drawing/textLayout'
 import type { Primitive, TextPrimitive } from '../../src/drawing/types'
 import { block, dxf, insert, type Pairs } from './dxfFixtures'
 
