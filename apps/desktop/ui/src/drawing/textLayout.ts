@@ -84,7 +84,7 @@ export function wrapLine(paragraph: string, maxWidth: number, measure: (s: strin
  * of a drawing's text, and kept together with the value before it when a paragraph wraps.
  */
 const FIRST_STACK = 0xfdd0
-/** Noncharacters U+FDD0 to U+FDEF: a text's later fractions are written out in one line. */
+/** The marks are the noncharacters U+FDD0 to U+FDEF: a text's fractions beyond them are written out ("upper/lower"). */
 export const MAX_STACKS = 32
 export const stackMark = (index: number) => String.fromCharCode(FIRST_STACK + index)
 const STACK_MARKS = /[\ufdd0-\ufdef]/
