@@ -121,10 +121,17 @@ const BY_BLOCK = 'BYBLOCK'
  * or "BYLAYER", and the enclosing reference's for "BYBLOCK" (solid outside any reference).
  */
 export function entityLinetype(entity: DxfEntity, layer: string, context: Context, reader: Reader): string {
-  const own = entity.text(6).toUpperCase()
-  if (own === '' || own === BY_LAYER) return (reader.tables.layerByName.get(layer)?.linetype ?? 'CONTINUOUS').toUpperCase()
-  if (own === BY_BLOCK) return context.linetype ?? 'CONTINUOUS'
-  return own
+  // Where no line type is dashed, every one draws solid.
+  if (!reader.tables.anyDashed) return 'CONTINUOUS'
+  return resolveLinetype(entity.text(6), layer, context, reader)
+}
+
+function resolveLinetype(own: string, layer: string, context: Context, reader: Reader): string {
+  if (own === '') return reader.tables.layerLinetypes.get(layer) ?? 'CONTINUOUS'
+  const name = own.toUpperCase()
+  if (name === BY_LAYER) return reader.tables.layerLinetypes.get(layer) ?? 'CONTINUOUS'
+  if (name === BY_BLOCK) return context.linetype ?? 'CONTINUOUS'
+  return name
 }
 
 /**
@@ -134,10 +141,19 @@ export function entityLinetype(entity: DxfEntity, layer: string, context: Contex
  */
 export function strokeOf(entity: DxfEntity, context: Context, reader: Reader): Stroke {
   const style = styleOf(entity, context, reader)
-  const linetype = entityLinetype(entity, style.layer, context, reader)
-  const own = entity.num(48, 1)
-  const factor = (own > 0 && Number.isFinite(own) ? own : 1) * (context.depth > 0 ? matrixScale(context.matrix) : 1)
-  return { layer: style.layer, color: style.color, dash: scaledDash(linetype, factor, reader) }
+  // Most drawings hold no dashed line type at all: their entities' own need not be read.
+  if (!reader.tables.anyDashed) return { layer: style.layer, color: style.color, dash: undefined }
+  // The line type (6) and its scale (48) in one pass over the entity's groups.
+  let own: string | null = null
+  let scale: number | null = null
+  for (let i = entity.start; i < entity.end && (own === null || scale === null); i++) {
+    const code = entity.codeAt(i)
+    if (code === 6 && own === null) own = entity.valueAt(i).trim()
+    else if (code === 48 && scale === null) scale = entity.numberAt(i, 1)
+  }
+  let factor = scale !== null && scale > 0 && Number.isFinite(scale) ? scale : 1
+  if (context.depth > 0) factor *= matrixScale(context.matrix)
+  return { layer: style.layer, color: style.color, dash: scaledDash(resolveLinetype(own ?? '', style.layer, context, reader), factor, reader) }
 }
 
 /** A line type's pattern at the drawing's line type scale times `factor`; undefined for a solid line. */
@@ -155,8 +171,9 @@ export function scaledDash(linetype: string, factor: number, reader: Reader): nu
 /** The dashes of a primitive drawn in `style`: a stroke's own, else its layer's line type at the drawing's scale. */
 function dashOf(style: Style | Stroke, reader: Reader): number[] | undefined {
   if ('dash' in style) return style.dash
-  const linetype = reader.tables.layerByName.get(style.layer)?.linetype
-  return linetype ? scaledDash(linetype.toUpperCase(), 1, reader) : undefined
+  if (!reader.tables.anyDashed) return undefined
+  const linetype = reader.tables.layerLinetypes.get(style.layer)
+  return linetype ? scaledDash(linetype, 1, reader) : undefined
 }
 
 /** Moves freshly made points through the context's matrix in place. */

@@ -42,9 +42,14 @@ function boxCorners(text: TextPrimitive, style: TextStyle | undefined): Point[] 
   const left = Math.min(...placed.lines.map((l) => l.x))
   const right = Math.max(...placed.lines.map((l) => l.x + l.width))
   // Down from the anchor, as the renderers place lines; a fraction's lower part may reach below its line.
-  const size = placed.size
-  const top = Math.min(placed.lines[0].y - cap, ...placed.stacks.map((p) => p.upperY - (p.size * cap) / size))
-  const bottom = Math.max(placed.lines[placed.lines.length - 1].y + DESCENT * cap, ...placed.stacks.map((p) => p.lowerY + (DESCENT * p.size * cap) / size))
+  let top = placed.lines[0].y - cap
+  let bottom = placed.lines[placed.lines.length - 1].y + DESCENT * cap
+  for (const stack of placed.stacks) {
+    // The parts' capitals and descenders, in cap heights of their own size.
+    const partCap = (stack.size * cap) / placed.size
+    top = Math.min(top, stack.upperY - partCap)
+    bottom = Math.max(bottom, stack.lowerY + DESCENT * partCap)
+  }
   const c = Math.cos(text.rotation)
   const s = Math.sin(text.rotation)
   return [
