@@ -1,5 +1,5 @@
 // How closely the editor's drawings match an independent renderer: every reference DXF of the corpus
-// is drawn by ezdxf's drawing add-on (matplotlib, Debian's python3-ezdxf) and by the editor's own
+// (and the excerpt tests' drawing of centre and hidden lines) is drawn by ezdxf's drawing add-on (matplotlib, Debian's python3-ezdxf) and by the editor's own
 // reader and PNG renderer in headless Chromium, over the same window at the same pixel size, and the
 // ink of the two pictures is compared (bench/drawingAgreement.py).
 //
@@ -38,13 +38,26 @@ if (chromiumMissing) {
   process.exit(1)
 }
 
-const files = readdirSync(corpus)
-  .filter((d) => statSync(join(corpus, d)).isDirectory())
-  .flatMap((d) => readdirSync(join(corpus, d)).filter((f) => f.endsWith('.ref.dxf')).map((f) => join(corpus, d, f)))
-  .filter((f) => relative(corpus, f).includes(filter))
-  .sort()
 const outDir = keep ? resolve(keep) : mkdtempSync(join(tmpdir(), 'tarnvale-agreement-'))
 mkdirSync(outDir, { recursive: true })
+
+// Besides the corpus: the excerpt tests' drawing of centre and hidden lines (by layer, by entity and
+// by block, at a $LTSCALE of 10), written by ezdxf into the output folder.
+const fixtureDir = join(outDir, 'fixtures')
+const FIXTURES = ['centre-hidden.dxf']
+const written = spawnSync('/usr/bin/python3', [join(here, '../e2e/fixtures/excerptDrawings.py'), fixtureDir], { encoding: 'utf8' })
+if (written.status !== 0) throw new Error(`excerptDrawings.py failed: ${written.stderr || written.error}`)
+
+/** A drawing's name in the table: its place in the corpus, or "fixtures/" and its file name. */
+const nameOf = (file) => (file.startsWith(fixtureDir) ? `fixtures/${relative(fixtureDir, file)}` : relative(corpus, file))
+
+const files = [
+  ...readdirSync(corpus)
+    .filter((d) => statSync(join(corpus, d)).isDirectory())
+    .flatMap((d) => readdirSync(join(corpus, d)).filter((f) => f.endsWith('.ref.dxf')).map((f) => join(corpus, d, f)))
+    .sort(),
+  ...FIXTURES.map((f) => join(fixtureDir, f)),
+].filter((f) => nameOf(f).includes(filter))
 
 function python(mode, plan) {
   const result = spawnSync('/usr/bin/python3', [join(here, 'drawingAgreement.py'), mode], {
@@ -56,7 +69,7 @@ function python(mode, plan) {
   return JSON.parse(result.stdout)
 }
 
-const pngName = (file, side) => join(outDir, relative(corpus, file).replace(/[\\/]/g, '__').replace(/\.ref\.dxf$/, `.${side}.png`))
+const pngName = (file, side) => join(outDir, nameOf(file).replace(/[\\/]/g, '__').replace(/(\.ref)?\.dxf$/, `.${side}.png`))
 
 const referenceList = join(outDir, 'reference.json')
 let references = reuse && existsSync(referenceList) ? JSON.parse(readFileSync(referenceList, 'utf8')) : null
@@ -104,7 +117,7 @@ const results = []
 const jobs = []
 try {
   for (const file of files) {
-    const name = relative(corpus, file)
+    const name = nameOf(file)
     const reference = references[file]
     if (reference.error) {
       results.push({ name, error: reference.error })
@@ -125,7 +138,7 @@ try {
 }
 
 const compared = new Map(python('compare', { radius, jobs }).map((r) => [r.name, r]))
-const rows = files.map((f) => relative(corpus, f)).map((name) => ({ ...results.find((r) => r.name === name), ...compared.get(name), rest: compared.get(`${name} without`), name }))
+const rows = files.map(nameOf).map((name) => ({ ...results.find((r) => r.name === name), ...compared.get(name), rest: compared.get(`${name} without`), name }))
 
 const percent = (v) => `${(100 * v).toFixed(1)} %`.padStart(8)
 const figures = (r) => (typeof r?.iou !== 'number' ? ''.padStart(24) : `${r.iou.toFixed(3).padStart(6)} ${percent(r.missing)} ${percent(r.extra)}`)

@@ -1,7 +1,8 @@
 // Drawings in the real tarnvale: a corpus DWG is stored as an asset and converted by the host with
 // the real plintor; the range dialog shows it, a rubber band selects a window, and the PNG asset
-// stored in each colour scheme follows the size rule; the viewer draws the same window. The
-// dialog's screenshot is kept under the build folder. One app start for the whole file.
+// stored in each colour scheme follows the size rule; the viewer draws the same window; a converted
+// drawing's ray runs to the picture's edge at any zoom. The dialog's screenshot is kept under the
+// build folder. One app start for the whole file.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
@@ -248,6 +249,31 @@ describe('drawings in the real app', { skip: missing }, () => {
       agree = ours.filter((cell, i) => cell === stored[i]).length / ours.length
     }
     assert.ok(agree >= 0.85, `viewer and picture agree on ${Math.round(agree * 100)} % of the cells`)
+  })
+
+  const RAY_DRAWING = path.join(corpus, 'AC1015/lrd__TS1.dwg')
+  test('a converted drawing\'s ray runs to the edge of the range dialog\'s picture, also zoomed out', { timeout: 180_000, skip: fs.existsSync(RAY_DRAWING) ? false : `${RAY_DRAWING} absent` }, async () => {
+    const key = await inPage('return d.store(args[0])', fs.readFileSync(RAY_DRAWING).toString('base64'))
+    await openDialog({ md5: key, name: path.basename(RAY_DRAWING), style: 'monochrome' })
+    // Dark pixels of the painted picture within 4 pixels of its border: the drawing itself keeps a
+    // margin of 12 pixels at the fitted zoom and more when zoomed out, so only a line without end reaches there.
+    const borderInk = () => driver.executeScript(`const c = document.querySelector('canvas.range-picture')
+      const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data
+      let n = 0
+      for (let y = 0; y < c.height; y++) for (let x = 0; x < c.width; x++) {
+        if (x >= 4 && y >= 4 && x < c.width - 4 && y < c.height - 4) continue
+        const i = 4 * (y * c.width + x)
+        if (data[i] + data[i + 1] + data[i + 2] < 600) n++
+      }
+      return n`)
+    assert.ok((await borderInk()) > 0, 'the ray reaches the edge at the fitted zoom')
+    const painted = () => driver.executeScript('return Number(document.querySelector("canvas.range-picture").dataset.painted)')
+    const before = await painted()
+    // Two wheel steps out over the view's centre; the picture is painted afresh once the zoom rests.
+    await driver.executeScript(`const v = document.querySelector('.range-view'); const r = v.getBoundingClientRect()
+      for (let i = 0; i < 2; i++) v.dispatchEvent(new WheelEvent('wheel', { deltaY: 100, clientX: r.left + r.width / 2, clientY: r.top + r.height / 2, bubbles: true, cancelable: true }))`)
+    await driver.wait(async () => (await painted()) > before && /scale\(1\)$/.test(await driver.executeScript('return document.querySelector("canvas.range-picture").style.transform')), 20_000)
+    assert.ok((await borderInk()) > 0, 'the ray reaches the edge zoomed out')
   })
 
   test('a drawing that cannot be shown says why in the range dialog, and no longer that it is being parsed', { timeout: 180_000 }, async () => {

@@ -2,7 +2,7 @@
 // the layer and colour rules.
 import type { DxfEntity } from './dxfPairs'
 import type { DrawingTables } from './dxfTables'
-import type { Matrix } from './geometry'
+import { matrixScale, type Matrix } from './geometry'
 import type { ArcPrimitive, FillPrimitive, Point, PolylinePrimitive, Primitive } from './types'
 
 /** Nested references could otherwise multiply a small file into billions of points. */
@@ -17,6 +17,8 @@ export interface Context {
   layer: string | null
   /** How many block references contain the entities being converted. */
   depth: number
+  /** The line type (upper-cased name) of the reference whose block is converted, for entities drawn by block. */
+  linetype?: string
 }
 
 export interface BlockDefinition {
@@ -69,6 +71,10 @@ export interface Reader {
   /** Kinds met and left undrawn: solids, surfaces, underlays of unknown size, proxies and the like. */
   leftOut: Set<string>
   onEntity?: EntityObserver
+  /** The drawing's line type scale ($LTSCALE): every dash pattern is drawn that many times as long. */
+  lineTypeScale: number
+  /** Dash patterns already scaled, by line type and factor, shared by the primitives drawn with them. */
+  scaledDashes: Map<string, number[] | undefined>
 }
 
 /** Told of each entity converted: its type, its nesting depth and the primitives it produced. */
@@ -101,6 +107,75 @@ export function styleOf(entity: DxfEntity, context: Context, reader: Reader): St
   return { layer, color: entityColor(entity, layer, context, reader.tables) }
 }
 
+/** The style of an entity drawn as lines: with the dash pattern its own line type and scales give it. */
+export interface Stroke extends Style {
+  /** Dash and gap lengths in drawing units; undefined for a solid line. */
+  dash: number[] | undefined
+}
+
+const BY_LAYER = 'BYLAYER'
+const BY_BLOCK = 'BYBLOCK'
+
+/**
+ * The line type an entity is drawn with (upper-cased): its own (6), its layer's when it names none
+ * or "BYLAYER", and the enclosing reference's for "BYBLOCK" (solid outside any reference).
+ */
+export function entityLinetype(entity: DxfEntity, layer: string, context: Context, reader: Reader): string {
+  // Where no line type is dashed, every one draws solid.
+  if (!reader.tables.anyDashed) return 'CONTINUOUS'
+  return resolveLinetype(entity.text(6), layer, context, reader)
+}
+
+function resolveLinetype(own: string, layer: string, context: Context, reader: Reader): string {
+  if (own === '') return reader.tables.layerLinetypes.get(layer) ?? 'CONTINUOUS'
+  const name = own.toUpperCase()
+  if (name === BY_LAYER) return reader.tables.layerLinetypes.get(layer) ?? 'CONTINUOUS'
+  if (name === BY_BLOCK) return context.linetype ?? 'CONTINUOUS'
+  return name
+}
+
+/**
+ * An entity's style with its dashes: the line type's pattern times the drawing's line type scale,
+ * the entity's own (48) and the scale of the references it stands in, whose matrix draws the block's
+ * patterns as it draws the block's lines.
+ */
+export function strokeOf(entity: DxfEntity, context: Context, reader: Reader): Stroke {
+  const style = styleOf(entity, context, reader)
+  // Most drawings hold no dashed line type at all: their entities' own need not be read.
+  if (!reader.tables.anyDashed) return { layer: style.layer, color: style.color, dash: undefined }
+  // The line type (6) and its scale (48) in one pass over the entity's groups.
+  let own: string | null = null
+  let scale: number | null = null
+  for (let i = entity.start; i < entity.end && (own === null || scale === null); i++) {
+    const code = entity.codeAt(i)
+    if (code === 6 && own === null) own = entity.valueAt(i).trim()
+    else if (code === 48 && scale === null) scale = entity.numberAt(i, 1)
+  }
+  let factor = scale !== null && scale > 0 && Number.isFinite(scale) ? scale : 1
+  if (context.depth > 0) factor *= matrixScale(context.matrix)
+  return { layer: style.layer, color: style.color, dash: scaledDash(resolveLinetype(own ?? '', style.layer, context, reader), factor, reader) }
+}
+
+/** A line type's pattern at the drawing's line type scale times `factor`; undefined for a solid line. */
+export function scaledDash(linetype: string, factor: number, reader: Reader): number[] | undefined {
+  const pattern = reader.tables.lineTypes.get(linetype)
+  if (!pattern) return undefined
+  const key = `${linetype}\n${factor}`
+  if (reader.scaledDashes.has(key)) return reader.scaledDashes.get(key)
+  const scale = reader.lineTypeScale * factor
+  const dash = scale > 0 && Number.isFinite(scale) ? pattern.map((d) => d * scale) : pattern
+  reader.scaledDashes.set(key, dash)
+  return dash
+}
+
+/** The dashes of a primitive drawn in `style`: a stroke's own, else its layer's line type at the drawing's scale. */
+function dashOf(style: Style | Stroke, reader: Reader): number[] | undefined {
+  if ('dash' in style) return style.dash
+  if (!reader.tables.anyDashed) return undefined
+  const linetype = reader.tables.layerLinetypes.get(style.layer)
+  return linetype ? scaledDash(linetype, 1, reader) : undefined
+}
+
 /** Moves freshly made points through the context's matrix in place. */
 export function transformAll(context: Context, points: Point[]): Point[] {
   const [a, b, c, d, e, f] = context.matrix
@@ -114,15 +189,18 @@ export function transformAll(context: Context, points: Point[]): Point[] {
 }
 
 /** Adds a polyline of points in the context's own coordinates. */
-export function addPolyline(points: Point[], closed: boolean, style: Style, context: Context, reader: Reader): void {
-  reader.sink.add({ type: 'polyline', layer: style.layer, color: style.color, points: transformAll(context, points), closed }, points.length)
+export function addPolyline(points: Point[], closed: boolean, style: Style | Stroke, context: Context, reader: Reader): void {
+  const primitive: PolylinePrimitive = { type: 'polyline', layer: style.layer, color: style.color, points: transformAll(context, points), closed }
+  const dash = dashOf(style, reader)
+  if (dash) primitive.dash = dash
+  reader.sink.add(primitive, points.length)
 }
 
 /** An arc in an entity's own coordinates: centre, conjugate half axes and parameters as `ArcPrimitive` has them. */
 export type ArcShape = Omit<ArcPrimitive, 'type' | 'layer' | 'color' | 'dash'>
 
 /** Adds an arc in the context's own coordinates; it costs the budget the points of its rule. */
-export function addArc(shape: ArcShape, style: Style, context: Context, reader: Reader): void {
+export function addArc(shape: ArcShape, style: Style | Stroke, context: Context, reader: Reader): void {
   const [a, b, c, d, e, f] = context.matrix
   const { cx, cy, ux, uy, vx, vy } = shape
   const arc: ArcPrimitive = {
@@ -140,6 +218,8 @@ export function addArc(shape: ArcShape, style: Style, context: Context, reader: 
     closed: shape.closed,
     segments: shape.segments,
   }
+  const dash = dashOf(style, reader)
+  if (dash) arc.dash = dash
   reader.sink.add(arc, shape.closed ? shape.segments : shape.segments + 1)
 }
 

@@ -47,6 +47,9 @@ function measuringContext(): CanvasRenderingContext2D | null {
   return measuring
 }
 
+/** Whether fonts can be measured here (a browser's canvas): where not, text widths are estimated. */
+export const canMeasureFonts = (): boolean => measuringContext() !== null
+
 export function fontSizePerCapHeight(font: string): number {
   const known = capFactors.get(font)
   if (known !== undefined) return known

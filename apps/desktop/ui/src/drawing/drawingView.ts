@@ -1,7 +1,7 @@
 // Extents of a parsed drawing and fitting them into a view.
 import { addArcExtent } from './arcs'
 import { styleIndex } from './drawingFont'
-import { textCorners } from './textLayout'
+import { textCorners } from './textExtent'
 import type { Box, ParsedDrawing, Primitive, TextStyle } from './types'
 
 /** A drawing point (x, y) is drawn at (x scale + tx, -y scale + ty). */

@@ -1,6 +1,6 @@
 // Annotations drawn from their own data: leaders with arrowheads, multileaders (leader lines,
 // landings and their text or block content) and geometric tolerance frames.
-import { addFill, addPolyline, styleOf, type Context, type Reader, type Style } from './conversion'
+import { addFill, addPolyline, strokeOf, styleOf, type Context, type Reader, type Style } from './conversion'
 import { addMtext, insertBlock, pointList } from './dxfEntities'
 import type { DxfEntity } from './dxfPairs'
 import { DEFAULT_DIMENSION_STYLE, type DimensionStyle } from './dxfTables'
@@ -74,7 +74,8 @@ export function leader(entity: DxfEntity, context: Context, reader: Reader): voi
   const vertices = pointList(entity, 10, 20)
   if (vertices.length < 2) return
   const points = Math.round(entity.num(72, 0)) === 1 && vertices.length > 2 ? splineThrough(vertices) : vertices.map(copyPoint)
-  addPolyline(points, false, style, context, reader)
+  // The line is dashed as its line type says; the arrowhead stays whole.
+  addPolyline(points, false, strokeOf(entity, context, reader), context, reader)
   if (Math.round(entity.num(71, 1)) !== 0) {
     const dimension = dimensionStyleOf(entity, reader)
     addArrow(vertices[0], vertices[1], dimension.arrowSize * dimension.scale, dimension.leaderArrow, style, context, reader)

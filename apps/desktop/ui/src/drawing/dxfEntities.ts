@@ -1,6 +1,8 @@
 // Entity conversion: each DXF entity becomes flat primitives in drawing units, block references
 // expanded through their matrices.
-import { addArc, addFill, addPolyline, entityLayer, styleOf, type ArcShape, type BlockDefinition, type Context, type Reader, type Style } from './conversion'
+import {
+  addArc, addFill, addPolyline, entityLayer, entityLinetype, strokeOf, styleOf, type ArcShape, type BlockDefinition, type Context, type Reader, type Style,
+} from './conversion'
 import type { DxfEntity } from './dxfPairs'
 import { clamp } from './dxfTables'
 import { decodeControlCodes, stripMtextFormatting } from './dxfText'
@@ -73,7 +75,7 @@ function convertOne(entity: DxfEntity, context: Context, reader: Reader): void {
   context = planarContext(entity, context)
   switch (entity.type) {
     case 'LINE': {
-      const style = styleOf(entity, context, reader)
+      const style = strokeOf(entity, context, reader)
       const points = [
         { x: entity.num(10), y: entity.num(20) },
         { x: entity.num(11), y: entity.num(21) },
@@ -83,12 +85,12 @@ function convertOne(entity: DxfEntity, context: Context, reader: Reader): void {
     case 'LWPOLYLINE':
       return lightPolyline(entity, context, reader)
     case 'CIRCLE': {
-      const style = styleOf(entity, context, reader)
+      const style = strokeOf(entity, context, reader)
       const radius = Math.abs(entity.num(40))
       return addArc(circleShape(entity.num(10), entity.num(20), radius, 0, TURN, true), style, context, reader)
     }
     case 'ARC': {
-      const style = styleOf(entity, context, reader)
+      const style = strokeOf(entity, context, reader)
       const start = entity.num(50)
       let sweep = entity.num(51) - start
       while (sweep <= 0) sweep += 360
@@ -165,7 +167,7 @@ function convertOne(entity: DxfEntity, context: Context, reader: Reader): void {
 }
 
 function lightPolyline(entity: DxfEntity, context: Context, reader: Reader): void {
-  const style = styleOf(entity, context, reader)
+  const style = strokeOf(entity, context, reader)
   const path = new BulgePath()
   // A vertex is complete at the next x group or the end: its y and bulge may follow its x in any order.
   let started = false
@@ -195,7 +197,7 @@ function heavyPolyline(entity: DxfEntity, vertexEntities: DxfEntity[], context: 
   if (flags & POLYGON_MESH) return polygonMesh(entity, vertexEntities, context, reader)
   // A 2D polyline's vertices stand in its object coordinate system; a 3D one's (8) in the world's.
   if ((flags & 8) === 0) context = planarContext(entity, context)
-  const style = styleOf(entity, context, reader)
+  const style = strokeOf(entity, context, reader)
   const path = new BulgePath()
   for (const v of vertexEntities) path.add(v.num(10), v.num(20), v.num(42))
   const closed = (Math.round(entity.num(70)) & 1) === 1
@@ -203,7 +205,7 @@ function heavyPolyline(entity: DxfEntity, vertexEntities: DxfEntity[], context: 
 }
 
 function ellipse(entity: DxfEntity, context: Context, reader: Reader): void {
-  const style = styleOf(entity, context, reader)
+  const style = strokeOf(entity, context, reader)
   const start = entity.num(41, 0)
   let end = entity.num(42, TURN)
   if (end <= start) end += TURN
@@ -228,7 +230,7 @@ function circleShape(cx: number, cy: number, radius: number, start: number, swee
 }
 
 function spline(entity: DxfEntity, context: Context, reader: Reader): void {
-  const style = styleOf(entity, context, reader)
+  const style = strokeOf(entity, context, reader)
   const degree = clamp(Math.round(entity.num(71, 3)), 1, 10)
   const knotCount = Math.max(0, Math.round(entity.num(72, 0)))
   const controls = pointList(entity, 10, 20)
@@ -392,8 +394,8 @@ export interface MtextPlacement {
 
 /** MTEXT content (with its formatting codes) by the MTEXT rules. */
 export function addMtext(raw: string, placement: MtextPlacement, style: Style, context: Context, reader: Reader): void {
-  const { text: content, tolerance, height, widthFactor } = stripMtextFormatting(raw)
-  if (!content && !tolerance) return
+  const { text: content, stacks, height, widthFactor } = stripMtextFormatting(raw)
+  if (!content) return
   const attachment = clamp(Math.round(placement.attachment), 1, 9)
   const column = (attachment - 1) % 3
   const frame = textFrame(context, placement.direction ? Math.atan2(placement.direction.y, placement.direction.x) : placement.angle * DEG)
@@ -410,7 +412,7 @@ export function addMtext(raw: string, placement: MtextPlacement, style: Style, c
     style: placement.style || 'Standard',
     text: content,
   }
-  if (tolerance) primitive.tolerance = tolerance
+  if (stacks) primitive.stacks = stacks
   // The column width runs along the baseline.
   if (placement.width && placement.width > 0 && Number.isFinite(placement.width)) primitive.wrapWidth = placement.width * frame.height * frame.width
   const spacing = placement.lineSpacing
@@ -435,7 +437,8 @@ function insert(entity: DxfEntity, attributes: DxfEntity[], context: Context, re
   if (!block) return
   const style = styleOf(entity, context, reader)
   const at = { x: entity.num(10), y: entity.num(20) }
-  insertBlock(block, at, entity.num(50, 0) * DEG, { x: unitScale(entity.num(41, 1)), y: unitScale(entity.num(42, 1)) }, style, planarContext(entity, context), reader)
+  const linetype = entityLinetype(entity, style.layer, context, reader)
+  insertBlock(block, at, entity.num(50, 0) * DEG, { x: unitScale(entity.num(41, 1)), y: unitScale(entity.num(42, 1)) }, style, planarContext(entity, context), reader, linetype)
   const outer: Context = { ...context, color: style.color, layer: style.layer }
   for (const attrib of attributes) {
     if (reader.sink.exhausted) return
@@ -443,11 +446,16 @@ function insert(entity: DxfEntity, attributes: DxfEntity[], context: Context, re
   }
 }
 
-/** A block's entities placed at `at`, rotated (radians) and scaled, inheriting the reference's colour and layer. */
-export function insertBlock(block: BlockDefinition, at: Point, rotation: number, factors: Point, style: Style, context: Context, reader: Reader): void {
+/**
+ * A block's entities placed at `at`, rotated (radians) and scaled, inheriting the reference's colour,
+ * layer and line type (upper-cased; its entities drawn "BYBLOCK" take it).
+ */
+export function insertBlock(
+  block: BlockDefinition, at: Point, rotation: number, factors: Point, style: Style, context: Context, reader: Reader, linetype?: string,
+): void {
   if (context.depth > NESTING_LIMIT) return
   const matrix = [translate(at.x, at.y), rotate(rotation), scale(factors.x, factors.y), translate(-block.baseX, -block.baseY)].reduce(multiply, context.matrix)
-  convertEntities(block.entities, { matrix, color: style.color, layer: style.layer, depth: context.depth + 1 }, reader)
+  convertEntities(block.entities, { matrix, color: style.color, layer: style.layer, depth: context.depth + 1, linetype }, reader)
 }
 
 function dimension(entity: DxfEntity, context: Context, reader: Reader): void {
@@ -456,5 +464,6 @@ function dimension(entity: DxfEntity, context: Context, reader: Reader): void {
   if (!block) return
   const style = styleOf(entity, context, reader)
   const matrix = multiply(context.matrix, translate(-block.baseX, -block.baseY))
-  convertEntities(block.entities, { matrix, color: style.color, layer: style.layer, depth: context.depth + 1 }, reader)
+  const linetype = entityLinetype(entity, style.layer, context, reader)
+  convertEntities(block.entities, { matrix, color: style.color, layer: style.layer, depth: context.depth + 1, linetype }, reader)
 }

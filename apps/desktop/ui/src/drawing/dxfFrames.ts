@@ -1,22 +1,26 @@
 // Entities shown by an outline the reader can draw without their content: raster images and
 // underlays (their frame), wipeouts (a background-coloured fill), multilines (their elements) and
 // construction lines (clipped to the drawing once its extent is known).
-import { addFill, addPolyline, styleOf, type Context, type Reader } from './conversion'
+import { addFill, addPolyline, strokeOf, styleOf, type Context, type Reader } from './conversion'
 import { pointList } from './dxfEntities'
 import type { DxfEntity } from './dxfPairs'
-import { apply, applyVector, copyPoint, multiply, rotate, scale, translate } from './geometry'
-import type { Box, Point } from './types'
+import { apply, applyVector, clipLine, copyPoint, multiply, rotate, scale, translate } from './geometry'
+import type { Box, Point, PolylinePrimitive } from './types'
 
 const DEG = Math.PI / 180
 
-/** XLINE and RAY: kept aside with their point and direction, drawn by `drawConstructionLines`. */
+/** XLINE and RAY: kept aside with their point and direction, given their points by `drawConstructionLines`. */
 export function constructionLine(entity: DxfEntity, context: Context, reader: Reader): void {
-  const style = styleOf(entity, context, reader)
+  const stroke = strokeOf(entity, context, reader)
   const direction = applyVector(context.matrix, entity.num(11), entity.num(21))
   if (Math.hypot(direction.x, direction.y) < 1e-12) return
-  const primitive = { type: 'polyline' as const, ...style, points: [] as Point[], closed: false }
+  const origin = apply(context.matrix, entity.num(10), entity.num(20))
+  const ray = entity.type === 'RAY'
+  const primitive: PolylinePrimitive = { type: 'polyline', layer: stroke.layer, color: stroke.color, points: [], closed: false }
+  if (stroke.dash) primitive.dash = stroke.dash
+  primitive.unbounded = { origin, direction, ray }
   if (!reader.sink.add(primitive, 2)) return
-  reader.constructionLines.push({ primitive, origin: apply(context.matrix, entity.num(10), entity.num(20)), direction, ray: entity.type === 'RAY' })
+  reader.constructionLines.push({ primitive, origin, direction, ray })
 }
 
 /**
@@ -39,28 +43,6 @@ export function drawConstructionLines(reader: Reader, box: Box | null): void {
   const kept = reader.sink.primitives.filter((p) => !missed.has(p))
   reader.sink.primitives.length = 0
   reader.sink.primitives.push(...kept)
-}
-
-/** The parameters where origin + t direction (t from `from` on) enters and leaves the box, or null. */
-export function clipLine(origin: Point, direction: Point, from: number, box: Box): [number, number] | null {
-  let t0 = from
-  let t1 = Infinity
-  const axes: [number, number, number, number][] = [
-    [origin.x, direction.x, box.minX, box.maxX],
-    [origin.y, direction.y, box.minY, box.maxY],
-  ]
-  for (const [o, d, lo, hi] of axes) {
-    if (Math.abs(d) < 1e-12) {
-      if (o < lo || o > hi) return null
-      continue
-    }
-    let a = (lo - o) / d
-    let b = (hi - o) / d
-    if (a > b) [a, b] = [b, a]
-    t0 = Math.max(t0, a)
-    t1 = Math.min(t1, b)
-  }
-  return t0 <= t1 && Number.isFinite(t0) && Number.isFinite(t1) ? [t0, t1] : null
 }
 
 /**

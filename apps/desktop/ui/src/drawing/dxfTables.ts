@@ -29,6 +29,12 @@ export interface DrawingTables {
   styleByName: Map<string, TextStyle>
   /** Keyed by upper-cased name. */
   dimensionStyles: Map<string, DimensionStyle>
+  /** Dash patterns of the line types (absent or undefined: solid), keyed by upper-cased name. */
+  lineTypes: Map<string, number[] | undefined>
+  /** Whether any line type is dashed: where none is, no entity's line type need be looked at. */
+  anyDashed: boolean
+  /** Each table layer's line type, upper-cased, by layer name. */
+  layerLinetypes: Map<string, string>
 }
 
 /** A line type's dash pattern: absent (solid) unless it has two or more elements and a gap. */
@@ -96,9 +102,13 @@ export function readTables(records: DxfEntity[]): DrawingTables {
       }
     }
   }
+  const layerLinetypes = new Map<string, string>()
   for (const layer of layers) {
-    const dash = dashes.get(layer.linetype.toUpperCase())
+    const linetype = layer.linetype.toUpperCase()
+    layerLinetypes.set(layer.name, linetype)
+    const dash = dashes.get(linetype)
     if (dash) layer.dash = dash
   }
-  return { layers, layerByName, styles, styleByName, dimensionStyles }
+  const anyDashed = [...dashes.values()].some((d) => d !== undefined)
+  return { layers, layerByName, styles, styleByName, dimensionStyles, lineTypes: dashes, anyDashed, layerLinetypes }
 }

@@ -1,4 +1,5 @@
 // Text content of TEXT, ATTRIB and MTEXT: control codes and MTEXT formatting.
+import { MAX_STACKS, stackMark } from './textLayout'
 import type { TextTolerance } from './types'
 
 const UNICODE = /\\U\+([0-9A-Fa-f]{4})/g
@@ -38,18 +39,25 @@ export function decodeControlCodes(text: string): string {
           return '%'
       }
     })
-    .replace(UNICODE, (_, hex: string) => String.fromCharCode(parseInt(hex, 16)))
+    .replace(UNICODE, (_, hex: string) => {
+      const code = parseInt(hex, 16)
+      // Noncharacters are no text; those the stacked fractions' marks use would be taken for one.
+      return code >= 0xfdd0 && code <= 0xfdef ? '' : String.fromCharCode(code)
+    })
 }
 
 const STACK = /\\S([^;]*?)([\^#/])([^;]*);/g
+const NONCHARACTERS = /[\ufdd0-\ufdef]/g
 // Codes of a backslash and a letter with an argument up to ";" (a unicode escape is not one).
 const ARGUMENT_CODE = /\\(?!U\+[0-9A-Fa-f]{4})[A-Za-z][^;]*;/g
 const SWITCHES = /\\[LlOoKk]/g
 const STRAY_BACKSLASH = /\\(?!U\+[0-9A-Fa-f]{4})/g
 
 export interface MtextContent {
+  /** The lines, each stacked fraction standing as its mark. */
   text: string
-  tolerance?: TextTolerance
+  /** The stacked fractions, in order. */
+  stacks?: TextTolerance[]
   /** A height set for the whole content (\H): absolute, or relative to the entity's with `relative`. */
   height?: { value: number; relative: boolean }
   /** A width factor set for the whole content (\W). */
@@ -107,17 +115,26 @@ function leadingFormat(raw: string): Pick<MtextContent, 'height' | 'widthFactor'
   return out
 }
 
-/** Plain lines, the first stacked fraction and the height and width set for the whole of MTEXT content. */
+/**
+ * Plain lines, every stacked fraction (upper, separator, lower) and the height and width set for the
+ * whole of MTEXT content. A fraction with an empty lower part or one equal to its upper part is its
+ * upper part; the others stay where they stand, as marks, up to the marks there are, and any after
+ * those are written out ("upper/lower").
+ */
 export function stripMtextFormatting(raw: string): MtextContent {
-  let tolerance: TextTolerance | undefined
-  let text = raw.replace(/\\[Pp]/g, '\n').replace(/\\~/g, ' ')
+  const stacks: TextTolerance[] = []
+  let text = raw.replace(NONCHARACTERS, '').replace(/\\[Pp]/g, '\n').replace(/\\~/g, ' ')
   text = text.replace(STACK, (_, upper: string, separator: string, lower: string) => {
     if (lower === '' || lower === upper) return upper
-    if (!tolerance) tolerance = { upper: cleanPart(upper), lower: cleanPart(lower), separator }
-    return ''
+    const stack = { upper: cleanPart(upper), lower: cleanPart(lower), separator }
+    if (stacks.length >= MAX_STACKS) return `${stack.upper}/${stack.lower}`
+    stacks.push(stack)
+    return stackMark(stacks.length - 1)
   })
   text = text.replace(SWITCHES, '').replace(ARGUMENT_CODE, '').replace(/[{}]/g, '').replace(STRAY_BACKSLASH, '')
-  return { text: decodeControlCodes(text), tolerance, ...leadingFormat(raw) }
+  const content: MtextContent = { text: decodeControlCodes(text), ...leadingFormat(raw) }
+  if (stacks.length > 0) content.stacks = stacks
+  return content
 }
 
 function cleanPart(part: string): string {

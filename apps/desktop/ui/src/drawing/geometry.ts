@@ -1,5 +1,5 @@
 // Affine 2D matrices and the curve sampling of the reader: arcs, bulges, ellipses and splines.
-import type { Point } from './types'
+import type { Box, Point } from './types'
 
 /** (a, b, c, d, e, f) maps (x, y) to (a x + c y + e, b x + d y + f). */
 export type Matrix = readonly [number, number, number, number, number, number]
@@ -347,4 +347,26 @@ export function clampedSpline(points: Point[], startDirection: Point, endDirecti
   }
   out.push(copyPoint(pts[n]))
   return out
+}
+
+/** The parameters where origin + t direction (t from `from` on) enters and leaves the box, or null. */
+export function clipLine(origin: Point, direction: Point, from: number, box: Box): [number, number] | null {
+  let t0 = from
+  let t1 = Infinity
+  const axes: [number, number, number, number][] = [
+    [origin.x, direction.x, box.minX, box.maxX],
+    [origin.y, direction.y, box.minY, box.maxY],
+  ]
+  for (const [o, d, lo, hi] of axes) {
+    if (Math.abs(d) < 1e-12) {
+      if (o < lo || o > hi) return null
+      continue
+    }
+    let a = (lo - o) / d
+    let b = (hi - o) / d
+    if (a > b) [a, b] = [b, a]
+    t0 = Math.max(t0, a)
+    t1 = Math.min(t1, b)
+  }
+  return t0 <= t1 && Number.isFinite(t0) && Number.isFinite(t1) ? [t0, t1] : null
 }

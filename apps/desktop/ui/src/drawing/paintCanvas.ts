@@ -1,11 +1,12 @@
 // A parsed drawing painted on a 2D canvas through a view: the PNG renderer's picture and the range
 // dialog's live preview are the same painting.
-import { arcDrawnPoints } from './arcs'
 import { drawingColor, schemeBackground, type DrawingScheme } from './drawingColor'
 import { fontForStyle, fontSizePerCapHeight, styleIndex } from './drawingFont'
 import { onlyPoints, type View } from './drawingView'
 import { hatchSegments } from './hatchSegments'
-import { TOLERANCE_SIZE, placeText, textCorners } from './textLayout'
+import { strokedPoints } from './strokedPoints'
+import { textCorners } from './textExtent'
+import { TOLERANCE_SIZE, placeText } from './textLayout'
 import type { ParsedDrawing, Point, TextPrimitive, TextStyle } from './types'
 
 export interface CanvasSize {
@@ -84,7 +85,7 @@ function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, v
   for (const p of drawing.entities) {
     if (p.type === 'point') continue
     if ((p.type === 'polyline' || p.type === 'arc') && !p.dash?.length) {
-      const points = p.type === 'arc' ? arcDrawnPoints(p, view.scale) : p.points
+      const points = strokedPoints(p, view, size.width, size.height)
       if (points.length < 2) continue
       const stroke = colour(p.color)
       if (stroke !== pending) {
@@ -110,7 +111,7 @@ function drawPrimitives(ctx: CanvasRenderingContext2D, drawing: ParsedDrawing, v
     flush()
     if (!inDrawingUnits) toDrawingUnits()
     if (p.type === 'polyline' || p.type === 'arc') {
-      const points = p.type === 'arc' ? arcDrawnPoints(p, view.scale) : p.points
+      const points = strokedPoints(p, view, size.width, size.height)
       if (points.length < 2) continue
       ctx.beginPath()
       tracePoints(ctx, points, p.closed, near, origin)
@@ -193,25 +194,29 @@ function drawText(ctx: CanvasRenderingContext2D, text: TextPrimitive, view: View
   ctx.fillStyle = fill
   ctx.textBaseline = 'alphabetic'
   ctx.font = `${z}px ${font}`
-  for (const line of placed.lines) ctx.fillText(line.text, line.x, line.y)
-  const tolerance = text.tolerance
-  const parts = placed.tolerance
-  if (tolerance && parts) {
-    ctx.font = `${t}px ${font}`
-    ctx.fillText(tolerance.upper, parts.x, parts.upperY)
-    ctx.fillText(tolerance.lower, parts.x, parts.lowerY)
-    ctx.strokeStyle = fill
-    ctx.lineWidth = Math.max(0.5, 0.06 * z)
-    ctx.beginPath()
-    if (tolerance.separator === '#') {
-      ctx.moveTo(parts.x, parts.middle)
-      ctx.lineTo(parts.x + parts.width, parts.middle)
-    } else if (tolerance.separator === '/') {
-      ctx.moveTo(parts.x, parts.lowerY)
-      ctx.lineTo(parts.x + parts.width, parts.upperY)
-    }
-    ctx.stroke()
+  for (const line of placed.lines) for (const run of line.runs) ctx.fillText(run.text, run.x, line.y)
+  const stacks = text.stacks
+  if (!stacks || placed.stacks.length === 0) {
+    ctx.restore()
+    return
   }
+  ctx.font = `${t}px ${font}`
+  ctx.strokeStyle = fill
+  ctx.lineWidth = Math.max(0.5, 0.06 * z)
+  ctx.beginPath()
+  for (const at of placed.stacks) {
+    const stack = stacks[at.index]
+    ctx.fillText(stack.upper, at.x, at.upperY)
+    ctx.fillText(stack.lower, at.x, at.lowerY)
+    if (stack.separator === '#') {
+      ctx.moveTo(at.x, at.middle)
+      ctx.lineTo(at.x + at.width, at.middle)
+    } else if (stack.separator === '/') {
+      ctx.moveTo(at.x, at.lowerY)
+      ctx.lineTo(at.x + at.width, at.upperY)
+    }
+  }
+  ctx.stroke()
   ctx.restore()
 }
 

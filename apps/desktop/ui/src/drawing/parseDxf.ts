@@ -1,19 +1,20 @@
 // The DXF reader: tables, blocks and entities of an ASCII DXF text to a parsed drawing.
 import { DEFAULT_POINT_BUDGET, PrimitiveSink, type BlockDefinition, type EntityObserver, type Reader } from './conversion'
-import { findSections, groupEntities, readPairs, type DxfEntity } from './dxfPairs'
+import { findSections, groupEntities, readPairs, type DxfEntity, type DxfSection, type PairList } from './dxfPairs'
+import { headerNumber } from './dxfHeader'
 import { convertEntities } from './dxfEntities'
 import { drawConstructionLines } from './dxfFrames'
 import { readTables } from './dxfTables'
 import { addArcExtent } from './arcs'
 import { IDENTITY } from './geometry'
-import { textCorners } from './textLayout'
+import { textCorners } from './textExtent'
 import type { Box, ParsedDrawing, Primitive, TextPrimitive, TextStyle } from './types'
 
 export const EMPTY_DXF = 'DXF 内容为空'
 export const NO_SECTION = '不是有效的 DXF 文件：未找到 SECTION 段'
 
 /** The sections the reader uses; the others are only located. */
-const DRAWN_SECTIONS: ReadonlySet<string> = new Set(['TABLES', 'BLOCKS', 'ENTITIES'])
+const DRAWN_SECTIONS: ReadonlySet<string> = new Set(['HEADER', 'TABLES', 'BLOCKS', 'ENTITIES'])
 
 export interface ParseOptions {
   /** Most points (a text or point counts one) the drawing may hold; the rest is skipped with a warning. */
@@ -74,6 +75,8 @@ export function parseDxf(text: string, options: ParseOptions = {}): ParsedDrawin
     constructionLines: [],
     leftOut: new Set(),
     onEntity: options.onEntity,
+    lineTypeScale: lineTypeScale(pairs, sections),
+    scaledDashes: new Map(),
   }
   const { model, paper } = splitSpaces(part('ENTITIES'))
   const top = { matrix: IDENTITY, color: null, layer: null, depth: 0 }
@@ -93,15 +96,15 @@ export function parseDxf(text: string, options: ParseOptions = {}): ParsedDrawin
       layers.push({ name: primitive.layer, color: 7, linetype: 'CONTINUOUS' })
     }
   }
-  const byName = new Map(layers.map((l) => [l.name, l]))
-  for (const primitive of entities) {
-    if ((primitive.type === 'polyline' || primitive.type === 'arc') && !primitive.dash) {
-      const dash = byName.get(primitive.layer)?.dash
-      if (dash) primitive.dash = dash
-    }
-  }
   if (reader.sink.warnings.length > 0) console.warn(reader.sink.warnings.join('\n'))
   return { entities, layers, textStyles: tables.styles, bounds, warnings: reader.sink.warnings, leftOut: [...reader.leftOut].sort() }
+}
+
+/** The drawing's line type scale: $LTSCALE of its header when that is a positive number, else 1. */
+function lineTypeScale(pairs: PairList, sections: DxfSection[]): number {
+  const header = sections.find((s) => s.name === 'HEADER')
+  const value = header ? headerNumber(pairs, header, '$LTSCALE') : undefined
+  return value !== undefined && value > 0 && Number.isFinite(value) ? value : 1
 }
 
 /** The box of every primitive, a text by the box its lines fill (estimated from height, width factor and length). */

@@ -1,9 +1,9 @@
 // A parsed drawing as SVG text: the drawing viewer draws it live.
-import { arcDrawnPoints } from './arcs'
 import { drawingColor, schemeBackground } from './drawingColor'
 import { fontForStyle, fontSizePerCapHeight, styleIndex, textWidth } from './drawingFont'
 import type { View } from './drawingView'
 import { hatchSegments } from './hatchSegments'
+import { strokedPoints } from './strokedPoints'
 import { TOLERANCE_SIZE, placeText } from './textLayout'
 import type { ParsedDrawing, Point, TextPrimitive, TextStyle } from './types'
 
@@ -178,7 +178,7 @@ export function renderDrawingSvg(drawing: ParsedDrawing, view: View, options: Sv
   const run = new StrokeRun(svg, stroke, near)
   for (const p of drawing.entities) {
     if (p.type === 'polyline' || p.type === 'arc') {
-      const points = p.type === 'arc' ? arcDrawnPoints(p, view.scale) : p.points
+      const points = strokedPoints(p, view, width, height)
       if (points.length < 2) continue
       if (!p.dash?.length) {
         run.add(colour(p.color), points, view, p.closed)
@@ -236,19 +236,18 @@ function svgText(text: TextPrimitive, view: View, textScale: number, style: Text
   if (placed.oblique !== 0) transform += ` skewX(${svgNumber(-placed.oblique * RAD)})`
   const family = escapeXml(font)
   const attrs = `fill="${fill}" font-family="${family}" font-size="${svgNumber(z)}" text-anchor="start"`
-  const parts = placed.lines.map(
-    (line) => `<text x="${svgNumber(line.x)}" y="${svgNumber(line.y)}" ${attrs} xml:space="preserve">${escapeXml(line.text)}</text>`,
+  const parts = placed.lines.flatMap((line) =>
+    line.runs.map((run) => `<text x="${svgNumber(run.x)}" y="${svgNumber(line.y)}" ${attrs} xml:space="preserve">${escapeXml(run.text)}</text>`),
   )
-  const tolerance = text.tolerance
-  const at = placed.tolerance
-  if (tolerance && at) {
-    const small = `fill="${fill}" font-family="${family}" font-size="${svgNumber(TOLERANCE_SIZE * z)}" text-anchor="start"`
-    parts.push(`<text x="${svgNumber(at.x)}" y="${svgNumber(at.upperY)}" ${small}>${escapeXml(tolerance.upper)}</text>`)
-    parts.push(`<text x="${svgNumber(at.x)}" y="${svgNumber(at.lowerY)}" ${small}>${escapeXml(tolerance.lower)}</text>`)
-    const lineWidth = svgNumber(Math.max(0.5, 0.06 * z))
-    if (tolerance.separator === '#') {
+  const small = `fill="${fill}" font-family="${family}" font-size="${svgNumber(TOLERANCE_SIZE * z)}" text-anchor="start"`
+  const lineWidth = svgNumber(Math.max(0.5, 0.06 * z))
+  for (const at of placed.stacks) {
+    const stack = text.stacks![at.index]
+    parts.push(`<text x="${svgNumber(at.x)}" y="${svgNumber(at.upperY)}" ${small}>${escapeXml(stack.upper)}</text>`)
+    parts.push(`<text x="${svgNumber(at.x)}" y="${svgNumber(at.lowerY)}" ${small}>${escapeXml(stack.lower)}</text>`)
+    if (stack.separator === '#') {
       parts.push(`<line x1="${svgNumber(at.x)}" y1="${svgNumber(at.middle)}" x2="${svgNumber(at.x + at.width)}" y2="${svgNumber(at.middle)}" stroke="${fill}" stroke-width="${lineWidth}"/>`)
-    } else if (tolerance.separator === '/') {
+    } else if (stack.separator === '/') {
       parts.push(`<line x1="${svgNumber(at.x)}" y1="${svgNumber(at.lowerY)}" x2="${svgNumber(at.x + at.width)}" y2="${svgNumber(at.upperY)}" stroke="${fill}" stroke-width="${lineWidth}"/>`)
     }
   }

@@ -1,6 +1,6 @@
 // Placement rules both renderers share for drawing texts. A drawing's text height is the height of
 // its capital letters: the font size that gives capitals of that height depends on the font.
-import type { Point, TextPrimitive, TextStyle, VerticalAlign } from './types'
+import type { TextPrimitive, TextStyle, VerticalAlign } from './types'
 
 /**
  * Font size per cap height where the font cannot be measured: the capitals of the sans-serif fonts
@@ -10,7 +10,7 @@ export const FONT_SIZE_PER_CAP_HEIGHT = 1.38
 /** Baselines of the lines of a text stand this many cap heights apart. */
 export const LINE_SPACING = 5 / 3
 /** The lowest ink (descenders) below the baseline, in cap heights. */
-const DESCENT = 0.3
+export const DESCENT = 0.3
 /** Tolerance parts are drawn at this fraction of the text size. */
 export const TOLERANCE_SIZE = 0.7
 export const TOLERANCE_GAP = 0.18
@@ -78,12 +78,61 @@ export function wrapLine(paragraph: string, maxWidth: number, measure: (s: strin
   return out
 }
 
+/**
+ * A stacked fraction (a tolerance's upper and lower deviation) stands in a text's content as a
+ * noncharacter of its own, U+FDD0 for the first, U+FDD1 for the next and so on: never a character
+ * of a drawing's text, and kept together with the value before it when a paragraph wraps.
+ */
+const FIRST_STACK = 0xfdd0
+/** The marks are the noncharacters U+FDD0 to U+FDEF: a text's fractions beyond them are written out ("upper/lower"). */
+export const MAX_STACKS = 32
+export const stackMark = (index: number) => String.fromCharCode(FIRST_STACK + index)
+const STACK_MARKS = /[\ufdd0-\ufdef]/
+
+/** A run of a line: plain text, or the stacked fraction of that number. */
+type LineRun = { text: string; stack?: undefined } | { text?: undefined; stack: number }
+
+function lineRuns(line: string, stacks: number): LineRun[] {
+  if (!STACK_MARKS.test(line)) return [{ text: line }]
+  const runs: LineRun[] = []
+  let from = 0
+  for (let i = 0; i < line.length; i++) {
+    const index = line.charCodeAt(i) - FIRST_STACK
+    if (index < 0 || index >= MAX_STACKS) continue
+    if (i > from) runs.push({ text: line.slice(from, i) })
+    if (index < stacks) runs.push({ stack: index })
+    from = i + 1
+  }
+  if (from < line.length) runs.push({ text: line.slice(from) })
+  return runs
+}
+
+/** A run of plain text of a placed line, starting at `x` on the line's baseline. */
+export interface PlacedRun {
+  text: string
+  x: number
+}
+
 /** One line of a placed text: its content and where its baseline starts, in the text's own frame. */
 export interface PlacedLine {
   text: string
   x: number
   y: number
   width: number
+  /** Its plain text runs, the stacked fractions between them left out. */
+  runs: PlacedRun[]
+}
+
+/** A stacked fraction as placed: its two parts' baselines, left edge, width and size. */
+export interface PlacedStack {
+  /** Its number in the text's `stacks`. */
+  index: number
+  x: number
+  upperY: number
+  lowerY: number
+  middle: number
+  width: number
+  size: number
 }
 
 /**
@@ -99,8 +148,8 @@ export interface PlacedText {
   scaleY: number
   /** Radians. */
   oblique: number
-  /** A stacked tolerance after the first line: its two parts' baselines, left edge, width and size. */
-  tolerance?: { x: number; upperY: number; lowerY: number; middle: number; width: number; size: number }
+  /** The stacked fractions (tolerances) where they stand in the lines, each after a gap. */
+  stacks: PlacedStack[]
 }
 
 /**
@@ -122,16 +171,19 @@ export function placeText(
   const widthFactor = Math.max(0.05, text.widthFactor * (style?.widthFactor ?? 1))
   const scaleFromCap = cap / text.height
   const wrapAt = text.wrapWidth ? (text.wrapWidth * scaleFromCap) / widthFactor : 0
-  const contents = textLines(text).flatMap((paragraph) => wrapLine(paragraph, wrapAt, measure))
-  const widths = contents.map(measure)
-  const tolerance = text.tolerance
+  const stacks = text.stacks ?? []
   const t = TOLERANCE_SIZE * size
-  const toleranceWidth = tolerance ? Math.max(toleranceMeasure(tolerance.upper), toleranceMeasure(tolerance.lower)) : 0
-  const extra = tolerance ? TOLERANCE_GAP * size + toleranceWidth : 0
+  const gap = TOLERANCE_GAP * size
+  const stackWidths = stacks.map((stack) => Math.max(toleranceMeasure(stack.upper), toleranceMeasure(stack.lower)))
+  const runsOf = (line: string) => lineRuns(line, stacks.length)
+  // A line's advance: its text runs and its fractions, each after its gap.
+  const lineMeasure = stacks.length === 0 ? measure : (line: string) => runsOf(line).reduce((sum, run) => sum + (run.stack === undefined ? measure(run.text) : gap + stackWidths[run.stack]), 0)
+  const contents = textLines(text).flatMap((paragraph) => wrapLine(paragraph, wrapAt, lineMeasure))
+  const widths = contents.map(lineMeasure)
   let scaleX = widthFactor
   let scaleY = 1
   // A fitted line spans its points from its start to the right edge of its last letter's ink.
-  const first = text.fitWidth ? inkMeasure(contents[0]) + extra : 0
+  const first = text.fitWidth ? lineInk(runsOf(contents[0]), measure, inkMeasure, gap, stackWidths) : 0
   if (text.fitWidth && first > 0) {
     const fitted = (text.fitWidth * scaleFromCap) / first
     scaleX = fitted
@@ -140,63 +192,47 @@ export function placeText(
   }
   const spacing = LINE_SPACING * cap * (text.lineSpacing ?? 1)
   const firstY = baselineShift(text.verticalAlign, cap) + lineBlockOffset(text.verticalAlign, contents.length, spacing)
+  const placedStacks: PlacedStack[] = []
   const lines = contents.map((content, i) => {
-    const width = widths[i] + (i === 0 ? extra : 0)
-    return { text: content, x: alignOffset(text, width), y: firstY + i * spacing, width }
+    const width = widths[i]
+    const x = alignOffset(text, width)
+    const y = firstY + i * spacing
+    if (stacks.length === 0) return { text: content, x, y, width, runs: [{ text: content, x }] }
+    const runs: PlacedRun[] = []
+    let at = x
+    for (const run of runsOf(content)) {
+      if (run.stack === undefined) {
+        runs.push({ text: run.text, x: at })
+        at += measure(run.text)
+        continue
+      }
+      at += gap
+      // The parts stand above and below the middle of the line's capitals.
+      const middle = y - cap / 2
+      placedStacks.push({ index: run.stack, x: at, upperY: middle - 0.23 * t, lowerY: middle + 0.87 * t, middle, width: stackWidths[run.stack], size: t })
+      at += stackWidths[run.stack]
+    }
+    return { text: content, x, y, width, runs }
   })
-  const placed: PlacedText = {
+  return {
     lines,
     size,
     cap,
     scaleX: text.mirrorX ? -scaleX : scaleX,
     scaleY: text.mirrorY ? -scaleY : scaleY,
     oblique: text.obliqueAngle + (style?.obliqueAngle ?? 0),
+    stacks: placedStacks,
   }
-  if (tolerance) {
-    const middle = firstY - cap / 2
-    placed.tolerance = { x: lines[0].x + widths[0] + TOLERANCE_GAP * size, upperY: middle - 0.23 * t, lowerY: middle + 0.87 * t, middle, width: toleranceWidth, size: t }
-  }
-  return placed
+}
+
+/** From a line's start to the right edge of its ink: its last run's ink, or its last fraction's edge. */
+function lineInk(runs: LineRun[], measure: (s: string) => number, inkMeasure: (s: string) => number, gap: number, stackWidths: number[]): number {
+  let at = 0
+  runs.forEach((run, i) => {
+    if (run.stack !== undefined) at += gap + stackWidths[run.stack]
+    else at += i === runs.length - 1 ? inkMeasure(run.text) : measure(run.text)
+  })
+  return at
 }
 
 export const textLines = (text: TextPrimitive) => text.text.split('\n')
-
-// A parsed drawing's texts never change: their boxes are worked out once, for the reader's bounds,
-// and serve the views' extents after it.
-const cornersKnown = new WeakMap<TextPrimitive, { style: TextStyle | undefined; corners: Point[] }>()
-
-/**
- * The corners of the box a text's lines fill, in drawing units, estimated without a font: widths from
- * `estimateWidth` at the font size its cap height gives. The list is shared: callers only read it.
- */
-export function textCorners(text: TextPrimitive, style: TextStyle | undefined): Point[] {
-  const known = cornersKnown.get(text)
-  if (known && known.style === style) return known.corners
-  const corners = estimatedCorners(text, style)
-  cornersKnown.set(text, { style, corners })
-  return corners
-}
-
-function estimatedCorners(text: TextPrimitive, style: TextStyle | undefined): Point[] {
-  const cap = text.height
-  if (!(cap > 0) || !Number.isFinite(cap)) return [text.position]
-  const size = cap * FONT_SIZE_PER_CAP_HEIGHT
-  const placed = placeText(text, style, cap, size, (s) => estimateWidth(s) * size)
-  const left = Math.min(...placed.lines.map((l) => l.x))
-  const right = Math.max(...placed.lines.map((l) => l.x + l.width))
-  // Down from the anchor, as the renderers place lines.
-  const top = placed.lines[0].y - cap
-  const bottom = placed.lines[placed.lines.length - 1].y + DESCENT * cap
-  const c = Math.cos(text.rotation)
-  const s = Math.sin(text.rotation)
-  return [
-    [left, top],
-    [right, top],
-    [right, bottom],
-    [left, bottom],
-  ].map(([x, down]) => {
-    const u = x * placed.scaleX
-    const v = down * placed.scaleY
-    return { x: text.position.x + u * c + v * s, y: text.position.y + u * s - v * c }
-  })
-}

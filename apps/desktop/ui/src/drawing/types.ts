@@ -24,6 +24,19 @@ export interface PolylinePrimitive extends PrimitiveBase {
   closed: boolean
   /** Dash and gap lengths in drawing units; absent for a solid line. */
   dash?: number[]
+  /**
+   * A construction line (XLINE) or ray: it has no end (a ray none beyond its origin), so the
+   * renderers draw it across whatever the picture shows. Its points are its part inside the extent
+   * of the rest of the drawing, which it does not widen.
+   */
+  unbounded?: ConstructionLineSpan
+}
+
+export interface ConstructionLineSpan {
+  origin: Point
+  direction: Point
+  /** Starts at its origin. */
+  ray: boolean
 }
 
 /**
@@ -110,9 +123,10 @@ export interface TextPrimitive extends PrimitiveBase {
   /** Radians, counter-clockwise. */
   rotation: number
   style: string
-  /** Lines separated by "\n". */
+  /** Lines separated by "\n"; a stacked fraction stands in them as its mark (see `stackMark`). */
   text: string
-  tolerance?: TextTolerance
+  /** The stacked fractions (a tolerance's upper and lower deviations), in the order they stand. */
+  stacks?: TextTolerance[]
 }
 
 export type Primitive = PolylinePrimitive | ArcPrimitive | FillPrimitive | HatchPrimitive | PointPrimitive | TextPrimitive

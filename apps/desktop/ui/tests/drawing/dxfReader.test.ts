@@ -5,6 +5,7 @@ import { decodeDrawingText, isDwgBytes, isDxfText } from '../../src/drawing/draw
 import { pairNumber, pairValue, readPairs, toNumber } from '../../src/drawing/dxfPairs'
 import { EMPTY_DXF, NO_SECTION, parseDxf } from '../../src/drawing/parseDxf'
 import { arcDrawnPoints, arcRulePoints, CHORD_TOLERANCE } from '../../src/drawing/arcs'
+import { MAX_STACKS, stackMark } from '../../src/drawing/textLayout'
 import type { ArcPrimitive, PolylinePrimitive, Primitive, TextPrimitive } from '../../src/drawing/types'
 import { block, dxf, insert, layer, line, lines } from './dxfFixtures'
 
@@ -227,6 +228,38 @@ describe('tables, layers and colours', () => {
     expect(drawing.layers.find((l) => l.name === 'NEW')).toEqual({ name: 'NEW', color: 7, linetype: 'CONTINUOUS' })
     expect(drawing.textStyles[0]).toMatchObject({ name: 'wide', fontFile: 'simsun.ttf', widthFactor: 20 })
     expect(drawing.textStyles[0].obliqueAngle).toBeCloseTo((80 * Math.PI) / 180)
+  })
+
+  // A dash 4, gap 1 line type and a dash 1, gap 1 one; layer "D" is dashed by the first, "S" solid.
+  const dashTables = [0, 'LTYPE', 2, 'LONG', 49, 4, 49, -1, 0, 'LTYPE', 2, 'short', 49, 1, 49, -1, ...layer('D', 1, 'LONG'), ...layer('S', 2)]
+  const header = (...variables: (string | number)[]) => variables
+  it.each([
+    ['by layer', [], [...line(0, 0, 9, 0, [8, 'D'])], [4, 1]],
+    ['"BYLAYER" in any case', [], [...line(0, 0, 9, 0, [8, 'D', 6, 'ByLayer'])], [4, 1]],
+    ['its own on a solid layer', [], [...line(0, 0, 9, 0, [8, 'S', 6, 'SHORT'])], [1, 1]],
+    ['its own solid one on a dashed layer', [], [...line(0, 0, 9, 0, [8, 'D', 6, 'CONTINUOUS'])], undefined],
+    ['a line type the table lacks', [], [...line(0, 0, 9, 0, [8, 'D', 6, 'NOWHERE'])], undefined],
+    ['its own scale (48)', [], [...line(0, 0, 9, 0, [8, 'S', 6, 'LONG', 48, 2])], [8, 2]],
+    ['a scale of 0 counts as 1', [], [...line(0, 0, 9, 0, [8, 'S', 6, 'LONG', 48, 0])], [4, 1]],
+    ['$LTSCALE among other variables', header(9, '$ACADVER', 1, 'AC1032', 9, '$EXTMIN', 10, 0, 20, 0, 30, 0, 9, '$LTSCALE', 40, 10, 9, '$CELTSCALE', 40, 3), [...line(0, 0, 9, 0, [8, 'D'])], [40, 10]],
+    ['$LTSCALE times its own', header(9, '$LTSCALE', 40, 0.5, 9, '$ACADVER', 1, 'AC1015'), [...line(0, 0, 9, 0, [8, 'S', 6, 'short', 48, 3])], [1.5, 1.5]],
+    ['a $LTSCALE of 0 counts as 1', header(9, '$LTSCALE', 40, 0), [...line(0, 0, 9, 0, [8, 'D'])], [4, 1]],
+    ['by block at the top counts as solid', [], [...line(0, 0, 9, 0, [8, 'D', 6, 'BYBLOCK'])], undefined],
+    ['by block in a reference with its own', [], insert('B', 0, 0, [8, 'S', 6, 'short']), [1, 1]],
+    ['by block in a reference by layer', [], insert('B', 0, 0, [8, 'D']), [4, 1]],
+    ['in a reference scaled by 3', [], insert('L', 0, 0, [41, 3, 42, 3]), [12, 3]],
+    ['an arc by its own', header(9, '$LTSCALE', 40, 2), [0, 'ARC', 8, 'S', 6, 'LONG', 10, 0, 20, 0, 40, 5, 50, 0, 51, 90], [8, 2]],
+  ])('a line dashed %s', (_, headerPairs, entities, dash) => {
+    const drawing = parseDxf(dxf({
+      header: headerPairs.length > 0 ? headerPairs : undefined,
+      tables: dashTables,
+      blocks: [...block('B', line(0, 0, 9, 0, [8, '0', 6, 'BYBLOCK'])), ...block('L', line(0, 0, 3, 0, [8, 'S', 6, 'LONG']))],
+      entities,
+    }))
+    const drawn = drawing.entities.find((p) => p.type === 'polyline' || p.type === 'arc') as PolylinePrimitive | ArcPrimitive
+    expect(drawn.dash).toEqual(dash)
+    // The layer keeps its line type's own pattern.
+    expect(drawing.layers.find((l) => l.name === 'D')?.dash).toEqual([4, 1])
   })
 
   it.each([
@@ -468,15 +501,28 @@ describe('texts', () => {
     expect((t.obliqueAngle * 180) / Math.PI).toBeCloseTo(slant, 9)
   })
 
+  const tol = (upper: string, lower: string, separator = '^') => ({ upper, lower, separator })
   it.each([
     ['%%d %%C %%p 100%%%% \\U+4E2D', undefined, '° Ø ± 100% 中'],
-    ['{\\fSimSun|b0;\\H2.5x;Ø20\\S+0.1^-0.2;}\\Pnext\\~line', { upper: '+0.1', lower: '-0.2', separator: '^' }, 'Ø20\nnext line'],
+    ['{\\fSimSun|b0;\\H2.5x;Ø20\\S+0.1^-0.2;}\\Pnext\\~line', [tol('+0.1', '-0.2')], `Ø20${stackMark(0)}\nnext line`],
     ['\\S1/1;\\S3#;\\LA\\l', undefined, '13A'],
-  ])('MTEXT %j', (content, tolerance, expected) => {
+    // Every stacked fraction where it stands: two toleranced values in one text, one on the next line.
+    ['%%c20\\S+0.1^-0.2; %%c36\\S+0.05^-0.03;\\P{\\H0.7x;\\S1#2;}', [tol('+0.1', '-0.2'), tol('+0.05', '-0.03'), tol('1', '2', '#')], `Ø20${stackMark(0)} Ø36${stackMark(1)}\n${stackMark(2)}`],
+    // A mark's noncharacter in the text itself is none.
+    ['a\uFDD0\\U+FDD1b', undefined, 'ab'],
+  ])('MTEXT %j', (content, stacks, expected) => {
     const [t] = texts(parseDxf(dxf({ entities: [0, 'MTEXT', 8, '0', 10, 0, 20, 0, 40, 2, 71, 5, 1, content] })).entities)
     expect(t.text).toBe(expected)
-    expect(t.tolerance).toEqual(tolerance)
+    expect(t.stacks).toEqual(stacks)
     expect([t.horizontalAlign, t.verticalAlign]).toEqual(['center', 'middle'])
+  })
+
+  it('writes out the fractions of a text beyond the marks there are', () => {
+    const content = Array.from({ length: MAX_STACKS + 1 }, (_, i) => `${i}\\S+${i}^-${i};`).join(' ')
+    const [t] = texts(parseDxf(dxf({ entities: [0, 'MTEXT', 8, '0', 10, 0, 20, 0, 40, 2, 1, content] })).entities)
+    expect(t.stacks?.length).toBe(MAX_STACKS)
+    expect(t.stacks?.[MAX_STACKS - 1]).toEqual({ upper: `+${MAX_STACKS - 1}`, lower: `-${MAX_STACKS - 1}`, separator: '^' })
+    expect(t.text.endsWith(` ${MAX_STACKS}+${MAX_STACKS}/-${MAX_STACKS}`)).toBe(true)
   })
 
   it.each([

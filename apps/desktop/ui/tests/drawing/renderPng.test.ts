@@ -11,16 +11,25 @@ const drawing: ParsedDrawing = {
   warnings: [],
 }
 
-/** A canvas whose 2D context records nothing and whose encoder gives `blob`. */
+/**
+ * A canvas whose 2D context records what is drawn, measures every character 0.6 of the font size
+ * wide (as a sans-serif font's letters about are) and whose encoder gives `blob`.
+ */
 function standInCanvas(context: boolean, blob: Blob | null) {
   const calls: string[] = []
   const pathPoints: [number, number][] = []
+  let fontSize = 10
+  const measureText = (s: string) => ({ width: 0.6 * fontSize * s.length, actualBoundingBoxRight: 0.6 * fontSize * s.length })
   const ctx = new Proxy({}, {
-    get: (_, name) => (name === 'measureText' ? () => ({ width: 10 }) : (...args: unknown[]) => {
+    get: (_, name) => (name === 'measureText' ? measureText : (...args: unknown[]) => {
       calls.push(String(name))
       if (name === 'moveTo' || name === 'lineTo') pathPoints.push(args as [number, number])
     }),
-    set: (_, name, value) => (name === 'lineWidth' && calls.push(`lineWidth ${value}`), true),
+    set: (_, name, value) => {
+      if (name === 'lineWidth') calls.push(`lineWidth ${value}`)
+      if (name === 'font') fontSize = parseFloat(String(value)) || fontSize
+      return true
+    },
   })
   const canvas = {
     width: 0,

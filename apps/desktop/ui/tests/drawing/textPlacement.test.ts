@@ -3,7 +3,8 @@
 import { describe, expect, it } from 'vitest'
 import { decodeControlCodes } from '../../src/drawing/dxfText'
 import { parseDxf } from '../../src/drawing/parseDxf'
-import { LINE_SPACING, placeText, textCorners, wrapLine } from '../../src/drawing/textLayout'
+import { textCorners } from '../../src/drawing/textExtent'
+import { LINE_SPACING, placeText, stackMark, wrapLine } from '../../src/drawing/textLayout'
 import type { Primitive, TextPrimitive } from '../../src/drawing/types'
 import { block, dxf, insert, type Pairs } from './dxfFixtures'
 
@@ -55,6 +56,26 @@ describe('placing a text in its own frame', () => {
   ])('%s', (_, extra, scaleX, scaleY) => {
     const placed = placeText(textPrimitive(extra), undefined, 1, 1, mono)
     expect([placed.scaleX, placed.scaleY]).toEqual([scaleX, scaleY])
+  })
+
+  it('sets every stacked fraction where it stands, after a gap, its parts above and below the middle of its line', () => {
+    const t = textPrimitive({
+      text: `d20${stackMark(0)} d36${stackMark(1)}\nab${stackMark(2)}`,
+      horizontalAlign: 'right',
+      stacks: [{ upper: '+0.1', lower: '-0.2', separator: '^' }, { upper: '+0.05', lower: '0', separator: '^' }, { upper: '1', lower: '2', separator: '#' }],
+    })
+    // Characters 1 wide at size 10; the parts 0.7 of the size, after a gap of 1.8.
+    const placed = placeText(t, undefined, 10, 10, (s) => s.length * 10)
+    expect(placed.lines.map((l) => l.runs.map((r) => [r.text, round(r.x)]))).toEqual([[['d20', -136.6], [' d36', -76.8]], [['ab', -28.8]]])
+    expect(placed.stacks.map((p) => [p.index, round(p.x), p.width])).toEqual([[0, -104.8, 28], [1, -35, 35], [2, -7, 7]])
+    expect(placed.lines.map((l) => round(l.width))).toEqual([136.6, 28.8])
+    const [first] = placed.stacks
+    expect([round(first.upperY), round(first.lowerY)]).toEqual([round(-5 - 0.23 * 7), round(-5 + 0.87 * 7)])
+  })
+
+  it('keeps a value and its fraction together when a paragraph wraps', () => {
+    const t = textPrimitive({ text: `aa bb${stackMark(0)} cc`, wrapWidth: 6, stacks: [{ upper: '+1', lower: '-1', separator: '^' }] })
+    expect(placeText(t, undefined, 1, 1, mono).lines.map((l) => l.text)).toEqual(['aa', `bb${stackMark(0)}`, 'cc'])
   })
 
   it('fits a text from its start to the right edge of its last letter, not to its advance', () => {
