@@ -1,6 +1,6 @@
 // A longer road through the real tarnvale, where small faults add up. A fixture document holds a
 // drawing with a shape over it; blocks come in locked, as a shape is again once it is left. A single
-// click on the shape selects it and Ctrl+C copies it; "新增节" brings the new section into view and
+// click on the locked shape leaves nothing selected to copy; a double-click opens it and Ctrl+C copies it; "新增节" brings the new section into view and
 // Ctrl+V pastes the copy there; the thumbnail of that page shows the shape. The vertical ruler shows
 // three-digit labels whole, no numeric input of the ribbon or the property pane carries spin arrows,
 // text typed into an auto-width block near the paper's right edge wraps there instead of running off
@@ -138,13 +138,17 @@ describe('a longer road through a document', () => {
     xdg.remove()
   })
 
-  test('a click on a shape that locked itself over a drawing selects the shape; Ctrl+C copies it into the new section where the view went', async () => {
+  test('a shape that locked itself over a drawing: a click selects nothing, a double-click opens it; Ctrl+C copies it into the new section where the view went', async () => {
     const section = await inEditor(driver, 'return editor.doc.value.pages.findIndex((s) => s.blocks.some((b) => b.id === "shape-1"))')
     // Blocks come in locked. The drawing is opened (a double-click) and so selected: a click on the
     // shape that missed it would leave the drawing to be copied.
     await doubleClick(await onPage(DRAWING.x + 8, DRAWING.y + 8))
     await waitFor(driver, `${EDITOR}; const b = editor.doc.value.pages.flatMap((s) => s.blocks).find((x) => x.id === 'drawing-1'); return editor.selectedIds.value.join() === 'drawing-1' && b.locked === false`)
+    // A locked block is the page's background: a click on it clears the selection, so Ctrl+C
+    // cannot copy the drawing the user no longer sees selected.
     await click(await centreOf(SHAPE))
+    await waitFor(driver, `${EDITOR}; return editor.selectedIds.value.length === 0`)
+    await doubleClick(await centreOf(SHAPE))
     await waitFor(driver, `${EDITOR}; return editor.selectedIds.value.join() === 'shape-1'`)
     // The selection frame stands around the shape on the screen.
     await waitFor(driver, 'return document.querySelector(".selection-frame.primary")')
