@@ -6,7 +6,9 @@
 // and in the printed PDF; every 0.26 mm row line paints one full-colour pixel at each zoom. Ctrl+A
 // outside text selects no label of the window; a locked block is the page's background for the
 // pointer, and Tab and typing after a click on a locked table change none of its properties. The
-// merge survives saving and reopening. One app start.
+// merge survives saving and reopening. A table inserted on a cover that a template governs goes
+// into the room the template leaves and is painted; without room it is refused with a message.
+// One app start.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
@@ -356,11 +358,62 @@ describe('tarnvale: a routing table on a working day', () => {
     await (await driver.findElement(By.css('.recent-row'))).click()
     await waitFor(driver, 'return document.querySelector(".ce-ribbon") && document.querySelectorAll(".paper canvas").length > 0')
     const reopened = await driver.wait(async () => {
-      const t = JSON.parse(await onEditor(driver, 'const t = ed.doc.value?.pages.flatMap((s) => s.blocks).find((b) => b.kind === "table"); return JSON.stringify(t ? { merges: t.merges ?? [], rows: t.rows, name: t.name ?? "", x: t.x, y: t.y, w: t.w, h: t.h } : null)').catch(() => 'null'))
+      const t = JSON.parse(await onEditor(driver, 'const t = ed.doc.value?.pages.flatMap((s) => s.blocks).find((b) => b.id === window.__routeId); return JSON.stringify(t ? { merges: t.merges ?? [], rows: t.rows, name: t.name ?? "", x: t.x, y: t.y, w: t.w, h: t.h } : null)').catch(() => 'null'))
       return t
     }, 10000, 'the reopened document has the table')
     assert.deepEqual(reopened.merges, [{ r: 0, c: 0, rowSpan: 2, colSpan: 1 }])
     assert.equal(reopened.rows.length, ROWS)
     for (const key of ['name', 'x', 'y', 'w', 'h']) assert.equal(reopened[key], saved[key], `the saved ${key}`)
+  })
+
+  test("a table inserted on a template's cover goes into the room the template leaves and paints its cells; without such room it is refused with a message", async () => {
+    // The cover as a template leaves it in a document: fixed content and one area for new content.
+    const cover = await onEditor(driver, `
+      const s = ed.doc.value.pages.findIndex((p) => p.role === 'cover')
+      ed.doc.value.pages[s].blocks.push(
+        { id: 'cover-title', kind: 'text', layout: 'float', x: 20, y: 20, w: 170, h: 20, text: '<p>机械加工工艺规程</p>', locked: true, fill: false },
+        { id: 'cover-room', kind: 'text', layout: 'float', x: 30, y: 80, w: 120, h: 60, fixedHeight: true, text: '', locked: true, fill: false, allowPlace: true })
+      return s`)
+    const coverTables = () => onEditor(driver, 'return ed.doc.value.pages[arguments[0]].blocks.filter((b) => b.kind === "table" && b.id !== window.__routeId).map((b) => b.id)', cover)
+    const insertTable = async () => {
+      await js(driver, `document.querySelector('.nav-outline [data-row="section"][data-section="${cover}"]').click()`)
+      await waitFor(driver, `${SHOWN_EDITOR_CONTEXT}; return ed.activeSection.value === ${cover}`)
+      await (await driver.findElement(By.css('.ce-ribbon__tab[data-tab="insert"]'))).click()
+      await waitFor(driver, 'return document.querySelector(\'[data-command="insert-table-menu"] .ribbon-popup__trigger\')')
+      await (await driver.findElement(By.css('[data-command="insert-table-menu"] .ribbon-popup__trigger'))).click()
+      await waitFor(driver, 'return document.querySelector(\'.table-size [data-cell="2:2"]\')')
+      await (await driver.findElement(By.css('.table-size [data-cell="2:2"]'))).click()
+    }
+    await insertTable()
+    await driver.wait(async () => (await coverTables()).length === 1, 5000).catch(async () => {
+      const state = await onEditor(driver, 'return JSON.stringify({ active: ed.activeSection.value, blocks: ed.doc.value.pages.map((s) => s.blocks.map((b) => [b.kind, b.id, b.x, b.y])), messages: [...document.querySelectorAll(".el-message")].map((m) => m.innerText) })')
+      assert.fail(`a table is made on the cover: ${state}`)
+    })
+    const made = await onEditor(driver, `
+      const lb = ed.pages.value.flatMap((p) => p.blocks).find((b) => b.block.kind === 'table' && b.block.id !== window.__routeId)
+      return { x: lb.x, y: lb.y, w: lb.w, h: lb.h, clip: lb.placeClip ?? null }`)
+    assert.ok(made.x >= 30 && made.y >= 80 && made.x + made.w <= 150 + 0.01, `the table lies in the cover's room: ${JSON.stringify(made)}`)
+    assert.equal(made.clip, null, 'it is painted whole')
+    await js(driver, 'document.activeElement?.blur()')
+    await onEditor(driver, 'ed.selectMany([])')
+    await driver.actions().sendKeys(Key.ESCAPE).perform()
+    await zoomTo(driver, 1)
+    const page = await onEditor(driver, 'return ed.pages.value.find((p) => p.section === arguments[0]).pageNo', cover)
+    await js(driver, 'document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').scrollIntoView({ block: "start" })', page)
+    await frames(driver)
+    const paper = await js(driver, 'const r = document.querySelector(\'.paper[data-page="\' + arguments[0] + \'"]\').getBoundingClientRect(); return { left: r.left, top: r.top }', page)
+    const k = 96 / 25.4
+    const png = await screenshotPng(driver, 'working-day-cover-table.png')
+    // Its grid: the top edge and the middle row line are drawn along most of its width.
+    for (const y of [made.y, made.y + made.h / 2]) {
+      const line = ink(png, { left: paper.left + (made.x + 2) * k, top: paper.top + y * k - 2, width: (made.w - 4) * k, height: 4 })
+      assert.ok(line.dark > (made.w - 4) * k * 0.8, `the table's line at ${y} mm is painted (${line.dark} dark pixels)`)
+    }
+
+    // Without room for new content the table is not made, and a message says why.
+    await onEditor(driver, 'const list = ed.doc.value.pages[arguments[0]].blocks; list.splice(list.findIndex((b) => b.id === "cover-room"), 1)', cover)
+    await insertTable()
+    await waitFor(driver, 'return [...document.querySelectorAll(".el-message")].some((m) => m.innerText.includes("可放置区域"))', 5000)
+    assert.equal((await coverTables()).length, 1, 'no second table is made')
   })
 })
