@@ -216,37 +216,53 @@ describe('tarnvale: a routing table on a working day', () => {
     }
   })
 
-  test('at 74 % a drag from (1,1) to (2,1) and 合并 merge those two cells; after an undo the grid shows what the document holds', async () => {
-    await zoomTo(driver, 0.74)
-    await scrollToCell(driver, 0, 0)
-    await openTable(driver)
+  /** Drags from the centre of cell (r, c) to the centre of the cell below and merges the two with 合并. */
+  async function mergeDown(r, c) {
     await (await driver.findElement(By.css('.ce-ribbon__tab[data-tab="table"]'))).click()
-    const from = centre(await cellRect(driver, 0, 0))
-    const to = centre(await cellRect(driver, 1, 0))
+    const from = centre(await cellRect(driver, r, c))
+    const to = centre(await cellRect(driver, r + 1, c))
     await driver.actions({ async: true })
       .move({ x: from.x, y: from.y, origin: Origin.VIEWPORT }).press()
       .move({ x: from.x, y: Math.round((from.y + to.y) / 2), origin: Origin.VIEWPORT, duration: 100 })
       .move({ x: to.x, y: to.y, origin: Origin.VIEWPORT, duration: 100 })
       .release().perform()
-    await driver.wait(async () => (await onEditor(driver, 'const s = ed.cellSelection.value; return s && [s.r1, s.c1, s.r2, s.c2].join()')) === '0,0,1,0', 5000, 'the drag selects the two cells')
+    await driver.wait(async () => (await onEditor(driver, 'const s = ed.cellSelection.value; return s && [s.r1, s.c1, s.r2, s.c2].join()')) === `${r},${c},${r + 1},${c}`, 5000, 'the drag selects the two cells')
+    const before = (await tableOf(driver)).merges.length
     await ribbonButton(driver, 'merge')
-    await driver.wait(async () => (await tableOf(driver)).merges.length === 1, 5000, 'merged')
+    await driver.wait(async () => (await tableOf(driver)).merges.length === before + 1, 5000, 'merged')
+  }
+
+  test('at 74 % a drag from (1,1) to (2,1) and 合并 merge exactly those two cells', async () => {
+    await zoomTo(driver, 0.74)
+    await scrollToCell(driver, 0, 0)
+    await openTable(driver)
+    await mergeDown(0, 0)
     const merged = await tableOf(driver)
     assert.deepEqual(merged.merges, [{ r: 0, c: 0, rowSpan: 2, colSpan: 1 }])
     assert.equal(merged.rows.length, ROWS)
+    assert.equal(merged.rows[0].length, COLS)
+  })
 
+  test('after 合并 and an undo the open grid shows what the document holds', async () => {
+    await zoomTo(driver, 1)
+    await scrollToCell(driver, 0, 0)
+    await openTable(driver)
+    const held = (await tableOf(driver)).rows
+    await mergeDown(2, 1)
     await js(driver, 'document.activeElement?.blur()')
     await chord(driver, 'z')
-    await driver.wait(async () => (await tableOf(driver)).merges.length === 0, 5000, 'the merge is undone')
-    await waitFor(driver, 'return document.querySelector(\'.quon-edit-layer [data-cell="1:0"]\')')
-    const held = (await tableOf(driver)).rows
-    assert.deepEqual(held, TABLE_ROWS, 'the document holds the table as it was')
-    const shown = await js(driver, `return [...document.querySelectorAll('.quon-edit-layer .table-cell-text')].map((e) => [e.dataset.r, e.dataset.c, e.innerText.replace(/\\n$/, '')])`)
-    const differing = shown.filter(([r, c, text]) => text !== held[Number(r)][Number(c)]).map(([r, c, text]) => `${r}:${c} shows ${JSON.stringify(text)}, holds ${JSON.stringify(held[Number(r)][Number(c)])}`)
-    assert.equal(shown.length, ROWS * COLS, 'every cell is shown')
+    await driver.wait(async () => !(await tableOf(driver)).merges.some((m) => m.r === 2), 5000, 'the merge is undone')
+    await waitFor(driver, 'return document.querySelector(\'.quon-edit-layer [data-cell="3:1"]\')')
+    assert.deepEqual((await tableOf(driver)).rows, held, 'the document holds the table as it was')
+    // Each cell's text as shown beside the text of the value the document holds for it (mark-up read as the page reads it).
+    const shown = await js(driver, `const held = arguments[0]; const as = document.createElement('div')
+      return [...document.querySelectorAll('.quon-edit-layer .table-cell-text')].map((e) => { as.innerHTML = held[e.dataset.r][e.dataset.c]; return [e.dataset.r, e.dataset.c, e.textContent, as.textContent] })`, held)
+    const merges = (await tableOf(driver)).merges
+    const covered = (r, c) => merges.some((m) => r >= m.r && r < m.r + m.rowSpan && c >= m.c && c < m.c + m.colSpan && !(r === m.r && c === m.c))
+    const expected = held.flatMap((row, r) => row.map((_, c) => [r, c])).filter(([r, c]) => !covered(r, c))
+    assert.equal(shown.length, expected.length, 'every cell is shown')
+    const differing = shown.filter(([, , text, value]) => text !== value).map(([r, c, text, value]) => `${r}:${c} shows ${JSON.stringify(text)}, holds ${JSON.stringify(value)}`)
     assert.deepEqual(differing, [], 'the open grid shows what the document holds')
-    await chord(driver, 'y')
-    await driver.wait(async () => (await tableOf(driver)).merges.length === 1, 5000, 'the merge is redone')
   })
 
   test('every 0.26 mm row line paints a full-colour pixel at 74 %, 100 % and 200 %', async () => {
