@@ -332,7 +332,11 @@ describe('tarnvale: a routing table on a working day', () => {
   test('a locked block is page background: a press reaches the unlocked block under it; Tab and typing after a click on a locked table change none of its properties', async () => {
     await zoomTo(driver, 1)
     await scrollToCell(driver, 0, 0)
-    // The table locked itself when its editing ended; a text block is put under its right part.
+    // The table locks itself when its editing ends; a text block is put under its right part.
+    if (!(await tableOf(driver)).locked) {
+      await openTable(driver, 5, 0)
+      await driver.actions().sendKeys(Key.ESCAPE).perform()
+    }
     await waitFor(driver, `${SHOWN_EDITOR_CONTEXT}; return ${TABLE}.locked === true`)
     const note = await onEditor(driver, `
       ed.addBlock('text')
@@ -353,6 +357,7 @@ describe('tarnvale: a routing table on a working day', () => {
     await waitFor(driver, 'return !document.querySelector(".quon-edit-layer")')
 
     const before = await tableOf(driver)
+    const title = await onEditor(driver, 'return ed.doc.value.title')
     await clickAt(driver, { x: Math.round(box.left + 30 * k), y: Math.round(box.top + 50 * k) })
     await driver.sleep(300)
     assert.deepEqual(await onEditor(driver, 'return ed.selectedIds.value'), [], 'a click on a locked table selects nothing')
@@ -361,6 +366,7 @@ describe('tarnvale: a routing table on a working day', () => {
     await driver.sleep(300)
     const after = await tableOf(driver)
     for (const key of ['name', 'locked', 'x', 'y', 'w', 'h']) assert.equal(after[key], before[key], `the table's ${key} is unchanged`)
+    assert.equal(await onEditor(driver, 'return ed.doc.value.title'), title, 'nor did the typing land in the document panel')
   })
 
   test('saved and reopened, the table keeps the one merge', async () => {
