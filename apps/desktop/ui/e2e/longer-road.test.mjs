@@ -1,6 +1,7 @@
 // A longer road through the real tarnvale, where small faults add up. A fixture document holds a
 // drawing with a shape over it; blocks come in locked, as a shape is again once it is left. A single
-// click on the shape selects it and Ctrl+C copies it; "新增节" brings the new section into view and
+// click on the locked shape reaches the open drawing under it (a locked block is the page's
+// background); a double-click opens the shape and Ctrl+C copies it; "新增节" brings the new section into view and
 // Ctrl+V pastes the copy there; the thumbnail of that page shows the shape. The vertical ruler shows
 // three-digit labels whole, no numeric input of the ribbon or the property pane carries spin arrows,
 // text typed into an auto-width block near the paper's right edge wraps there instead of running off
@@ -85,6 +86,11 @@ describe('a longer road through a document', () => {
   const screen = (p) => [String(Math.round(origin.x + p.x)), String(Math.round(origin.y + p.y))]
   const click = (p) => exec('xdotool', ['mousemove', ...screen(p), 'click', '1'], app.env)
   const doubleClick = (p) => exec('xdotool', ['mousemove', ...screen(p), 'click', '--repeat', '2', '--delay', '80', '1'], app.env)
+  /** Selects a block as a user does: a locked one (the page's background) by a double-click, an open one by a click. */
+  const pick = async (id, p) => {
+    const locked = await inEditor(driver, 'return editor.doc.value.pages.flatMap((s) => s.blocks).find((b) => b.id === arguments[0]).locked === true', id)
+    await (locked ? doubleClick(p) : click(p))
+  }
   const keys = (...combo) => exec('xdotool', ['key', ...combo], app.env)
   const shot = (name) => screenshotPng(driver, name)
   /** Client px of a point given in mm on a page (297 mm wide), at the zoom shown. */
@@ -138,13 +144,18 @@ describe('a longer road through a document', () => {
     xdg.remove()
   })
 
-  test('a click on a shape that locked itself over a drawing selects the shape; Ctrl+C copies it into the new section where the view went', async () => {
+  test('a shape that locked itself over a drawing: a click reaches the drawing, a double-click opens the shape; Ctrl+C copies it into the new section where the view went', async () => {
     const section = await inEditor(driver, 'return editor.doc.value.pages.findIndex((s) => s.blocks.some((b) => b.id === "shape-1"))')
     // Blocks come in locked. The drawing is opened (a double-click) and so selected: a click on the
     // shape that missed it would leave the drawing to be copied.
     await doubleClick(await onPage(DRAWING.x + 8, DRAWING.y + 8))
     await waitFor(driver, `${EDITOR}; const b = editor.doc.value.pages.flatMap((s) => s.blocks).find((x) => x.id === 'drawing-1'); return editor.selectedIds.value.join() === 'drawing-1' && b.locked === false`)
+    // A locked block is the page's background: a click on it reaches the drawing under it, which
+    // stays selected with its frame in view.
     await click(await centreOf(SHAPE))
+    await sleep(600)
+    assert.deepEqual(await inEditor(driver, 'return editor.selectedIds.value'), ['drawing-1'])
+    await doubleClick(await centreOf(SHAPE))
     await waitFor(driver, `${EDITOR}; return editor.selectedIds.value.join() === 'shape-1'`)
     // The selection frame stands around the shape on the screen.
     await waitFor(driver, 'return document.querySelector(".selection-frame.primary")')
@@ -224,8 +235,9 @@ describe('a longer road through a document', () => {
 
   test('no numeric input of the ribbon or the property pane carries spin arrows', async () => {
     // A text block selected: the Home tab's paragraph fields and the pane's position fields.
+    // Blocks come in locked: a double-click opens a locked one, a click selects an open one.
     await showPage()
-    await click(await onPage(60, 135))
+    await pick('note', await onPage(60, 135))
     await waitFor(driver, `${EDITOR}; return editor.selectedIds.value.join() === 'note'`)
     await clickOn('.ce-ribbon__tab[data-tab="home"]')
     const seen = []
@@ -248,7 +260,7 @@ describe('a longer road through a document', () => {
       }
     }
     await check('the Home tab')
-    await click(await onPage(185, 135))
+    await pick('table-1', await onPage(185, 135))
     await waitFor(driver, `${EDITOR}; return editor.selectedIds.value.join() === 'table-1'`)
     await waitFor(driver, 'return document.querySelector(\'.ce-ribbon__tab[data-tab="table"]\')')
     await clickOn('.ce-ribbon__tab[data-tab="table"]')

@@ -117,11 +117,12 @@ describe('editing on the page', () => {
     xdg.remove()
   })
 
-  test('a loaded block is locked: a click selects it as it stands, a double-click unlocks it with its handle, and a click opens the table', async () => {
-    // Blocks come in locked: a click selects one (so it can be copied) and leaves it locked, without handles.
+  test('a loaded block is locked: a click selects nothing, a double-click unlocks it with its handle, and a click opens the table', async () => {
+    // Blocks come in locked: they are the page's background, so a click selects none (and leaves
+    // nothing selected to copy) and leaves it locked, without handles.
     await click(await onPage(50, 50))
-    await waitFor(driver, `${EDITOR}; return editor.selectedIds.value.join() === 'table-a'`)
-    await sleep(300)
+    await sleep(600)
+    assert.deepEqual(await inEditor(driver, 'return editor.selectedIds.value'), [])
     assert.equal(await inEditor(driver, `return ${blockOf('table-a')}.locked`), true)
     assert.equal(await js(driver, 'return document.querySelector(".resize-handle")'), null)
     await doubleClick(await onPage(50, 50))

@@ -1,4 +1,4 @@
-// The property pane in the real tarnvale: a fixture document with a text block, a drawing, an
+// The property pane in the real tarnvale: a fixture document with a text block, a drawing (whose 宽 keeps it to scale), an
 // image and a shape is opened; a click on each on the page shows its panel in the pane, and an
 // edit made in that panel changes the painted page (shading, border widths typed with their
 // precision, an outline width typed out of range and held to 3 mm). The section panel types the
@@ -211,6 +211,12 @@ describe('the property pane', () => {
       await waitFor(driver, 'return [...document.querySelectorAll("[data-border-width=\'1.5\']")].some((e) => e.offsetParent)')
       await js(driver, '[...document.querySelectorAll("[data-border-width=\'1.5\']")].find((e) => e.offsetParent).click()')
     }, `${blockOf('drawing-1')}.borderWidth === 1.5`)
+    // A drawing excerpt stays to scale: 宽 made 1.2 times wider makes it 1.2 times higher too.
+    const { w, h } = BLOCKS.drawing
+    await typeInto('宽 (mm)', String(w * 1.2))
+    await waitFor(driver, `${EDITOR}; return ${blockOf('drawing-1')}.w === ${w * 1.2}`)
+    const ratio = await inEditor(driver, `const b = ${blockOf('drawing-1')}; return b.h / b.w`)
+    assert.ok(Math.abs(ratio / (h / w) - 1) < 0.005, `the drawing keeps its proportions: h/w ${ratio}, was ${h / w}`)
   })
 
   test('an image: a line width typed as 0.26 mm is stored as 0.26 and draws its frame', async () => {
@@ -327,6 +333,7 @@ describe('the property pane', () => {
       return {
         shade: [${blockOf('text-1')}.bgPattern, ${blockOf('text-1')}.bgColor],
         drawing: ${blockOf('drawing-1')}.borderWidth,
+        drawingSize: [${blockOf('drawing-1')}.w, ${blockOf('drawing-1')}.h],
         image: ${blockOf('image-1')}.borderWidth,
         shape: ${blockOf('shape-1')}.shapeStrokeWidth,
         type: s.templateType,
@@ -337,7 +344,7 @@ describe('the property pane', () => {
         divider: Object.values(${table}.dividerStyles ?? {}).map((v) => v.style),
       }`, contentSection)
     assert.deepEqual(kept, {
-      shade: ['grid', '#8c8c8c'], drawing: 1.5, image: 0.26, shape: 3, type: '检验记录', page: '检验页',
+      shade: ['grid', '#8c8c8c'], drawing: 1.5, drawingSize: [72, 43.2], image: 0.26, shape: 3, type: '检验记录', page: '检验页',
       outline: 0.53, fill: '#d9d9d9', align: 'center', divider: ['double'],
     })
     await sleep(500)

@@ -323,7 +323,8 @@ describe('two documents open', () => {
     await clickText(driver, '.el-dropdown-menu__item', '打开工艺规程文件')
     await waitFor(driver, 'return document.querySelectorAll(".doc-tab").length === 2 && document.querySelector(".doc-tab.is-active")?.title === arguments[0] && document.querySelector(".document-pane:not([style*=none]) .paper canvas")', 30000, longPath)
     const title = await blockRect('long-title-5')
-    await click({ x: title.left + 10, y: title.top + title.height / 2 })
+    // Loaded blocks are locked, the page's background to a click: a double-click opens one.
+    await doubleClick({ x: title.left + 10, y: title.top + title.height / 2 })
     await waitFor(driver, 'return document.querySelector(".document-pane:not([style*=none]) .selection-frame.primary")')
     await js(driver, 'document.querySelector(\'.document-pane:not([style*=none]) .ce-ribbon__tab[data-tab="file"]\').click()')
     const SAVE_BUTTON = '[...document.querySelectorAll(\'.document-pane:not([style*=none]) [data-command="save"]\')].find((b) => b.offsetParent !== null)'

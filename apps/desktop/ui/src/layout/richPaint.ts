@@ -8,6 +8,11 @@ export interface RichPaintContext {
   mmpx: (mm: number) => number
   ptpx: (pt: number) => number
   scale: number
+  /**
+   * On screen: one device pixel in page pixels. Thin grid lines are then drawn whole device pixels
+   * wide on whole device pixels, so they show at full colour instead of smeared over two faint ones.
+   */
+  devicePx?: number
   /** Receives clickable option areas in the caller's page pixels. */
   optionHit?: (hit: { x: number; y: number; w: number; h: number; ref: string; option: string; turn?: { x: number; y: number; deg: number } }) => void
 }

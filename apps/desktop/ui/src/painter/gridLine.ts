@@ -1,5 +1,18 @@
 import type { PaintTarget } from './paintNodes'
 
+/** The device pixels of a screen: their size and where the painted group lies on them, in page pixels. */
+export interface DeviceGrid {
+  px: number
+  origin: { x: number; y: number }
+}
+
+/** A line across an axis at `at` (group pixels), `width` wide, moved and widened to cover whole device pixels. */
+function onDevicePixels(at: number, width: number, offset: number, px: number): { at: number; width: number } {
+  const whole = Math.max(1, Math.round(width / px)) * px
+  const start = Math.round((offset + at - whole / 2) / px) * px
+  return { at: start + whole / 2 - offset, width: whole }
+}
+
 /**
  * One table grid line from (x0, y0) to (x1, y1), horizontal or vertical, in
  * its divider style: "double", "wave", "dashed", "dotted"; anything else solid.
@@ -13,6 +26,7 @@ export function paintGridLine(
   widthPx: number,
   color: string,
   style: string | undefined,
+  device?: DeviceGrid,
 ): void {
   const a = Math.max(0.5, widthPx)
   const length = Math.hypot(x1 - x0, y1 - y0)
@@ -49,5 +63,13 @@ export function paintGridLine(
   }
   if (style === 'dashed') return line([x0, y0, x1, y1], a, [Math.max(3, 4.5 * a), Math.max(2, 3 * a)])
   if (style === 'dotted') return line([x0, y0, x1, y1], a, [Math.max(0.8, 1.2 * a), Math.max(2, 2.6 * a)])
+  if (device && device.px > 0 && y0 === y1) {
+    const c = onDevicePixels(y0, widthPx, device.origin.y, device.px)
+    return line([x0, c.at, x1, c.at], c.width)
+  }
+  if (device && device.px > 0 && x0 === x1) {
+    const c = onDevicePixels(x0, widthPx, device.origin.x, device.px)
+    return line([c.at, y0, c.at, y1], c.width)
+  }
   line([x0, y0, x1, y1], a)
 }

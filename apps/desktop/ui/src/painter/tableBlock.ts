@@ -2,7 +2,7 @@ import type { LaidOutBlock } from '../layout/pagination/pageRecord'
 import { DEFAULT_PATTERN_COLOR, paintBackgroundPattern } from '../layout/backgroundPattern'
 import type { RichPaintContext } from '../layout/richPaint'
 import { colLineWidth, dividerStyleAt, rowLineWidth, sameSpan } from '../table'
-import { paintGridLine } from './gridLine'
+import { paintGridLine, type DeviceGrid } from './gridLine'
 import type { PaintTarget } from './paintNodes'
 import { paintTableCell } from './tableCell'
 import { tableGeometry, type TableGeometry } from './tableGeometry'
@@ -53,7 +53,7 @@ function paintCellFills(target: PaintTarget, laid: LaidOutBlock, g: TableGeometr
   }
 }
 
-function paintGrid(target: PaintTarget, laid: LaidOutBlock, g: TableGeometry, mmpx: (mm: number) => number): void {
+function paintGrid(target: PaintTarget, laid: LaidOutBlock, g: TableGeometry, mmpx: (mm: number) => number, device?: DeviceGrid): void {
   const t = laid.block
   const rows = g.rows.length
   const uniform = g.frame > 0
@@ -73,10 +73,10 @@ function paintGrid(target: PaintTarget, laid: LaidOutBlock, g: TableGeometry, mm
       if (edge <= 0 && !style) continue
       const line = lineOf(style, edge)
       const [x0, x1] = [g.colX[c], g.colX[c + 1]]
-      paintGridLine(target, x0, g.rowTop[i], x1, g.rowTop[i], line.width, line.color, line.style)
+      paintGridLine(target, x0, g.rowTop[i], x1, g.rowTop[i], line.width, line.color, line.style, device)
       if (i > 0 && g.spacer[i - 1] > 0) {
         const y = g.rowTop[i - 1] + g.rowH[i - 1]
-        paintGridLine(target, x0, y, x1, y, line.width, line.color, line.style)
+        paintGridLine(target, x0, y, x1, y, line.width, line.color, line.style, device)
       }
     }
   }
@@ -88,7 +88,7 @@ function paintGrid(target: PaintTarget, laid: LaidOutBlock, g: TableGeometry, mm
       const edge = colLineWidth(g.grid, r, j)
       if (edge <= 0 && !style) continue
       const line = lineOf(style, edge)
-      paintGridLine(target, g.colX[j], g.rowTop[r], g.colX[j], g.rowTop[r + 1], line.width, line.color, line.style)
+      paintGridLine(target, g.colX[j], g.rowTop[r], g.colX[j], g.rowTop[r + 1], line.width, line.color, line.style, device)
     }
   }
 }
@@ -151,6 +151,10 @@ export function paintTableBlock(
       ...(radius > 0 ? { cornerRadius: radius } : {}),
     })
   }
-  paintGrid(target, laid, g, ctx.mmpx)
+  // On screen, lines of an unturned, unmirrored table land on whole device pixels (a turned one has
+  // no such grid to land on).
+  const plain = Math.abs((Number(laid.block.rotation) || 0) % 360) < 0.0001 && !laid.block.flipX && !laid.block.flipY
+  const device = ctx.devicePx && plain ? { px: ctx.devicePx, origin } : undefined
+  paintGrid(target, laid, g, ctx.mmpx, device)
   paintTexts(ctx, target, laid, g, origin)
 }

@@ -1,5 +1,5 @@
 import type { BlockRecord, CellTextStyle } from '../model/types'
-import { fitScale } from '../layout/pagination'
+import { fitScale, lineCount } from '../layout/pagination'
 import { paintRichText, type RichPaintContext } from '../layout/richPaint'
 import { listTarget, type SceneNode } from '../layout/scene'
 import { renderDataChips, renderFormFields } from '../fields'
@@ -22,6 +22,9 @@ export interface CellPaint {
   sliceRowPx?: number
   pageRef?: string
 }
+
+/** The scene's own line height for a text without one, times its font size. */
+const TEXT_LINE_FACTOR = 1.5
 
 const positive = (...values: unknown[]): number | undefined => {
   for (const v of values) if (typeof v === 'number' && Number.isFinite(v) && v > 0) return v
@@ -129,20 +132,28 @@ function paintCellContent(
   const decoration = underline && strike ? 'under-delete' : underline ? 'under' : strike ? 'delete' : undefined
   const lineHeight = cell.sliceRowPx !== undefined ? cell.sliceRowPx : lineFactor !== undefined ? fontPx * lineFactor : undefined
   const spacingPx = ctx.mmpx(spacingMm * f)
-  scaledGlyphs(target, box, sx, sy, align, valign, {
+  const plain = decodeEntities(html)
+  // A wrapped text taller than its cell is cut at the cell's box; it shows from its first line, as
+  // the open cell does, not its middle lines.
+  const lines = valign === 'top' ? 1 : lineCount({
+    text: plain, width: Math.max(1, box.w - 2 * inset) / pxPerMm, height: 0, fontPt: sizePt * f, family: paintFamily(family),
+    bold, italic, letterSpacing: spacingMm * f, lineHeight: 0, scaleX: sx, scaleY: sy, wrap: true,
+  })
+  const shownValign = lines > 1 && lines * (lineHeight ?? fontPx * TEXT_LINE_FACTOR) * sy > box.h ? 'top' : valign
+  scaledGlyphs(target, box, sx, sy, align, shownValign, {
     tag: 'Text',
     x: box.x + inset,
     y: box.y,
     width: Math.max(1, box.w - 2 * inset),
     height: box.h,
-    text: decodeEntities(html),
+    text: plain,
     fontFamily: paintFamily(family),
     fontSize: fontPx,
     fontWeight: bold ? 700 : 400,
     italic,
     fill: color,
     textAlign: align as 'left' | 'center' | 'right',
-    verticalAlign: valign as 'top' | 'middle' | 'bottom',
+    verticalAlign: shownValign as 'top' | 'middle' | 'bottom',
     textWrap: 'break',
     ...(lineHeight !== undefined ? { lineHeight } : {}),
     ...(spacingPx ? { letterSpacing: spacingPx } : {}),

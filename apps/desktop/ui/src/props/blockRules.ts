@@ -37,9 +37,20 @@ export const PADDING_RULE: RangeRule = { min: 0, max: 30, digits: 1, empty: 0 }
 
 const num = (v: unknown): number => (typeof v === 'number' && Number.isFinite(v) ? v : 0)
 
-/** The keys a new height writes: tables scale their ordinary rows, text blocks keep the height fixed. */
-export function heightPatch(block: BlockRecord, entry: unknown): Partial<BlockRecord> {
+/** A drawing excerpt stays to scale, a picture with its ratio locked keeps its proportions: a new size on one side sets the other. */
+const keepsProportions = (block: BlockRecord) => block.kind === 'drawing' || (block.kind === 'image' && block.lockRatio === true)
+
+/** The keys a new width writes; `size` is the block's size as shown. */
+export function widthPatch(block: BlockRecord, size: { w: number; h: number }, entry: unknown): Partial<BlockRecord> {
+  const w = rangeEntry(entry, WIDTH_RULE)
+  if (!keepsProportions(block) || !(size.w > 0) || !(size.h > 0)) return { w }
+  return { w, h: roundTo(Math.max(HEIGHT_RULE.min, (w * size.h) / size.w), 1) }
+}
+
+/** The keys a new height writes: tables scale their ordinary rows, text blocks keep the height fixed, drawings their proportions. */
+export function heightPatch(block: BlockRecord, entry: unknown, size?: { w: number; h: number }): Partial<BlockRecord> {
   const h = rangeEntry(entry, HEIGHT_RULE)
+  if (size && keepsProportions(block) && size.w > 0 && size.h > 0) return { h, w: roundTo(Math.max(WIDTH_RULE.min, (h * size.w) / size.h), 1) }
   if (block.kind === 'text') return { h, fixedHeight: true }
   if (block.kind !== 'table') return { h }
   const rows = gridRowHeights(block)

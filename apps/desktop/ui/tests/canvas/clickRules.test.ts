@@ -19,6 +19,8 @@ const world = laidOut([
     group('g'),
     box('m', 20, 100, 20, 10, { parentId: 'g', locked: true }),
     text('hb', 20, -10, { w: 30, h: 6, headerFooterArea: 'header', locked: true }),
+    box('under', 200, 40, 20, 10, { locked: false }),
+    text('cover', 195, 38, { w: 40, h: 14, locked: true }),
   ]),
 ])
 
@@ -59,9 +61,10 @@ describe('clicks', () => {
     ['an unlocked text block is selected and opened for typing', 30, 25, {}, ['select open', 'edit open']],
     ['a bound text block is selected but never opened', 150, 25, {}, ['select bound']],
     ['an unlocked shape is only selected', 205, 25, {}, ['select free']],
-    // A block that locked itself is selected as it stands (Ctrl+C then copies it), and stays locked.
-    ['a locked block is selected, still locked', 90, 25, {}, ['select shut']],
-    ["a template's fixed block in a document is page background", 30, 65, {}, []],
+    // A locked block is page background: nothing is selected, and what was selected is no longer.
+    ['a locked block selects nothing and clears the selection', 90, 25, { selectedIds: ['open'] }, ['select-many []']],
+    ["a template's fixed block in a document is page background", 30, 65, {}, ['select-many []']],
+    ['a locked block over an unlocked one: the one below is reached', 205, 45, {}, ['select under']],
     ['a locked member selects its group', 25, 105, {}, ['select g']],
     ['a locked fill table is typed into without unlocking it', 90, 62, {}, ['edit filltable']],
     ['empty paper clears the selection and sets the place point', 50, 150, {}, ['select-many []', 'place-point 0 150 50']],
@@ -70,8 +73,8 @@ describe('clicks', () => {
     expect(run(clickActions, x, y, scope)).toEqual(expected)
   })
 
-  it('with Ctrl or Shift a locked block is added to the selection', () => {
-    expect(run(clickActions, 90, 25, { selectedIds: ['open'] }, true)).toEqual(['toggle-select shut'])
+  it('with Ctrl or Shift a click on a locked block leaves the selection as it is', () => {
+    expect(run(clickActions, 90, 25, { selectedIds: ['open'] }, true)).toEqual([])
   })
 })
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { bodyPoint, groupMemberHit, headerFooterPoint, hitTest, pointedBlock } from '../../src/canvas/interaction/hitTest'
+import { bodyPoint, groupMemberHit, headerFooterPoint, hitTest } from '../../src/canvas/interaction/hitTest'
 import { marqueePicks } from '../../src/canvas/interaction/marquee'
 import { box, section } from '../editor-core/fixtures'
 import { blocksAndGroup, laidOut, scopeOf } from './canvasFixture'
@@ -40,25 +40,6 @@ describe('hit testing', () => {
     ['a member inside the entered group', { x: 65, y: 85 }, { activeGroupPath: ['g1', 'g2'] }, {}, 'deep'],
   ])('%s', (_name, point, scope, options, expected) => {
     expect(hitTest(entries, point, scopeOf(doc, scope), options)?.lb.block.id ?? null).toBe(expected)
-  })
-
-  it('a press or click is aimed at the topmost block, locked or not, seeing through fixed content', () => {
-    const stack = laidOut([
-      section([
-        box('drawing', 20, 20, 60, 40, { kind: 'drawing', locked: false }),
-        box('shape', 30, 30, 20, 10, { kind: 'shape', shape: 'rect', locked: true }),
-        box('note', 100, 20, 40, 20, { locked: false }),
-        box('frame', 90, 10, 60, 40, { locked: true, fill: false }),
-      ]),
-    ])
-    const aim = (x: number, y: number, isTemplate = false) =>
-      pointedBlock(stack.entries, { x, y }, scopeOf(stack.doc), isTemplate)?.lb.block.id ?? null
-    expect(aim(35, 35)).toBe('shape')
-    expect(aim(25, 25)).toBe('drawing')
-    // The template's fixed frame lies on top, but in a document only the note below can be worked on.
-    expect(aim(110, 30)).toBe('note')
-    expect(aim(145, 45)).toBe(null)
-    expect(aim(110, 30, true)).toBe('frame')
   })
 
   it('a press on a group member targets the group one level below the entered path', () => {

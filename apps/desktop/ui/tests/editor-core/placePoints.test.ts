@@ -3,8 +3,9 @@ import { afterEach, describe, expect, it, vi } from 'vitest'
 import { nextTick } from 'vue'
 import { acceptsPlacePoint, placeClipOf, withPlaceClips } from '../../src/editor/data/placeAreas'
 import { typedHtml } from '../../src/editor/data/placePoints'
+import { NO_PLACE_AREA } from '../../src/editor/blocks/blockMembers'
 import type { PageRecord } from '../../src/layout/pagination/pageRecord'
-import { box, docOf, openEditor, resetEnvironment, section } from './fixtures'
+import { box, docOf, openEditor, resetEnvironment, section, warnings } from './fixtures'
 
 afterEach(() => {
   resetEnvironment()
@@ -197,6 +198,30 @@ describe('clipping to place areas', () => {
     expect(clipOf('half')).toEqual([{ x: 60, y: 40, w: 30, h: 10 }])
     editor.gestures.patch(sectionOf(ctx, 'area'), 'area', { fill: null, allowPlace: null } as never)
     expect(clipOf('half')).toBeUndefined()
+  })
+})
+
+describe('a table inserted into a governed section of a filled document', () => {
+  const clipOf = (ctx: { pages: { value: PageRecord[] } }, id: string) => ctx.pages.value.flatMap((p) => p.blocks).find((l) => l.block.id === id)?.placeClip
+
+  it('goes into the first place area, fitted to its width, and is painted whole', async () => {
+    const { ctx } = await openEditor(governedDoc())
+    ctx.activeSection.value = sectionOf(ctx, 'area')
+    ctx.addBlock('table', { rows: 2, cols: 2 })
+    const made = ctx.selectedBlock.value!
+    expect(made).toMatchObject({ kind: 'table', x: 20, y: 30, w: 60 })
+    expect(clipOf(ctx, made.id)).toBeUndefined()
+    expect(warnings()).toEqual([])
+  })
+
+  it('is not made where the template leaves no place area, and the user is told why', async () => {
+    // A cover of fixed template content only.
+    const { ctx } = await openEditor(docOf([section([box('frame', 20, 20, 170, 30, { fill: false, locked: true })])]))
+    const s = sectionOf(ctx, 'frame')
+    ctx.activeSection.value = s
+    ctx.addBlock('table', { rows: 2, cols: 2 })
+    expect(ctx.doc.value!.pages[s].blocks.map((b) => b.id)).toEqual(['frame'])
+    expect(warnings()).toEqual([NO_PLACE_AREA])
   })
 })
 

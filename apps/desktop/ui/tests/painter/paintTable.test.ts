@@ -99,6 +99,32 @@ describe('table grid', () => {
     expect(horizontal(nodes).filter((l) => l.points[1] === 20).map((l) => [l.points[0], l.points[2]])).toEqual([[2, 80], [80, 158]])
   })
 
+  it.each([
+    ['a text that fits stays in the middle of its row', '工艺', 'middle'],
+    ['a wrapped text taller than its row shows from its first line', '工艺工序工艺工序工艺工序工艺工序工艺工序', 'top'],
+  ])('%s', (_name, text, valign) => {
+    const nodes = paint(table({ rows: [[text, ''], ['', '']], rowHeights: [5, 5], h: 10 }))
+    expect(ofTag(nodes, 'Text').map((t) => t.verticalAlign)).toEqual([valign])
+  })
+
+  it('on screen a thin grid line covers whole device pixels at full width', () => {
+    // 0.26 mm at 0.74 zoom is 0.73 px: drawn 1 px wide, centred on a pixel's middle.
+    const scene = new RecordingScene()
+    const ctx = { ...testContext(), mmpx: (mm: number) => mm * 2.797, devicePx: 1 }
+    const laid = laidOf({ id: 'g', kind: 'table', x: 0, y: 0, w: 40, h: 15.9, rows: [['', ''], ['', ''], ['', '']], colWidths: [20, 20], rowHeights: [5.3, 5.3, 5.3], borderWidth: 0.26 })
+    paintBlock(ctx, scene, { laid, topMm: 10.13, leftMm: 7.7 })
+    const group = scene.nodes[0] as PaintGroup
+    const lines = ofTag(group.children, 'Line').filter((l) => l.points[1] === l.points[3])
+    expect(lines.length).toBeGreaterThan(0)
+    for (const l of lines) {
+      expect(l.strokeWidth).toBe(1)
+      expect(((group.y as number) + l.points[1]) % 1).toBeCloseTo(0.5)
+    }
+    const columns = ofTag(group.children, 'Line').filter((l) => l.points[0] === l.points[2])
+    expect(columns.length).toBeGreaterThan(0)
+    for (const l of columns) expect(((group.x as number) + l.points[0]) % 1).toBeCloseTo(0.5)
+  })
+
   it('cell fills span their merge, corners take the table radius less the frame', () => {
     const nodes = paint(grid3({ cellFills: { '0:0': '#ff0', '2:2': '#0ff' }, borderRadius: 2 }))
     const fills = ofTag(nodes, 'Rect').filter((r) => r.fill === '#ff0' || r.fill === '#0ff')

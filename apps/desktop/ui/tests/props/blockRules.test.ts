@@ -3,7 +3,7 @@ import { normaliseBlock } from '../../src/model/blockNormalise'
 import type { BlockRecord } from '../../src/model/types'
 import { spacerRowHeight } from '../../src/layout/pagination/tableMetrics'
 import {
-  borderPreview, borderWidthLabel, currentBorderChoice, heightPatch, shadePatch, shadePresetOf, SHADE_PRESETS,
+  borderPreview, borderWidthLabel, currentBorderChoice, heightPatch, shadePatch, shadePresetOf, SHADE_PRESETS, widthPatch,
 } from '../../src/props/blockRules'
 
 const block = (raw: Record<string, unknown>) => normaliseBlock({ id: 'b', layout: 'float', x: 0, y: 0, w: 40, h: 20, ...raw }) as BlockRecord
@@ -23,6 +23,20 @@ describe('a typed height', () => {
 
   it('a table whose rows add up to nothing loses its row heights', () => {
     expect(heightPatch(block({ kind: 'table', rows: [], colWidths: [] }), '30')).toEqual({ h: 30, rowHeight: 0, rowHeights: null })
+  })
+})
+
+describe('a typed size keeps a drawing to scale', () => {
+  const size = { w: 150, h: 90 }
+  it.each<[string, Record<string, unknown>, 'w' | 'h', string, Partial<BlockRecord>]>([
+    ['a drawing 20 % wider is 20 % higher', { kind: 'drawing' }, 'w', '180', { w: 180, h: 108 }],
+    ['a drawing given a height takes the width that goes with it', { kind: 'drawing' }, 'h', '45', { h: 45, w: 75 }],
+    ['a picture with its ratio locked keeps it', { kind: 'image', lockRatio: true }, 'w', '75', { w: 75, h: 45 }],
+    ['a picture without the lock takes the width alone', { kind: 'image' }, 'w', '75', { w: 75 }],
+    ['a text block takes the width alone', { kind: 'text' }, 'w', '75', { w: 75 }],
+  ])('%s', (_name, raw, side, typed, expected) => {
+    const b = block(raw)
+    expect(side === 'w' ? widthPatch(b, size, typed) : heightPatch(b, typed, size)).toEqual(expected)
   })
 })
 

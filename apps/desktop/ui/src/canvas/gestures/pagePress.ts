@@ -5,7 +5,7 @@ import type { BlockRecord } from '../../model/types'
 import type { PageMetric } from '../pageArrangement'
 import type { ClickScope } from '../interaction/clicks'
 import type { FlowEntry, MmPoint } from '../interaction/flowEntries'
-import { bodyPoint, groupMemberHit, hitTest, pointedBlock } from '../interaction/hitTest'
+import { bodyPoint, groupMemberHit, hitTest } from '../interaction/hitTest'
 
 export type PressStep =
   | { type: 'toggle-option'; ref: string; option: string }
@@ -61,9 +61,9 @@ export function pagePress(input: PressInput, scope: ClickScope): PressStep[] {
       return steps
     }
   }
-  // The topmost block takes the press; a locked one on top starts a marquee (the click selects it).
-  const top = pointedBlock(entries, p, scope, scope.isTemplate)
-  const hit = top && top.lb.block.locked !== true ? top : null
+  // Locked blocks are page background here: the press reaches the unlocked block under one, or
+  // starts a marquee.
+  const hit = hitTest(entries, p, scope)
   if (!hit) return [...steps, { type: 'marquee' }]
   if (input.modifier) return [...steps, { type: 'toggle-select', section: hit.section, block: hit.lb.block }, { type: 'suppress-click' }]
   const ids = scope.selectedIds

@@ -5,8 +5,8 @@ import type { BlockRecord, HeaderFooterArea } from '../../model/types'
 import type { PageMetric } from '../pageArrangement'
 import { tableGeometry } from '../../painter/tableGeometry'
 import { isDataTable } from '../../layout/pagination'
-import { entryBox, isLocked, type FlowEntry, type MmPoint } from './flowEntries'
-import { bodyPoint, groupMemberHit, headerFooterPoint, hitTest, inBodyArea, pointedBlock, type HitScope } from './hitTest'
+import { entryBox, type FlowEntry, type MmPoint } from './flowEntries'
+import { bodyPoint, groupMemberHit, headerFooterPoint, hitTest, inBodyArea, type HitScope } from './hitTest'
 
 export type ClickAction =
   | { type: 'select'; section: number; block: BlockRecord }
@@ -75,22 +75,22 @@ export function clickActions(input: ClickInput, scope: ClickScope): ClickAction[
     const table = fillTableUnder(input, scope)
     return table ? editAction(scope, table) : []
   }
-  const top = pointedBlock(input.entries, input.point, scope, scope.isTemplate)
-  if (top && !isLocked(top.lb.block)) {
+  const hit = hitTest(input.entries, input.point, scope)
+  if (hit) {
     const group = groupMemberHit(input.entries, input.point, scope)
     if (group) return [{ type: 'select', section: group.section, block: group.group }]
-    return [{ type: 'select', section: top.section, block: top.lb.block }, ...editAction(scope, top)]
+    return [{ type: 'select', section: hit.section, block: hit.lb.block }, ...editAction(scope, hit)]
   }
   const table = fillTableUnder(input, scope)
   if (table) return editAction(scope, table)
-  // A locked block is selected as it stands (so copying takes it); it stays locked until a
-  // double-click opens it.
-  if (top) {
+  if (hitTest(input.entries, input.point, scope, { allowLocked: true })) {
+    // A locked block is page background: the click selects nothing, and (without Ctrl or Shift,
+    // which extend a selection) what was selected before goes, so no key works on a selection
+    // the user can no longer see. A locked member still stands for its group.
     const group = groupMemberHit(input.entries, input.point, scope)
     if (group) return [{ type: 'select', section: group.section, block: group.group }]
-    return [{ type: input.modifier ? 'toggle-select' : 'select', section: top.section, block: top.lb.block }]
+    return input.modifier ? [] : [{ type: 'select-many', list: [] }]
   }
-  if (hitTest(input.entries, input.point, scope, { allowLocked: true })) return []
   const out: ClickAction[] = [{ type: 'select-many', list: [] }]
   if (scope.activeGroupPath.length > 0) out.push({ type: 'exit-group' })
   const body = bodyPoint(input.metrics, input.point)

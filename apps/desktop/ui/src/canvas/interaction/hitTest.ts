@@ -4,7 +4,6 @@ import type { PageRecord } from '../../layout/pagination/pageRecord'
 import type { BlockRecord, DocumentRecord, HeaderFooterArea } from '../../model/types'
 import { roundTo } from '../../model/coerce'
 import type { PageMetric } from '../pageArrangement'
-import { mayUnlock } from '../../editor/blocks/protection'
 import { areaOf, chainOf, isGroupBlock, isLocked, metricAt, rotationOf, startsWith, type FlowEntry, type MmPoint } from './flowEntries'
 
 export interface HitScope {
@@ -20,8 +19,6 @@ export interface HitScope {
 
 export interface HitOptions {
   allowLocked?: boolean
-  /** Blocks the pointer passes through, as if they were not there. */
-  seeThrough?: (b: BlockRecord) => boolean
   /** Test against this area instead of the mode's. */
   area?: HeaderFooterArea
 }
@@ -56,7 +53,6 @@ export function hitTest(entries: readonly FlowEntry[], p: MmPoint, scope: HitSco
     if (!inArea(scope, e, area)) continue
     if (scope.activeGroupPath.length > 0 && !startsWith(chainOf(scope.doc, e), scope.activeGroupPath)) continue
     if (isLocked(b) && !options.allowLocked) continue
-    if (options.seeThrough?.(b)) continue
     if (!insideEntry(e, p)) continue
     const z = scope.zOf(b)
     if (z >= bestZ) {
@@ -65,16 +61,6 @@ export function hitTest(entries: readonly FlowEntry[], p: MmPoint, scope: HitSco
     }
   }
   return best
-}
-
-/**
- * The block a press or a click is aimed at: the topmost under the point in drawing order, locked or
- * not, so a block that locked itself when it was left still covers what lies under it. Content that
- * nothing unlocks here (a template's fixed blocks in a document) is page background: the pointer
- * goes through it to what lies below.
- */
-export function pointedBlock(entries: readonly FlowEntry[], p: MmPoint, scope: HitScope, isTemplate: boolean): FlowEntry | null {
-  return hitTest(entries, p, scope, { allowLocked: true, seeThrough: (b) => isLocked(b) && !mayUnlock(isTemplate, b) })
 }
 
 /** Non-group descendants of a group that are laid out. */

@@ -108,7 +108,8 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
       const optionHit = props.readonly ? undefined : (hit: Parameters<typeof optionHits.add>[1]) => optionHits.add(pageNo, hit)
       // On screen the shape layer draws shapes; a print has no layer, so the rasters carry them. Chips,
       // bound blocks and empty function results are painted with the editor's own fields.
-      const paint = () => painter.paint(page, view, props.scale, { scheduleDraw: repaint, zOf: zOf.value, refTextOf, fieldMap: (props.dataFields as never) ?? null, optionHit }, { skip, shapes: printing, print: printMode })
+      const devicePx = printMode ? undefined : 1 / (window.devicePixelRatio || 1)
+      const paint = () => painter.paint(page, view, props.scale, { scheduleDraw: repaint, zOf: zOf.value, refTextOf, fieldMap: (props.dataFields as never) ?? null, optionHit, devicePx }, { skip, shapes: printing, print: printMode })
       const reads = fieldScope?.reads() ?? 0
       const renderedNow = fieldScope ? fieldScope.run(paint) : paint()
       // A page new to the view renders on the next frame, whatever this frame has left.

@@ -7,6 +7,11 @@ import { findBlock, isHeaderFooter, removeBlocks, removeEmptyGroupsFrom, withMem
 import { applyBlockPatch, lockingRule } from './blockPatch'
 import { isFixedBlock, isProtected } from './protection'
 import { areaY, nextFreeY, round1, sectionFrame } from './sectionGeometry'
+import { isFillGoverned, placeAreaFor, type PlaceRect } from '../data/placeAreas'
+import { notify } from '../notify'
+
+/** A section of a filled document whose template leaves no room for new content. */
+export const NO_PLACE_AREA = '这一节按模板填写，只有模板留出的可放置区域能添加内容，这一节没有这样的区域。'
 
 export interface BlockMembers {
   addBlock(kind: string, size?: { rows?: number; cols?: number }): void
@@ -44,6 +49,7 @@ function newBlock(
   kind: 'text' | 'table',
   size: { rows?: number; cols?: number },
   place: BlockPlace | null,
+  room: PlaceRect | null = null,
 ): BlockRecord {
   const section = doc.pages[sectionIndex]
   const frame = sectionFrame(doc, section)
@@ -57,7 +63,7 @@ function newBlock(
   const common = { ...TEXT_DEFAULTS, x, y: round1(y), h, ...(area ? { headerFooterArea: area } : {}) }
   if (kind === 'text') return createBlock('text', { ...common, w: 0, text: '' })
   const cols = clamp(Math.round(size.cols ?? 3), 1, 20)
-  const w = place && !area ? Math.max(20, Math.min(cw, left + cw - x)) : frame.contentW
+  const w = room ? Math.max(6, Math.min(cw, room.x + room.w - x)) : place && !area ? Math.max(20, Math.min(cw, left + cw - x)) : frame.contentW
   return createBlock('table', {
     ...common,
     w,
@@ -82,10 +88,19 @@ export function createBlockMembers(
       if (!doc || (kind !== 'text' && kind !== 'table')) return
       const editing = core.areaEditing.value
       // The place point counts only outside header and footer editing.
-      const place = editing ? null : deps.placePoint?.() ?? null
+      let place = editing ? null : deps.placePoint?.() ?? null
       const index = editing?.section ?? place?.section ?? core.activeSection.value
       if (!doc.pages[index]) return
-      const block = newBlock(doc, core, index, kind, size, place)
+      // A section of a filled document governed by its template's fill marks shows new content only
+      // in the areas the template leaves for it: the block goes there, fitted to its width; without
+      // such an area nothing is made, and the user is told why rather than given an invisible block.
+      let room: PlaceRect | null = null
+      if (!core.isTemplate && !editing && isFillGoverned(doc.pages[index])) {
+        room = placeAreaFor(core.pages.value, index, place)
+        if (!room && !place) return notify('warning', NO_PLACE_AREA)
+        if (room && !place) place = { section: index, x: room.x, y: room.y }
+      }
+      const block = newBlock(doc, core, index, kind, size, place, room)
       change(core, () => doc.pages[index].blocks.push(block))
       core.activeSection.value = index
       selectBlocks(core, { section: index, id: block.id }, [])

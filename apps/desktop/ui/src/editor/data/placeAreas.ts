@@ -96,6 +96,24 @@ export function acceptsPlacePoint(scope: PlaceScope, point: { section: number; x
 }
 
 /**
+ * The place area a new block of a section goes to, in section strip coordinates: the one holding
+ * `point` when it is given and lies in one, else the section's first (the topmost, then the
+ * leftmost); null when it has none.
+ */
+export function placeAreaFor(pages: readonly PageRecord[], section: number, point: { x: number; y: number } | null): PlaceRect | null {
+  let first: PlaceRect | null = null
+  for (const page of pages) {
+    if (page.section !== section) continue
+    for (const r of pagePlaceAreas(page)) {
+      const area = { ...r, y: page.seq * page.h + r.y }
+      if (point && inside(area, point.x, point.y)) return area
+      if (!first || area.y < first.y || (area.y === first.y && area.x < first.x)) first = area
+    }
+  }
+  return point ? null : first
+}
+
+/**
  * Whether a body point lies on an unlocked body block of its page: a press
  * there takes hold of the block instead of the paper (locked blocks count as
  * the page's background).

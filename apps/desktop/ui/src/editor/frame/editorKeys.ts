@@ -43,6 +43,8 @@ function run(editor: QuonEditorInstance, hooks: KeyHooks, action: KeyAction): vo
       return ctx.layerBlock(action.dir)
     case 'toggle':
       return ctx.toggleTextStyle(action.key)
+    case 'none':
+      return
   }
 }
 

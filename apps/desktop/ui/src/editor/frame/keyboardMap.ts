@@ -43,6 +43,8 @@ export type KeyAction =
   | { type: 'resize'; dw: number; dh: number }
   | { type: 'layer'; dir: 'up' | 'down' | 'front' | 'back' }
   | { type: 'toggle'; key: 'bold' | 'italic' | 'underline' }
+  /** The browser's own action is wrong here: the key does nothing. */
+  | { type: 'none' }
 
 /** Character switches typed over text edited in place: they go to the formatting commands. */
 const SWITCH_KEYS: Record<string, 'bold' | 'italic' | 'underline'> = { b: 'bold', i: 'italic', u: 'underline' }
@@ -83,6 +85,8 @@ export function keyAction(e: KeyPress, c: KeyContext): KeyAction | null {
       if (toggle && c.inPlaceText && c.hasPrimary && !e.shiftKey && !e.altKey) return { type: 'toggle', key: toggle }
       return null
     }
+    // Outside text editing the browser would select every label of the window.
+    if (k === 'a' && !e.shiftKey && !e.altKey) return { type: 'none' }
     if (c.inDialog) return null
     if (k === 'z') return { type: e.shiftKey ? 'redo' : 'undo' }
     if (k === 'y') return { type: 'redo' }

@@ -4,7 +4,7 @@ import { pagePress, type PressStep } from '../../../src/canvas/gestures/pagePres
 import { box } from '../../editor-core/fixtures'
 import { blocksAndGroup, scopeOf } from '../canvasFixture'
 
-const world = blocksAndGroup([box('hb', 20, -10, 30, 6, { headerFooterArea: 'header' })])
+const world = blocksAndGroup([box('hb', 20, -10, 30, 6, { headerFooterArea: 'header' }), box('cover', 15, 15, 10, 10, { locked: true })])
 
 /** The steps as short texts: type and the block or blocks they name. */
 function summary(steps: PressStep[]): string[] {
@@ -34,7 +34,8 @@ describe('what a press on the pages starts', () => {
     ['a block is selected and starts a move', () => press(25, 25), ['end-edit', 'press-point 0 25 25', 'select a', 'drag a [a]']],
     ['a selected block among several moves them all', () => press(25, 25, { selectedIds: ['a', 'b', 'locked'] }), ['end-edit', 'press-point 0 25 25', 'drag a [a,b]']],
     ['with a modifier the block is toggled in the selection', () => press(25, 25, {}, true), ['end-edit', 'press-point 0 25 25', 'toggle-select a', 'suppress-click']],
-    ['a locked block on top starts a marquee (the click selects it)', () => press(105, 25), ['end-edit', 'press-point 0 105 25', 'marquee']],
+    ['a locked block starts a marquee', () => press(105, 25), ['end-edit', 'press-point 0 105 25', 'marquee']],
+    ['a locked block over an unlocked one: the press reaches the one below', () => press(22, 22), ['end-edit', 'press-point 0 22 22', 'select a', 'drag a [a]']],
     ['empty paper starts a marquee', () => press(200, 150), ['end-edit', 'press-point 0 200 150', 'marquee']],
     ['a group member selects its group and moves every member', () => press(25, 65), ['end-edit', 'press-point 0 25 65', 'select g', 'drag m1 [m1,m2]']],
     ['an already selected group moves without selecting again', () => press(25, 65, { selectedIds: ['g'] }), ['end-edit', 'press-point 0 25 65', 'drag m1 [m1,m2]']],

@@ -156,10 +156,10 @@ describe('the table pen', () => {
 describe('the buttons at the table edges', () => {
   const L = { rowY: [0, 10, 20, 30], colX: [0, 20, 40, 60], rowHeights: [10, 10, 10], colWidths: [20, 20, 20] }
   it.each<[string, number, number, boolean, ReturnType<typeof edgeButtonAt>]>([
-    ['near an inner row line: insert a row there', 100, 42, false, { kind: 'row-insert', index: 1, x: 0, y: 40 }],
-    ['near an inner column line: insert a column there', 84, 100, false, { kind: 'col-insert', index: 1, x: 80, y: 0 }],
-    ['a data table takes no inserts: the left strip selects the row', 10, 42, true, { kind: 'row-select', index: 1, x: 0, y: 60 }],
-    ['the top strip selects the column', 130, 8, false, { kind: 'col-select', index: 1, x: 120, y: 0 }],
+    ['near an inner row line: insert a row there', 100, 42, false, { kind: 'row-insert', index: 1, x: -10, y: 40 }],
+    ['near an inner column line: insert a column there', 84, 100, false, { kind: 'col-insert', index: 1, x: 80, y: -10 }],
+    ['a data table takes no inserts: the left strip selects the row', 10, 42, true, { kind: 'row-select', index: 1, x: -10, y: 60 }],
+    ['the top strip selects the column', 130, 8, false, { kind: 'col-select', index: 1, x: 120, y: -10 }],
     ['inside the grid: none', 130, 60, false, null],
   ])('%s', (_name, x, y, data, expected) => {
     expect(edgeButtonAt(L, 4, 3, x, y, data)).toEqual(expected)

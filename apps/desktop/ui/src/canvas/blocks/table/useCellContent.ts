@@ -41,6 +41,23 @@ export function useCellContent(model: TableViewModel, emit: TableViewEmit) {
     for (const [key, el] of cellElements) fillCell(key, el)
   }
 
+  /**
+   * The document changed under the open grid (an undo, a redo, a merge, another view's edit): every
+   * cell shows what the document holds. The cell being typed into keeps its element while it stores
+   * what the document holds, so the caret stays where it is; during a composition or a form field's
+   * value entry it is left alone.
+   */
+  function followDocument(composing: boolean) {
+    for (const [key, el] of cellElements) {
+      if (el.contains(document.activeElement)) {
+        if (composing || formEditorOpen(el)) continue
+        const [r, c] = key.split(':').map(Number)
+        if ((model.rows.value[r]?.[c] ?? '') === cellValue(r, c, el)) continue
+      }
+      fillCell(key, el)
+    }
+  }
+
   function fillCell(key: string, el: HTMLElement) {
     const [r, c] = key.split(':').map(Number)
     const text = model.rows.value[r]?.[c] ?? ''
@@ -117,7 +134,7 @@ export function useCellContent(model: TableViewModel, emit: TableViewEmit) {
     commitCell(span.r, span.c)
   }
 
-  return { cellAt, bindCell, refill, commitValues, commitCell, onCellDoubleClick, fieldScope }
+  return { cellAt, bindCell, refill, followDocument, commitValues, commitCell, onCellDoubleClick, fieldScope }
 }
 
 export type CellContent = ReturnType<typeof useCellContent>

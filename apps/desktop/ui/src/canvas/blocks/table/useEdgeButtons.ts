@@ -16,24 +16,30 @@ type EdgeKind = keyof typeof EDGE_TITLE
 /** A line this close (px) offers an insert button; the left and top strips this wide offer selection. */
 const LINE_PX = 6
 const STRIP_PX = 14
+/**
+ * A button's centre lies this far (px) outside the grid's left edge (row buttons) or top edge (column
+ * buttons): the 16 px square never covers a cell, so a press inside a cell always reaches the cell,
+ * even when a row at a low zoom is no higher than the strip that offers the button.
+ */
+export const EDGE_OUTSIDE_PX = 10
 /** The button stays this long after the pointer leaves the table. */
 const LINGER_MS = 600
 
-/** The button the pointer at (x, y) px in the grid calls for, or null. */
+/** The button the pointer at (x, y) px in the grid calls for and the centre of the button, or null. */
 export function edgeButtonAt(L: { rowY: readonly number[]; colX: readonly number[]; rowHeights: readonly number[]; colWidths: readonly number[] }, k: number, rowCount: number, x: number, y: number, data: boolean): { kind: EdgeKind; index: number; x: number; y: number } | null {
   const rowLine = L.rowY.findIndex((v, i) => i > 0 && i < L.rowY.length && Math.abs(v * k - y) <= LINE_PX)
   const colLine = L.colX.findIndex((v, i) => i > 0 && i < L.colX.length && Math.abs(v * k - x) <= LINE_PX)
-  if (!data && rowLine > 0) return { kind: 'row-insert', index: rowLine, x: 0, y: L.rowY[rowLine] * k }
-  if (!data && colLine > 0) return { kind: 'col-insert', index: colLine, x: L.colX[colLine] * k, y: 0 }
+  if (!data && rowLine > 0) return { kind: 'row-insert', index: rowLine, x: -EDGE_OUTSIDE_PX, y: L.rowY[rowLine] * k }
+  if (!data && colLine > 0) return { kind: 'col-insert', index: colLine, x: L.colX[colLine] * k, y: -EDGE_OUTSIDE_PX }
   if (x <= STRIP_PX) {
     const r = Math.max(0, L.rowY.findIndex((v) => v * k > y) - 1)
     const row = Math.min(rowCount - 1, r < 0 ? rowCount - 1 : r)
-    return { kind: 'row-select', index: row, x: 0, y: (L.rowY[row] + L.rowHeights[row] / 2) * k }
+    return { kind: 'row-select', index: row, x: -EDGE_OUTSIDE_PX, y: (L.rowY[row] + L.rowHeights[row] / 2) * k }
   }
   if (y <= STRIP_PX) {
     const c = Math.max(0, L.colX.findIndex((v) => v * k > x) - 1)
     const col = Math.min(L.colWidths.length - 1, c)
-    return { kind: 'col-select', index: col, x: (L.colX[col] + L.colWidths[col] / 2) * k, y: 0 }
+    return { kind: 'col-select', index: col, x: (L.colX[col] + L.colWidths[col] / 2) * k, y: -EDGE_OUTSIDE_PX }
   }
   return null
 }
