@@ -4,6 +4,7 @@
 
 #include "commands/assets/asset_store.h"
 #include "commands/files/file_commands.h"
+#include "commands/files/rename_file.h"
 #include "commands/package/package_commands.h"
 #include "files_test_helpers.h"
 #include "support/call_recorder.h"
@@ -158,15 +159,21 @@ TEST_F(CommandsTest, PathsTheHostNeverHandedOutAreRefusedWithoutTouchingThem) {
 }
 
 // A renamed document may be used under its new name; a file renamed to something that is no document
-// (".profile") may not, so that a handed-out file cannot be turned into one the shell would run.
+// ("profile") may not, so that a handed-out file cannot be turned into one the shell would run. A new
+// name starting with "." (".bash_profile", a start-up file) is refused outright.
 TEST_F(CommandsTest, ARenamedDocumentIsHandedOutUnderItsNewNameAndOnlyADocument) {
   testing::write_text(root_ / "a.tv", "x");
   const std::string renamed = call("rename_file", {{"path", (root_ / "a.tv").string()}, {"newName", "b.tv"}}).value;
   EXPECT_TRUE(call("read_file_bytes", {{"path", renamed}}).ok);
-  Answer profile = call("rename_file", {{"path", renamed}, {"newName", ".profile"}});
+  EXPECT_TRUE(call("write_file_bytes", {{"path", renamed}, {"data", Json::array({'e', 'c', 'h', 'o'})}}).ok);
+  Answer hidden = call("rename_file", {{"path", renamed}, {"newName", ".bash_profile"}});
+  EXPECT_FALSE(hidden.ok);
+  EXPECT_EQ(hidden.value, Json(kRefusedLeadingDotMessage));
+  EXPECT_FALSE(fs::exists(root_ / ".bash_profile"));
+  Answer profile = call("rename_file", {{"path", renamed}, {"newName", "profile"}});
   ASSERT_TRUE(profile.ok) << profile.value;
   EXPECT_FALSE(call("write_file_bytes", {{"path", profile.value}, {"data", {1}}}).ok);
-  EXPECT_EQ(testing::read_text(root_ / ".profile"), "x");
+  EXPECT_EQ(testing::read_text(root_ / "profile"), "echo");
 }
 
 TEST_F(CommandsTest, ZipPackageTreatsAMissingAndANullSnapshotAlike) {

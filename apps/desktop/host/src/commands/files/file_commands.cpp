@@ -9,6 +9,7 @@
 #include "commands/files/desktop_open.h"
 #include "commands/files/document_files.h"
 #include "commands/files/rename_file.h"
+#include "commands/files/save_leftovers.h"
 
 namespace tarnvale {
 
@@ -37,6 +38,8 @@ void add_file_commands(CommandTable& table, FileCommandOptions options) {
     const std::string path = call.args.text("path");
     const auto handed = shared->handed_out->find(path);
     if (!handed) return call.reply.reject(std::string("读取文件失败：") + kNotHandedOutMessage);
+    // Opening a document clears what an earlier save of it, killed half-way, left beside it.
+    remove_save_leftovers(*handed);
     answer(call.reply, read_file_bytes(*handed), bytes_json);
   });
   // A picked file read once, stored in the asset store and answered with its key: a large drawing's
@@ -59,6 +62,8 @@ void add_file_commands(CommandTable& table, FileCommandOptions options) {
     const Bytes data = call.args.bytes("data");
     const auto handed = shared->handed_out->find(path);
     if (!handed) return call.reply.reject(std::string("写入文件失败：") + kNotHandedOutMessage);
+    // Before the write makes its own temporary file, so only earlier saves' leftovers are removed.
+    remove_save_leftovers(*handed);
     answer(call.reply, write_file_bytes(*handed, data));
   });
   table.add("read_app_data", [shared](CommandCall& call) {
