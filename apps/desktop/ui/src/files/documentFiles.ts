@@ -9,6 +9,7 @@ import { newDocumentId } from '../model/ids'
 import { readSnapshot } from '../model/snapshot'
 import type { DocumentRecord } from '../model/types'
 import { documentAssetKeys } from './assetKeys'
+import { checkDocumentLimits } from './documentLimits'
 import type { DocumentKind } from './fileDialogs'
 import { asBytes, messageOf, type HostInvoke } from './hostInvoke'
 import { needsPasswordFor } from './needsPasswordError'
@@ -79,7 +80,7 @@ export function createDocumentFiles(deps: DocumentFileDeps) {
       passCodeFileId = opened.passCodeFileId
     }
     const unpacked = await invoke<UnpackedPackage>('unzip_package', { data: pkg })
-    const doc = normaliseDocument(await deps.transport.decode(asBytes(unpacked.document)))
+    const doc = normaliseDocument(await deps.transport.decode(asBytes(unpacked.document), checkDocumentLimits))
     // The envelope's header id can be edited (or cut away with a version-2 header) without breaking the
     // seal, so a code made for one file would open every file of its installation. The id inside the
     // sealed document is what the code must be bound to; nothing has been stored yet when it is not.
