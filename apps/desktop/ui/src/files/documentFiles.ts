@@ -26,7 +26,10 @@ export interface DocumentFileDeps {
   warn: (text: string) => void
 }
 
-/** An envelope too short to hold its sealed part: no password or pass code can open it. */
+/**
+ * An envelope too short to hold its sealed part, or one of this environment that its passphrase does
+ * not open: no password or pass code can open it.
+ */
 export const DAMAGED_ENVELOPE = '文件不完整或已损坏，无法打开。'
 
 export interface OpenedDocument {
@@ -75,7 +78,17 @@ export function createDocumentFiles(deps: DocumentFileDeps) {
       if (header === null || bytes.length < header + SEALED_OVERHEAD) throw new Error(DAMAGED_ENVELOPE)
       const candidates = [deps.environmentPassphrase(), await deps.localPackageKey(), enteredCode]
       const opened = await deps.openWithCandidates(bytes, candidates)
-      if (!opened) throw needsPasswordFor(deps.envelope.envelopeLabel(bytes))
+      if (!opened) {
+        const label = deps.envelope.envelopeLabel(bytes)
+        // Every file of an environment with a passphrase is sealed with it, so a file labelled with this
+        // environment that the passphrase does not open was changed after it was written: asking for a
+        // pass code would send the user hunting for one that cannot help. Without a passphrase each
+        // machine seals with its own key, and a colleague's file of the same label needs its code.
+        if (label !== null && label === deps.environmentLabel() && deps.environmentPassphrase() !== '') {
+          throw new Error(DAMAGED_ENVELOPE)
+        }
+        throw needsPasswordFor(label)
+      }
       pkg = opened.package
       passCodeFileId = opened.passCodeFileId
     }
