@@ -2,7 +2,11 @@
 // and type, one reply per call.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "commands/assets/asset_store.h"
+#include "commands/converter/dwg_to_dxf.h"
+#include "commands/files/document_files.h"
 #include "commands/files/file_commands.h"
 #include "commands/files/rename_file.h"
 #include "commands/package/package_commands.h"
@@ -87,6 +91,37 @@ TEST_F(CommandsTest, AnImportedFileIsAnsweredWithItsBytesAndStoredUnderItsKey) {
   Answer gone = call("asset_import", {{"path", (root_ / "gone").string()}});
   EXPECT_FALSE(gone.ok);
   EXPECT_EQ(gone.value.get<std::string>().rfind("读取文件失败：", 0), 0u) << gone.value;
+}
+
+// A drawing over the converter's bound, or a picture over the pictures' bound, is refused by its size
+// (sparse files here) before a byte is read, so the page never holds it; a small one is read.
+TEST_F(CommandsTest, APickedDrawingOrPictureIsJudgedByItsSizeBeforeItIsRead) {
+  struct Case {
+    const char* command;
+    Json kind;
+    std::size_t limit;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"asset_import", nullptr, kDrawingSizeLimit, "图纸文件过大（超过 200 MB），请先在 CAD 里精简后再插入。"},
+      {"read_file_bytes", "image", kPictureReadLimit, "读取文件失败：文件过大（超过 256 MB）"},
+      {"read_file_bytes", nullptr, kDocumentReadLimit, "读取文件失败：文件过大（超过 1024 MB）"},
+  };
+  const fs::path path = root_ / "a.tv";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + std::string(" ") + c.kind.dump());
+    Json args = {{"path", path.string()}};
+    if (!c.kind.is_null()) args["kind"] = c.kind;
+    testing::write_text(path, "");
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.limit) + 1), 0);
+    Answer refused = call(c.command, args);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.value, Json(c.refusal));
+    testing::write_text(path, "small");
+    Answer read = call(c.command, args);
+    EXPECT_TRUE(read.ok) << read.value;
+  }
+  EXPECT_EQ(kDrawingSizeLimit, 200u << 20);
 }
 
 TEST_F(CommandsTest, AMistypedByteArrayIsRejectedBeforeAnyFileIsTouched) {

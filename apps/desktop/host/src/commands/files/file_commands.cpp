@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "commands/assets/asset_store.h"
+#include "commands/converter/dwg_to_dxf.h"
 
 #include "commands/files/answer.h"
 #include "commands/files/app_settings.h"
@@ -38,9 +39,11 @@ void add_file_commands(CommandTable& table, FileCommandOptions options) {
     const std::string path = call.args.text("path");
     const auto handed = shared->handed_out->find(path);
     if (!handed) return call.reply.reject(std::string("读取文件失败：") + kNotHandedOutMessage);
+    // A picture picked for insertion is judged by its own bound, by its size before a byte is read.
+    const bool picture = call.args.text_or_null("kind") == "image";
     // Opening a document clears what an earlier save of it, killed half-way, left beside it.
     remove_save_leftovers(*handed);
-    answer(call.reply, read_file_bytes(*handed), bytes_json);
+    answer(call.reply, read_file_bytes(*handed, picture ? kPictureReadLimit : kDocumentReadLimit), bytes_json);
   });
   // A picked file read once, stored in the asset store and answered with its key: a large drawing's
   // bytes then cross to the page once instead of coming back to be stored.
@@ -48,7 +51,9 @@ void add_file_commands(CommandTable& table, FileCommandOptions options) {
     const std::string path = call.args.text("path");
     const auto handed = shared->handed_out->find(path);
     if (!handed) return call.reply.reject(std::string("读取文件失败：") + kNotHandedOutMessage);
-    Outcome<Bytes> bytes = read_file_bytes(*handed);
+    // Only drawings come this way: one larger than the converter takes is refused by its size before
+    // a byte is read, so the page never holds it.
+    Outcome<Bytes> bytes = read_file_bytes(*handed, kDrawingSizeLimit, drawing_too_large_text(kDrawingSizeLimit));
     if (!bytes.ok()) return call.reply.reject(bytes.error());
     Outcome<std::string> md5 = asset_write(shared->asset_folder, bytes.value());
     if (!md5.ok()) return call.reply.reject(md5.error());
