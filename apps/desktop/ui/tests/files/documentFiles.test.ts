@@ -252,7 +252,7 @@ describe('opening files', () => {
     expect(road.host.calls.some((c) => c.name === 'unzip_package')).toBe(false)
   })
 
-  it.each([
+  it.each<[string, { label?: string; passphrase?: string }]>([
     ['another environment', { label: '总部环境', passphrase: 'their-pass' }],
     ['no environment', { passphrase: 'their-pass' }],
     ['this environment\'s label on a machine without a passphrase', { label: '车间环境' }],
