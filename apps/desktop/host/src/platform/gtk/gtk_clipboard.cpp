@@ -49,7 +49,8 @@ std::vector<std::pair<TargetRequest, ReadPlan>> plan_reads(const std::vector<std
     const std::string type(rule.type);
     std::optional<std::pair<std::string, Conversion>> source;
     if (rule.type == kTextClipboardType) {
-      for (const char* name : {"UTF8_STRING", "text/plain;charset=utf-8"}) {
+      // Text offered as UTF-8 (plain "text/plain" too: its bytes are checked as UTF-8 like every text).
+      for (const char* name : {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain"}) {
         if (!source && listed(targets, name)) source.emplace(name, Conversion::none);
       }
       if (!source && listed(targets, "STRING")) source.emplace("STRING", Conversion::latin1_text);
