@@ -5,8 +5,9 @@
 // of its sealed part flipped, a drawing one byte over what the converter takes and a real document of
 // 500 pages, 30 drawings and 50 pictures. Each is opened or inserted as a user does it; the refusals
 // come with their sentences, within their time and with the processes' memory measured. The
-// clipboard is offered 256 MB of text and 64 MB of HTML by another program (xclip), and a rename of
-// a handed-out document to ".bash_profile" is asked for over the bridge, as a page gone wrong would.
+// clipboard is offered 256 MB of text, a JPEG claiming 20000 × 20000 pixels and 64 MB of HTML by
+// another program (xclip), and a rename of a handed-out document to ".bash_profile" is asked for
+// over the bridge, as a page gone wrong would.
 import assert from 'node:assert/strict'
 import { spawn } from 'node:child_process'
 import { createHash } from 'node:crypto'
@@ -46,6 +47,7 @@ const ASSET_REFUSED = /^不是有效的 \.tv 包：条目 assets\/0{32} 解压�
 const DRAWING_REFUSED = '图纸文件过大（超过 200 MB），请先在 CAD 里精简后再插入。'
 const TEXT_REFUSED = '剪贴板里的文字超过 4 MB，已拒绝读取。'
 const HTML_REFUSED = '剪贴板里的带格式的文字（HTML）超过 8 MB，已拒绝读取。'
+const PICTURE_REFUSED = '剪贴板里的图片过大（超过 32 MB 或 8192 × 8192 像素），已拒绝读取。'
 const DOT_REFUSED = '文件名不能以 . 开头：以 . 开头的是隐藏文件或配置文件'
 
 /** The installation's codec, envelope and zip, bundled for node with the app's own settings. */
@@ -302,6 +304,26 @@ describe('huge and hostile documents', () => {
       const answer = await hostCall(driver, 'clipboard:read_text')
       const seconds = (Date.now() - began) / 1000
       assert.deepEqual(answer, { ok: false, error: TEXT_REFUSED })
+      assert.ok(seconds < 2, `${seconds} s`)
+      offering.kill()
+    })
+
+    test('a JPEG whose header claims 20000 × 20000 pixels is not decoded', async () => {
+      // A small JPEG from the page's canvas, its frame header then made to claim 20000 × 20000.
+      const small = Buffer.from(await js('const c = document.createElement("canvas"); c.width = c.height = 8; c.getContext("2d").fillRect(0, 0, 4, 4); return c.toDataURL("image/jpeg").split(",")[1]'), 'base64')
+      let frame = -1
+      for (let i = 2; i + 9 < small.length && frame < 0; i++) if (small[i] === 0xff && small[i + 1] >= 0xc0 && small[i + 1] <= 0xc2) frame = i
+      assert.ok(frame > 0, 'the JPEG has a frame header')
+      small.writeUInt16BE(20000, frame + 5)
+      small.writeUInt16BE(20000, frame + 7)
+      const file = path.join(xdg.root, 'huge.jpg')
+      fs.writeFileSync(file, small)
+      offering = spawn('xclip', ['-quiet', '-selection', 'clipboard', '-t', 'image/jpeg', '-i', file], { env: app.env, stdio: 'ignore' })
+      await driver.wait(() => readAs('image/jpeg').catch(() => false), 20000, 'xclip offers image/jpeg')
+      const began = Date.now()
+      const answer = await hostCall(driver, 'clipboard:read_image')
+      const seconds = (Date.now() - began) / 1000
+      assert.deepEqual(answer, { ok: false, error: PICTURE_REFUSED })
       assert.ok(seconds < 2, `${seconds} s`)
       offering.kill()
     })
