@@ -4,6 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+
+#include "commands/files/document_files.h"
 #include "commands/files/file_commands.h"
 #include "commands/files/save_leftovers.h"
 #include "files_test_helpers.h"
@@ -95,6 +101,54 @@ TEST_F(SaveLeftoversCommands, OpeningOrSavingADocumentRemovesItsOwnLeftoversAndN
     fs::remove(root_ / ".工艺.tv.tmp-aaaaaaaaaaaa");
     fs::remove(root_ / ".工艺.tv.tmp-bbbbbbbbbbbb");
   }
+}
+
+// A real save killed half-way: a child process saves a large document and is killed as soon as its
+// temporary file appears. The old document is still there, whole, beside the leftover; the next open
+// removes the leftover. A save that outruns the kill is tried again larger.
+TEST_F(SaveLeftoversCommands, ASaveKilledHalfWayLeavesTheOldFileAndTheNextOpenClearsItsLeftover) {
+  const fs::path document = root_ / "工艺.tv";
+  testing::write_text(document, "the old document");
+  auto leftovers = [&] {
+    std::vector<std::string> found;
+    for (const std::string& name : testing::names_in(root_.path())) {
+      if (is_save_leftover_name(name, "工艺.tv")) found.push_back(name);
+    }
+    return found;
+  };
+  bool left = false;
+  for (std::size_t size = std::size_t{32} << 20; size <= (std::size_t{256} << 20) && !left; size *= 2) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const Bytes data(size, 'x');
+      ::_exit(write_file_bytes(document.string(), data).ok() ? 0 : 1);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!left && std::chrono::steady_clock::now() < deadline) {
+      if (!leftovers().empty()) {
+        ::kill(child, SIGKILL);
+        left = true;
+      } else if (::waitpid(child, nullptr, WNOHANG) == child) {
+        break;  // the save went through before it could be killed
+      } else {
+        ::usleep(200);
+      }
+    }
+    if (left) {
+      ::waitpid(child, nullptr, 0);
+    } else {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+      testing::write_text(document, "the old document");
+    }
+  }
+  if (!left) GTEST_SKIP() << "every save went through before it could be killed";
+  EXPECT_EQ(testing::read_text(document), "the old document");
+  ASSERT_EQ(leftovers().size(), 1u);
+  EXPECT_TRUE(call("read_file_bytes", {{"path", document.string()}}).ok);
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  EXPECT_EQ(testing::names_in(root_.path()), std::vector<std::string>{"工艺.tv"});
 }
 
 // The leftovers of a document that cannot be read are removed all the same; a file that is no document
