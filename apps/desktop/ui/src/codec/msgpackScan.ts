@@ -103,6 +103,30 @@ export class MsgpackCursor {
     }
   }
 
+  /** The value at the cursor when it is a number (the cursor then past it), else null (value passed). */
+  number(): number | null {
+    const at = this.at
+    this.need(1)
+    const byte = this.bytes[at]
+    if (byte <= 0x7f) return (this.at += 1), byte
+    if (byte >= 0xe0) return (this.at += 1), byte - 0x100
+    const read: Record<number, [number, (offset: number) => number]> = {
+      0xca: [4, (o) => this.view.getFloat32(o)], 0xcb: [8, (o) => this.view.getFloat64(o)],
+      0xcc: [1, (o) => this.view.getUint8(o)], 0xcd: [2, (o) => this.view.getUint16(o)],
+      0xce: [4, (o) => this.view.getUint32(o)], 0xcf: [8, (o) => Number(this.view.getBigUint64(o))],
+      0xd0: [1, (o) => this.view.getInt8(o)], 0xd1: [2, (o) => this.view.getInt16(o)],
+      0xd2: [4, (o) => this.view.getInt32(o)], 0xd3: [8, (o) => Number(this.view.getBigInt64(o))],
+    }
+    const reader = read[byte]
+    if (!reader) {
+      this.passValues(1)
+      return null
+    }
+    this.need(1 + reader[0])
+    this.at += 1 + reader[0]
+    return reader[1](at + 1)
+  }
+
   /** The key at the cursor when it is a text (the cursor then at its value), else null (key passed). */
   key(): string | null {
     const head = this.head()

@@ -4,10 +4,15 @@
 // process document (hundreds of pages, a few dozen drawings and pictures, tens of thousands of table
 // cells) and each refusal names its bound.
 import { MsgpackCursor, TruncatedMsgpack } from '../codec/msgpackScan'
+import { MAX_SECTION_PAGES } from '../layout/pagination/sectionPages'
+import { PAPERS } from '../model/papers'
 
 export const DOCUMENT_LIMITS = {
   sections: 10_000,
-  /** Pages the sections name (their page names, ids and attribute values), all sections together. */
+  /**
+   * Pages of all sections together, at least: those a section names (its page names, ids and
+   * attribute values) and those its lowest block reaches on the tallest paper.
+   */
   pages: 20_000,
   /** Blocks of all sections together. */
   blocks: 200_000,
@@ -38,6 +43,10 @@ class PastLimit extends Error {
 }
 
 const SECTION_PAGE_LISTS = new Set(['pageNames', 'pageIds', 'pageProps'])
+const TALLEST_PAPER = Math.max(...Object.values(PAPERS).map((paper) => paper.height))
+
+/** The fewest pages a block at `y` (mm below its section's start) puts its section on. */
+const pagesReached = (y: number) => (Number.isFinite(y) && y > 0 ? Math.min(MAX_SECTION_PAGES, Math.floor(y / TALLEST_PAPER) + 1) : 0)
 
 /**
  * Counts a document record's sections, named pages, blocks and table cells from its bytes, stopping at
@@ -52,11 +61,21 @@ export function countDocument(bytes: Uint8Array, limits: Record<DocumentLimit, n
   }
   const cursor = new MsgpackCursor(bytes)
 
-  const block = () => {
+  /** Counts a block's cells and gives its `y` (0 when it has none). */
+  const block = (): number => {
     const head = cursor.head()
-    if (head.kind !== 'map') return cursor.passRest(head)
+    if (head.kind !== 'map') {
+      cursor.passRest(head)
+      return 0
+    }
+    let y = 0
     for (let i = 0; i < head.length; i++) {
-      if (cursor.key() !== 'rows') {
+      const key = cursor.key()
+      if (key === 'y') {
+        y = cursor.number() ?? 0
+        continue
+      }
+      if (key !== 'rows') {
         cursor.passValues(1)
         continue
       }
@@ -71,6 +90,7 @@ export function countDocument(bytes: Uint8Array, limits: Record<DocumentLimit, n
         cursor.passRest(row)
       }
     }
+    return y
   }
 
   const section = () => {
@@ -86,7 +106,7 @@ export function countDocument(bytes: Uint8Array, limits: Record<DocumentLimit, n
           continue
         }
         add('blocks', blocks.length)
-        for (let b = 0; b < blocks.length; b++) block()
+        for (let b = 0; b < blocks.length; b++) pages = Math.max(pages, pagesReached(block()))
       } else if (key !== null && SECTION_PAGE_LISTS.has(key)) {
         const list = cursor.head()
         if (list.kind === 'array') pages = Math.max(pages, list.length)

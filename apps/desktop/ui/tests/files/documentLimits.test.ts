@@ -27,6 +27,29 @@ describe('counting a document from its bytes', () => {
     expect(countDocument(encode(doc))).toEqual({ sections: 4, pages: 5, blocks: 5, cells: 24, over: null })
   })
 
+  it('reads the numbers of every width a block\'s y may be written in', () => {
+    for (const value of [0, 7, -3, -100, 255, 65_535, 70_000, -70_000, 2 ** 40, -(2 ** 40), 1.5, -0.25, Math.fround(3.25)]) {
+      const cursor = new MsgpackCursor(encode([value, 'after']))
+      cursor.head()
+      expect(cursor.number()).toBe(value)
+      expect(cursor.key()).toBe('after')
+    }
+    const texts = new MsgpackCursor(encode(['12', 'after']))
+    texts.head()
+    expect(texts.number()).toBeNull()
+    expect(texts.key()).toBe('after')
+  })
+
+  it('counts the pages a block far below its section reaches, each section at most 2000', () => {
+    const far = (y: unknown) => ({ pages: [{ blocks: [{ kind: 'text', y }, { kind: 'text', y: 5 }] }] })
+    expect(countDocument(encode(far(420 * 99.5))).pages).toBe(100)
+    expect(countDocument(encode(far(1e12))).pages).toBe(2000)
+    for (const y of [-1e12, '1e12', null]) expect(countDocument(encode(far(y))).pages).toBe(1)
+    const sections = (n: number) => ({ pages: Array.from({ length: n }, () => ({ blocks: [{ y: 1e9 }] })) })
+    expect(countDocument(encode(sections(10))).over).toBeNull()
+    expect(countDocument(encode(sections(11))).over).toBe('pages')
+  })
+
   it.each([
     ['a list', ['pages', []]],
     ['a text', '文档'],
