@@ -20,8 +20,10 @@ const Bytes kPng = {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D',
 
 std::size_t cap_of(std::string_view type) { return clipboard_type_rule(type)->max_bytes; }
 
+Answer facility(const std::string& name, const Json& args, testing::MemoryWindow& window, MemoryHost& host);
+
 TEST(ClipboardItem, ReadsTheProgramsTypesAndRefusesWhatIsTooLargeOrNoText) {
-  ClipboardItem read = {
+  ClipboardItem item = {
       {std::string(kBlocksClipboardType), Bytes(cap_of(kBlocksClipboardType) + 1, '[')},
       {std::string(kCellsClipboardType), clip_bytes(R"([["a","b"]])")},
       {std::string(kHtmlClipboardType), clip_bytes("<b>粗</b>\xff")},
@@ -29,12 +31,48 @@ TEST(ClipboardItem, ReadsTheProgramsTypesAndRefusesWhatIsTooLargeOrNoText) {
       {std::string(kPngClipboardType), kPng},
       {"application/x-other", clip_bytes("not ours")},
   };
-  const Json answer = clipboard_read_answer(read);
+  const Json answer = clipboard_read_answer({item, {}});
   EXPECT_EQ(answer["item"], (Json{{"web application/x-quon-cells+json", R"([["a","b"]])"},
                                   {"image/png", bytes_value(kPng)},
                                   {"text/plain", "a\tb\n"}}));
   EXPECT_EQ(answer["refused"], (Json{"web application/x-rovel-quon-blocks", "text/html"}));
+  // Only a type over its cap is named in the sentence; HTML that is no text is just absent.
+  EXPECT_EQ(answer["refusal"], "剪贴板里的内容块超过 16 MB，已拒绝读取。");
   EXPECT_EQ(clipboard_read_answer({})["item"], Json::object());
+  EXPECT_FALSE(clipboard_read_answer({}).contains("refusal"));
+}
+
+// What the read gave up on part-way (its bytes passed the cap) is refused with its sentence, in the
+// typed read and in the text and picture reads alone.
+TEST(ClipboardItem, ARepresentationGivenUpPartWayIsRefusedWithItsSentence) {
+  struct Case {
+    std::string type;
+    const char* facility;
+    std::string sentence;
+  };
+  const Case cases[] = {
+      {"text/plain", "clipboard:read_text", "剪贴板里的文字超过 4 MB，已拒绝读取。"},
+      {"text/html", nullptr, "剪贴板里的带格式的文字（HTML）超过 8 MB，已拒绝读取。"},
+      {"image/png", "clipboard:read_image", "剪贴板里的图片过大（超过 32 MB 或 8192 × 8192 像素），已拒绝读取。"},
+      {"web application/x-quon-cells+json", nullptr, "剪贴板里的单元格超过 4 MB，已拒绝读取。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    EXPECT_EQ(clipboard_too_large_text(c.type), c.sentence);
+    MemoryHost host;
+    auto& main = host.add_window("main");
+    host.clipboard_item = ClipboardItem{{"text/plain", clip_bytes("small")}};
+    host.clipboard_too_large = {c.type};
+    const Answer read = facility("clipboard:read", {}, main, host);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.value["refusal"], c.sentence);
+    EXPECT_NE(std::find(read.value["refused"].begin(), read.value["refused"].end(), Json(c.type)), read.value["refused"].end());
+    if (c.facility) {
+      const Answer alone = facility(c.facility, {}, main, host);
+      EXPECT_FALSE(alone.ok);
+      EXPECT_EQ(alone.value, Json(c.sentence));
+    }
+  }
 }
 
 TEST(ClipboardItem, TextArrivesAsUtf8FromTheEncodingsProgramsOffer) {

@@ -21,6 +21,14 @@ Answer facility(const std::string& name, const Json& args, MemoryWindow& window,
   return answer;
 }
 
+// A clipboard read answers from the main loop.
+Answer clipboard_read(const std::string& name, MemoryWindow& window, MemoryHost& host) {
+  Answer answer;
+  run_facility(name, Json::object(), window, host, testing::recording_reply(answer));
+  host.run_posted();
+  return answer;
+}
+
 TEST(Permissions, AreGrantedToMainAndDocumentWindowsOnly) {
   const std::vector<std::pair<std::string, bool>> cases = {
       {"main", true},         {"doc-abc", true},        {"doc-A_b-1", true},     {"doc-", true},
@@ -172,10 +180,10 @@ TEST(Facilities, FileDialogsRefuseMalformedOptionsWithoutShowingAnything) {
 TEST(Facilities, ClipboardPicturesTravelAsPngBytesAndOnlyPngIsTaken) {
   MemoryHost host;
   MemoryWindow& main = host.add_window("main");
-  EXPECT_EQ(facility("clipboard:read_image", {}, main, host).value, nullptr);
+  EXPECT_EQ(clipboard_read("clipboard:read_image", main, host).value, nullptr);
   const Bytes png = {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13};
   EXPECT_TRUE(facility("clipboard:write_image", {{"data", bytes_value(png)}}, main, host).ok);
-  EXPECT_EQ(facility("clipboard:read_image", {}, main, host).value, bytes_value(png));
+  EXPECT_EQ(clipboard_read("clipboard:read_image", main, host).value, bytes_value(png));
   // Bytes that are no picture are refused and leave the clipboard's picture as it was.
   const Answer refused = facility("clipboard:write_image", {{"data", bytes_value({1, 2, 3})}}, main, host);
   EXPECT_FALSE(refused.ok);
@@ -186,9 +194,9 @@ TEST(Facilities, ClipboardPicturesTravelAsPngBytesAndOnlyPngIsTaken) {
 TEST(Facilities, ClipboardTextAndProcessControl) {
   MemoryHost host;
   MemoryWindow& main = host.add_window("main");
-  EXPECT_EQ(facility("clipboard:read_text", {}, main, host).value, nullptr);
+  EXPECT_EQ(clipboard_read("clipboard:read_text", main, host).value, nullptr);
   EXPECT_TRUE(facility("clipboard:write_text", {{"text", "工艺 A"}}, main, host).ok);
-  EXPECT_EQ(facility("clipboard:read_text", {}, main, host).value, "工艺 A");
+  EXPECT_EQ(clipboard_read("clipboard:read_text", main, host).value, "工艺 A");
   EXPECT_FALSE(facility("clipboard:write_text", {}, main, host).ok);
 
   EXPECT_FALSE(facility("process:exit", {{"code", "3"}}, main, host).ok);

@@ -2,8 +2,13 @@
 // and type, one reply per call.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "commands/assets/asset_store.h"
+#include "commands/converter/dwg_to_dxf.h"
+#include "commands/files/document_files.h"
 #include "commands/files/file_commands.h"
+#include "commands/files/rename_file.h"
 #include "commands/package/package_commands.h"
 #include "files_test_helpers.h"
 #include "support/call_recorder.h"
@@ -88,6 +93,37 @@ TEST_F(CommandsTest, AnImportedFileIsAnsweredWithItsBytesAndStoredUnderItsKey) {
   EXPECT_EQ(gone.value.get<std::string>().rfind("读取文件失败：", 0), 0u) << gone.value;
 }
 
+// A drawing over the converter's bound, or a picture over the pictures' bound, is refused by its size
+// (sparse files here) before a byte is read, so the page never holds it; a small one is read.
+TEST_F(CommandsTest, APickedDrawingOrPictureIsJudgedByItsSizeBeforeItIsRead) {
+  struct Case {
+    const char* command;
+    Json kind;
+    std::size_t limit;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"asset_import", nullptr, kDrawingSizeLimit, "图纸文件过大（超过 200 MB），请先在 CAD 里精简后再插入。"},
+      {"read_file_bytes", "image", kPictureReadLimit, "读取文件失败：文件过大（超过 256 MB）"},
+      {"read_file_bytes", nullptr, kDocumentReadLimit, "读取文件失败：文件过大（超过 1024 MB）"},
+  };
+  const fs::path path = root_ / "a.tv";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + std::string(" ") + c.kind.dump());
+    Json args = {{"path", path.string()}};
+    if (!c.kind.is_null()) args["kind"] = c.kind;
+    testing::write_text(path, "");
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.limit) + 1), 0);
+    Answer refused = call(c.command, args);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.value, Json(c.refusal));
+    testing::write_text(path, "small");
+    Answer read = call(c.command, args);
+    EXPECT_TRUE(read.ok) << read.value;
+  }
+  EXPECT_EQ(kDrawingSizeLimit, 200u << 20);
+}
+
 TEST_F(CommandsTest, AMistypedByteArrayIsRejectedBeforeAnyFileIsTouched) {
   const fs::path path = root_ / "a.tv";
   testing::write_text(path, "old");
@@ -158,15 +194,21 @@ TEST_F(CommandsTest, PathsTheHostNeverHandedOutAreRefusedWithoutTouchingThem) {
 }
 
 // A renamed document may be used under its new name; a file renamed to something that is no document
-// (".profile") may not, so that a handed-out file cannot be turned into one the shell would run.
+// ("profile") may not, so that a handed-out file cannot be turned into one the shell would run. A new
+// name starting with "." (".bash_profile", a start-up file) is refused outright.
 TEST_F(CommandsTest, ARenamedDocumentIsHandedOutUnderItsNewNameAndOnlyADocument) {
   testing::write_text(root_ / "a.tv", "x");
   const std::string renamed = call("rename_file", {{"path", (root_ / "a.tv").string()}, {"newName", "b.tv"}}).value;
   EXPECT_TRUE(call("read_file_bytes", {{"path", renamed}}).ok);
-  Answer profile = call("rename_file", {{"path", renamed}, {"newName", ".profile"}});
+  EXPECT_TRUE(call("write_file_bytes", {{"path", renamed}, {"data", Json::array({'e', 'c', 'h', 'o'})}}).ok);
+  Answer hidden = call("rename_file", {{"path", renamed}, {"newName", ".bash_profile"}});
+  EXPECT_FALSE(hidden.ok);
+  EXPECT_EQ(hidden.value, Json(kRefusedLeadingDotMessage));
+  EXPECT_FALSE(fs::exists(root_ / ".bash_profile"));
+  Answer profile = call("rename_file", {{"path", renamed}, {"newName", "profile"}});
   ASSERT_TRUE(profile.ok) << profile.value;
   EXPECT_FALSE(call("write_file_bytes", {{"path", profile.value}, {"data", {1}}}).ok);
-  EXPECT_EQ(testing::read_text(root_ / ".profile"), "x");
+  EXPECT_EQ(testing::read_text(root_ / "profile"), "echo");
 }
 
 TEST_F(CommandsTest, ZipPackageTreatsAMissingAndANullSnapshotAlike) {

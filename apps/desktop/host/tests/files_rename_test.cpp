@@ -27,6 +27,7 @@ TEST(RenameFile, RefusalsComeInTheirOrderAndTouchNothing) {
   const std::string a = (folder / "a.tv").string();
   const std::string missing = (folder / "gone.tv").string();
   const std::string invalid = "文件名不能包含 \\ / : * ? \" < > |";
+  const std::string dot = kRefusedLeadingDotMessage;
   struct Case {
     std::string path, name, sentence;
   };
@@ -45,7 +46,10 @@ TEST(RenameFile, RefusalsComeInTheirOrderAndTouchNothing) {
       {"/", "c.tv", "路径不合法"},
       {a, "b.tv", "同目录下已有同名文件"},
       {a, "a.tv", "同目录下已有同名文件"},
-      {a, "..", "同目录下已有同名文件"},
+      // Hidden and configuration files are never made, whatever the name's ending; the name is
+      // trimmed first, so a blank before the dot does not hide it.
+      {a, ".bash_profile", dot}, {a, " .profile", dot}, {a, ".a.tv", dot},
+      {a, ".", dot}, {a, "..", dot}, {missing, ".x.tv", dot},
   };
   for (const Case& c : cases) {
     auto renamed = rename_file(c.path, c.name);
@@ -55,6 +59,14 @@ TEST(RenameFile, RefusalsComeInTheirOrderAndTouchNothing) {
   EXPECT_EQ(invalid, kRefusedNameCharactersMessage);
   EXPECT_EQ(testing::names_in(folder.path()), (std::vector<std::string>{"a.tv", "b.tv"}));
   EXPECT_EQ(testing::read_text(folder / "b.tv"), "b");
+}
+
+TEST(RenameFile, ADotInsideOrAtTheEndOfTheNameIsKept) {
+  TempFolder folder;
+  testing::write_text(folder / "a.tv", "a");
+  auto renamed = rename_file((folder / "a.tv").string(), "工艺.v2.tv.");
+  ASSERT_TRUE(renamed.ok()) << renamed.error();
+  EXPECT_EQ(renamed.value(), (folder / "工艺.v2.tv.").string());
 }
 
 TEST(RenameFile, ADanglingSymbolicLinkIsATargetThatExists) {

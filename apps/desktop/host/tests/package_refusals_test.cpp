@@ -87,6 +87,8 @@ TEST(UnzipPackage, MoreInflatedBytesThanTheBoundAreRefusedBeforeInflating) {
   EXPECT_LT(archive.size(), 20000u);
   UnzipLimits limits;
   limits.total_bytes = 4 << 20;
+  limits.asset_ratio = limits.entry_ratio;  // an asset of zeros would pass no tighter bound
+  limits.asset_slack = limits.entry_slack;
   auto unzipped = unzip_package(archive, limits);
   ASSERT_FALSE(unzipped.ok());
   EXPECT_EQ(unzipped.error(), std::string(kNotAPackage) + "解压后的内容超过 4 MiB");
@@ -194,9 +196,51 @@ TEST(UnzipPackage, TheGibibyteBombIsRefusedFromItsDirectoryBeforeAnythingIsInfla
   UnzipCount count;
   auto unzipped = unzip_package(bomb, {}, &count);
   ASSERT_FALSE(unzipped.ok());
-  EXPECT_EQ(unzipped.error(), std::string(kNotAPackage) + "解压后的内容超过 512 MiB");
+  EXPECT_EQ(unzipped.error(),
+            std::string(kNotAPackage) + "条目 assets/00000000000000000000000000000000 解压后超过压缩大小的 200 倍");
   EXPECT_EQ(count.entries_opened, 0u);
   EXPECT_EQ(count.inflated, 0u);
+  // With the assets' own bound as loose as the document's, the total bound still refuses it.
+  UnzipLimits loose;
+  loose.asset_ratio = loose.entry_ratio;
+  loose.asset_slack = loose.entry_slack;
+  EXPECT_EQ(unzip_package(bomb, loose, &count).error(), std::string(kNotAPackage) + "解压后的内容超过 512 MiB");
+  EXPECT_EQ(count.inflated, 0u);
+}
+
+// 511 assets of a mebibyte of zeros: 0.6 MB on disk and just under the total bound, each within the
+// document's bound of 1000 times its compressed size plus a mebibyte. The assets' own bound refuses
+// the first of them from the directory; so does it a bomb of "meta.json" entries.
+TEST(UnzipPackage, ManyAssetsThatEachInflateAThousandFoldAreRefusedFromTheDirectory) {
+  UnzipCount count;
+  const Bytes bomb = testing::zip_bomb(bomb_of(511));
+  EXPECT_LT(bomb.size(), 650000u);
+  auto unzipped = unzip_package(bomb, {}, &count);
+  ASSERT_FALSE(unzipped.ok());
+  EXPECT_EQ(unzipped.error(),
+            std::string(kNotAPackage) + "条目 assets/00000000000000000000000000000000 解压后超过压缩大小的 200 倍");
+  EXPECT_EQ(count.entries_opened, 0u);
+
+  testing::ZipBomb metas = bomb_of(511);
+  metas.name = "meta.json";
+  EXPECT_EQ(unzip_package(testing::zip_bomb(metas), {}, &count).error(),
+            std::string(kNotAPackage) + "条目 meta.json 解压后超过压缩大小的 200 倍");
+  EXPECT_EQ(count.entries_opened, 0u);
+}
+
+// What real assets hold passes: a drawing's DXF text deflates about 35 fold at most, a picture is
+// compressed already, and a small asset of zeros stays within the slack.
+TEST(UnzipPackage, RealAssetsPassTheAssetsBound) {
+  std::string dxf;
+  for (int i = 0; dxf.size() < (8u << 20); ++i) {
+    dxf += "  0\nLINE\n  5\n" + std::to_string(1000 + i) + "\n  8\n0\n 10\n" + std::to_string(i % 500) +
+           ".0\n 20\n0.0\n 11\n" + std::to_string(i % 500) + ".0\n 21\n100.0\n";
+  }
+  const std::vector<PackageAsset> assets = {{std::string(32, 'a'), bytes_of(dxf)},
+                                            {std::string(32, 'b'), Bytes(200 << 10, 0)}};
+  auto unzipped = unzip_package(zip_package(bytes_of("document payload"), "doc", std::nullopt, assets).value());
+  ASSERT_TRUE(unzipped.ok()) << unzipped.error();
+  EXPECT_EQ(unzipped.value().assets.size(), 2u);
 }
 
 // The same bomb with records that claim 1,000 bytes per asset: it passes the directory, and the first
@@ -219,6 +263,8 @@ TEST(UnzipPackage, ThePackageBoundIsFiveHundredTwelveMebibytesOfWhatIsKept) {
   UnzipLimits limits;
   EXPECT_EQ(limits.total_bytes, 512u << 20);
   limits.total_bytes = (8u << 20) + fixed;
+  limits.asset_ratio = limits.entry_ratio;  // the assets of zeros would pass no tighter bound
+  limits.asset_slack = limits.entry_slack;
   UnzipCount count;
   auto fits = unzip_package(testing::zip_bomb(bomb_of(8)), limits, &count);
   ASSERT_TRUE(fits.ok()) << fits.error();

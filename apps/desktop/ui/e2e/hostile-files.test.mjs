@@ -3,9 +3,9 @@
 // or larger than the host reads, are opened through 文件 → 打开工艺规程文件; each gives its own
 // sentence and the open document stays as it was, on screen and on disk. A package naming paths
 // outside itself opens with the entries it may keep and writes nothing outside the asset store. A
-// drawing and a picture too large to read, a drawing cut short, a text named ".dxf" and a PNG that
-// does not decode are picked from the Insert tab, and a picture too large to read from the picture
-// dialog: each ends with its sentence, and no block is added.
+// drawing over the converter's bound and a picture over the pictures' bound, a drawing cut short, a
+// text named ".dxf" and a PNG that does not decode are picked from the Insert tab, and a picture too
+// large to read from the picture dialog: each ends with its sentence, and no block is added.
 import assert from 'node:assert/strict'
 import fs from 'node:fs'
 import path from 'node:path'
@@ -22,6 +22,11 @@ const goodPath = at('好文件.tv')
 const { path: drawingCopy, missing } = corpusCopy('AC1018/ngs__ellipse_2004.dwg', xdg.root)
 const GIB = 1024 * 1024 * 1024
 const TOO_LARGE = '读取文件失败：文件过大（超过 1024 MB）'
+// A drawing over what the converter takes and a picture over the pictures' bound are judged by their
+// size before the host reads them.
+const MIB = 1024 * 1024
+const DRAWING_TOO_LARGE = '图纸文件过大（超过 200 MB），请先在 CAD 里精简后再插入。'
+const PICTURE_TOO_LARGE = '读取文件失败：文件过大（超过 256 MB）'
 
 const fixtureEntry = `
 import { desktopFiles } from './src/files/index.ts'
@@ -46,8 +51,8 @@ const escapePath = at('越界条目.tv')
 // Picked again from inside the picture dialog.
 const repickPath = at('再选的超大图片.png')
 const insertCases = [
-  { name: '超大图纸.dwg', kind: 'drawing', size: GIB + 1, shown: TOO_LARGE },
-  { name: '超大图片.png', kind: 'image', size: GIB + 1, shown: TOO_LARGE },
+  { name: '超大图纸.dwg', kind: 'drawing', size: 200 * MIB + 1, shown: DRAWING_TOO_LARGE },
+  { name: '超大图片.png', kind: 'image', size: 256 * MIB + 1, shown: PICTURE_TOO_LARGE },
   { name: '截断的图纸.dwg', kind: 'drawing', bytes: () => fs.readFileSync(drawingCopy).subarray(0, 1000), inDialog: /^DWG 转换失败：/ },
   { name: '说明文字.dxf', kind: 'drawing', bytes: () => Buffer.from('这是一份说明，不是图纸。\n第二行。\n'), inDialog: /^离线版只支持 DWG \/ DXF 图纸/ },
   { name: '不是图片.png', kind: 'image', bytes: () => Buffer.from('89504e470d0a1a0a' + '00'.repeat(64), 'hex'), inDialog: /^无法读取该图片：文件已损坏或不是受支持的图片格式。$/ },
@@ -200,7 +205,7 @@ describe('damaged and foreign files', { skip: missing }, () => {
           // Another pick from the dialog, of a file too large to read: its sentence, the dialog stays.
           await clearMessages()
           await clickWhenStill(driver, '.local-image-dialog .picture-pick')
-          assert.deepEqual(await shownMessage(), [['error', TOO_LARGE]])
+          assert.deepEqual(await shownMessage(), [['error', PICTURE_TOO_LARGE]])
           assert.equal(await js('return document.querySelector(".local-image-dialog .picture-name").textContent.trim()'), c.name)
         }
         await closeLeftovers(driver)

@@ -89,17 +89,32 @@ std::optional<std::string> clipboard_text(const Bytes& bytes) {
   return std::string(text);
 }
 
-Json clipboard_read_answer(const ClipboardItem& read) {
+std::string clipboard_too_large_text(std::string_view type) {
+  const ClipboardTypeRule* rule = clipboard_type_rule(type);
+  const std::string cap = std::to_string((rule ? rule->max_bytes : 0) / kMiB) + " MB";
+  if (type == kPngClipboardType) return "剪贴板里的图片过大（超过 " + cap + " 或 8192 × 8192 像素），已拒绝读取。";
+  const char* what = type == kTextClipboardType    ? "文字"
+                     : type == kHtmlClipboardType  ? "带格式的文字（HTML）"
+                     : type == kCellsClipboardType ? "单元格"
+                                                   : "内容块";
+  return std::string("剪贴板里的") + what + "超过 " + cap + "，已拒绝读取。";
+}
+
+Json clipboard_read_answer(const ClipboardRead& read) {
   Json item = Json::object();
   Json refused = Json::array();
+  std::optional<std::string> refusal;
   for (const ClipboardTypeRule& rule : clipboard_type_rules()) {
-    auto found = read.find(rule.type);
-    if (found == read.end()) continue;
-    const Bytes& bytes = found->second;
-    if (bytes.size() > rule.max_bytes) {
+    const bool too_large =
+        std::find(read.too_large.begin(), read.too_large.end(), rule.type) != read.too_large.end();
+    auto found = read.item.find(rule.type);
+    if (!too_large && found == read.item.end()) continue;
+    if (too_large || found->second.size() > rule.max_bytes) {
       refused.push_back(rule.type);
+      if (!refusal) refusal = clipboard_too_large_text(rule.type);
       continue;
     }
+    const Bytes& bytes = found->second;
     if (!rule.text) {
       item[std::string(rule.type)] = bytes_value(bytes);
       continue;
@@ -107,11 +122,14 @@ Json clipboard_read_answer(const ClipboardItem& read) {
     auto text = clipboard_text(bytes);
     if (!text || text->size() > rule.max_bytes) {
       refused.push_back(rule.type);
+      if (text && !refusal) refusal = clipboard_too_large_text(rule.type);
       continue;
     }
     item[std::string(rule.type)] = std::move(*text);
   }
-  return Json{{"item", std::move(item)}, {"refused", std::move(refused)}};
+  Json answer{{"item", std::move(item)}, {"refused", std::move(refused)}};
+  if (refusal) answer["refusal"] = *refusal;
+  return answer;
 }
 
 std::vector<std::string> clipboard_types_to_read(const CallArguments& args, const Json& raw) {

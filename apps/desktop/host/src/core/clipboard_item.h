@@ -34,10 +34,22 @@ struct ClipboardTypeRule {
 const std::vector<ClipboardTypeRule>& clipboard_type_rules();
 const ClipboardTypeRule* clipboard_type_rule(std::string_view type);
 
+// What a read took off the clipboard: the representations within their caps, and the types whose
+// bytes passed their cap (the read gave up on each as soon as it saw that) or, for a picture, whose
+// header claimed more than 8192 × 8192 pixels.
+struct ClipboardRead {
+  ClipboardItem item;
+  std::vector<std::string> too_large;
+};
+
+// The sentence for a representation of `type` over its cap, naming the cap.
+std::string clipboard_too_large_text(std::string_view type);
+
 // What was read from the clipboard, as the page gets it:
-// {"item": {type: text | bytes, ...}, "refused": [types offered but too large or not readable as text]}.
+// {"item": {type: text | bytes, ...}, "refused": [types offered but too large or not readable as text],
+//  "refusal": the sentence of the first type refused as too large (absent when none was)}.
 // Text in UTF-16 with a byte-order mark (some programs offer HTML so) becomes UTF-8.
-Json clipboard_read_answer(const ClipboardItem& read);
+Json clipboard_read_answer(const ClipboardRead& read);
 
 // The types a read asks for: the page's optional "types" (a list of the program's types), else all of
 // them; refuses anything else with ArgumentRejected.

@@ -86,6 +86,13 @@ std::optional<Bytes> CallArguments::bytes_or_null(std::string_view key) const {
   return bytes_from(*it, key);
 }
 
+std::optional<std::string> CallArguments::text_or_null(std::string_view key) const {
+  if (!object_.is_object()) return std::nullopt;
+  auto it = object_.find(key);
+  if (it == object_.end() || it->is_null()) return std::nullopt;
+  return text(key);
+}
+
 std::vector<PackageAsset> CallArguments::package_assets(std::string_view key) const {
   const Json& value = require(key);
   if (!value.is_array()) refuse(key, std::string("must be an array of assets, found ") + type_name(value));

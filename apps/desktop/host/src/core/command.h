@@ -50,6 +50,7 @@ class CallArguments {
   std::size_t byte_length(std::string_view key) const;
   // An absent key and null both mean "no value".
   std::optional<Bytes> bytes_or_null(std::string_view key) const;
+  std::optional<std::string> text_or_null(std::string_view key) const;
   std::vector<PackageAsset> package_assets(std::string_view key) const;
   // An array, for a command that checks its elements itself.
   const Json& array(std::string_view key) const;

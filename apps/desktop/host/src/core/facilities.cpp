@@ -120,6 +120,19 @@ void file_dialog(FacilityCall& c, bool save) {
   });
 }
 
+// The text or the picture alone, within the caps of the typed read: null when the clipboard holds
+// none (or cannot be read), the refusal's sentence when it holds one over its cap.
+void read_one_clipboard_type(FacilityCall& c, std::string_view type) {
+  c.app.read_clipboard_item({std::string(type)}, [reply = c.reply, type](std::optional<ClipboardRead> read) mutable {
+    if (!read) return reply.resolve(nullptr);
+    Json answer = clipboard_read_answer(*read);
+    if (answer.contains("refusal")) return reply.reject(answer["refusal"].get<std::string>());
+    Json& item = answer["item"];
+    const std::string key(type);
+    reply.resolve(item.contains(key) ? std::move(item[key]) : Json(nullptr));
+  });
+}
+
 const std::map<std::string, Facility, std::less<>>& facilities() {
   static const std::map<std::string, Facility, std::less<>> kFacilities = {
       {"app:info",
@@ -130,22 +143,14 @@ const std::map<std::string, Facility, std::less<>>& facilities() {
        }},
       {"dialog:open", [](FacilityCall& c) { file_dialog(c, false); }},
       {"dialog:save", [](FacilityCall& c) { file_dialog(c, true); }},
-      {"clipboard:read_text",
-       [](FacilityCall& c) {
-         auto text = c.app.read_clipboard_text();
-         c.reply.resolve(text ? Json(*text) : Json(nullptr));
-       }},
+      {"clipboard:read_text", [](FacilityCall& c) { read_one_clipboard_type(c, kTextClipboardType); }},
       {"clipboard:write_text", [](FacilityCall& c) { c.answer(c.app.write_clipboard_text(c.args.text("text"))); }},
-      {"clipboard:read_image",
-       [](FacilityCall& c) {
-         auto png = c.app.read_clipboard_png();
-         c.reply.resolve(png ? bytes_value(std::move(*png)) : Json(nullptr));
-       }},
+      {"clipboard:read_image", [](FacilityCall& c) { read_one_clipboard_type(c, kPngClipboardType); }},
       {"clipboard:write_image", [](FacilityCall& c) { c.answer(c.app.write_clipboard_png(c.args.bytes("data"))); }},
       {"clipboard:read",
        [](FacilityCall& c) {
-         c.app.read_clipboard_item(clipboard_types_to_read(c.args, c.raw), [reply = c.reply](std::optional<ClipboardItem> item) mutable {
-           reply.resolve(item ? clipboard_read_answer(*item) : Json(nullptr));
+         c.app.read_clipboard_item(clipboard_types_to_read(c.args, c.raw), [reply = c.reply](std::optional<ClipboardRead> read) mutable {
+           reply.resolve(read ? clipboard_read_answer(*read) : Json(nullptr));
          });
        }},
       {"clipboard:write", [](FacilityCall& c) { c.answer(c.app.write_clipboard_item(clipboard_item_to_write(c.args, c.raw))); }},

@@ -189,19 +189,17 @@ class HostApplication {
     done(PrintOutcome{false, std::string("当前环境不支持打印")});
   }
 
-  // Clipboard text; none when the clipboard holds no text.
-  virtual std::optional<std::string> read_clipboard_text() = 0;
+  // Puts text on the clipboard (read back as "text/plain" through read_clipboard_item).
   virtual Failure write_clipboard_text(const std::string& text) = 0;
-  // A picture on the clipboard as PNG bytes; none when the clipboard holds no picture.
-  virtual std::optional<std::vector<std::uint8_t>> read_clipboard_png() = 0;
   // Puts PNG bytes on the clipboard as a picture; refuses bytes that are no picture.
   virtual Failure write_clipboard_png(const std::vector<std::uint8_t>& png) = 0;
 
   // The clipboard's representations in `types` (of the program's own, `clipboard_type_rules`), read
-  // without blocking the windows; `done` is called once, from the main loop, with none when the
-  // clipboard could not be read (its owner did not answer in time).
+  // without blocking the windows, each given up on once its bytes pass its cap; `done` is called once,
+  // from the main loop, with none when the clipboard could not be read (its owner did not answer in
+  // time).
   virtual void read_clipboard_item(std::vector<std::string> types,
-                                   std::function<void(std::optional<ClipboardItem>)> done) = 0;
+                                   std::function<void(std::optional<ClipboardRead>)> done) = 0;
   // Offers the representations to other programs until something else is copied; when the program ends
   // they are handed to a clipboard manager, where one runs, so that they outlive it.
   virtual Failure write_clipboard_item(ClipboardItem item) = 0;

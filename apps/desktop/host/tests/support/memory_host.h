@@ -140,29 +140,35 @@ class MemoryHost : public HostApplication {
     prints.push_back({parent.label(), std::move(job)});
     post_to_main([done = std::move(done), outcome = print_outcome] { done(outcome); });
   }
-  std::optional<std::string> read_clipboard_text() override { return clipboard; }
+  // Like the desktop's clipboard, text and a picture written alone replace what was there and are read
+  // back as "text/plain" and "image/png".
   Failure write_clipboard_text(const std::string& text) override {
     clipboard = text;
+    clipboard_item = ClipboardItem{{"text/plain", Bytes(text.begin(), text.end())}};
     return std::nullopt;
   }
-  std::optional<std::vector<std::uint8_t>> read_clipboard_png() override { return clipboard_png; }
   Failure write_clipboard_png(const std::vector<std::uint8_t>& png) override {
     // Like the desktop's clipboard: only what reads as a PNG becomes a picture.
     static const std::vector<std::uint8_t> kSignature = {137, 80, 78, 71, 13, 10, 26, 10};
     if (png.size() < kSignature.size() || !std::equal(kSignature.begin(), kSignature.end(), png.begin()))
       return std::string("写入剪贴板失败：不是有效的 PNG 图片");
     clipboard_png = png;
+    clipboard_item = ClipboardItem{{"image/png", png}};
     return std::nullopt;
   }
-  void read_clipboard_item(std::vector<std::string> types, std::function<void(std::optional<ClipboardItem>)> done) override {
-    std::optional<ClipboardItem> item;
+  // Types in `clipboard_too_large` are offered but over their caps, as a desktop read reports them.
+  void read_clipboard_item(std::vector<std::string> types, std::function<void(std::optional<ClipboardRead>)> done) override {
+    std::optional<ClipboardRead> read;
     if (clipboard_item) {
-      item.emplace();
+      read.emplace();
       for (const std::string& type : types) {
-        if (auto found = clipboard_item->find(type); found != clipboard_item->end()) item->insert(*found);
+        if (auto found = clipboard_item->find(type); found != clipboard_item->end()) read->item.insert(*found);
+        if (std::find(clipboard_too_large.begin(), clipboard_too_large.end(), type) != clipboard_too_large.end()) {
+          read->too_large.push_back(type);
+        }
       }
     }
-    post_to_main([done = std::move(done), item = std::move(item)] { done(item); });
+    post_to_main([done = std::move(done), read = std::move(read)] { done(read); });
   }
   Failure write_clipboard_item(ClipboardItem item) override {
     clipboard_item = std::move(item);
@@ -192,6 +198,7 @@ class MemoryHost : public HostApplication {
   std::optional<std::string> clipboard;
   std::optional<std::vector<std::uint8_t>> clipboard_png;
   std::optional<ClipboardItem> clipboard_item = ClipboardItem{};  // none: the clipboard cannot be read
+  std::vector<std::string> clipboard_too_large;
   std::optional<int> exit_code;
 
  private:

@@ -21,6 +21,7 @@ struct ZipBomb {
   std::size_t size = 1 << 20;
   std::optional<std::uint32_t> recorded;  // the asset size the records claim; none: the real one
   std::string prefix = "assets/";         // of the entry names; another one makes entries no package uses
+  std::optional<std::string> name;        // one name for every one of them instead ("meta.json")
 };
 
 namespace bomb_detail {
@@ -102,7 +103,7 @@ inline Bytes zip_bomb(const ZipBomb& bomb = {}) {
   for (std::size_t i = 0; i < bomb.count; ++i) {
     char key[33];
     std::snprintf(key, sizeof key, "%032zx", i);
-    local_entry(out, entries, bomb.prefix + key, packed, crc,
+    local_entry(out, entries, bomb.name.value_or(bomb.prefix + key), packed, crc,
                 bomb.recorded.value_or(static_cast<std::uint32_t>(bomb.size)));
   }
   const auto directory = static_cast<std::uint32_t>(out.size());

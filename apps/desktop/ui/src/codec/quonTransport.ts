@@ -15,7 +15,8 @@ export interface TransportOptions {
 
 export interface TransportCodec {
   encode(document: unknown, id?: string): Promise<Uint8Array>
-  decode(bytes: Uint8Array): Promise<unknown>
+  /** `inspect` sees the decrypted bytes before they are decoded, and may refuse them by throwing. */
+  decode(bytes: Uint8Array, inspect?: (plain: Uint8Array) => void): Promise<unknown>
 }
 
 async function recordKey(subtle: SubtleCrypto, label: string, epoch: string, id: string): Promise<CryptoKey> {
@@ -37,12 +38,13 @@ export function createTransportCodec(options: TransportOptions = {}): TransportC
       const sealed = new Uint8Array(await subtle.encrypt({ name: 'AES-GCM', iv }, key, plainBytes(plaintext)))
       return assembleRecord({ id, epoch, iv, sealed })
     },
-    async decode(bytes) {
+    async decode(bytes, inspect) {
       const { id, epoch, iv, sealed } = parseRecord(bytes)
       const { subtle } = cryptoSource()
       const key = await recordKey(subtle, keyLabel(), epoch, id)
-      const plaintext = await subtle.decrypt({ name: 'AES-GCM', iv: plainBytes(iv) }, key, plainBytes(sealed))
-      return decode(new Uint8Array(plaintext))
+      const plaintext = new Uint8Array(await subtle.decrypt({ name: 'AES-GCM', iv: plainBytes(iv) }, key, plainBytes(sealed)))
+      inspect?.(plaintext)
+      return decode(plaintext)
     },
   }
 }

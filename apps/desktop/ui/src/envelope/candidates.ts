@@ -12,6 +12,17 @@ export interface OpenedEnvelope {
   passCodeFileId: string | null
 }
 
+/**
+ * A pass code that is valid and made for this very file, yet does not open it: its writer's password
+ * fails on these bytes, so the file has most likely been damaged since.
+ */
+export const CODE_FITS_BUT_FAILS = '动态口令与这份文件相符，但仍无法解开文件：文件可能不完整或已损坏。'
+
+/**
+ * The package inside `data`, opened by the first candidate that works as a password or as a pass code,
+ * or null when none does. When none does but a valid pass code made for this file was among them, the
+ * file is likely damaged, and that is thrown (CODE_FITS_BUT_FAILS) instead of asking for another code.
+ */
 export async function openWithCandidatesUsing(
   envelope: Pick<FileEnvelope, 'unwrapEnvelope' | 'envelopeFileId'>,
   passCodes: Pick<PassCodes, 'readPassCode'>,
@@ -20,6 +31,7 @@ export async function openWithCandidatesUsing(
 ): Promise<OpenedEnvelope | null> {
   const tried = new Set<string>()
   const fileId = envelope.envelopeFileId(data)
+  let fittingCodeFailed = false
   for (const candidate of candidates) {
     const text = String(candidate ?? '').trim()
     if (text === '' || tried.has(text)) continue
@@ -32,7 +44,9 @@ export async function openWithCandidatesUsing(
     tried.add(code.password)
     const unlocked = await envelope.unwrapEnvelope(data, code.password)
     if (unlocked) return { package: unlocked, passCodeFileId: code.fileId === '' ? null : code.fileId }
+    fittingCodeFailed = true
   }
+  if (fittingCodeFailed) throw new Error(CODE_FITS_BUT_FAILS)
   return null
 }
 

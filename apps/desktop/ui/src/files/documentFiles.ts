@@ -9,6 +9,7 @@ import { newDocumentId } from '../model/ids'
 import { readSnapshot } from '../model/snapshot'
 import type { DocumentRecord } from '../model/types'
 import { documentAssetKeys } from './assetKeys'
+import { checkDocumentLimits } from './documentLimits'
 import type { DocumentKind } from './fileDialogs'
 import { asBytes, messageOf, type HostInvoke } from './hostInvoke'
 import { needsPasswordFor } from './needsPasswordError'
@@ -25,7 +26,10 @@ export interface DocumentFileDeps {
   warn: (text: string) => void
 }
 
-/** An envelope too short to hold its sealed part: no password or pass code can open it. */
+/**
+ * An envelope too short to hold its sealed part, or one of this environment that its passphrase does
+ * not open: no password or pass code can open it.
+ */
 export const DAMAGED_ENVELOPE = '文件不完整或已损坏，无法打开。'
 
 export interface OpenedDocument {
@@ -74,12 +78,22 @@ export function createDocumentFiles(deps: DocumentFileDeps) {
       if (header === null || bytes.length < header + SEALED_OVERHEAD) throw new Error(DAMAGED_ENVELOPE)
       const candidates = [deps.environmentPassphrase(), await deps.localPackageKey(), enteredCode]
       const opened = await deps.openWithCandidates(bytes, candidates)
-      if (!opened) throw needsPasswordFor(deps.envelope.envelopeLabel(bytes))
+      if (!opened) {
+        const label = deps.envelope.envelopeLabel(bytes)
+        // Every file of an environment with a passphrase is sealed with it, so a file labelled with this
+        // environment that the passphrase does not open was changed after it was written: asking for a
+        // pass code would send the user hunting for one that cannot help. Without a passphrase each
+        // machine seals with its own key, and a colleague's file of the same label needs its code.
+        if (label !== null && label === deps.environmentLabel() && deps.environmentPassphrase() !== '') {
+          throw new Error(DAMAGED_ENVELOPE)
+        }
+        throw needsPasswordFor(label)
+      }
       pkg = opened.package
       passCodeFileId = opened.passCodeFileId
     }
     const unpacked = await invoke<UnpackedPackage>('unzip_package', { data: pkg })
-    const doc = normaliseDocument(await deps.transport.decode(asBytes(unpacked.document)))
+    const doc = normaliseDocument(await deps.transport.decode(asBytes(unpacked.document), checkDocumentLimits))
     // The envelope's header id can be edited (or cut away with a version-2 header) without breaking the
     // seal, so a code made for one file would open every file of its installation. The id inside the
     // sealed document is what the code must be bound to; nothing has been stored yet when it is not.

@@ -41,6 +41,7 @@ export async function chooseHostFile(invoke: HostInvoke, request: LocalFileReque
     if (typeof stored?.md5 === 'string' && stored.md5) storedKeys.set(file, stored.md5)
     return file
   }
-  const bytes = asBytes(await invoke('read_file_bytes', { path })) as Uint8Array<ArrayBuffer>
+  // The host judges a picture by its size against the pictures' bound before it reads a byte.
+  const bytes = asBytes(await invoke('read_file_bytes', request.kind === 'image' ? { path, kind: 'image' } : { path })) as Uint8Array<ArrayBuffer>
   return new File([bytes], name, { type })
 }

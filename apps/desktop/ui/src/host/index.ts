@@ -195,6 +195,8 @@ export const clipboardText = {
 export interface HostClipboardRead {
   item: Record<string, string | Uint8Array>
   refused: string[]
+  /** The sentence for the first type refused because it passed its cap (the read gave up on it). */
+  refusal?: string
 }
 
 /** Sent to every window when something (this program or another) has put new contents on the clipboard. */

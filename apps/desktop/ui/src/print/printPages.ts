@@ -9,6 +9,7 @@ import type { PageRecord } from '../layout/pagination/pageRecord'
 import type { PrintCanvas, PrintProvider, PrintSink } from '../canvas/printProvider'
 import type { PrintedPage } from '../editor/io/printDocument'
 import { RecordingScene } from '../painter'
+import type { PaintNode } from '../painter/paintNodes'
 import { imageUrlsOf, svgPage, svgPageLayers, type SvgPageDeps } from '../painter/svgPage'
 
 export interface PrintProgress {
@@ -35,6 +36,34 @@ export interface PrintPagesDeps {
 
 export const PRINT_BATCH = 10
 
+/**
+ * What one batch may hold before its SVG is written: its pages' paint elements, and its layers (each
+ * picture splits a page's SVG into the part before it, itself and the part after). A real page has a
+ * few thousand elements and a few dozen pictures; a page of a hundred thousand pictures would make
+ * gigabytes of text before the host could refuse it.
+ */
+export const PRINT_BATCH_LIMITS = { elements: 1_000_000, layers: 20_000 } as const
+
+export const PRINT_BATCH_SENTENCES = {
+  elements: `打印内容过多：一批页面的图形元素超过 ${PRINT_BATCH_LIMITS.elements} 个，已拒绝。`,
+  layers: `打印内容过多：一批页面的图层超过 ${PRINT_BATCH_LIMITS.layers} 个，已拒绝。`,
+} as const
+
+/** The paint elements of a page's scene, groups and their contents, and its pictures. */
+export function countPrintNodes(nodes: readonly PaintNode[]): { elements: number; pictures: number } {
+  let elements = 0
+  let pictures = 0
+  const pending: (readonly PaintNode[])[] = [nodes]
+  for (let list = pending.pop(); list; list = pending.pop()) {
+    elements += list.length
+    for (const node of list) {
+      if (node.tag === 'Image') pictures += 1
+      else if (node.tag === 'Group' || node.tag === 'Box') pending.push(node.children as PaintNode[])
+    }
+  }
+  return { elements, pictures }
+}
+
 export function createPrintPages(deps: PrintPagesDeps): PrintProvider {
   return async (canvas: PrintCanvas, sink?: PrintSink): Promise<PrintedPage[]> => {
     const pages = canvas.metrics.map((m) => m.page)
@@ -55,10 +84,22 @@ export function createPrintPages(deps: PrintPagesDeps): PrintProvider {
       for (let start = 0; start < pages.length; start += batch) {
         const part = pages.slice(start, start + batch)
         await Promise.all(part.map((page) => deps.preparePictures(page)))
-        const rendered: PrintedPage[] = []
-        for (const page of part) {
+        // The batch's scenes are painted and counted before any of its text is written or a picture
+        // read, so a refused batch costs its scenes only.
+        const held = { elements: 0, layers: 0 }
+        const scenes = part.map((page) => {
           const scene = new RecordingScene()
           canvas.paintPrintPage(page, scene)
+          const count = countPrintNodes(scene.nodes)
+          held.elements += count.elements
+          held.layers += 2 * count.pictures + 1
+          if (held.elements > PRINT_BATCH_LIMITS.elements) throw new Error(PRINT_BATCH_SENTENCES.elements)
+          if (held.layers > PRINT_BATCH_LIMITS.layers) throw new Error(PRINT_BATCH_SENTENCES.layers)
+          return scene
+        })
+        const rendered: PrintedPage[] = []
+        for (const [index, page] of part.entries()) {
+          const scene = scenes[index]
           for (const url of imageUrlsOf(scene.nodes)) await name(url)
           const width = canvas.mmToPx(page.w)
           const height = canvas.mmToPx(page.h)

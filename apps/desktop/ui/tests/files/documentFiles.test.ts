@@ -1,5 +1,6 @@
 import { readFileSync } from 'node:fs'
 import { describe, expect, it } from 'vitest'
+import { CODE_FITS_BUT_FAILS } from '../../src/envelope/candidates'
 import { DAMAGED_ENVELOPE } from '../../src/files/documentFiles'
 import { NeedsPasswordError } from '../../src/files/needsPasswordError'
 import { normaliseDocument } from '../../src/model/documentNormalise'
@@ -227,6 +228,56 @@ describe('opening files', () => {
     if (outcome === 'damaged') expect(error).toEqual(new Error(DAMAGED_ENVELOPE))
     else expect(error).toBeInstanceOf(NeedsPasswordError)
     expect(road.host.calls.some((c) => c.name === 'unzip_package')).toBe(false)
+  })
+
+  // One byte of the sealed part flipped (in the salt, the tag, the ciphertext), or the whole sealed
+  // part of another file behind this file's header.
+  it.each([
+    ['its salt', 0],
+    ['its tag', 16 + 12 + 3],
+    ['its ciphertext', 200],
+    ['its last byte', -1],
+  ])('a file of this environment with a byte of %s flipped is named damaged, and no code is asked for', async (_what, at) => {
+    const road = fileRoad({ label: '车间环境', passphrase: 'env-pass' })
+    await road.service.writeDocumentFile('/w/a.tv', sampleDocument(road.host, { id: 'ab'.repeat(16) }), 'doc', null)
+    const file = Uint8Array.from(road.host.files.get('/w/a.tv')!)
+    const header = 8 + 1 + 32 + 1 + new TextEncoder().encode('车间环境').length
+    const where = at < 0 ? file.length + at : header + at
+    file[where] ^= 0x01
+    road.host.files.set('/w/a.tv', file)
+    await expect(road.service.readDocumentFile('/w/a.tv')).rejects.toEqual(new Error(DAMAGED_ENVELOPE))
+    // A code pasted all the same changes nothing.
+    const { code } = await passCodes.makePassCode('env-pass', { fileId: 'ab'.repeat(16) })
+    await expect(road.service.readDocumentFile('/w/a.tv', code)).rejects.toEqual(new Error(DAMAGED_ENVELOPE))
+    expect(road.host.calls.some((c) => c.name === 'unzip_package')).toBe(false)
+  })
+
+  it.each<[string, { label?: string; passphrase?: string }]>([
+    ['another environment', { label: '总部环境', passphrase: 'their-pass' }],
+    ['no environment', { passphrase: 'their-pass' }],
+    ['this environment\'s label on a machine without a passphrase', { label: '车间环境' }],
+  ])('a file of %s that this one cannot open still asks for its pass code', async (_what, writer) => {
+    const theirs = fileRoad({ ...writer, host: createFakeHost({ localSecret: 'their-local-key' }) })
+    await theirs.service.writeDocumentFile('/w/a.tv', sampleDocument(theirs.host), 'doc', null)
+    const road = fileRoad({ label: '车间环境', passphrase: writer.label === '车间环境' ? '' : 'env-pass' })
+    road.host.files.set('/w/a.tv', theirs.host.files.get('/w/a.tv')!)
+    await expect(road.service.readDocumentFile('/w/a.tv')).rejects.toBeInstanceOf(NeedsPasswordError)
+  })
+
+  it('a valid pass code made for the file that still does not open it says the file may be damaged', async () => {
+    const theirs = fileRoad({ label: '总部环境', passphrase: 'their-pass' })
+    await theirs.service.writeDocumentFile('/w/a.tv', sampleDocument(theirs.host, { id: 'cd'.repeat(16) }), 'doc', null)
+    const file = Uint8Array.from(theirs.host.files.get('/w/a.tv')!)
+    const { code } = await passCodes.makePassCode('their-pass', { fileId: 'cd'.repeat(16) })
+    const road = fileRoad({ label: '车间环境', passphrase: 'env-pass' })
+    road.host.files.set('/w/a.tv', file)
+    expect((await road.service.readDocumentFile('/w/a.tv', code)).doc.id).toBe('cd'.repeat(16))
+    file[file.length - 1] ^= 0x01
+    await expect(road.service.readDocumentFile('/w/a.tv', code)).rejects.toEqual(new Error(CODE_FITS_BUT_FAILS))
+    // A code made for another file, or the wrong text, still asks again.
+    const other = await passCodes.makePassCode('their-pass', { fileId: 'ef'.repeat(16) })
+    await expect(road.service.readDocumentFile('/w/a.tv', other.code)).rejects.toBeInstanceOf(NeedsPasswordError)
+    await expect(road.service.readDocumentFile('/w/a.tv', 'TV1-NOTACODE')).rejects.toBeInstanceOf(NeedsPasswordError)
   })
 
   it('throws the codec message for a package whose payload is no transport record', async () => {

@@ -21,8 +21,11 @@ describe('local files through the host dialog', () => {
       ['asset_import', { path: 'C:\\图纸\\底座.DWG' }],
     ])
     expect([file?.name, file?.type, [...new Uint8Array(await file!.arrayBuffer())]]).toEqual(['底座.DWG', '', [65, 67, 49, 48]])
-    const photo = await chooseHostFile(host('/home/a/现场.JPG').invoke, { kind: 'image', accept: 'image/*', extensions: ['png', 'jpg'] })
+    const photoHost = host('/home/a/现场.JPG')
+    const photo = await chooseHostFile(photoHost.invoke, { kind: 'image', accept: 'image/*', extensions: ['png', 'jpg'] })
     expect([photo?.name, photo?.type]).toEqual(['现场.JPG', 'image/jpeg'])
+    // The host judges a picture by the pictures' own bound.
+    expect(photoHost.calls[1]).toEqual(['read_file_bytes', { path: '/home/a/现场.JPG', kind: 'image' }])
   })
 
   it.each([[null], ['']])('a cancelled dialog (%j) reads nothing', async (answer) => {

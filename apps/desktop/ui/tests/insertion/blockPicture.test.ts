@@ -1,10 +1,10 @@
 import { afterEach, describe, expect, it, onTestFinished } from 'vitest'
 import { boundedRatio, MAX_PICTURE_PIXELS, pagePart, partsRatio, pictureRatio, stackLayout } from '../../src/canvas/blockPictureLayout'
-import { BLOCKS_TYPE, hostClipboard, setSystemClipboard, type ClipItem } from '../../src/editor/clipboard/systemClipboard'
+import { BLOCKS_TYPE, ClipboardRefusal, hostClipboard, setSystemClipboard, type ClipItem } from '../../src/editor/clipboard/systemClipboard'
 import { clipboardItem } from '../../src/host'
 import { fromWire, toWire } from '../../src/host/wire'
 import type { PageRecord } from '../../src/layout/pagination/pageRecord'
-import { box, docOf, openEditor, resetEnvironment, section } from '../editor-core/fixtures'
+import { box, docOf, openEditor, resetEnvironment, section, warnings } from '../editor-core/fixtures'
 
 afterEach(() => {
   resetEnvironment()
@@ -61,12 +61,12 @@ describe('the host clipboard', () => {
    * host's wire form (a picture as a Base64 byte object), and written items kept as the page sent them.
    */
   const host = () => {
-    const state = { item: {} as ClipItem, refused: [] as string[], readable: true, written: [] as ClipItem[] }
+    const state = { item: {} as ClipItem, refused: [] as string[], refusal: undefined as string | undefined, readable: true, written: [] as ClipItem[] }
     const g = globalThis as unknown as { window?: unknown }
     const postMessage = async (text: string) => {
       const { cmd, args } = JSON.parse(text) as { cmd: string; args: { item: Record<string, unknown> } }
       if (cmd === 'clipboard:read') {
-        const value = state.readable ? { item: toWire(state.item), refused: state.refused } : null
+        const value = state.readable ? { item: toWire(state.item), refused: state.refused, refusal: state.refusal } : null
         return JSON.stringify({ ok: true, value })
       }
       if (cmd !== 'clipboard:write') return JSON.stringify({ ok: false, error: `unknown command ${cmd}` })
@@ -89,6 +89,25 @@ describe('the host clipboard', () => {
     expect(await clipboard.read()).toEqual([{ 'text/plain': '工步', 'image/png': new Uint8Array() }])
     state.readable = false
     await expect(clipboard.read()).rejects.toThrow()
+  })
+
+  // The host gave up on a representation past its cap: with nothing else to paste, the paste says so
+  // and adds nothing; with something else there, that is pasted.
+  it.each([
+    ['HTML', 'text/html', '剪贴板里的带格式的文字（HTML）超过 8 MB，已拒绝读取。'],
+    ['a picture', 'image/png', '剪贴板里的图片过大（超过 32 MB 或 8192 × 8192 像素），已拒绝读取。'],
+  ])('a paste of %s too large says why nothing is pasted', async (_what, type, refusal) => {
+    const { state, clipboard } = host()
+    setSystemClipboard(clipboard)
+    const { ctx } = await openEditor(docOf([section([box('a', 40, 50)])]), { template: true })
+    state.refused = [type]
+    state.refusal = refusal
+    await expect(clipboard.read()).rejects.toThrow(ClipboardRefusal)
+    await ctx.pasteBlock()
+    expect(warnings()).toEqual([refusal])
+    expect(ctx.doc.value!.pages[0].blocks).toHaveLength(1)
+    state.item = { 'text/plain': '工步' }
+    expect(await clipboard.read()).toEqual([{ 'text/plain': '工步', ...(type === 'image/png' ? { 'image/png': new Uint8Array() } : {}) }])
   })
 
   it('a copy offers the blocks with the canvas picture of them; a failing picture is left out', async () => {

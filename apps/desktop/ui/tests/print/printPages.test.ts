@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { PageRecord } from '../../src/layout/pagination/pageRecord'
 import type { PrintCanvas } from '../../src/canvas/printProvider'
-import { createPrintPages, type PrintPagesDeps } from '../../src/print/printPages'
+import { createPrintPages, PRINT_BATCH_LIMITS, PRINT_BATCH_SENTENCES, type PrintPagesDeps } from '../../src/print/printPages'
 import type { PrintedPage } from '../../src/editor/io/printDocument'
 
 const pageOf = (pageNo: number, w = 297, h = 210) =>
@@ -106,6 +106,41 @@ describe('printing pages as vector SVG in batches', () => {
     const { deps, log } = recorder()
     expect(await createPrintPages(deps)(canvasOf([]))).toEqual([])
     expect(log).toEqual([])
+  })
+
+  // A batch whose pictures or elements pass the bounds is refused as soon as its scenes are painted:
+  // no SVG is written, no picture is read, nothing reaches the host.
+  it.each([
+    ['layers', (n: number) => (n === 2 ? PRINT_BATCH_LIMITS.layers / 2 : 1)],
+    ['elements', (n: number) => (n === 2 ? PRINT_BATCH_LIMITS.elements : 0)],
+  ] as const)('refuses a batch of too many %s before its SVG is written', async (limit, count) => {
+    const { deps, log } = recorder({ batchSize: 2 })
+    const canvas = canvasOf([pageOf(1), pageOf(2), pageOf(3)])
+    const rect = { tag: 'Rect', x: 0, y: 0, width: 1, height: 1 } as never
+    canvas.paintPrintPage = (page, scene) => {
+      const pictures = limit === 'layers' ? count(page.pageNo) : 1
+      for (let i = 0; i < pictures; i++) scene.add({ tag: 'Image', x: 0, y: 0, width: 1, height: 1, url: `blob:${page.pageNo}-${i}` })
+      // The elements inside one group: the count reaches into it.
+      if (limit === 'elements') scene.add({ tag: 'Group', x: 0, y: 0, children: new Array(count(page.pageNo)).fill(rect) } as never)
+    }
+    const added: PrintedPage[] = []
+    const printing = createPrintPages(deps)(canvas, { picture: async () => 'ref', add: async (pages) => void added.push(...pages) })
+    await expect(printing).rejects.toThrow(PRINT_BATCH_SENTENCES[limit])
+    expect(added).toEqual([])
+    expect(log.filter((l) => l.startsWith('read'))).toEqual([])
+    expect(log.at(-1)).toBe('close')
+  })
+
+  it('prints a batch just within the bounds', async () => {
+    const { deps } = recorder({ batchSize: 2 })
+    const canvas = canvasOf([pageOf(1), pageOf(2)])
+    // 2 × 4999 pictures: 19,998 layers with the two pages' own.
+    canvas.paintPrintPage = (page, scene) => {
+      for (let i = 0; i < Math.floor((PRINT_BATCH_LIMITS.layers - 2) / 4); i++) scene.add({ tag: 'Image', x: 0, y: 0, width: 1, height: 1, url: 'blob:same' })
+    }
+    const added: PrintedPage[] = []
+    await createPrintPages(deps)(canvas, { picture: async () => 'ref', add: async (pages) => void added.push(...pages) })
+    expect(added).toHaveLength(2)
   })
 
   it('closes the progress when rendering fails', async () => {

@@ -98,8 +98,12 @@ ConverterSettings default_converter_settings() {
   return settings;
 }
 
+std::string drawing_too_large_text(std::size_t limit) {
+  return "图纸文件过大（超过 " + std::to_string(limit / (1024 * 1024)) + " MB），请先在 CAD 里精简后再插入。";
+}
+
 std::string drawing_too_large_text(const ConverterSettings& settings) {
-  return "图纸文件过大（超过 " + std::to_string(settings.size_limit / (1024 * 1024)) + " MB），请先在 CAD 里精简后再插入。";
+  return drawing_too_large_text(settings.size_limit);
 }
 
 Result dwg_to_dxf(const ConverterSettings& settings, const Bytes& drawing) {

@@ -14,6 +14,13 @@
 
 namespace tarnvale {
 
+// The largest drawing the host converts or reads for insertion; a real process sheet's drawing is a
+// few MB.
+inline constexpr std::size_t kDrawingSizeLimit = 200u * 1024 * 1024;
+
+// The refusal of a drawing larger than `limit` bytes.
+std::string drawing_too_large_text(std::size_t limit);
+
 struct ConverterSettings {
   // The host's own program file; the converter is looked for beside it.
   std::function<Outcome<std::filesystem::path>()> program_file;
@@ -24,7 +31,7 @@ struct ConverterSettings {
   std::string expected_digest;
   // The per-user application-data folder; "tmp" in it holds the temporary drawing files.
   FolderProvider app_data;
-  std::size_t size_limit = 200u * 1024 * 1024;
+  std::size_t size_limit = kDrawingSizeLimit;
   // A DXF larger than this is not read into memory.
   std::size_t result_limit = 1024u * 1024 * 1024;
   ConverterLimits limits;

@@ -6,10 +6,13 @@
 
 namespace tarnvale {
 
-Outcome<Bytes> read_file_bytes(const std::string& path, std::size_t limit) {
-  const std::string too_large = "文件过大（超过 " + std::to_string(limit >> 20) + " MB）";
-  auto content = read_whole_file(path, limit, too_large);
-  if (!content.ok()) return Outcome<Bytes>::failure("读取文件失败：" + content.error());
+Outcome<Bytes> read_file_bytes(const std::string& path, std::size_t limit, const std::string& too_large) {
+  const std::string size_text = "文件过大（超过 " + std::to_string(limit >> 20) + " MB）";
+  auto content = read_whole_file(path, limit, size_text);
+  if (!content.ok()) {
+    if (!too_large.empty() && content.error() == size_text) return Outcome<Bytes>::failure(too_large);
+    return Outcome<Bytes>::failure("读取文件失败：" + content.error());
+  }
   return content;
 }
 

@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "commands/assets/asset_store.h"
+#include "commands/converter/dwg_to_dxf.h"
 
 #include "commands/files/answer.h"
 #include "commands/files/app_settings.h"
 #include "commands/files/desktop_open.h"
 #include "commands/files/document_files.h"
 #include "commands/files/rename_file.h"
+#include "commands/files/save_leftovers.h"
 
 namespace tarnvale {
 
@@ -37,7 +39,11 @@ void add_file_commands(CommandTable& table, FileCommandOptions options) {
     const std::string path = call.args.text("path");
     const auto handed = shared->handed_out->find(path);
     if (!handed) return call.reply.reject(std::string("读取文件失败：") + kNotHandedOutMessage);
-    answer(call.reply, read_file_bytes(*handed), bytes_json);
+    // A picture picked for insertion is judged by its own bound, by its size before a byte is read.
+    const bool picture = call.args.text_or_null("kind") == "image";
+    // Opening a document clears what an earlier save of it, killed half-way, left beside it.
+    remove_save_leftovers(*handed);
+    answer(call.reply, read_file_bytes(*handed, picture ? kPictureReadLimit : kDocumentReadLimit), bytes_json);
   });
   // A picked file read once, stored in the asset store and answered with its key: a large drawing's
   // bytes then cross to the page once instead of coming back to be stored.
@@ -45,7 +51,9 @@ void add_file_commands(CommandTable& table, FileCommandOptions options) {
     const std::string path = call.args.text("path");
     const auto handed = shared->handed_out->find(path);
     if (!handed) return call.reply.reject(std::string("读取文件失败：") + kNotHandedOutMessage);
-    Outcome<Bytes> bytes = read_file_bytes(*handed);
+    // Only drawings come this way: one larger than the converter takes is refused by its size before
+    // a byte is read, so the page never holds it.
+    Outcome<Bytes> bytes = read_file_bytes(*handed, kDrawingSizeLimit, drawing_too_large_text(kDrawingSizeLimit));
     if (!bytes.ok()) return call.reply.reject(bytes.error());
     Outcome<std::string> md5 = asset_write(shared->asset_folder, bytes.value());
     if (!md5.ok()) return call.reply.reject(md5.error());
@@ -59,6 +67,8 @@ void add_file_commands(CommandTable& table, FileCommandOptions options) {
     const Bytes data = call.args.bytes("data");
     const auto handed = shared->handed_out->find(path);
     if (!handed) return call.reply.reject(std::string("写入文件失败：") + kNotHandedOutMessage);
+    // Before the write makes its own temporary file, so only earlier saves' leftovers are removed.
+    remove_save_leftovers(*handed);
     answer(call.reply, write_file_bytes(*handed, data));
   });
   table.add("read_app_data", [shared](CommandCall& call) {

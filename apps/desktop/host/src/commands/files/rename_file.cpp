@@ -20,6 +20,7 @@ namespace tarnvale {
 namespace fs = std::filesystem;
 
 const char* const kRefusedNameCharactersMessage = "文件名不能包含 \\ / : * ? \" < > |";
+const char* const kRefusedLeadingDotMessage = "文件名不能以 . 开头：以 . 开头的是隐藏文件或配置文件";
 
 namespace {
 
@@ -63,6 +64,9 @@ Outcome<std::string> rename_file(const std::string& named_path, const std::strin
   if (name.find_first_of(kRefusedCharacters) != std::string::npos || holds_nul(name)) {
     return Outcome<std::string>::failure(kRefusedNameCharactersMessage);
   }
+  // A page that went wrong must not turn a handed-out file into a start-up or configuration file
+  // (".bash_profile", ".config"), nor name the folder itself ("." and "..").
+  if (name.front() == '.') return Outcome<std::string>::failure(kRefusedLeadingDotMessage);
   const std::optional<std::string> handed = handed_out ? handed_out->find(named_path) : std::optional<std::string>(named_path);
   if (!handed) return Outcome<std::string>::failure(std::string("重命名失败：") + kNotHandedOutMessage);
   const std::string& path = *handed;

@@ -10,6 +10,8 @@ namespace tarnvale {
 
 // The sentence for a new name holding a refused character.
 extern const char* const kRefusedNameCharactersMessage;
+// The sentence for a new name starting with ".": hidden and configuration files are never made.
+extern const char* const kRefusedLeadingDotMessage;
 
 // Answers the new full path. With `handed_out`, `path` must be one of its paths (tested after the new
 // name, before anything on disk), and the new path joins them when it names a document (".tv" or

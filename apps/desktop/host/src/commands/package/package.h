@@ -31,12 +31,19 @@ Outcome<Bytes> zip_package(const Bytes& document, const std::string& kind, const
 // 200 MB), their previews and its pictures; two of the largest drawings with their previews still fit,
 // while the drawings of real process sheets are a few MB. Everything kept crosses the bridge to the page
 // in one answer and lives on in the page's tab, so a larger bound only lets a small file cost gigabytes.
-// An entry may also inflate to at most entry_ratio times its compressed size plus entry_slack.
+// The document and snapshot may each inflate to at most entry_ratio times their compressed size plus
+// entry_slack. The package holds any number of assets and "meta.json" entries, so for those the bound is
+// tighter: asset_ratio times the compressed size plus asset_slack. Real assets are pictures and
+// drawings that come compressed already (a converted drawing's DXF text deflates about 15 to 35 fold),
+// and "meta.json" is a line of text; 511 assets of a mebibyte of zeros each, 0.5 MB on disk, would
+// otherwise pass the entry bound one by one and cost half a gigabyte.
 struct UnzipLimits {
   std::uint64_t total_bytes = 512ULL << 20;
   std::uint64_t entries = 100000;
   std::uint64_t entry_ratio = 1000;
   std::uint64_t entry_slack = 1ULL << 20;
+  std::uint64_t asset_ratio = 200;
+  std::uint64_t asset_slack = 256ULL << 10;
 };
 
 // What a call did, for callers that want to know how far it got before it answered.

@@ -68,19 +68,30 @@ std::string past_total_text(const UnzipLimits& limits) {
   return std::string(kNotAPackage) + "解压后的内容超过 " + std::to_string(limits.total_bytes >> 20) + " MiB";
 }
 
-// What one entry may inflate to: never more than the ratio bound allows for its compressed size. A real
-// deflate stream rarely passes 1000:1; a bomb does.
-std::uint64_t inflate_bound(std::uint64_t compressed, const UnzipLimits& limits) {
-  const std::uint64_t most = UINT64_MAX - limits.entry_slack;
-  const std::uint64_t ratio_part = limits.entry_ratio == 0                    ? 0
-                                   : compressed > most / limits.entry_ratio ? most
-                                                                            : compressed * limits.entry_ratio;
-  return ratio_part + limits.entry_slack;
+// What one entry may inflate to: never more than `ratio` times its compressed size plus `slack`. A
+// real deflate stream rarely passes 1000:1; a bomb does.
+std::uint64_t inflate_bound(std::uint64_t compressed, std::uint64_t ratio, std::uint64_t slack) {
+  const std::uint64_t most = UINT64_MAX - slack;
+  const std::uint64_t ratio_part = ratio == 0 ? 0 : compressed > most / ratio ? most : compressed * ratio;
+  return ratio_part + slack;
 }
 
-std::string past_ratio_text(const std::string& name, const UnzipLimits& limits) {
-  return std::string(kNotAPackage) + "条目 " + name + " 解压后超过压缩大小的 " + std::to_string(limits.entry_ratio) +
-         " 倍";
+// The document and the snapshot come once each; assets and "meta.json" entries may come by the
+// thousand, so theirs is the tighter bound.
+bool has_many(Use use) { return use == Use::asset || use == Use::meta; }
+
+std::uint64_t ratio_of(Use use, const UnzipLimits& limits) {
+  return has_many(use) ? limits.asset_ratio : limits.entry_ratio;
+}
+
+std::uint64_t inflate_bound(const PlannedEntry& entry, const UnzipLimits& limits) {
+  return inflate_bound(entry.sizes.compressed, ratio_of(entry.use, limits),
+                       has_many(entry.use) ? limits.asset_slack : limits.entry_slack);
+}
+
+std::string past_ratio_text(const PlannedEntry& entry, const UnzipLimits& limits) {
+  return std::string(kNotAPackage) + "条目 " + entry.name + " 解压后超过压缩大小的 " +
+         std::to_string(ratio_of(entry.use, limits)) + " 倍";
 }
 
 // The entries the package uses, in central-directory order, judged by their records alone: a later
@@ -118,8 +129,8 @@ Outcome<std::vector<PlannedEntry>> plan_entries(zip_t* archive, zip_int64_t coun
 
   std::uint64_t total = 0;
   for (const PlannedEntry& entry : used) {
-    if (entry.sizes.declared > inflate_bound(entry.sizes.compressed, limits)) {
-      return Result::failure(past_ratio_text(entry.name, limits));
+    if (entry.sizes.declared > inflate_bound(entry, limits)) {
+      return Result::failure(past_ratio_text(entry, limits));
     }
     if (entry.sizes.declared > limits.total_bytes - total) return Result::failure(past_total_text(limits));
     total += entry.sizes.declared;

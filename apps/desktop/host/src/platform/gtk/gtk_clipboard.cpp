@@ -3,9 +3,14 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/gtk/x11_selection.h"
 
 namespace tarnvale::gtk {
 
@@ -13,7 +18,10 @@ namespace {
 
 // An owner that has not given everything by then counts as unreadable; the page falls back to what it
 // copied itself. Generous enough for the largest representation we take over a local display.
-constexpr guint kReadTimeoutMs = 5000;
+constexpr std::chrono::milliseconds kReadTimeout{5000};
+
+// Pictures whose header claims more pixels than this are not decoded (as the page judges them).
+constexpr std::uint64_t kMostPicturePixels = 8192ull * 8192ull;
 
 GtkClipboard* desktop_clipboard() { return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD); }
 
@@ -21,118 +29,133 @@ GdkAtom atom_of(std::string_view type) { return gdk_atom_intern(std::string(type
 
 // ---- reading ----
 
-struct ReadStep {
-  enum class Kind { Raw, Text, Image } kind;
-  std::string type;
+enum class Conversion { none, latin1_text, picture };
+
+struct ReadPlan {
+  std::string type;  // the program's type
+  Conversion conversion = Conversion::none;
 };
 
-struct PendingRead {
-  std::function<void(std::optional<ClipboardItem>)> done;
-  std::vector<std::string> types;  // what the page asked for
-  ClipboardItem item;
-  std::vector<ReadStep> steps;
-  std::size_t next = 0;
-  guint timer = 0;
-  bool answered = false;
-
-  void answer(std::optional<ClipboardItem> result) {
-    if (answered) return;
-    answered = true;
-    if (timer != 0) {
-      const guint source = timer;
-      timer = 0;
-      g_source_remove(source);
-    }
-    done(std::move(result));
-  }
-};
-
-using Read = std::shared_ptr<PendingRead>;
-
-// Each GTK request carries its own reference, released when its answer has arrived.
-Read take(gpointer holder) {
-  std::unique_ptr<Read> owned(static_cast<Read*>(holder));
-  return *owned;
+bool listed(const std::vector<std::string>& targets, std::string_view name) {
+  return std::find(targets.begin(), targets.end(), name) != targets.end();
 }
 
-void run_next(const Read& read);
-
-void keep(const Read& read, const std::string& type, const guchar* data, gint length) {
-  if (read->answered || data == nullptr || length < 0) return;
-  read->item[type] = Bytes(data, data + length);
-}
-
-void on_contents(GtkClipboard*, GtkSelectionData* selection, gpointer holder) {
-  Read read = take(holder);
-  if (selection != nullptr) {
-    keep(read, read->steps[read->next].type, gtk_selection_data_get_data(selection),
-         gtk_selection_data_get_length(selection));
-  }
-  ++read->next;
-  run_next(read);
-}
-
-void on_text(GtkClipboard*, const gchar* text, gpointer holder) {
-  Read read = take(holder);
-  if (text != nullptr) {
-    keep(read, read->steps[read->next].type, reinterpret_cast<const guchar*>(text),
-         static_cast<gint>(std::char_traits<char>::length(text)));
-  }
-  ++read->next;
-  run_next(read);
-}
-
-void on_image(GtkClipboard*, GdkPixbuf* picture, gpointer holder) {
-  Read read = take(holder);
-  if (picture != nullptr && !read->answered) {
-    if (auto png = png_of(picture)) keep(read, read->steps[read->next].type, png->data(), static_cast<gint>(png->size()));
-  }
-  ++read->next;
-  run_next(read);
-}
-
-void run_next(const Read& read) {
-  if (read->answered) return;
-  if (read->next >= read->steps.size()) return read->answer(std::move(read->item));
-  const ReadStep& step = read->steps[read->next];
-  switch (step.kind) {
-    case ReadStep::Kind::Raw:
-      gtk_clipboard_request_contents(desktop_clipboard(), atom_of(step.type), on_contents, new Read(read));
-      break;
-    case ReadStep::Kind::Text:
-      gtk_clipboard_request_text(desktop_clipboard(), on_text, new Read(read));
-      break;
-    case ReadStep::Kind::Image:
-      gtk_clipboard_request_image(desktop_clipboard(), on_image, new Read(read));
-      break;
-  }
-}
-
-bool offers(GdkAtom* atoms, gint count, std::string_view type) {
-  const GdkAtom wanted = atom_of(type);
-  for (gint i = 0; i < count; ++i) {
-    if (atoms[i] == wanted) return true;
-  }
-  return false;
-}
-
-void on_targets(GtkClipboard*, GdkAtom* atoms, gint count, gpointer holder) {
-  Read read = take(holder);
-  if (read->answered) return;
-  if (atoms == nullptr) count = 0;
+// The X target to read for each type asked for and offered, with how its bytes become the type's.
+std::vector<std::pair<TargetRequest, ReadPlan>> plan_reads(const std::vector<std::string>& types,
+                                                              const std::vector<std::string>& targets) {
+  std::vector<std::pair<TargetRequest, ReadPlan>> plans;
   for (const ClipboardTypeRule& rule : clipboard_type_rules()) {
-    if (std::find(read->types.begin(), read->types.end(), rule.type) == read->types.end()) continue;
+    if (!listed(types, rule.type)) continue;
+    const std::string type(rule.type);
+    std::optional<std::pair<std::string, Conversion>> source;
     if (rule.type == kTextClipboardType) {
-      // Whatever text target the owner offers, converted to UTF-8.
-      if (count > 0 && gtk_targets_include_text(atoms, count)) read->steps.push_back({ReadStep::Kind::Text, std::string(rule.type)});
-    } else if (offers(atoms, count, rule.type)) {
-      read->steps.push_back({ReadStep::Kind::Raw, std::string(rule.type)});
-    } else if (rule.type == kPngClipboardType && count > 0 && gtk_targets_include_image(atoms, count, FALSE)) {
-      // A picture in another format is taken as PNG.
-      read->steps.push_back({ReadStep::Kind::Image, std::string(rule.type)});
+      // Text offered as UTF-8 (plain "text/plain" too: its bytes are checked as UTF-8 like every text).
+      for (const char* name : {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain"}) {
+        if (!source && listed(targets, name)) source.emplace(name, Conversion::none);
+      }
+      if (!source && listed(targets, "STRING")) source.emplace("STRING", Conversion::latin1_text);
+    } else if (listed(targets, rule.type)) {
+      source.emplace(type, Conversion::none);
+    } else if (rule.type == kPngClipboardType) {
+      // A picture in another format is taken as PNG, within the same cap for its file's bytes.
+      for (const std::string& target : targets) {
+        if (!source && target.rfind("image/", 0) == 0 && target != "image/svg+xml") source.emplace(target, Conversion::picture);
+      }
+    }
+    if (source) plans.push_back({TargetRequest{source->first, rule.max_bytes}, ReadPlan{type, source->second}});
+  }
+  return plans;
+}
+
+std::string latin1_to_utf8(const Bytes& bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::uint8_t byte : bytes) {
+    if (byte < 0x80) {
+      out += static_cast<char>(byte);
+    } else {
+      out += static_cast<char>(0xC0 | (byte >> 6));
+      out += static_cast<char>(0x80 | (byte & 0x3F));
     }
   }
-  run_next(read);
+  return out;
+}
+
+enum class Decoded { picture, too_large, unreadable };
+
+// A picture file of another format as PNG. Its header is judged before it is decoded: the loader is
+// fed in small pieces and stopped once it knows a size of more pixels than the page takes.
+Decoded picture_as_png(const Bytes& file, Bytes& png) {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  bool too_large = false;
+  g_signal_connect(loader, "size-prepared",
+                   G_CALLBACK(+[](GdkPixbufLoader* self, gint width, gint height, gpointer flag) {
+                     if (static_cast<std::uint64_t>(std::max(width, 0)) * static_cast<std::uint64_t>(std::max(height, 0)) >
+                         kMostPicturePixels) {
+                       *static_cast<bool*>(flag) = true;
+                       gdk_pixbuf_loader_set_size(self, 1, 1);
+                     }
+                   }),
+                   &too_large);
+  constexpr std::size_t kPiece = 64 * 1024;
+  bool fed = true;
+  for (std::size_t at = 0; at < file.size() && fed && !too_large; at += kPiece) {
+    fed = gdk_pixbuf_loader_write(loader, file.data() + at, std::min(kPiece, file.size() - at), nullptr);
+  }
+  const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+  Decoded outcome = Decoded::unreadable;
+  if (too_large) {
+    outcome = Decoded::too_large;
+  } else if (fed && closed) {
+    if (GdkPixbuf* picture = gdk_pixbuf_loader_get_pixbuf(loader)) {
+      if (auto encoded = png_of(picture)) {
+        png = std::move(*encoded);
+        outcome = Decoded::picture;
+      }
+    }
+  }
+  g_object_unref(loader);
+  return outcome;
+}
+
+// Runs on a thread of its own: the windows' main loop must stay free, also to answer this read when
+// the program itself owns the clipboard.
+std::optional<ClipboardRead> read_on_own_connection(const std::string& display, const std::vector<std::string>& types) {
+  std::vector<ReadPlan> plans;
+  SelectionRead read = read_clipboard_selection(
+      display,
+      [&](const std::vector<std::string>& targets) {
+        std::vector<TargetRequest> requests;
+        for (auto& [request, plan] : plan_reads(types, targets)) {
+          requests.push_back(request);
+          plans.push_back(plan);
+        }
+        return requests;
+      },
+      kReadTimeout);
+  if (!read.answered) return std::nullopt;
+  ClipboardRead result;
+  for (std::size_t i = 0; i < read.parts.size(); ++i) {
+    SelectionPart& part = read.parts[i];
+    const ReadPlan& plan = plans[i];
+    if (part.state == SelectionPart::State::too_large) {
+      result.too_large.push_back(plan.type);
+      continue;
+    }
+    if (part.state != SelectionPart::State::read) continue;
+    if (plan.conversion == Conversion::latin1_text) {
+      const std::string text = latin1_to_utf8(part.bytes);
+      result.item[plan.type] = Bytes(text.begin(), text.end());
+    } else if (plan.conversion == Conversion::picture) {
+      Bytes png;
+      const Decoded decoded = picture_as_png(part.bytes, png);
+      if (decoded == Decoded::too_large) result.too_large.push_back(plan.type);
+      if (decoded == Decoded::picture) result.item[plan.type] = std::move(png);
+    } else {
+      result.item[plan.type] = std::move(part.bytes);
+    }
+  }
+  return result;
 }
 
 // ---- writing ----
@@ -178,20 +201,21 @@ void forget(GtkClipboard*, gpointer owner) { delete static_cast<Offer*>(owner); 
 
 }  // namespace
 
-void read_clipboard_item(std::vector<std::string> types, std::function<void(std::optional<ClipboardItem>)> done) {
-  auto read = std::make_shared<PendingRead>();
-  read->done = std::move(done);
-  read->types = std::move(types);
-  read->timer = g_timeout_add_full(
-      G_PRIORITY_DEFAULT, kReadTimeoutMs,
-      [](gpointer holder) -> gboolean {
-        const Read& read = *static_cast<Read*>(holder);
-        read->timer = 0;
-        read->answer(std::nullopt);
-        return G_SOURCE_REMOVE;
-      },
-      new Read(read), [](gpointer holder) { delete static_cast<Read*>(holder); });
-  gtk_clipboard_request_targets(desktop_clipboard(), on_targets, new Read(read));
+void read_clipboard_item(std::vector<std::string> types, std::function<void(std::optional<ClipboardRead>)> done) {
+  const char* name = gdk_display_get_name(gdk_display_get_default());
+  std::thread([display = std::string(name ? name : ""), types = std::move(types), done = std::move(done)]() mutable {
+    auto answer = std::make_unique<std::pair<std::function<void(std::optional<ClipboardRead>)>, std::optional<ClipboardRead>>>(
+        std::move(done), read_on_own_connection(display, types));
+    // Answered from the main loop, as every reply is.
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer held) -> gboolean {
+          auto* pair = static_cast<decltype(answer.get())>(held);
+          pair->first(std::move(pair->second));
+          return G_SOURCE_REMOVE;
+        },
+        answer.release(), [](gpointer held) { delete static_cast<decltype(answer.get())>(held); });
+  }).detach();
 }
 
 Failure write_clipboard_item(ClipboardItem item) {

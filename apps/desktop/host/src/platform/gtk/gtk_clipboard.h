@@ -1,6 +1,8 @@
 // The desktop's CLIPBOARD selection for the program's own types, HTML, text and PNG. Reading asks the
-// owner for its targets and then for each representation we take, without a nested main loop and with a
-// time limit, so that an owner that never answers cannot stop the windows. Writing offers the
+// owner for its targets and then for each representation we take, on a connection and a thread of its
+// own and with a time limit, so that an owner that never answers cannot stop the windows; each
+// representation is given up on as soon as its bytes pass its cap, and a picture of another format
+// whose header claims more than 8192 × 8192 pixels is not decoded. Writing offers the
 // representations under their own targets (text and picture also under the usual text and image
 // targets) and marks them storable, so that a clipboard manager takes them over when the program ends.
 #pragma once
@@ -15,7 +17,7 @@
 
 namespace tarnvale::gtk {
 
-void read_clipboard_item(std::vector<std::string> types, std::function<void(std::optional<ClipboardItem>)> done);
+void read_clipboard_item(std::vector<std::string> types, std::function<void(std::optional<ClipboardRead>)> done);
 Failure write_clipboard_item(ClipboardItem item);
 
 // Calls `changed` from the main loop whenever the clipboard has a new owner (another program, or this

@@ -230,27 +230,11 @@ void GtkHostApplication::show_file_dialog(HostWindow& parent, const FileDialogOp
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
-std::optional<std::string> GtkHostApplication::read_clipboard_text() {
-  gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
-  if (text == nullptr) return std::nullopt;
-  std::string out = text;
-  g_free(text);
-  return out;
-}
-
 Failure GtkHostApplication::write_clipboard_text(const std::string& text) {
   GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
   gtk_clipboard_set_text(clipboard, text.data(), static_cast<gint>(text.size()));
   gtk_clipboard_store(clipboard);  // stays available after the program ends, where a manager keeps it
   return std::nullopt;
-}
-
-std::optional<std::vector<std::uint8_t>> GtkHostApplication::read_clipboard_png() {
-  GdkPixbuf* picture = gtk_clipboard_wait_for_image(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
-  if (picture == nullptr) return std::nullopt;
-  auto png = png_of(picture);
-  g_object_unref(picture);
-  return png;
 }
 
 Failure GtkHostApplication::write_clipboard_png(const std::vector<std::uint8_t>& png) {
@@ -264,7 +248,7 @@ Failure GtkHostApplication::write_clipboard_png(const std::vector<std::uint8_t>&
 }
 
 void GtkHostApplication::read_clipboard_item(std::vector<std::string> types,
-                                             std::function<void(std::optional<ClipboardItem>)> done) {
+                                             std::function<void(std::optional<ClipboardRead>)> done) {
   gtk::read_clipboard_item(std::move(types), std::move(done));
 }
 

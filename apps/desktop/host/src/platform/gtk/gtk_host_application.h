@@ -55,12 +55,10 @@ class GtkHostApplication : public HostApplication {
   void show_file_dialog(HostWindow& parent, const FileDialogOptions& options,
                         std::function<void(FileDialogResult)> done) override;
   void print_pages(HostWindow& parent, PrintJob job, std::function<void(PrintOutcome)> done) override;
-  std::optional<std::string> read_clipboard_text() override;
   Failure write_clipboard_text(const std::string& text) override;
-  std::optional<std::vector<std::uint8_t>> read_clipboard_png() override;
   Failure write_clipboard_png(const std::vector<std::uint8_t>& png) override;
   void read_clipboard_item(std::vector<std::string> types,
-                           std::function<void(std::optional<ClipboardItem>)> done) override;
+                           std::function<void(std::optional<ClipboardRead>)> done) override;
   Failure write_clipboard_item(ClipboardItem item) override;
   void exit_process(int code) override;
   UpdateFacility* updates() override { return options_.updates; }

@@ -14,7 +14,7 @@ import { areaY, nextFreeY, round1, sectionFrame } from '../blocks/sectionGeometr
 import { paintFormat, takeFormat, type PainterRecord } from './formatPainter'
 import { parsePastedBlocks, placePastedBlocks, readPastedBlocks } from './pastedBlocks'
 import { parsePastedCells } from './pastedCells'
-import { BLOCKS_TYPE, systemClipboard, type ClipItem } from './systemClipboard'
+import { BLOCKS_TYPE, ClipboardRefusal, systemClipboard, type ClipItem } from './systemClipboard'
 
 export const NO_IMAGE_PASTE = '图片粘贴失败'
 export const NO_PASTE_TEXT = '剪贴板里没有可粘贴的文字。'
@@ -225,13 +225,16 @@ export function createClipboard(
     selectBlocks(core, { section: index, id: block.id }, [])
   }
 
-  async function readSystem(): Promise<ClipItem[] | null> {
+  /** The clipboard's items; null when it cannot be read, 'refused' when what it held was too large (said). */
+  async function readSystem(): Promise<ClipItem[] | null | 'refused'> {
     const clipboard = systemClipboard()
     if (!clipboard) return null
     try {
       return await clipboard.read()
-    } catch {
-      return null
+    } catch (error) {
+      if (!(error instanceof ClipboardRefusal)) return null
+      notify('warning', error.message)
+      return 'refused'
     }
   }
 
@@ -248,6 +251,7 @@ export function createClipboard(
     },
     async pasteBlock() {
       const items = await readSystem()
+      if (items === 'refused') return
       let list: BlockRecord[] | null = null
       if (items) {
         for (const item of items) {

@@ -47,6 +47,14 @@ export function webViewClipboard(): SystemClipboard | null {
 
 let active: SystemClipboard | null | undefined
 
+/** The clipboard held only what passed its caps: the message says which cap. */
+export class ClipboardRefusal extends Error {
+  constructor(message: string) {
+    super(message)
+    this.name = 'ClipboardRefusal'
+  }
+}
+
 /** The clipboard the editors use; tests and the desktop shell may set their own. */
 export function systemClipboard(): SystemClipboard | null {
   if (active === undefined) active = webViewClipboard()
@@ -75,6 +83,9 @@ export function hostClipboard(host: {
         if (typeof value === 'string' || value instanceof Uint8Array) item[type] = value
       }
       if (Array.isArray(answer.refused) && answer.refused.includes('image/png')) item['image/png'] = new Uint8Array()
+      // Nothing but what was too large: the user is told why nothing is pasted.
+      const usable = Object.values(item).some((value) => typeof value === 'string' || value.length > 0)
+      if (!usable && typeof answer.refusal === 'string' && answer.refusal) throw new ClipboardRefusal(answer.refusal)
       return Object.keys(item).length > 0 ? [item] : []
     },
     async write(item) {
