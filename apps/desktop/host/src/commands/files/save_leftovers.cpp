@@ -9,6 +9,7 @@
 #include <cctype>
 #include <string>
 
+#include "commands/files/file_io.h"
 #include "commands/files/unique_fd.h"
 
 namespace tarnvale {
@@ -23,21 +24,6 @@ bool ends_with_ignoring_case(std::string_view text, std::string_view ending) {
                     [](char lower, char c) { return std::tolower(static_cast<unsigned char>(c)) == lower; });
 }
 
-bool all_of(std::string_view text, bool (*accepted)(char)) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), accepted);
-}
-
-bool lower_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
-bool decimal(char c) { return c >= '0' && c <= '9'; }
-
-// The writer's random suffix: six random bytes in hexadecimal, or the pid and a counter.
-bool is_save_suffix(std::string_view suffix) {
-  if (suffix.size() == 12 && all_of(suffix, lower_hex)) return true;
-  const auto dash = suffix.find('-');
-  return dash != std::string_view::npos && all_of(suffix.substr(0, dash), decimal) &&
-         all_of(suffix.substr(dash + 1), decimal);
-}
-
 }  // namespace
 
 bool names_a_document(std::string_view file_name) {
@@ -45,12 +31,14 @@ bool names_a_document(std::string_view file_name) {
 }
 
 bool is_save_leftover_name(std::string_view name, std::string_view document_name) {
+  // The atomic writer's own temporary name for exactly this document, nothing looser.
   if (document_name.empty() || name.size() < document_name.size() + 6 || name.front() != '.') return false;
-  name.remove_prefix(1);
-  if (name.substr(0, document_name.size()) != document_name) return false;
-  name.remove_prefix(document_name.size());
-  if (name.substr(0, 5) != ".tmp-") return false;
-  return is_save_suffix(name.substr(5));
+  if (name.substr(1, document_name.size()) != document_name) return false;
+  const std::size_t suffix = 1 + document_name.size() + 5;
+  if (name.substr(1 + document_name.size(), 5) != ".tmp-" || name.find('.', suffix) != std::string_view::npos) {
+    return false;
+  }
+  return is_atomic_write_temporary_name(name);
 }
 
 std::size_t remove_save_leftovers(const fs::path& path) {
