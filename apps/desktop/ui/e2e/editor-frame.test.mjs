@@ -8,7 +8,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { By, Key } from 'selenium-webdriver'
-import { acceptThemeChoice, decodePng, hex, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, clickText, SHOWN_EDITOR_CONTEXT } from './helper.mjs'
+import { acceptThemeChoice, openBlankDocument, decodePng, hex, hostCall, makeXdgFolders, saveScreenshot, sleep, startApp, clickText, SHOWN_EDITOR_CONTEXT } from './helper.mjs'
 
 const xdg = makeXdgFolders()
 const docPath = path.join(xdg.root, '工艺', '框架工艺.tv')
@@ -48,10 +48,7 @@ describe('tarnvale editor frame', () => {
     driver = app.driver
     await waitFor(driver, 'return document.querySelector(".app-shell")', 30000)
     await acceptThemeChoice(driver)
-    await (await driver.findElement(By.css('[data-action="newDoc"]'))).click()
-    await clickText(driver, '.el-message-box button', '空白新建')
-    await waitFor(driver, 'return document.querySelector(".ce-ribbon") && document.querySelectorAll(".paper canvas").length > 0')
-    await waitFor(driver, 'return ![...document.querySelectorAll(".el-message-box, .el-overlay")].some((b) => b.offsetParent !== null)')
+    await openBlankDocument(driver)
   })
   after(async () => {
     await app?.close()

@@ -580,6 +580,18 @@ export async function acceptThemeChoice(driver, scheme) {
 
 export { sleep }
 
+/**
+ * Starts the app's first document as a user does: 新建, then 空白新建 in its box; waits until the
+ * ribbon and a painted page show and every message box has closed.
+ */
+export async function openBlankDocument(driver) {
+  const shown = (script) => driver.wait(async () => Boolean(await driver.executeScript(script)), 15000, script)
+  await (await driver.findElement(By.css('[data-action="newDoc"]'))).click()
+  await clickText(driver, '.el-message-box button', '空白新建')
+  await shown('return document.querySelector(".ce-ribbon") && document.querySelectorAll(".paper canvas").length > 0')
+  await shown('return ![...document.querySelectorAll(".el-message-box, .el-overlay")].some((b) => b.offsetParent !== null)')
+}
+
 /** A page script that defines `editor`: the editor of the shown tab, found through the mounted
  * component tree (its canvas gets it as a prop). */
 export const SHOWN_EDITOR = `

@@ -10,7 +10,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { By, Key, Origin } from 'selenium-webdriver'
-import { acceptThemeChoice, clickText, decodePng, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR_CONTEXT } from './helper.mjs'
+import { acceptThemeChoice, openBlankDocument, clickText, decodePng, makeXdgFolders, saveScreenshot, sleep, startApp, SHOWN_EDITOR_CONTEXT } from './helper.mjs'
 
 const xdg = makeXdgFolders()
 const docPath = path.join(xdg.root, '工艺', '表格工艺.tv')
@@ -72,10 +72,7 @@ describe('tarnvale table editing', () => {
     driver = app.driver
     await waitFor(driver, 'return document.querySelector(".app-shell")', 30000)
     await acceptThemeChoice(driver)
-    await (await driver.findElement(By.css('[data-action="newDoc"]'))).click()
-    await clickText(driver, '.el-message-box button', '空白新建')
-    await waitFor(driver, 'return document.querySelector(".ce-ribbon") && document.querySelectorAll(".paper canvas").length > 0')
-    await waitFor(driver, 'return ![...document.querySelectorAll(".el-message-box, .el-overlay")].some((b) => b.offsetParent !== null)')
+    await openBlankDocument(driver)
   })
   after(async () => {
     await app?.close()

@@ -14,7 +14,7 @@ import fs from 'node:fs'
 import path from 'node:path'
 import { after, before, describe, test } from 'node:test'
 import { By, Key, Origin } from 'selenium-webdriver'
-import { acceptThemeChoice, clickText, decodePng, exec, makeXdgFolders, screenshotPng, SHOWN_EDITOR_CONTEXT, startApp } from './helper.mjs'
+import { acceptThemeChoice, openBlankDocument, clickText, decodePng, exec, makeXdgFolders, screenshotPng, SHOWN_EDITOR_CONTEXT, startApp } from './helper.mjs'
 
 const xdg = makeXdgFolders()
 const docPath = path.join(xdg.root, '工艺', '工艺路线.tv')
@@ -161,10 +161,7 @@ describe('tarnvale: a routing table on a working day', () => {
     driver = app.driver
     await waitFor(driver, 'return document.querySelector(".app-shell")', 30000)
     await acceptThemeChoice(driver)
-    await (await driver.findElement(By.css('[data-action="newDoc"]'))).click()
-    await clickText(driver, '.el-message-box button', '空白新建')
-    await waitFor(driver, 'return document.querySelector(".ce-ribbon") && document.querySelectorAll(".paper canvas").length > 0')
-    await waitFor(driver, 'return ![...document.querySelectorAll(".el-message-box, .el-overlay")].some((b) => b.offsetParent !== null)')
+    await openBlankDocument(driver)
     // The table is made through the editor's own command; the rest goes through the window.
     await onEditor(driver, `
       ed.addBlock('table', { rows: ${ROWS}, cols: ${COLS} })
