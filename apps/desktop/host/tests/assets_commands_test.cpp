@@ -21,13 +21,7 @@ class AssetCommandsTest : public ::testing::Test {
       return root_ / "app";
     });
   }
-  Answer call(const std::string& name, const Json& arguments) {
-    Answer answer;
-    CallArguments args(name, arguments);
-    CommandCall call{args, nullptr, "main", nullptr, testing::recording_reply(answer)};
-    (*table_.find(name))(call);
-    return answer;
-  }
+  Answer call(const std::string& name, const Json& arguments) { return testing::call(table_, name, arguments); }
   TempFolder root_;
   CommandTable table_;
 };

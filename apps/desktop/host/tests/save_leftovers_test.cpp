@@ -60,13 +60,7 @@ class SaveLeftoversCommands : public ::testing::Test {
     add_file_commands(table_, std::move(options));
   }
 
-  Answer call(const std::string& name, const Json& arguments) {
-    Answer answer;
-    CallArguments args(name, arguments);
-    CommandCall call{args, nullptr, "main", nullptr, testing::recording_reply(answer)};
-    (*table_.find(name))(call);
-    return answer;
-  }
+  Answer call(const std::string& name, const Json& arguments) { return testing::call(table_, name, arguments); }
 
   TempFolder root_;
   std::shared_ptr<HandedOutPaths> handed_out_ = std::make_shared<HandedOutPaths>();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/command.h"
 #include "core/dispatcher.h"
 #include "core/shared_state.h"
 
@@ -33,6 +34,15 @@ inline Answer call(const Dispatcher& dispatcher, const std::string& command, con
                    const std::string& caller = "main") {
   Answer answer;
   dispatcher.dispatch(command, args, caller, app, state, recording_reply(answer));
+  return answer;
+}
+
+// Runs one command of a table with no application, as the main window would call it.
+inline Answer call(const CommandTable& table, const std::string& name, const Json& arguments) {
+  Answer answer;
+  CallArguments args(name, arguments);
+  CommandCall call{args, nullptr, "main", nullptr, recording_reply(answer)};
+  (*table.find(name))(call);
   return answer;
 }
 
