@@ -49,12 +49,9 @@ const std::map<std::string, std::string> notComparable{
 };
 
 // Variables of single drawings: one reference was saved under another code page than the drawing's
-// own (the corpus manifest names the drawing's: 1255); two drawings have an empty template section,
-// so the header keeps its default measurement system where the reference program assumed another.
+// own (the corpus manifest names the drawing's: 1255).
 const std::multimap<std::string, std::string> notComparableInFile{
     {"AC1024/lrd__gh209_1.dwg", "$DWGCODEPAGE"},
-    {"AC1018/lrd__Leader.dwg", "$MEASUREMENT"},
-    {"AC1032/lrd__Leader.dwg", "$MEASUREMENT"},
 };
 
 bool isNotComparableIn(const corpus::fs::path& path, const std::string& name) {
@@ -99,10 +96,10 @@ void expectHeaderMatchesReference(const std::vector<std::string>& versions, cons
     if (compared == 0) GTEST_SKIP() << "no drawing with a reference DXF under " << corpus::root();
 }
 
-// Before AC1018 the measurement system is not stored in the drawing at all; later versions keep it
-// in the template section.
+// The measurement system comes from the template record, which R13 to R2000 drawings keep too, and
+// which two later drawings store as a section without a page (read as zeros: English).
 TEST(HeaderVariablesOfTheCorpus, R13ToR2000MatchTheReference) {
-    expectHeaderMatchesReference({"AC1012", "AC1014", "AC1015"}, "$MEASUREMENT");
+    expectHeaderMatchesReference({"AC1012", "AC1014", "AC1015"});
 }
 
 TEST(HeaderVariablesOfTheCorpus, PagedVersionsMatchTheReference) {

@@ -33,17 +33,19 @@ std::vector<std::string> names(const std::string& text) {
 TEST(DxfHeaderSection, DefaultVariablesInMapOrder) {
     HeaderFixture f;
     const std::vector<std::string> expected{
+        "$ACADVER",
         "$ANGBASE",   "$ANGDIR",    "$AUNITS",     "$AUPREC",   "$ATTMODE",  "$DWGCODEPAGE", "$TDCREATE",
         "$DIMSTYLE",  "$CECOLOR",   "$CELTSCALE",  "$CELWEIGHT", "$CLAYER",  "$CELTYPE",     "$CMLSTYLE",
         "$CMLJUST",   "$CMLSCALE",  "$TEXTSTYLE",  "$LWDISPLAY", "$EXTNAMES", "$HANDSEED",   "$INSUNITS",
         "$LUNITS",    "$LUPREC",    "$LTSCALE",    "$MEASUREMENT", "$MIRRTEXT", "$INSBASE",  "$SPLINESEGS",
         "$PSLTSCALE", "$PDMODE",    "$PDSIZE",     "$PLINEGEN", "$SURFU",    "$SURFV",       "$TEXTSIZE",
-        "$TDINDWG",   "$TDUCREATE", "$TDUUPDATE",  "$TDUPDATE", "$ACADVER",
+        "$TDINDWG",   "$TDUCREATE", "$TDUUPDATE",  "$TDUPDATE",
     };
     const std::string text = f.Header();
     EXPECT_EQ(names(text), expected);
-    EXPECT_EQ(text.substr(0, 42), lines({"  0", "SECTION", "  2", "HEADER", "  9", "$ANGBASE"}));
-    EXPECT_NE(text.find(lines({"  9", "$ACADVER", "  1", "AC1018", "  0", "ENDSEC"})), std::string::npos) << text;
+    // The version leads: readers choose how to decode the later texts by it.
+    const std::string start = lines({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1018", "  9", "$ANGBASE"});
+    EXPECT_EQ(text.substr(0, start.size()), start);
 }
 
 TEST(DxfHeaderSection, ValueForms) {
