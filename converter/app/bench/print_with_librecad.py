@@ -5,12 +5,17 @@ much of the reference's ink plintor's print lacks.
 
 Usage: /usr/bin/python3 print_with_librecad.py PLINTOR [CORPUS]. CORPUS defaults to $TARNVALE_CORPUS,
 else ../shared/corpus. Needs librecad, poppler-utils (pdftoppm, pdfinfo, pdftotext) and python3-ezdxf
-with numpy. Not part of the test command.
+with numpy. Not part of the test command. With PRINT_WITH_LIBRECAD_KEEP set to a folder, the two
+prints of each drawing are kept there.
 
 Both prints use the same page and the same extents: each file is copied with two points added at the
-corners of the box that holds both drawings' model space (ezdxf's bounding box), and LibreCAD fits
-that to an A4 landscape page. The page LibreCAD picks by itself from each file's header (its print
-limits) is compared too. The pages are rasterised at 100 dpi; "missing" is the share of the
+corners of the box that holds both drawings' model space (ezdxf's bounding box, with a margin of 5 %
+of its larger side), and LibreCAD fits
+that to the page (A4 landscape, where the header's units let LibreCAD take it). The page LibreCAD picks
+by itself from each file's header (its print limits) is compared too. The pages are rasterised 1400
+pixels wide (a page in metres would not fit in memory at a fixed resolution). LibreCAD still centres
+each fit by its own measure of the drawing, so plintor's print is moved by the shift (at most 40 pixels
+each way, shown) that lays the most of its ink on the reference's. "missing" is the share of the
 reference's ink pixels with no ink of plintor's print within 2 pixels. The drawing with Chinese texts
 has no reference DXF; the source DXF it was made from stands in for it.
 """
@@ -26,7 +31,7 @@ import numpy
 from corpus_drawings import corpus_drawings
 
 LIBRECAD_ENVIRONMENT = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-DPI = 100
+PIXELS = 1400  # the page's longer side
 REACH = 2  # pixels
 
 
@@ -92,8 +97,9 @@ def page_size(pdf: Path) -> str:
 
 
 def ink(pdf: Path) -> numpy.ndarray:
-    """True where the first page at DPI has ink."""
-    result = subprocess.run(["pdftoppm", "-r", str(DPI), "-gray", "-singlefile", str(pdf)], capture_output=True)
+    """True where the first page, PIXELS wide, has ink."""
+    result = subprocess.run(["pdftoppm", "-scale-to", str(PIXELS), "-gray", "-singlefile", str(pdf)],
+                            capture_output=True)
     data = result.stdout
     # A binary PGM: "P5", width, height, maximum, one whitespace, then the pixels.
     fields = []
@@ -122,6 +128,28 @@ def grown(mask: numpy.ndarray, reach: int) -> numpy.ndarray:
     return result
 
 
+def best_shift(reference: numpy.ndarray, ours: numpy.ndarray, reach: int = 40):
+    """The (rows, columns) shift of our print, at most `reach` pixels each way, that lays the most of
+    its ink on the reference's (LibreCAD centres each fit by its own measure of the drawing)."""
+    spectrum = numpy.fft.rfft2(reference.astype(numpy.float32)) * numpy.conj(numpy.fft.rfft2(ours.astype(numpy.float32)))
+    correlation = numpy.fft.irfft2(spectrum, s=reference.shape)
+    best, where = -1.0, (0, 0)
+    for dy in range(-reach, reach + 1):
+        for dx in range(-reach, reach + 1):
+            value = correlation[dy % reference.shape[0], dx % reference.shape[1]]
+            if value > best:
+                best, where = value, (dy, dx)
+    return where
+
+
+def shifted(mask: numpy.ndarray, dy: int, dx: int) -> numpy.ndarray:
+    result = numpy.zeros_like(mask)
+    height, width = mask.shape
+    result[max(dy, 0):height + min(dy, 0), max(dx, 0):width + min(dx, 0)] = \
+        mask[max(-dy, 0):height + min(-dy, 0), max(-dx, 0):width + min(-dx, 0)]
+    return result
+
+
 def texts(pdf: Path) -> str:
     result = subprocess.run(["pdftotext", str(pdf), "-"], capture_output=True, text=True)
     return " ".join(result.stdout.split())
@@ -135,7 +163,7 @@ def main() -> int:
     corpus, drawings = corpus_drawings(sys.argv[2] if len(sys.argv) > 2 else None)
     if drawings is None:
         return 2
-    print(f"{'file':<44} {'ref ink':>8} {'missing':>8} {'extra':>8}  own page (plintor | reference)")
+    print(f"{'file':<44} {'ref ink':>8} {'missing':>8} {'extra':>8} shift   own page (plintor | reference)")
     worst = 0.0
     with tempfile.TemporaryDirectory(prefix="plintor-librecad-") as folder:
         work = Path(folder)
@@ -153,8 +181,13 @@ def main() -> int:
             if not boxes:
                 print(f"{name:<44} nothing in model space")
                 continue
-            low = (min(b[0].x for b in boxes), min(b[0].y for b in boxes))
-            high = (max(b[1].x for b in boxes), max(b[1].y for b in boxes))
+            low = [min(b[0].x for b in boxes), min(b[0].y for b in boxes)]
+            high = [max(b[1].x for b in boxes), max(b[1].y for b in boxes)]
+            # A margin takes in what LibreCAD measures larger than ezdxf (texts), so that the points
+            # alone decide the extents of both prints.
+            margin = 0.05 * max(high[0] - low[0], high[1] - low[1], 1e-9)
+            low = (low[0] - margin, low[1] - margin)
+            high = (high[0] + margin, high[1] + margin)
             framed = {}
             for label, source in (("plintor", ours), ("reference", reference)):
                 target = work / label / "framed.dxf"
@@ -163,8 +196,10 @@ def main() -> int:
                 framed[label] = print_pdf(target, work / label / "fit", True)
             own = [page_size(print_pdf(source, work / label / "own", False))
                    for label, source in (("plintor", ours), ("reference", reference))]
-            ours_ink = ink(framed["plintor"])
             reference_ink = ink(framed["reference"])
+            ours_ink = ink(framed["plintor"])
+            dy, dx = best_shift(reference_ink, ours_ink) if ours_ink.shape == reference_ink.shape else (0, 0)
+            ours_ink = shifted(ours_ink, dy, dx) if (dy, dx) != (0, 0) else ours_ink
             total = int(reference_ink.sum())
             missing = int((reference_ink & ~grown(ours_ink, REACH)).sum())
             extra = int((ours_ink & ~grown(reference_ink, REACH)).sum())
@@ -172,13 +207,20 @@ def main() -> int:
             worst = max(worst, share)
             extra_share = extra / max(int(ours_ink.sum()), 1)
             same = "same" if own[0] == own[1] else "differs"
-            print(f"{name:<44} {total:>8} {share * 100:>7.2f}% {extra_share * 100:>7.2f}%  {same}: {own[0]} | {own[1]}")
+            print(f"{name:<44} {total:>8} {share * 100:>7.2f}% {extra_share * 100:>7.2f}% {dx:>3},{dy:<3} "
+                  f"{same}: {own[0]} | {own[1]}")
             words = texts(framed["plintor"])
             if words:
                 print(f"{'':<44} plintor's print reads: {words[:120]}")
+            keep = os.environ.get("PRINT_WITH_LIBRECAD_KEEP")
             for path in work.rglob("*"):
                 if path.is_file():
-                    path.unlink()
+                    if keep and path.suffix == ".pdf" and "fit" in path.parts:
+                        target = Path(keep) / name.replace("/", "_")
+                        target.mkdir(parents=True, exist_ok=True)
+                        path.replace(target / (path.parent.parent.name + ".pdf"))
+                    else:
+                        path.unlink()
     print(f"worst missing ink {worst * 100:.2f}%")
     return 0
 

@@ -105,3 +105,20 @@ TEST(DxfHeaderSection, TrueColourDimensionColoursWriteTheirNearestIndex) {
     EXPECT_NE(text.find(lines({"  9", "$DIMCLRT", " 70", "256"})), std::string::npos) << text;
 }
 
+
+// Codes 290 to 299 carry switches: a variable kept as a bit of the drawing's flags is written 1, and
+// a dimension arrow block that is not set is written empty, as the drawing means it.
+TEST(DxfHeaderSection, SwitchesAreWrittenAsZeroOrOneAndUnsetArrowBlocksEmpty) {
+    struct Case {
+        std::int16_t plotStyleMode;
+        const char* written;
+    };
+    for (const Case& c : {Case{8192, "1"}, Case{1, "1"}, Case{0, "0"}}) {
+        HeaderFixture f;
+        f.configuration.HeaderVariables = {"$PSTYLEMODE", "$DIMBLK1"};
+        f.document.Header->PlotStyleMode = c.plotStyleMode;
+        const std::string text = f.Header();
+        EXPECT_NE(text.find(lines({"  9", "$PSTYLEMODE", "290", c.written})), std::string::npos) << text;
+        EXPECT_NE(text.find(lines({"  9", "$DIMBLK1", "  1", ""})), std::string::npos) << text;
+    }
+}
