@@ -10,9 +10,9 @@ prints of each drawing are kept there.
 
 Both prints use the same page and the same extents: each file is copied with two points added at the
 corners of the box that holds both drawings' model space (ezdxf's bounding box, with a margin of 5 %
-of its larger side), and LibreCAD fits
-that to the page (A4 landscape, where the header's units let LibreCAD take it). The page LibreCAD picks
-by itself from each file's header (its print limits) is compared too. The pages are rasterised 1400
+of its larger side), and LibreCAD fits that to the page it takes from the file's header (its print
+limits, in the drawing's units; without them a portrait A4 page). Where the two pages differ the
+drawing is not compared, and the line says so. The pages are rasterised 1400
 pixels wide (a page in metres would not fit in memory at a fixed resolution). LibreCAD still centres
 each fit by its own measure of the drawing, so plintor's print is moved by the shift (at most 40 pixels
 each way, shown) that lays the most of its ink on the reference's. "missing" is the share of the
@@ -52,9 +52,15 @@ def convert(plintor: str, drawing: Path, output: Path) -> int:
 
 
 def model_space_box(path: Path):
+    """ezdxf's box of the model space; None when it is empty or ezdxf cannot measure it (then the
+    other file's box alone places both prints)."""
     import ezdxf
     from ezdxf import bbox
-    box = bbox.extents(ezdxf.readfile(str(path)).modelspace(), fast=True)
+    try:
+        box = bbox.extents(ezdxf.readfile(str(path)).modelspace(), fast=True)
+    except Exception as failure:  # the reader's own fault, e.g. a division by a zero thickness
+        print(f"  ezdxf cannot measure {path.name}: {type(failure).__name__}: {failure}")
+        return None
     return (box.extmin, box.extmax) if box.has_data else None
 
 
@@ -82,7 +88,7 @@ def print_pdf(dxf: Path, folder: Path, fit: bool) -> Path:
     folder.mkdir(parents=True, exist_ok=True)
     arguments = ["librecad", "dxf2pdf", "-t", str(folder)]
     if fit:
-        arguments += ["-a", "-p", "297x210"]
+        arguments.append("-a")
     subprocess.run(arguments + [str(dxf)], env=LIBRECAD_ENVIRONMENT, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, timeout=300)
     return folder / (dxf.stem + ".pdf")
@@ -165,6 +171,7 @@ def main() -> int:
         return 2
     print(f"{'file':<44} {'ref ink':>8} {'missing':>8} {'extra':>8} shift   own page (plintor | reference)")
     worst = 0.0
+    uncompared = 0
     with tempfile.TemporaryDirectory(prefix="plintor-librecad-") as folder:
         work = Path(folder)
         for drawing in drawings:
@@ -198,7 +205,12 @@ def main() -> int:
                    for label, source in (("plintor", ours), ("reference", reference))]
             reference_ink = ink(framed["reference"])
             ours_ink = ink(framed["plintor"])
-            dy, dx = best_shift(reference_ink, ours_ink) if ours_ink.shape == reference_ink.shape else (0, 0)
+            same = "same" if own[0] == own[1] else "differs"
+            if ours_ink.shape != reference_ink.shape:
+                print(f"{name:<44} the pages differ: {page_size(framed['plintor'])} | {page_size(framed['reference'])}")
+                uncompared += 1
+                continue
+            dy, dx = best_shift(reference_ink, ours_ink)
             ours_ink = shifted(ours_ink, dy, dx) if (dy, dx) != (0, 0) else ours_ink
             total = int(reference_ink.sum())
             missing = int((reference_ink & ~grown(ours_ink, REACH)).sum())
@@ -206,7 +218,6 @@ def main() -> int:
             share = missing / total if total else 0.0
             worst = max(worst, share)
             extra_share = extra / max(int(ours_ink.sum()), 1)
-            same = "same" if own[0] == own[1] else "differs"
             print(f"{name:<44} {total:>8} {share * 100:>7.2f}% {extra_share * 100:>7.2f}% {dx:>3},{dy:<3} "
                   f"{same}: {own[0]} | {own[1]}")
             words = texts(framed["plintor"])
@@ -221,7 +232,7 @@ def main() -> int:
                         path.replace(target / (path.parent.parent.name + ".pdf"))
                     else:
                         path.unlink()
-    print(f"worst missing ink {worst * 100:.2f}%")
+    print(f"worst missing ink {worst * 100:.2f}%; {uncompared} drawings not compared (pages differ)")
     return 0
 
 
