@@ -115,9 +115,8 @@ std::shared_ptr<CadSummaryInfo> DwgReader::ReadSummaryInfo() {
 
 // The measurement system the drawing was made in. R13 to R2000 files keep the same record as the
 // later ones (a description length, its text, the measurement), located by the file header's record;
-// that record's size bounds it, since the section's stream runs on to the end of the file.
-// A record that lies outside the file is skipped: the section is optional, and the rest of the
-// drawing does not depend on it.
+// that record's size bounds it, since the section's stream runs on to the end of the file. A record
+// that lies outside the file is skipped: the section is optional, and nothing else depends on it.
 void DwgReader::readTemplate() {
     std::optional<std::int64_t> recordSize;
     if (const auto* ac15 = dynamic_cast<const DWG::DwgFileHeaderAC15*>(_fileHeader.get())) {
