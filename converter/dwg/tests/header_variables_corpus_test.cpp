@@ -24,7 +24,6 @@ using namespace Draftel::IO;
 const std::map<std::string, std::string> notComparable{
     {"$HANDSEED", "the saving program allocated handles of its own"},
     {"$TDCREATE", "local time of the saving machine (compared below with the universal time)"},
-    {"$TDUCREATE", "not stored in the header section"},
     {"$TDUPDATE", "updated by the save"},
     {"$TDUUPDATE", "updated by the save"},
     {"$TDINDWG", "grew by the save"},
@@ -43,9 +42,6 @@ const std::map<std::string, std::string> notComparable{
     {"$DIMSTYLE", "named from a handle"},
     {"$DIMTXSTY", "named from a handle"},
     {"$CMLSTYLE", "named from a handle"},
-    {"$DIMLTYPE", "named from a handle"},
-    {"$DIMLTEX1", "named from a handle"},
-    {"$DIMLTEX2", "named from a handle"},
 };
 
 // Variables of single drawings: one reference was saved under another code page than the drawing's
