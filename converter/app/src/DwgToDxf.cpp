@@ -38,8 +38,13 @@ std::shared_ptr<ChunkedOutput> DwgToDxf::BakeAndWrite(std::shared_ptr<Draftel::C
     // Entities of unrecognised classes reach the output only as the plain geometry of their proxy graphics.
     Draftel::ProxyBaking::DrawingProxyBaker::Bake(*document);
 
+    // Every header variable the drawing holds is written: readers take dimension settings, extents,
+    // print limits and units from the header, and a variable left out reads as their default.
+    Draftel::IO::DxfWriterConfiguration configuration;
+    configuration.WriteAllHeaderVariables = true;
+
     // A damaged drawing's handles are repaired by writing it again; the first text goes at once.
-    Draftel::IO::DxfWriter::Write(output, *document, false, nullptr, DrawingCadReader::Handler(onWarning), [&output] {
+    Draftel::IO::DxfWriter::Write(output, *document, false, &configuration, DrawingCadReader::Handler(onWarning), [&output] {
         output = std::make_shared<ChunkedOutput>();
         return output;
     });

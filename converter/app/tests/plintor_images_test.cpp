@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DxfCheck.h"
 #include "PlintorProcess.h"
 
 namespace fs = std::filesystem;

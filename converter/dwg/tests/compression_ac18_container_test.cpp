@@ -217,6 +217,19 @@ TEST(PagedContainerAC18, PlainSectionsAreCopiedAsStored) {
     EXPECT_EQ(section(file, "AcDb:SummaryInfo"), concat({a, Bytes(24, 0)}));
 }
 
+// The part of a section's size that no stored page covers reads as zeros, as a gap between pages
+// does: a template section of 4 bytes stored without a page holds a zero length and measurement.
+TEST(PagedContainerAC18, TheSizeBeyondTheStoredPagesReadsAsZeros) {
+    const Bytes a = pattern(64, 3);
+    const Bytes pageless = buildFile(oneSection({}, {"AcDb:Template", 4, 64, 1, {}}));
+    EXPECT_EQ(section(pageless, "AcDb:Template"), Bytes(64, 0));
+    const Bytes tail = buildFile(oneSection({{1, a}}, {"S", 64 + 10, 64, 2, {{1, 0}}}));
+    EXPECT_EQ(section(tail, "S"), concat({a, Bytes(64, 0)}));
+    // An empty section stays empty.
+    const Bytes empty = buildFile(oneSection({}, {"E", 0, 64, 1, {}}));
+    EXPECT_EQ(section(empty, "E"), Bytes{});
+}
+
 TEST(PagedContainerAC18, AGapRecordAdvancesThePageMapWithoutARecord) {
     // A gap record of 0x40 bytes in front of nothing: the records after it would be shifted by its size.
     FileLayout layout = oneSection({{1, pattern(8, 1)}}, {"S", 8, 64, 2, {{1, 0}}});

@@ -24,7 +24,6 @@ using namespace Draftel::IO;
 const std::map<std::string, std::string> notComparable{
     {"$HANDSEED", "the saving program allocated handles of its own"},
     {"$TDCREATE", "local time of the saving machine (compared below with the universal time)"},
-    {"$TDUCREATE", "not stored in the header section"},
     {"$TDUPDATE", "updated by the save"},
     {"$TDUUPDATE", "updated by the save"},
     {"$TDINDWG", "grew by the save"},
@@ -43,18 +42,12 @@ const std::map<std::string, std::string> notComparable{
     {"$DIMSTYLE", "named from a handle"},
     {"$DIMTXSTY", "named from a handle"},
     {"$CMLSTYLE", "named from a handle"},
-    {"$DIMLTYPE", "named from a handle"},
-    {"$DIMLTEX1", "named from a handle"},
-    {"$DIMLTEX2", "named from a handle"},
 };
 
 // Variables of single drawings: one reference was saved under another code page than the drawing's
-// own (the corpus manifest names the drawing's: 1255); two drawings have an empty template section,
-// so the header keeps its default measurement system where the reference program assumed another.
+// own (the corpus manifest names the drawing's: 1255).
 const std::multimap<std::string, std::string> notComparableInFile{
     {"AC1024/lrd__gh209_1.dwg", "$DWGCODEPAGE"},
-    {"AC1018/lrd__Leader.dwg", "$MEASUREMENT"},
-    {"AC1032/lrd__Leader.dwg", "$MEASUREMENT"},
 };
 
 bool isNotComparableIn(const corpus::fs::path& path, const std::string& name) {
@@ -99,10 +92,10 @@ void expectHeaderMatchesReference(const std::vector<std::string>& versions, cons
     if (compared == 0) GTEST_SKIP() << "no drawing with a reference DXF under " << corpus::root();
 }
 
-// Before AC1018 the measurement system is not stored in the drawing at all; later versions keep it
-// in the template section.
+// The measurement system comes from the template record, which R13 to R2000 drawings keep too, and
+// which two later drawings store as a section without a page (read as zeros: English).
 TEST(HeaderVariablesOfTheCorpus, R13ToR2000MatchTheReference) {
-    expectHeaderMatchesReference({"AC1012", "AC1014", "AC1015"}, "$MEASUREMENT");
+    expectHeaderMatchesReference({"AC1012", "AC1014", "AC1015"});
 }
 
 TEST(HeaderVariablesOfTheCorpus, PagedVersionsMatchTheReference) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "draftel/CadSystemVariable.h"
 #include "draftel/CadUtils.h"
@@ -30,6 +32,22 @@ bool hasNonFiniteValue(const CadSystemVariable& variable, const CadHeader& heade
         if (const double* real = std::get_if<double>(&value); real && !std::isfinite(*real)) return true;
     }
     return false;
+}
+
+// Codes 290 to 299 carry a switch, 0 or 1; a variable stored as a bit of the drawing's flags
+// ($PSTYLEMODE holds 8192) is on whenever it is not 0.
+DxfValue asSwitchWhereNeeded(int code, const DxfValue& value) {
+    if (code < 290 || code > 299) return value;
+    return std::visit(
+        [&](const auto& number) -> DxfValue {
+            using T = std::decay_t<decltype(number)>;
+            if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+                return number != 0;
+            } else {
+                return value;
+            }
+        },
+        value);
 }
 
 }  // namespace
@@ -71,7 +89,7 @@ void DxfHeaderSectionWriter::writeVariable(const std::string& name, const CadSys
         }
         const DxfValue value = variable.GetSystemValue(code, header);
         if (std::holds_alternative<std::monostate>(value)) continue;
-        _writer.Write(code, DxfStreamValue::FromDxfValue(value));
+        _writer.Write(code, DxfStreamValue::FromDxfValue(asSwitchWhereNeeded(code, value)));
     }
 }
 

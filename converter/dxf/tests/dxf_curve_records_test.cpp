@@ -12,7 +12,7 @@ using DxfRecordProbe::Groups;
 using DxfRecordProbe::Probe;
 using Vexmath::XYZ;
 
-TEST(DxfCurveRecords, CircleWritesEveryGroupEvenWhenZero) {
+TEST(DxfCurveRecords, CircleWritesEveryGroupButAZeroThickness) {
     Probe probe;
     Circle circle;
     circle.Center = XYZ(1, 2.5, -3);
@@ -21,7 +21,6 @@ TEST(DxfCurveRecords, CircleWritesEveryGroupEvenWhenZero) {
                                                  {10, "1"},
                                                  {20, "2.5"},
                                                  {30, "-3"},
-                                                 {39, "0"},
                                                  {40, "0.1"},
                                                  {210, "0"},
                                                  {220, "0"},

@@ -59,7 +59,6 @@ TEST(DxfLwPolylineRecords, EveryVertexCarriesWidthsAndBulge) {
                                                    {90, "2"},
                                                    {70, "129"},
                                                    {38, "3"},
-                                                   {39, "0"},
                                                    {10, "0"},
                                                    {20, "0"},
                                                    {40, "0"},
@@ -84,7 +83,6 @@ TEST(DxfLwPolylineRecords, ConstantWidthOnlyWhenSetAndAnEmptyPolylineStillEndsWi
                                                    {70, "0"},
                                                    {43, "0.7"},
                                                    {38, "0"},
-                                                   {39, "0"},
                                                    {210, "0"},
                                                    {220, "0"},
                                                    {230, "1"}}));
@@ -148,16 +146,16 @@ TEST(DxfShapeRecords, ShapesOnlyWithTheirSwitchAndTheStyleNameWhenSet) {
     EXPECT_TRUE(probe.Notifications.empty());
 
     probe.Configuration.WriteShapes = true;
-    const Groups withoutStyle{{100, "AcDbShape"}, {39, "0"},  {10, "1"},   {20, "2"},   {30, "0"},
-                              {40, "2.5"},        {50, "90"}, {41, "1"},   {51, "45"},  {210, "0"},
-                              {220, "0"},         {230, "1"}};
+    const Groups withoutStyle{{100, "AcDbShape"}, {10, "1"},  {20, "2"},   {30, "0"},   {40, "2.5"},
+                              {50, "90"},         {41, "1"},  {51, "45"},  {210, "0"},  {220, "0"},
+                              {230, "1"}};
     EXPECT_EQ(probe.WriteRecord(shape), withoutStyle);
 
     auto style = std::make_shared<Tables::TextStyle>("SYMBOLS");
     style->SetFlags(Tables::StyleFlags::IsShape);
     shape.SetShapeStyle(style);
     Groups withStyle = withoutStyle;
-    withStyle.insert(withStyle.begin() + 6, {2, "SYMBOLS"});
+    withStyle.insert(withStyle.begin() + 5, {2, "SYMBOLS"});
     EXPECT_EQ(probe.WriteRecord(shape), withStyle);
 }
 

@@ -33,17 +33,19 @@ std::vector<std::string> names(const std::string& text) {
 TEST(DxfHeaderSection, DefaultVariablesInMapOrder) {
     HeaderFixture f;
     const std::vector<std::string> expected{
+        "$ACADVER",
         "$ANGBASE",   "$ANGDIR",    "$AUNITS",     "$AUPREC",   "$ATTMODE",  "$DWGCODEPAGE", "$TDCREATE",
         "$DIMSTYLE",  "$CECOLOR",   "$CELTSCALE",  "$CELWEIGHT", "$CLAYER",  "$CELTYPE",     "$CMLSTYLE",
         "$CMLJUST",   "$CMLSCALE",  "$TEXTSTYLE",  "$LWDISPLAY", "$EXTNAMES", "$HANDSEED",   "$INSUNITS",
         "$LUNITS",    "$LUPREC",    "$LTSCALE",    "$MEASUREMENT", "$MIRRTEXT", "$INSBASE",  "$SPLINESEGS",
         "$PSLTSCALE", "$PDMODE",    "$PDSIZE",     "$PLINEGEN", "$SURFU",    "$SURFV",       "$TEXTSIZE",
-        "$TDINDWG",   "$TDUCREATE", "$TDUUPDATE",  "$TDUPDATE", "$ACADVER",
+        "$TDINDWG",   "$TDUCREATE", "$TDUUPDATE",  "$TDUPDATE",
     };
     const std::string text = f.Header();
     EXPECT_EQ(names(text), expected);
-    EXPECT_EQ(text.substr(0, 42), lines({"  0", "SECTION", "  2", "HEADER", "  9", "$ANGBASE"}));
-    EXPECT_NE(text.find(lines({"  9", "$ACADVER", "  1", "AC1018", "  0", "ENDSEC"})), std::string::npos) << text;
+    // The version leads: readers choose how to decode the later texts by it.
+    const std::string start = lines({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1018", "  9", "$ANGBASE"});
+    EXPECT_EQ(text.substr(0, start.size()), start);
 }
 
 TEST(DxfHeaderSection, ValueForms) {
@@ -103,3 +105,20 @@ TEST(DxfHeaderSection, TrueColourDimensionColoursWriteTheirNearestIndex) {
     EXPECT_NE(text.find(lines({"  9", "$DIMCLRT", " 70", "256"})), std::string::npos) << text;
 }
 
+
+// Codes 290 to 299 carry switches: a variable kept as a bit of the drawing's flags is written 1, and
+// a dimension arrow block that is not set is written empty, as the drawing means it.
+TEST(DxfHeaderSection, SwitchesAreWrittenAsZeroOrOneAndUnsetArrowBlocksEmpty) {
+    struct Case {
+        std::int16_t plotStyleMode;
+        const char* written;
+    };
+    for (const Case& c : {Case{8192, "1"}, Case{1, "1"}, Case{0, "0"}}) {
+        HeaderFixture f;
+        f.configuration.HeaderVariables = {"$PSTYLEMODE", "$DIMBLK1"};
+        f.document.Header->PlotStyleMode = c.plotStyleMode;
+        const std::string text = f.Header();
+        EXPECT_NE(text.find(lines({"  9", "$PSTYLEMODE", "290", c.written})), std::string::npos) << text;
+        EXPECT_NE(text.find(lines({"  9", "$DIMBLK1", "  1", ""})), std::string::npos) << text;
+    }
+}

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "DxfRecordProbe.h"
 #include "draftel/Entities/Leader.h"
+#include "draftel/Entities/MText.h"
 #include "draftel/Entities/MultiLeader.h"
 #include "draftel/Objects/MultiLeaderObjectContextData.h"
 #include "draftel/Objects/ObjectContextData.h"
@@ -35,6 +38,35 @@ TEST(DxfLeaderRecords, LeaderWritesItsVerticesAndDirections) {
                       {30, "0"},           {210, "0"},       {220, "0"}, {230, "1"},  {211, "-1"}, {221, "0"},
                       {231, "0"},          {212, "0"},       {222, "0"}, {232, "0"},  {213, "0"},  {223, "0"},
                       {233, "0"}}));
+}
+
+// The leader names the text it points at after its vertices, but only a text the file holds: one
+// outside the drawing would leave a link to no record.
+TEST(DxfLeaderRecords, LeaderLinksItsAnnotationOnlyWhenTheAnnotationIsWritten) {
+    Probe probe;
+    auto leader = std::make_shared<Entities::Leader>();
+    leader->Vertices = {{0, 0, 0}, {5, 5, 0}};
+    auto text = std::make_shared<Entities::MText>();
+    leader->AssociatedAnnotation = text;
+    const Groups unattached = probe.WriteRecord(*leader);
+    EXPECT_FALSE(DxfRecordProbe::HasCode(unattached, 340));
+
+    probe.Document.ModelSpace()->Entities().Add(leader);
+    probe.Document.ModelSpace()->Entities().Add(text);
+    const Groups linked = probe.WriteRecord(*leader);
+    std::ostringstream handle;
+    handle << std::uppercase << std::hex << text->Handle();
+    // Between the last vertex and the normal; everything else is as without the link.
+    const auto link = std::find(linked.begin(), linked.end(), std::pair<int, std::string>{340, handle.str()});
+    ASSERT_NE(link, linked.end());
+    EXPECT_EQ(*(link - 1), (std::pair<int, std::string>{30, "0"}));
+    EXPECT_EQ((link + 1)->first, 210);
+    Groups withoutLink = linked;
+    withoutLink.erase(withoutLink.begin() + (link - linked.begin()));
+    EXPECT_EQ(withoutLink, unattached);
+
+    probe.Document.ModelSpace()->Entities().Remove(text);
+    EXPECT_EQ(probe.WriteRecord(*leader), unattached);
 }
 
 TEST(DxfLeaderRecords, HookLineFlagOfEveryLeaderShape) {

@@ -17,7 +17,9 @@ using DxfRecordProbe::Groups;
 using DxfRecordProbe::Probe;
 using Vexmath::XYZ;
 
-TEST(DxfLineRecords, LineWritesThicknessAndNormalAlways) {
+// A thickness of 0 is every reader's default and is left out (some readers divide by a thickness
+// they are given); the normal is always written.
+TEST(DxfLineRecords, LineWritesItsNormalAlwaysAndItsThicknessOnlyWhenNotZero) {
     Probe probe;
     Line line(XYZ(0, 0, 0), XYZ(10, -2, 1e15));
     EXPECT_EQ(probe.WriteRecord(line), (Groups{{100, "AcDbLine"},
@@ -27,10 +29,15 @@ TEST(DxfLineRecords, LineWritesThicknessAndNormalAlways) {
                                                {11, "10"},
                                                {21, "-2"},
                                                {31, "1E+15"},
-                                               {39, "0"},
                                                {210, "0"},
                                                {220, "0"},
                                                {230, "1"}}));
+    line.Thickness = -0.0;
+    EXPECT_FALSE(DxfRecordProbe::HasCode(probe.WriteRecord(line), 39));
+    line.Thickness = -1.5;
+    const Groups thick = probe.WriteRecord(line);
+    ASSERT_EQ(thick.size(), 11u);
+    EXPECT_EQ(thick[7], (std::pair<int, std::string>{39, "-1.5"}));
 }
 
 TEST(DxfLineRecords, PointRotationInDegreesAfterNormal) {

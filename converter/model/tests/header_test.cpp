@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -185,15 +186,18 @@ TEST(HeaderCoordinateSystems, ViewsFollowTheirRecords) {
 
 TEST(HeaderMap, ListsEveryVariableOnceInPropertyNameOrder) {
     const auto map = GetHeaderMap();
-    ASSERT_EQ(map.Count(), 249u);
+    ASSERT_EQ(map.Count(), 255u);
     std::vector<std::string> names;
     map.ForEach([&](const std::string& name, const CadSystemVariable&) { names.push_back(name); });
-    EXPECT_EQ(names[0], "$ANGBASE");
-    EXPECT_EQ(names[1], "$ANGDIR");
-    EXPECT_EQ(names[2], "$AUNITS");
-    EXPECT_EQ(names[3], "$AUPREC");
-    EXPECT_EQ(names[4], "$DIMLDRBLK");
-    EXPECT_EQ(names[5], "$DIMASO");
+    // The version leads; the rest follow their property names.
+    EXPECT_EQ(names[0], "$ACADVER");
+    EXPECT_EQ(names[1], "$ANGBASE");
+    EXPECT_EQ(names[2], "$ANGDIR");
+    EXPECT_EQ(names[3], "$AUNITS");
+    EXPECT_EQ(names[4], "$AUPREC");
+    EXPECT_EQ(names[5], "$DIMLDRBLK");
+    EXPECT_EQ(names[6], "$DIMASO");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "$ACADVER"), 1);
 
     std::set<std::string> properties;
     std::set<std::string> ignored;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,6 +49,22 @@ TEST(JulianDates, Table) {
         {{2024, 3, 1, 6, 0, 0, 0}, 2460371.25},
     };
     for (const auto& c : cases) EXPECT_EQ(CadUtils::ToJulianCalendar(c.date), c.expected) << c.date.Year;
+}
+
+// A local time becomes UTC by the machine's zone, also across a day's end.
+TEST(JulianDates, LocalTimesTurnUniversalByTheMachinesZone) {
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    setenv("TZ", "CET-1", 1);  // one hour ahead of UTC, no daylight saving
+    tzset();
+    EXPECT_EQ((DateTime{2011, 11, 8, 0, 30, 15, 250}.LocalToUniversal()), (DateTime{2011, 11, 7, 23, 30, 15, 250}));
+    EXPECT_EQ((DateTime{2020, 3, 1, 12, 0, 0, 0}.LocalToUniversal()), (DateTime{2020, 3, 1, 11, 0, 0, 0}));
+    if (before) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 TEST(NumberText, ShortestRoundTrip) {

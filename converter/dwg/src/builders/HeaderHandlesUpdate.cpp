@@ -45,6 +45,18 @@ void UpdateHeader(const DwgHeaderHandlesCollection& handles, CadHeader& header, 
                             [&](const std::string& n) { header.DimensionBlockNameFirst = n; });
     assignName<BlockRecord>(builder, "DIMBLK2", handles.DIMBLK2(),
                             [&](const std::string& n) { header.DimensionBlockNameSecond = n; });
+    // A dimension line type stored as no handle at all names no line type (the lines keep the
+    // style's own), which a DXF header says with an empty name.
+    const auto lineType = [&](const std::string& variable, std::optional<std::uint64_t> handle, std::string& name) {
+        if (handle == std::uint64_t{0}) {
+            name.clear();
+            return;
+        }
+        assignName<TableEntry>(builder, variable, handle, [&](const std::string& n) { name = n; });
+    };
+    lineType("DIMLTYPE", handles.DIMLTYPE(), header.DimensionLineType);
+    lineType("DIMLTEX1", handles.DIMLTEX1(), header.DimensionTex1);
+    lineType("DIMLTEX2", handles.DIMLTEX2(), header.DimensionTex2);
 }
 
 }  // namespace Draftel::IO::DWG

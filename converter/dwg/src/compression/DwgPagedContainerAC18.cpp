@@ -157,6 +157,21 @@ DwgSectionDescriptor readDescription(ByteCursor& cursor, const std::map<std::int
         section.LocalSections.push_back(page);
         running += pageSize;
     }
+    // The part of the section's size that no stored page covers reads as zeros, like a gap between
+    // pages: a 4-byte template section stored without a page holds a zero description length and
+    // the English measurement system.
+    if (running < section.CompressedSize) {
+        const std::uint64_t gaps = (section.CompressedSize - running + pageSize - 1) / pageSize;
+        admit(gaps);
+        for (std::uint64_t g = 0; g < gaps; ++g) {
+            DwgLocalSectionMap gap;
+            gap.IsEmpty = true;
+            gap.Offset = running;
+            gap.DecompressedSize = pageSize;
+            section.LocalSections.push_back(gap);
+            running += pageSize;
+        }
+    }
     if (section.CompressedSize % pageSize != 0 && !section.LocalSections.empty()) {
         section.LocalSections.back().DecompressedSize = section.CompressedSize % pageSize;
     }

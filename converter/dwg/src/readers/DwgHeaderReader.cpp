@@ -213,6 +213,9 @@ void DwgHeaderReader::readVariables(IDwgStreamReader& r, IDwgStreamReader& mainR
     h.MenuFileName = r.ReadVariableText();
     h.CreateDateTime = r.ReadDateTime();
     h.UpdateDateTime = r.ReadDateTime();
+    // The drawing stores its dates in universal time, which the DXF header also carries as such.
+    h.UniversalCreateDateTime = h.CreateDateTime.LocalToUniversal();
+    h.UniversalUpdateDateTime = h.UpdateDateTime.LocalToUniversal();
     if (R2004Plus) skip(3, [&] { r.ReadBitLong(); });
     h.TotalEditingTime = toMilliseconds(r.ReadTimeSpan());
     h.UserElapsedTimeSpan = toMilliseconds(r.ReadTimeSpan());
@@ -237,7 +240,7 @@ void DwgHeaderReader::readVariables(IDwgStreamReader& r, IDwgStreamReader& mainR
     handle("UCSNAME_PSPACE");
     if (R2000Plus) {
         handle("PUCSORTHOREF");
-        r.ReadBitShort();
+        h.PaperSpaceUcsOrthographicType = r.ReadBitShort();
         handle("PUCSBASE");
         h.PaperSpaceOrthographicTopDOrigin = r.Read3BitDouble();
         h.PaperSpaceOrthographicBottomDOrigin = r.Read3BitDouble();
@@ -258,7 +261,7 @@ void DwgHeaderReader::readVariables(IDwgStreamReader& r, IDwgStreamReader& mainR
     handle("UCSNAME_MSPACE");
     if (R2000Plus) {
         handle("UCSORTHOREF");
-        r.ReadBitShort();
+        h.UcsOrthographicType = r.ReadBitShort();
         handle("UCSBASE");
         h.ModelSpaceOrthographicTopDOrigin = r.Read3BitDouble();
         h.ModelSpaceOrthographicBottomDOrigin = r.Read3BitDouble();

@@ -1,5 +1,6 @@
 #include "draftel/dwg/readers/DwgReader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "draftel/CadUtils.h"
@@ -112,11 +113,25 @@ std::shared_ptr<CadSummaryInfo> DwgReader::ReadSummaryInfo() {
     return std::make_shared<CadSummaryInfo>(reader.Read());
 }
 
+// The measurement system the drawing was made in. R13 to R2000 files keep the same record as the
+// later ones (a description length, its text, the measurement), located by the file header's record;
+// that record's size bounds it, since the section's stream runs on to the end of the file. A record
+// that lies outside the file is skipped: the section is optional, and nothing else depends on it.
 void DwgReader::readTemplate() {
-    if (static_cast<std::int16_t>(_fileHeader->AcadVersion) < static_cast<std::int16_t>(ACadVersion::AC1018)) return;
+    std::optional<std::int64_t> recordSize;
+    if (const auto* ac15 = dynamic_cast<const DWG::DwgFileHeaderAC15*>(_fileHeader.get())) {
+        const std::optional<int> number = DwgSectionDefinition::GetSectionLocatorByName(DwgSectionDefinition::Template);
+        const auto record = number ? ac15->Records.find(*number) : ac15->Records.end();
+        if (record == ac15->Records.end()) return;
+        const auto& locator = record->second;
+        if (locator.Seeker < 0 || locator.Size < 4 || locator.Seeker > fileBytes().Length() - locator.Size) return;
+        recordSize = locator.Size;
+    }
     std::optional<HugeMemoryStream> section =
         GetSectionBuffer(*_fileHeader, fileBytes(), DwgSectionDefinition::Template, _budget);
-    if (!section || section->Length() < 4) return;
+    if (!section) return;
+    const std::int64_t length = recordSize ? std::min<std::int64_t>(*recordSize, section->Length()) : section->Length();
+    if (length < 4) return;
     const auto readShort = [&section] {
         const std::uint8_t low = section->ReadByte();
         const std::uint8_t high = section->ReadByte();
@@ -128,7 +143,7 @@ void DwgReader::readTemplate() {
     if (descriptionLength > 0) {
         const bool wide = static_cast<std::int16_t>(_fileHeader->AcadVersion) >= static_cast<std::int16_t>(ACadVersion::AC1021);
         const std::int64_t descriptionBytes = std::int64_t{descriptionLength} * (wide ? 2 : 1);
-        if (section->Length() < descriptionBytes + 4) return;
+        if (length < descriptionBytes + 4) return;
         section->SetPosition(section->Position() + descriptionBytes);
     }
     _document->Header->MeasurementUnits = static_cast<MeasurementUnits>(readShort());

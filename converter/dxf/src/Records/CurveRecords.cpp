@@ -1,4 +1,4 @@
-// CIRCLE, ARC and ELLIPSE: fixed lists of groups, every group on every record.
+// CIRCLE, ARC and ELLIPSE: fixed lists of groups; the thickness only when it is not 0, every reader's default.
 #include "draftel/Entities/Arc.h"
 #include "draftel/Entities/Ellipse.h"
 #include "draftel/dxf/DxfEntityRecords.h"
@@ -11,7 +11,7 @@ void WriteCircle(DxfSectionWriterBase& section, Entities::Circle& circle) {
     const DxfClassMap& map = DxfSectionWriterBase::ClassMap<Entities::Circle>();
     writer.Write(100, "AcDbCircle");
     writer.Write(10, circle.Center, &map);
-    writer.Write(39, circle.Thickness, &map);
+    writer.WriteIfNotDefault(39, circle.Thickness, 0.0, &map);
     writer.Write(40, circle.Radius(), &map);
     writer.Write(210, circle.Normal, &map);
 }
@@ -33,7 +33,7 @@ void WriteEllipse(DxfSectionWriterBase& section, Entities::Ellipse& ellipse) {
     writer.Write(10, ellipse.Center, &map);
     writer.Write(11, ellipse.MajorAxisEndPoint, &map);
     writer.Write(210, ellipse.Normal, &map);
-    writer.Write(39, ellipse.Thickness, &map);
+    writer.WriteIfNotDefault(39, ellipse.Thickness, 0.0, &map);
     writer.Write(40, ellipse.RadiusRatio(), &map);
     // Parameters stay in radians: the format keeps them so.
     writer.Write(41, ellipse.StartParameter, &map);

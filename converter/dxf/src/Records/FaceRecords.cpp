@@ -26,7 +26,7 @@ void WriteSolid(DxfSectionWriterBase& section, Entities::Solid& solid) {
     writer.Write(11, solid.SecondCorner, &map);
     writer.Write(12, solid.ThirdCorner, &map);
     writer.Write(13, solid.FourthCorner, &map);
-    writer.Write(39, solid.Thickness, &map);
+    writer.WriteIfNotDefault(39, solid.Thickness, 0.0, &map);
     writer.Write(210, solid.Normal, &map);
 }
 

@@ -103,6 +103,12 @@ void WriteLeader(DxfSectionWriterBase& section, Entities::Leader& leader) {
     writer.Write(41, leader.TextWidth, &map);
     writer.Write(76, static_cast<std::int16_t>(leader.Vertices.size()), &map);
     for (const Vexmath::XYZ& vertex : leader.Vertices) writer.Write(10, vertex, &map);
+    // The link to the text, frame or reference the leader points at is kept only when that entity is
+    // written too: a link to a record that is not in the file would dangle.
+    if (const auto annotation = leader.AssociatedAnnotation.lock();
+        annotation && annotation->Document() == &section.Document() && section.isEntitySupported(*annotation)) {
+        writer.WriteHandle(340, annotation.get(), &map);
+    }
     writer.Write(210, leader.Normal, &map);
     writer.Write(211, leader.HorizontalDirection, &map);
     writer.Write(212, leader.BlockOffset, &map);

@@ -14,7 +14,7 @@ void WriteLine(DxfSectionWriterBase& section, Entities::Line& line) {
     writer.Write(100, "AcDbLine");
     writer.Write(10, line.StartPoint, &map);
     writer.Write(11, line.EndPoint, &map);
-    writer.Write(39, line.Thickness, &map);
+    writer.WriteIfNotDefault(39, line.Thickness, 0.0, &map);
     writer.Write(210, line.Normal, &map);
 }
 
@@ -23,7 +23,7 @@ void WritePoint(DxfSectionWriterBase& section, Entities::Point& point) {
     const DxfClassMap& map = DxfSectionWriterBase::ClassMap<Entities::Point>();
     writer.Write(100, "AcDbPoint");
     writer.Write(10, point.Location, &map);
-    writer.Write(39, point.Thickness, &map);
+    writer.WriteIfNotDefault(39, point.Thickness, 0.0, &map);
     writer.Write(210, point.Normal, &map);
     writer.Write(50, point.Rotation, &map);
 }

@@ -12,7 +12,7 @@ void WriteLwPolyline(DxfSectionWriterBase& section, Entities::LwPolyline& polyli
     writer.Write(70, static_cast<std::int16_t>(polyline.Flags));
     if (polyline.ConstantWidth != 0.0) writer.Write(43, polyline.ConstantWidth);
     writer.Write(38, polyline.Elevation);
-    writer.Write(39, polyline.Thickness);
+    writer.WriteIfNotDefault(39, polyline.Thickness, 0.0);
     for (const auto& vertex : polyline.Vertices) {
         writer.Write(10, vertex.Location);
         // Readers pair widths and bulge with the vertex before them, so all three are always written.

@@ -10,7 +10,7 @@ void WriteShape(DxfSectionWriterBase& section, Entities::Shape& shape) {
     IDxfStreamWriter& writer = section.Stream();
     const DxfClassMap& map = DxfSectionWriterBase::ClassMap<Entities::Shape>();
     writer.Write(100, "AcDbShape");
-    writer.Write(39, shape.Thickness, &map);
+    writer.WriteIfNotDefault(39, shape.Thickness, 0.0, &map);
     writer.Write(10, shape.InsertionPoint, &map);
     writer.Write(40, shape.Size, &map);
     writer.WriteName(2, shape.ShapeStyle().get(), &map);

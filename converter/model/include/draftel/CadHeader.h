@@ -51,11 +51,12 @@ public:
     // The name of the version ("AC1018").
     std::string ToString() const { return VersionString(); }
 
-    // Values without a variable name; the reader sets them from the header section.
+    // "$INTERSECTIONDISPLAY", "$OLESTARTUP", "$OBSCOLOR", "$OBSLTYPE"
     std::uint8_t IntersectionDisplay = 0;
     bool LoadOLEObject = false;
     Draftel::Color ObscuredColor = Draftel::Color::ByBlock;
     std::uint8_t ObscuredType = 0;
+    // Values without a variable name; the reader sets them from the header section.
     std::int16_t StackedTextAlignment = 1;
     std::int16_t StackedTextSizePercentage = 70;
     // 0 to 2047
@@ -132,6 +133,10 @@ public:
     void SetModelSpaceYAxis(const Vexmath::XYZ& value) { modelSpaceUcs_->YAxis = value; }
     double Elevation() const { return modelSpaceUcs_->Elevation; }
     void SetElevation(double value) { modelSpaceUcs_->Elevation = value; }
+    // "$UCSORTHOVIEW", "$PUCSORTHOVIEW": the orthographic view the UCS of model and paper space was
+    // set from (0 none, 1 top, 2 bottom, 3 front, 4 back, 5 left, 6 right).
+    std::int16_t UcsOrthographicType = 0;
+    std::int16_t PaperSpaceUcsOrthographicType = 0;
     // "$UCSBASE"
     std::string UcsBaseName() const { return modelSpaceUcsBase_->Name(); }
     void SetUcsBaseName(const std::string& value) { modelSpaceUcsBase_->SetName(value); }

@@ -16,6 +16,9 @@ struct DateTime {
     static DateTime Now();
     // The current UTC time, to the millisecond.
     static DateTime UtcNow();
+    // This local time of the machine's time zone as UTC; a time the zone cannot place is returned
+    // unchanged.
+    DateTime LocalToUniversal() const;
 
     friend bool operator==(const DateTime&, const DateTime&) = default;
 };

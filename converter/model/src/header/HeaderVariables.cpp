@@ -1,6 +1,8 @@
-// The header variables, in the order of their property names compared without regard to case.
+// The header variables, in the order of their property names compared without regard to case (the
+// map puts the version first).
 #include <chrono>
 #include <cmath>
+#include <string_view>
 #include <type_traits>
 
 #include "draftel/CadHeader.h"
@@ -128,9 +130,9 @@ const HeaderVariableInfo headerVariables[] = {
      DRAFTEL_HEADER_SETTER(Draftel::DimensionAssociation, self.DimensionAssociativity = value)},
     {"$DIMBLK", "DimensionBlockName", DxfCodes<1>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.DimensionBlockName),
      DRAFTEL_HEADER_SETTER(std::string, self.DimensionBlockName = value)},
-    {"$DIMBLK1", "DimensionBlockNameFirst", DxfCodes<1>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(optionalText(self.DimensionBlockNameFirst)),
+    {"$DIMBLK1", "DimensionBlockNameFirst", DxfCodes<1>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.DimensionBlockNameFirst.value_or("")),
      DRAFTEL_HEADER_SETTER(std::string, self.DimensionBlockNameFirst = value)},
-    {"$DIMBLK2", "DimensionBlockNameSecond", DxfCodes<1>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(optionalText(self.DimensionBlockNameSecond)),
+    {"$DIMBLK2", "DimensionBlockNameSecond", DxfCodes<1>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.DimensionBlockNameSecond.value_or("")),
      DRAFTEL_HEADER_SETTER(std::string, self.DimensionBlockNameSecond = value)},
     {"$DIMCEN", "DimensionCenterMarkSize", DxfCodes<40>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.DimensionCenterMarkSize()),
      DRAFTEL_HEADER_SETTER(double, self.SetDimensionCenterMarkSize(value))},
@@ -302,6 +304,8 @@ const HeaderVariableInfo headerVariables[] = {
      DRAFTEL_HEADER_SETTER(Draftel::Tables::UnitsType, self.InsUnits = value)},
     {"$INTERFERECOLOR", "InterfereColor", DxfCodes<62>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.InterfereColor),
      DRAFTEL_HEADER_SETTER(Draftel::Color, self.InterfereColor = value)},
+    {"$INTERSECTIONDISPLAY", "IntersectionDisplay", DxfCodes<280>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.IntersectionDisplay),
+     DRAFTEL_HEADER_SETTER(std::uint8_t, self.IntersectionDisplay = value)},
     {"$JOINSTYLE", "JoinStyle", DxfCodes<280>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.JoinStyle),
      DRAFTEL_HEADER_SETTER(std::int16_t, self.JoinStyle = value)},
     {"$LASTSAVEDBY", "LastSavedBy", DxfCodes<3>, DxfReferenceType::Ignored, DRAFTEL_HEADER_GETTER(self.LastSavedBy),
@@ -318,6 +322,8 @@ const HeaderVariableInfo headerVariables[] = {
      DRAFTEL_HEADER_SETTER(std::int16_t, self.SetLinearUnitPrecision(value))},
     {"$LTSCALE", "LineTypeScale", DxfCodes<40>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.LineTypeScale),
      DRAFTEL_HEADER_SETTER(double, self.LineTypeScale = value)},
+    {"$OLESTARTUP", "LoadOLEObject", DxfCodes<290>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.LoadOLEObject),
+     DRAFTEL_HEADER_SETTER(bool, self.LoadOLEObject = value)},
     {"$LOFTNORMALS", "LoftedObjectNormals", DxfCodes<280>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.LoftedObjectNormals),
      DRAFTEL_HEADER_SETTER(char16_t, self.LoftedObjectNormals = value)},
     {"$LONGITUDE", "Longitude", DxfCodes<40>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.Longitude),
@@ -366,6 +372,10 @@ const HeaderVariableInfo headerVariables[] = {
      DRAFTEL_HEADER_SETTER(std::int16_t, self.NumberOfSplineSegments = value)},
     {"$OSMODE", "ObjectSnapMode", DxfCodes<70>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(asNumber(self.ObjectSnapMode)),
      DRAFTEL_HEADER_SETTER(Draftel::ObjectSnapMode, self.ObjectSnapMode = value)},
+    {"$OBSCOLOR", "ObscuredColor", DxfCodes<70>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.ObscuredColor),
+     DRAFTEL_HEADER_SETTER(Draftel::Color, self.ObscuredColor = value)},
+    {"$OBSLTYPE", "ObscuredType", DxfCodes<280>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.ObscuredType),
+     DRAFTEL_HEADER_SETTER(std::uint8_t, self.ObscuredType = value)},
     {"$ORTHOMODE", "OrthoMode", DxfCodes<70>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.OrthoMode),
      DRAFTEL_HEADER_SETTER(bool, self.OrthoMode = value)},
     {"$PUCSBASE", "PaperSpaceBaseName", DxfCodes<2>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.PaperSpaceBaseName()),
@@ -402,6 +412,8 @@ const HeaderVariableInfo headerVariables[] = {
      DRAFTEL_HEADER_SETTER(Vexmath::XYZ, self.PaperSpaceOrthographicTopDOrigin = value)},
     {"$PUCSORG", "PaperSpaceUcsOrigin", DxfCodes<10, 20, 30>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.PaperSpaceUcsOrigin()),
      DRAFTEL_HEADER_SETTER(Vexmath::XYZ, self.SetPaperSpaceUcsOrigin(value))},
+    {"$PUCSORTHOVIEW", "PaperSpaceUcsOrthographicType", DxfCodes<70>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.PaperSpaceUcsOrthographicType),
+     DRAFTEL_HEADER_SETTER(std::int16_t, self.PaperSpaceUcsOrthographicType = value)},
     {"$PUCSXDIR", "PaperSpaceUcsXAxis", DxfCodes<10, 20, 30>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.PaperSpaceUcsXAxis()),
      DRAFTEL_HEADER_SETTER(Vexmath::XYZ, self.SetPaperSpaceUcsXAxis(value))},
     {"$PUCSYDIR", "PaperSpaceUcsYAxis", DxfCodes<10, 20, 30>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.PaperSpaceUcsYAxis()),
@@ -488,6 +500,8 @@ const HeaderVariableInfo headerVariables[] = {
      DRAFTEL_HEADER_SETTER(std::string, self.SetUcsBaseName(value))},
     {"$UCSNAME", "UcsName", DxfCodes<2>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.UcsName()),
      DRAFTEL_HEADER_SETTER(std::string, self.SetUcsName(value))},
+    {"$UCSORTHOVIEW", "UcsOrthographicType", DxfCodes<70>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.UcsOrthographicType),
+     DRAFTEL_HEADER_SETTER(std::int16_t, self.UcsOrthographicType = value)},
     {"$UNITMODE", "UnitMode", DxfCodes<70>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(self.UnitMode),
      DRAFTEL_HEADER_SETTER(std::int16_t, self.UnitMode = value)},
     {"$TDUCREATE", "UniversalCreateDateTime", DxfCodes<40>, DxfReferenceType::None, DRAFTEL_HEADER_GETTER(CadUtils::ToJulianCalendar(self.UniversalCreateDateTime)),
@@ -543,10 +557,19 @@ int componentIndex(int code) { return code / 10 % 10 - 1; }
 
 std::span<const HeaderVariableInfo> HeaderVariables() { return headerVariables; }
 
+// The version comes first, the others in the table's order: readers decide how to decode the texts
+// of the variables after it ($DWGCODEPAGE applies only to a version that has code pages) from it.
 Vexutil::Collections::InsertionOrderedMap<std::string, CadSystemVariable> GetHeaderMap() {
     Vexutil::Collections::InsertionOrderedMap<std::string, CadSystemVariable> map;
-    for (const auto& info : headerVariables) {
+    const std::string_view first = "$ACADVER";
+    const auto add = [&map](const HeaderVariableInfo& info) {
         if (!map.TryAdd(info.Name, CadSystemVariable(info))) throw DuplicateKeyException(info.Name);
+    };
+    for (const auto& info : headerVariables) {
+        if (info.Name == first) add(info);
+    }
+    for (const auto& info : headerVariables) {
+        if (info.Name != first) add(info);
     }
     return map;
 }
