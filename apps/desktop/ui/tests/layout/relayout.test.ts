@@ -47,7 +47,7 @@ const edits: Edit[] = [
   ['the last block grown onto a new page', patch('b6', { h: 170 }), 'continues'],
   ['a box shrunk so a later row moves up a page', patch('b3', { h: 10 }), 'continues'],
   ['a member of a two-block row grown taller than the row', patch('side', { h: 70 }), 'continues'],
-  ['only a colour changed', patch('b2', { fill: '#c00' }), 'continues'],
+  ['only a colour changed', patch('b2', { bgColor: '#c00' }), 'continues'],
   ['a floating block grown', patch('f1', { h: 60 }), 'continues'],
   ['a floating block moved to another page', patch('f2', { y: 20 }), 'anew'],
   ['a block moved (another row)', patch('b4', { y: 125 }), 'anew'],
@@ -95,7 +95,7 @@ describe('a section laid out again after an edit', () => {
     const { doc, section } = sections(base())
     const before = layoutSection(doc, section, 0)
     const i = section.blocks.findIndex((b) => b.id === 'b4')
-    const next = { ...section, blocks: section.blocks.map((b, j) => (j === i ? { ...b, fill: '#0c0' } : b)) }
+    const next = { ...section, blocks: section.blocks.map((b, j) => (j === i ? { ...b, bgColor: '#0c0' } : b)) }
     const fast = relayoutSection(before, doc, next, 0, new Set([i]))
     const laid = (pages: typeof fast.pages) => pages.flatMap((p) => p.blocks)
     const old = new Map(laid(before.pages).map((lb) => [lb.block.id, lb]))
