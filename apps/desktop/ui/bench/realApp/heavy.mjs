@@ -48,7 +48,7 @@ return (async () => {
   const preview = await f.invoke('asset_write', { data: new Uint8Array(await (await new Promise((resolve) => small.toBlob(resolve, 'image/png'))).arrayBuffer()) })
   for (let n = 0; n < drawings; n++) {
     const lines = ['  0\\nSECTION\\n  2\\nENTITIES\\n']
-    for (let i = 0; i < 120000; i++) lines.push('  0\\nLINE\\n  8\\n0\\n 10\\n' + (i % 400) + '.125\\n 20\\n' + Math.floor(i / 400) + '.5\\n 11\\n' + ((i * 7) % 400) + '.75\\n 21\\n' + ((i * 13) % 300) + '.25\\n')
+    for (let i = 0; i < 250000; i++) lines.push('  0\\nLINE\\n  8\\n0\\n 10\\n' + (i % 400) + '.125\\n 20\\n' + Math.floor(i / 400) + '.5\\n 11\\n' + ((i * 7) % 400) + '.75\\n 21\\n' + ((i * 13) % 300) + '.25\\n')
     lines.push('  0\\nENDSEC\\n  0\\nEOF\\n')
     const data = new TextEncoder().encode(lines.join(''))
     bytes += data.length
@@ -91,7 +91,7 @@ export async function measure(session, opts) {
   const { js, waitFor } = session
   const file = path.join(opts.folder, FILE)
   if (written === null) {
-    const made = await js(WRITE_HEAVY, file, 6, 2)
+    const made = await js(WRITE_HEAVY, file, 10, 2)
     if (typeof made !== 'number') throw new Error(`the heavy document was not written: ${made}`)
     written = made
   }

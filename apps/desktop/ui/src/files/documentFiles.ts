@@ -34,6 +34,8 @@ export interface DocumentFileDeps {
   localPackageKey: () => Promise<string>
   /** Shows a warning to the user. */
   warn: (text: string) => void
+  /** Told of each asset of an opened package once the store has taken it. */
+  stored?: (md5: string, bytes: Uint8Array) => void
 }
 
 /** An envelope too short to hold its sealed part: no password or pass code can open it. */
@@ -102,7 +104,9 @@ export function createDocumentFiles(deps: DocumentFileDeps) {
     const reasons: string[] = []
     for (const asset of unpacked.assets ?? []) {
       try {
-        await invoke('asset_write_bytes', { md5: asset.md5, data: asBytes(asset.data) })
+        const data = asBytes(asset.data)
+        await invoke('asset_write_bytes', { md5: asset.md5, data })
+        deps.stored?.(asset.md5, data)
       } catch (error) {
         skippedAssets.push(asset.md5)
         reasons.push(`${asset.md5}（${messageOf(error)}）`)
