@@ -105,6 +105,8 @@ export async function measure(session, opts) {
         'floor scroll frames': scroll.frames,
         'floor scroll ms': scroll.ms,
         'floor sheets': sheets,
+        // Whether the web view has idle callbacks (the pages ahead are painted in them, else after a pause).
+        'web view has requestIdleCallback': (await js('return typeof requestIdleCallback === "function"')) ? 1 : 0,
       },
     }
   } finally {
