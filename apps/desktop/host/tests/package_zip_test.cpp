@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "commands/package/package.h"
 #include "files_test_helpers.h"
@@ -76,6 +77,57 @@ print(z.comment, z.read('meta.json').decode(), z.read('snapshot.bin').decode())
             "assets/fedcba9876543210fedcba9876543210 8 (1980, 1, 1, 0, 0, 0) 3 45 0x81a40000 0 0 0 True 5000\n"
             "assets/d41d8cd98f00b204e9800998ecf8427e 8 (1980, 1, 1, 0, 0, 0) 3 45 0x81a40000 0 0 0 True 0\n"
             "b'' {\"app\":\"tarnvale\",\"kind\":\"doc\",\"version\":2} {\"pages\":[]}\n");
+}
+
+// Pictures and zips are compressed already: their entries hold deflate's stored blocks (level 0),
+// still method 8, and read back whole; other bytes, also incompressible ones, stay at level 6.
+TEST(ZipPackage, AlreadyCompressedAssetsAreStoredInDeflateBlocks) {
+  TempFolder folder;
+  Bytes noise(70000);
+  std::uint32_t x = 777;
+  for (auto& b : noise) b = static_cast<std::uint8_t>((x = x * 1103515245 + 12345) >> 24);
+  const auto headed = [&](std::initializer_list<std::uint8_t> head) {
+    Bytes out(noise);
+    std::copy(head.begin(), head.end(), out.begin());
+    return out;
+  };
+  const std::vector<PackageAsset> assets = {
+      {"00000000000000000000000000000001", headed({0xFF, 0xD8, 0xFF, 0xE0})},
+      {"00000000000000000000000000000002", headed({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})},
+      {"00000000000000000000000000000003", headed({'G', 'I', 'F', '8', '9', 'a'})},
+      {"00000000000000000000000000000004", headed({'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'E', 'B', 'P'})},
+      {"00000000000000000000000000000005", headed({'P', 'K', 0x03, 0x04})},
+      {"00000000000000000000000000000006", headed({0xFF, 0xD8, 0x00})},
+      {"00000000000000000000000000000007", headed({'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'A', 'V', 'E'})},
+  };
+  auto zipped = zip_package(bytes_of("doc"), "doc", std::nullopt, assets);
+  ASSERT_TRUE(zipped.ok()) << zipped.error();
+  write_bytes(folder / "p.tv", zipped.value());
+  const std::string report = run_python(folder, R"(
+z = zipfile.ZipFile('p.tv')
+assert z.testzip() is None
+raw = open('p.tv', 'rb').read()
+for i in z.infolist():
+    if not i.filename.startswith('assets/'): continue
+    start = i.header_offset + 30 + len(i.filename)
+    data = z.read(i.filename)
+    c = zlib.compressobj(6, zlib.DEFLATED, -15)
+    six = raw[start:start + i.compress_size] == c.compress(data) + c.flush()
+    stored = i.compress_size <= len(data) + 5 * (len(data) // 16383 + 1)
+    print(i.filename[-1], i.compress_type, 'level 6' if six else 'stored' if stored else 'other', len(data))
+)");
+  EXPECT_EQ(report,
+            "1 8 stored 70000\n"
+            "2 8 stored 70000\n"
+            "3 8 stored 70000\n"
+            "4 8 stored 70000\n"
+            "5 8 stored 70000\n"
+            "6 8 level 6 70000\n"
+            "7 8 level 6 70000\n");
+  auto unpacked = unzip_package(zipped.value());
+  ASSERT_TRUE(unpacked.ok()) << unpacked.error();
+  ASSERT_EQ(unpacked.value().assets.size(), assets.size());
+  for (std::size_t i = 0; i < assets.size(); ++i) EXPECT_EQ(unpacked.value().assets[i].data, assets[i].data) << i;
 }
 
 TEST(ZipPackage, WithoutSnapshotOrAssetsHoldsDocumentAndMetaOnly) {

@@ -5,7 +5,10 @@
 //   1 open from disk   2 typing   3 scrolling   4 large drawings (when its module is there)
 //   5 peak resident memory of the web process and the host over the whole run
 //   6 Ctrl+S           7 the web process's memory after the last round against the first (the
-//                        tabs closed, the lowest reading over 8 s)
+//                        tabs closed, the lowest reading over 22 s)
+//   8 the floor: the same key presses and scroll on bare pages in the same web view; the figures
+//     a road names in its `floorOf` (figure -> floor figure) are also given as ratios to the
+//     floor's of the same round
 // Figures are the medians over the rounds; page-side times are taken in the page itself. `--only`
 // picks roads by number; road 1 runs always, as the others work on the document it opens.
 // Run from apps/desktop/ui after a build (TARNVALE_BUILD names the build; the corpus is TARNVALE_CORPUS):
@@ -123,12 +126,26 @@ try {
       report.roads.push({ road: r.road, figure: name, median: m, values, target })
     }
   }
+  // Each figure beside the floor measured in the same round, as a ratio.
+  const floors = Object.assign({}, ...figuresOf.map((rounds) => rounds[0] ?? {}))
+  const floorOf = Object.assign({}, ...roads.map((r) => r.floorOf ?? {}))
+  const perRound = (name) => figuresOf.map((rounds) => rounds.map((f) => f[name])).find((values) => values[0] !== undefined)
+  // Typing deep in a document against typing in a one-page one, too.
+  const pairs = [...Object.entries(floorOf), ['key p150 median ms', 'key 1-page median ms']]
+  const ratios = pairs.filter(([name, floor]) => perRound(name) && perRound(floor) && floors[floor] !== undefined)
+  if (ratios.length > 0) console.log('ratios, round by round (the floor is road 8)')
+  for (const [name, floor] of ratios) {
+    const values = perRound(name).map((v, i) => v / perRound(floor)[i])
+    const m = median(values)
+    console.log(`  ${name} / ${floor}: ${m.toFixed(2)}   [${values.map((v) => v.toFixed(2)).join(' ')}]`)
+    report.roads.push({ road: 8, figure: `${name} / ${floor}`, median: m, values })
+  }
   const first = memoryAfter[0]
   const last = memoryAfter[memoryAfter.length - 1]
   const growth = first.web > 0 ? (last.web / first.web - 1) * 100 : NaN
   report.memory = { peakWebMiB: sampler.peak.web, peakHostMiB: sampler.peak.host, webAfterFirstMiB: first.web, webAfterLastMiB: last.web, webGrowthPercent: growth, after: memoryAfter }
   console.log(`road 5: peak resident memory over the run: web process ${sampler.peak.web.toFixed(0)} MiB, host ${sampler.peak.host.toFixed(0)} MiB`)
-  console.log(`road 7: web process after round 1 ${first.web.toFixed(0)} MiB, after round ${opts.rounds} ${last.web.toFixed(0)} MiB (${growth >= 0 ? '+' : ''}${growth.toFixed(1)} %, target within 10 %: ${Math.abs(growth) <= 10 ? 'met' : 'missed'}); host ${first.host.toFixed(0)} -> ${last.host.toFixed(0)} MiB`)
+  console.log(`road 7: web process after round 1 ${first.web.toFixed(0)} MiB, after round ${opts.rounds} ${last.web.toFixed(0)} MiB (${growth >= 0 ? '+' : ''}${growth.toFixed(1)} %, target within 5 %: ${Math.abs(growth) <= 5 ? 'met' : 'missed'}); host ${first.host.toFixed(0)} -> ${last.host.toFixed(0)} MiB`)
   if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify(report, null, 2))
 } finally {
   sampler?.stop()

@@ -13,7 +13,8 @@ export const dialogAnswers = (folder, opts) => [opts.documents.small]
 
 const SHOWN_PAPER = (pageNo) => `[...document.querySelectorAll('.paper[data-page="${pageNo}"]')].find((p) => p.offsetParent !== null)`
 
-const INSTALL_TIMER = `
+/** In the page: times each key from its keydown to the end of the frame after its input (window.__benchKeys). */
+export const INSTALL_TIMER = `
   const samples = []
   let t0 = null
   const down = (e) => {
@@ -32,7 +33,7 @@ const INSTALL_TIMER = `
   window.__benchKeys = { samples, stop() { window.removeEventListener('keydown', down, true); window.removeEventListener('input', input, true) } }
 `
 
-const quantile = (values, q) => {
+export const quantile = (values, q) => {
   const sorted = [...values].sort((a, b) => a - b)
   return sorted[Math.min(sorted.length - 1, Math.ceil(q * sorted.length) - 1)]
 }

@@ -78,3 +78,31 @@ export function visiblePageIndexes(
   })
   return out
 }
+
+/** Bytes a page's raster takes at `pxPerMm` (the rasters are painted at pixel ratio 2). */
+export const rasterBytes = (page: PageSize, pxPerMm: number): number => Math.round(page.w * pxPerMm * 2) * Math.round(page.h * pxPerMm * 2) * 4
+
+/**
+ * The pages to paint ahead of the view, in the scroll's direction (1 down, -1 up), nearest
+ * first: those next to the `visible` ones, as many as `budgetBytes` of rasters leaves room for
+ * once the visible pages have theirs, and at most `most`.
+ */
+export function aheadPageIndexes(
+  metrics: readonly PageMetric<PageSize>[],
+  visible: readonly number[],
+  direction: 1 | -1,
+  pxPerMm: number,
+  budgetBytes: number,
+  most: number,
+): number[] {
+  if (visible.length === 0) return []
+  let room = budgetBytes - visible.reduce((sum, i) => sum + rasterBytes(metrics[i].page, pxPerMm), 0)
+  const out: number[] = []
+  const from = direction > 0 ? Math.max(...visible) + 1 : Math.min(...visible) - 1
+  for (let i = from; i >= 0 && i < metrics.length && out.length < most; i += direction) {
+    room -= rasterBytes(metrics[i].page, pxPerMm)
+    if (room < 0) break
+    out.push(i)
+  }
+  return out
+}

@@ -15,6 +15,7 @@ export interface DesktopFileServiceDeps {
   environmentPassphrase: () => string
   environmentLabel: () => string
   warn: (text: string) => void
+  stored?: DocumentFileDeps['stored']
   /** The time saveTemplate reports; the clock by default. */
   now?: () => Date
 }

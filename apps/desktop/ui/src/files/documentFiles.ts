@@ -13,6 +13,17 @@ import { checkDocumentLimits } from './documentLimits'
 import type { DocumentKind } from './fileDialogs'
 import { asBytes, messageOf, type HostInvoke } from './hostInvoke'
 import { needsPasswordFor } from './needsPasswordError'
+import { recordStep, recordingTimes } from '../shell/automationTimes'
+
+/** `step()`, its time recorded (under automation) as "file:<name>" with the bytes it gave. */
+async function timed<T>(name: string, step: () => Promise<T>, size: (result: T) => number = () => 0): Promise<T> {
+  if (!recordingTimes()) return step()
+  const start = performance.now()
+  const result = await step()
+  recordStep(`file:${name}`, start, performance.now(), { size: size(result) })
+  return result
+}
+const lengthOf = (bytes: Uint8Array) => bytes.length
 
 export interface DocumentFileDeps {
   invoke: HostInvoke
@@ -24,6 +35,8 @@ export interface DocumentFileDeps {
   localPackageKey: () => Promise<string>
   /** Shows a warning to the user. */
   warn: (text: string) => void
+  /** Told of each asset of an opened package once the store has taken it. */
+  stored?: (md5: string, bytes: Uint8Array) => void
 }
 
 /**
@@ -77,7 +90,7 @@ export function createDocumentFiles(deps: DocumentFileDeps) {
       const header = headerLength(bytes)
       if (header === null || bytes.length < header + SEALED_OVERHEAD) throw new Error(DAMAGED_ENVELOPE)
       const candidates = [deps.environmentPassphrase(), await deps.localPackageKey(), enteredCode]
-      const opened = await deps.openWithCandidates(bytes, candidates)
+      const opened = await timed('unseal', () => deps.openWithCandidates(bytes, candidates), (o) => o?.package.length ?? 0)
       if (!opened) {
         const label = deps.envelope.envelopeLabel(bytes)
         // Every file of an environment with a passphrase is sealed with it, so a file labelled with this
@@ -93,7 +106,7 @@ export function createDocumentFiles(deps: DocumentFileDeps) {
       passCodeFileId = opened.passCodeFileId
     }
     const unpacked = await invoke<UnpackedPackage>('unzip_package', { data: pkg })
-    const doc = normaliseDocument(await deps.transport.decode(asBytes(unpacked.document), checkDocumentLimits))
+    const doc = await timed('decode', async () => normaliseDocument(await deps.transport.decode(asBytes(unpacked.document), checkDocumentLimits)))
     // The envelope's header id can be edited (or cut away with a version-2 header) without breaking the
     // seal, so a code made for one file would open every file of its installation. The id inside the
     // sealed document is what the code must be bound to; nothing has been stored yet when it is not.
@@ -105,7 +118,9 @@ export function createDocumentFiles(deps: DocumentFileDeps) {
     const reasons: string[] = []
     for (const asset of unpacked.assets ?? []) {
       try {
-        await invoke('asset_write_bytes', { md5: asset.md5, data: asBytes(asset.data) })
+        const data = asBytes(asset.data)
+        await invoke('asset_write_bytes', { md5: asset.md5, data })
+        deps.stored?.(asset.md5, data)
       } catch (error) {
         skippedAssets.push(asset.md5)
         reasons.push(`${asset.md5}（${messageOf(error)}）`)
@@ -119,7 +134,7 @@ export function createDocumentFiles(deps: DocumentFileDeps) {
 
   async function writeDocumentFile(path: string, doc: DocumentRecord, kind: DocumentKind, snapshot: unknown): Promise<WrittenDocument> {
     if (!doc.id) doc.id = newDocumentId()
-    const payload = await deps.transport.encode(doc, doc.id)
+    const payload = await timed('encode', () => deps.transport.encode(doc, doc.id), lengthOf)
 
     const assets: { md5: string; data: Uint8Array }[] = []
     const missingAssets: string[] = []
@@ -135,7 +150,8 @@ export function createDocumentFiles(deps: DocumentFileDeps) {
 
     const snapshotBytes = snapshot == null ? null : new TextEncoder().encode(JSON.stringify(snapshot))
     const zip = asBytes(await invoke('zip_package', { document: payload, kind, snapshot: snapshotBytes, assets }))
-    const envelope = await deps.envelope.wrapEnvelope(zip, await savePassword(), doc.id, deps.environmentLabel() || null)
+    const password = await savePassword()
+    const envelope = await timed('seal', () => deps.envelope.wrapEnvelope(zip, password, doc.id!, deps.environmentLabel() || null), lengthOf)
     await invoke('write_file_bytes', { path, data: envelope })
     if (missingAssets.length > 0) {
       deps.warn(`文件已保存，但以下素材未能读取，文件中缺少它们：${missingAssets.join('、')}`)

@@ -8,6 +8,9 @@ import { invoke } from '../host'
 import { createDesktopAdapter } from './desktopAdapter'
 import { builtInDocAttrDefs } from '../docattrs/builtInAttrs'
 import { createDesktopFileService } from './desktopFileService'
+import { createJustStored } from './justStored'
+
+const justStored = createJustStored()
 
 export const desktopFiles = createDesktopFileService({
   invoke,
@@ -17,6 +20,7 @@ export const desktopFiles = createDesktopFileService({
   environmentPassphrase,
   environmentLabel,
   warn: (text) => notify('warning', text),
+  stored: (md5, bytes) => justStored.keep(md5, bytes),
 })
 
 export const {
@@ -37,6 +41,7 @@ export const desktopAdapter = createDesktopAdapter({
   invoke,
   service: desktopFiles,
   builtInDocAttrs: builtInDocAttrDefs,
+  justStored,
 })
 
 setEditorServices(desktopAdapter)

@@ -57,6 +57,8 @@ export interface DocumentTabsDeps {
   afterRender(): Promise<void>
   recentStore: { read(): string | null; write(text: string): void }
   now?: () => number
+  /** The last tab is gone: what was kept for showing documents (decoded pictures...) may go. */
+  allClosed?: () => void
 }
 
 export const RETRY_PASS_CODE = '口令不正确或已过期，请重新粘贴 TV1-… 动态口令（每份文件的口令不同）。'
@@ -210,6 +212,7 @@ export function createDocumentTabs(deps: DocumentTabsDeps) {
     state.tabs = next.tabs
     state.activeKey = next.activeKey
     if (wasActive) tellFileService(find(next.activeKey))
+    if (state.tabs.length === 0) deps.allClosed?.()
   }
 
   async function closeTab(key: string) {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { anchoredScroll, clampScale, fitPageScale, fitWidthScale, PX_PER_MM, pxPerMm, wheelScale } from '../../src/canvas/canvasUnits'
-import { arrangePages, contentSize, visiblePageIndexes } from '../../src/canvas/pageArrangement'
+import { aheadPageIndexes, arrangePages, contentSize, rasterBytes, visiblePageIndexes } from '../../src/canvas/pageArrangement'
 import { draggedMargin, labelStep, rulerTicks } from '../../src/canvas/rulerTicks'
 import { canvasStatusText } from '../../src/canvas/statusText'
 
@@ -35,6 +35,26 @@ describe('page arrangement', () => {
     expect(visible[0]).toBe(0)
     expect(visible.at(-1)).toBeLessThan(3)
     expect(visiblePageIndexes(m, pxPerMm(1), 15000, 700)).not.toContain(0)
+  })
+
+  describe('pages painted ahead of the view', () => {
+    const m = arrangePages(Array.from({ length: 10 }, () => A4), 'single', 500)
+    const page = rasterBytes(A4, pxPerMm(1))
+    it.each([
+      ['down, the pages after the visible ones', [3, 4], 1, 10 * page, 3, [5, 6, 7]],
+      ['up, the pages before them, nearest first', [5, 6], -1, 10 * page, 3, [4, 3, 2]],
+      ['as many as the budget leaves room for once the visible pages have theirs', [3, 4], 1, 4.5 * page, 3, [5, 6]],
+      ['none where the visible pages take the budget', [3, 4], 1, 2 * page, 3, []],
+      ['none past the last page', [8, 9], 1, 10 * page, 3, []],
+      ['none past the first page going up', [0, 1], -1, 10 * page, 3, []],
+      ['none without visible pages', [], 1, 10 * page, 3, []],
+    ] as const)('%s', (_name, visible, direction, budget, most, expected) => {
+      expect(aheadPageIndexes(m, visible, direction, pxPerMm(1), budget, most)).toEqual(expected)
+    })
+
+    it('counts a raster at pixel ratio 2', () => {
+      expect(rasterBytes({ w: 100, h: 50 }, 2)).toBe(400 * 200 * 4)
+    })
   })
 })
 

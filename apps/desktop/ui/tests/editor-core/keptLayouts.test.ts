@@ -45,6 +45,29 @@ describe('kept section layouts', () => {
     expect(comparable(after)).toEqual(comparable(paginate(JSON.parse(JSON.stringify(doc))).pages))
   })
 
+  it('equals a layout from scratch after each of a run of edits, block edits laid out from where they start', () => {
+    const box = (id: string, y: number, h: number) => ({ id, kind: 'shape', layout: 'flow', x: 20, y, w: 100, h })
+    const doc = reactive(docOf([section([box('a', 20, 60), text('t', 90, { layout: 'flow' }), box('b', 150, 120), box('c', 280, 90), box('d', 380, 60)])])) as DocumentRecord
+    const blocks = () => doc.pages[0].blocks
+    const edits: ((d: DocumentRecord) => void)[] = [
+      () => (blocks()[1].text = '<p>' + '工序内容 粗车外圆，'.repeat(60) + '</p>'),
+      () => (blocks()[3].h = 20),
+      (d) => ((d.pages[0] as unknown as Record<string, unknown>).margin = 30),
+      () => (blocks()[0].h = 150),
+      (d) => (d.paper = 'A4'),
+      () => (blocks()[4].y = 10),
+      () => (blocks()[2].h = 10),
+      () => blocks().splice(1, 1),
+      () => (blocks()[0].h = 20),
+    ]
+    paginate(doc, keptSectionLayout)
+    for (const [step, edit] of edits.entries()) {
+      edit(doc)
+      const kept = comparable(paginate(doc, keptSectionLayout).pages)
+      expect(kept, `after edit ${step}`).toEqual(comparable(paginate(JSON.parse(JSON.stringify(doc))).pages))
+    }
+  })
+
   it('keeps the pages of a section laid out again that came out the same, and tells what changed on the others', () => {
     const doc = reactive(threeSections()) as DocumentRecord
     const [, b1Page, b2Page] = paginate(doc, keptSectionLayout).pages

@@ -13,7 +13,7 @@ export const passCodes = createPassCodes({ keyText: () => 'eighteen-ascii-key', 
 export const envelope = createFileEnvelope(() => countingCrypto(11))
 export const transport = createTransportCodec({ keyLabel: () => 'fifteen-chars-x', crypto: () => countingCrypto(17) })
 
-export function fileRoad(settings: { passphrase?: string; label?: string; host?: FakeHost } = {}) {
+export function fileRoad(settings: { passphrase?: string; label?: string; host?: FakeHost; stored?: (md5: string, bytes: Uint8Array) => void } = {}) {
   const host = settings.host ?? createFakeHost()
   const warnings: string[] = []
   const service = createDesktopFileService({
@@ -24,6 +24,7 @@ export function fileRoad(settings: { passphrase?: string; label?: string; host?:
     environmentPassphrase: () => settings.passphrase ?? '',
     environmentLabel: () => settings.label ?? '',
     warn: (text) => warnings.push(text),
+    stored: settings.stored,
     now: () => new Date(Date.UTC(2026, 4, 6, 7, 8, 9)),
   })
   return { host, service, warnings }

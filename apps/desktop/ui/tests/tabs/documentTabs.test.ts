@@ -11,6 +11,7 @@ function road(options: { codes?: (string | null)[]; unsaved?: Choice; accept?: s
   let stored: string | null = null
   const codes = [...(options.codes ?? [])]
   let clock = 1000
+  let allClosed = 0
   const deps: DocumentTabsDeps = {
     files: {
       openFileDialog: async () => '/d/picked.tv',
@@ -37,8 +38,9 @@ function road(options: { codes?: (string | null)[]; unsaved?: Choice; accept?: s
     afterRender: async () => {},
     recentStore: { read: () => stored, write: (t) => void (stored = t) },
     now: () => clock++,
+    allClosed: () => void allClosed++,
   }
-  return { tabs: createDocumentTabs(deps), deps, messages, prompts, reads, saved, stored: () => stored }
+  return { tabs: createDocumentTabs(deps), deps, messages, prompts, reads, saved, stored: () => stored, allClosed: () => allClosed }
 }
 
 describe('document tabs', () => {
@@ -122,6 +124,17 @@ describe('document tabs', () => {
     failing.tabs.setDirty(failing.tabs.state.tabs[0].key, true)
     expect(await failing.tabs.askUnsaved(failing.tabs.dirtyTabs())).toBe(false)
     expect(failing.saved).toHaveLength(1)
+  })
+
+  it('tells when the last tab is gone, not before', async () => {
+    const r = road()
+    await r.tabs.openPath('/d/a.tv')
+    await r.tabs.openPath('/d/b.tv')
+    await r.tabs.closeTab(r.tabs.state.tabs[0].key)
+    expect(r.allClosed()).toBe(0)
+    await r.tabs.closeTab(r.tabs.state.tabs[0].key)
+    expect(r.tabs.state.tabs).toHaveLength(0)
+    expect(r.allClosed()).toBe(1)
   })
 
   it('keeps the document an evicted editor hands back', async () => {

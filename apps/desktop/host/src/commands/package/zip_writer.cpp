@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 
 namespace tarnvale {
@@ -24,6 +25,10 @@ constexpr std::uint16_t kDosDate = 0x0021;  // 1980-01-01
 constexpr std::uint32_t kRegularFileMode644 = 0x81A40000;
 constexpr std::uint64_t kMax32 = 0xFFFFFFFF;
 constexpr int kLevel = 6;
+// Bytes already compressed by their own format: deflating them again at level 6 spends most of a
+// large picture's save searching for matches that are not there, and gains nothing. They are
+// written as deflate's stored blocks, so every entry keeps method 8 and readers see no difference.
+constexpr int kStoredLevel = 0;
 
 void put16(Bytes& out, std::uint16_t v) {
   out.push_back(static_cast<std::uint8_t>(v));
@@ -56,10 +61,22 @@ std::uint32_t crc_of(const std::uint8_t* data, std::size_t size) {
   return static_cast<std::uint32_t>(crc);
 }
 
+bool starts_with(const std::uint8_t* data, std::size_t size, std::initializer_list<std::uint8_t> head) {
+  return size >= head.size() && std::equal(head.begin(), head.end(), data);
+}
+
+// JPEG, PNG, GIF, WebP and zip-based files (a package or an office file inside a document).
+bool already_compressed(const std::uint8_t* data, std::size_t size) {
+  return starts_with(data, size, {0xFF, 0xD8, 0xFF}) || starts_with(data, size, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}) ||
+         starts_with(data, size, {'G', 'I', 'F', '8'}) || starts_with(data, size, {'P', 'K', 0x03, 0x04}) ||
+         (starts_with(data, size, {'R', 'I', 'F', 'F'}) && size >= 12 && std::equal(data + 8, data + 12, "WEBP"));
+}
+
 // Raw deflate of `data` appended to `out`; answers the number of bytes appended, or an error text.
 Outcome<std::uint64_t> deflate_into(Bytes& out, const std::uint8_t* data, std::size_t size) {
   z_stream stream{};
-  if (deflateInit2(&stream, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+  const int level = already_compressed(data, size) ? kStoredLevel : kLevel;
+  if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     return Outcome<std::uint64_t>::failure("压缩失败：无法初始化 deflate");
   }
   const std::size_t start = out.size();

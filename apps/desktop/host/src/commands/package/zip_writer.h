@@ -1,5 +1,5 @@
 // Writes zip archives in memory with fixed entry options, so the same entries always give the same bytes:
-// deflate at level 6, 1980-01-01 00:00:00, made by Unix 4.5, mode 0o100644, no comments, no extra fields
+// deflate at level 6 (level 0, deflate's stored blocks, for pictures and zips, already compressed), 1980-01-01 00:00:00, made by Unix 4.5, mode 0o100644, no comments, no extra fields
 // (except the ZIP64 offset of an entry that starts at 4 GiB or later).
 #pragma once
 

@@ -3,7 +3,7 @@
 import { computed, nextTick, onBeforeUnmount, onMounted, ref, watch, type Ref } from 'vue'
 import { anchoredScroll, fitPageScale, fitWidthScale, RULER_ROOM, wheelScale } from '../canvasUnits'
 import type { PageSheet } from '../PageSheets.vue'
-import { visiblePageIndexes } from '../pageArrangement'
+import { aheadPageIndexes, visiblePageIndexes } from '../pageArrangement'
 import { canvasStatusText } from '../statusText'
 import { metricAt, nearestMetric, type MmPoint } from '../interaction/flowEntries'
 import { createPageGlide } from '../interaction/pageGlide'
@@ -13,10 +13,20 @@ import type { CanvasProps, DocCanvasEmit } from './docCanvasTypes'
 /** The scroller's padding above the pages (px). */
 export const SCROLL_PAD = 40
 
+/**
+ * What the rasters of the pages near the view may take together, and how many pages beyond the
+ * visible ones are painted ahead in the scroll's direction while the page is idle (a raster of an
+ * A4 page at 100 % takes about 14 MB): a scroll then meets pages already painted.
+ */
+export const RASTER_BUDGET_BYTES = 160 * 1024 * 1024
+export const AHEAD_PAGES = 4
+
 export interface ViewportInputs {
   scroller: Ref<HTMLElement | null>
   docArea: Ref<HTMLElement | null>
   visible: Ref<number[]>
+  /** The pages painted ahead of the visible ones, nearest first. */
+  ahead: Ref<number[]>
   /** The block whose page is active while it is open or selected. */
   ownBlockId: () => string | null | undefined
   /** Pages left the viewport's neighbourhood: they give up their paint. */
@@ -28,8 +38,10 @@ export interface ViewportInputs {
 
 export function useCanvasViewport(model: CanvasModel, props: CanvasProps, emit: DocCanvasEmit, inputs: ViewportInputs) {
   const { metrics, k, containerWidth, containerHeight } = model
-  const { scroller, visible } = inputs
+  const { scroller, visible, ahead } = inputs
   const scrollTop = ref(0)
+  let direction: 1 | -1 = 1
+  let lastTop = 0
   const activePageNo = ref(1)
   let pointerMm: MmPoint | null = null
   const activeMetric = computed(() => metrics.value.find((m) => m.page.pageNo === activePageNo.value) ?? metrics.value[0] ?? null)
@@ -44,7 +56,7 @@ export function useCanvasViewport(model: CanvasModel, props: CanvasProps, emit: 
   /** The metrics of the pages near the view (those that have rasters): marks on the others are never seen. */
   const shownMetrics = computed(() => visible.value.map((i) => metrics.value[i]).filter((m) => m !== undefined))
   const shownPageNos = computed<ReadonlySet<number>>((previous) => {
-    const next = new Set(shownMetrics.value.map((m) => m.page.pageNo))
+    const next = new Set([...shownMetrics.value, ...ahead.value.map((i) => metrics.value[i]).filter((m) => m !== undefined)].map((m) => m.page.pageNo))
     return previous && previous.size === next.size && [...next].every((n) => previous.has(n)) ? previous : next
   })
   // The sheets change only when a page is added, removed, moved or resized, or the zoom changes.
@@ -60,9 +72,15 @@ export function useCanvasViewport(model: CanvasModel, props: CanvasProps, emit: 
   function updateVisible() {
     const el = scroller.value
     if (!el) return
+    if (el.scrollTop !== lastTop) direction = el.scrollTop > lastTop ? 1 : -1
+    lastTop = el.scrollTop
     const next = visiblePageIndexes(metrics.value, k.value, el.scrollTop, el.clientHeight, SCROLL_PAD)
-    inputs.retain(new Set(next.map((i) => metrics.value[i].page.pageNo)))
-    if (next.length !== visible.value.length || next.some((v, i) => v !== visible.value[i])) visible.value = next
+    const beyond = aheadPageIndexes(metrics.value, next, direction, k.value, RASTER_BUDGET_BYTES, AHEAD_PAGES)
+    // Rasters of pages neither near the view nor ahead of it are given back.
+    inputs.retain(new Set([...next, ...beyond].map((i) => metrics.value[i].page.pageNo)))
+    const same = (a: number[], b: number[]) => a.length === b.length && a.every((v, i) => v === b[i])
+    if (!same(next, visible.value)) visible.value = next
+    if (!same(beyond, ahead.value)) ahead.value = beyond
     inputs.scheduleDraw()
   }
 

@@ -28,9 +28,14 @@ const NO_PRINTER = '当前环境未提供打印能力'
  */
 const FRAME_BUDGET_MS = 12
 
+/** Where the web view has no idle callback: how long after a paint the next page ahead is painted. */
+const AHEAD_WAIT_MS = 120
+
 export interface PaintingInputs {
   scroller: Ref<HTMLElement | null>
   visible: Ref<number[]>
+  /** Pages painted ahead of the visible ones while the page is idle, nearest first. */
+  ahead: Ref<number[]>
   sessionView: Ref<SessionView>
   /** The block open for typing: its own view shows it, the raster leaves it out. */
   editingId: () => string | null
@@ -85,39 +90,79 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
     return placed.sort((a, b) => a.distance - b.distance)
   }
 
-  function draw(printing = printMode) {
-    const started = performance.now()
-    const painted: number[] = []
+  /** Paints the page at metrics index `i` unless its raster is current; null when it was current or has no canvas, else whether it rendered now. */
+  function paintAt(i: number, printing: boolean, skip: Set<string>, mayDefer: () => boolean): boolean | null | 'later' {
+    const page = metrics.value[i]?.page
+    const view = page ? views.get(page.pageNo) : undefined
+    if (!page || !view) return null
+    const pageNo = page.pageNo
+    const skipped = [...page.blocks, ...page.headerFooterBlocks].filter((lb) => skip.has(lb.block.id)).map((lb) => lb.block.id).join()
+    const paintInputs = { page, view, scale: props.scale, skipped, zOf: zOf.value, refs: props.refs, readonly: !!props.readonly, printing, print: printMode }
+    if (paintedAs.current(pageNo, paintInputs, fieldScope?.version.value ?? 0)) return null
+    if (mayDefer()) return 'later'
+    optionHits.reset(pageNo)
+    const optionHit = props.readonly ? undefined : (hit: Parameters<typeof optionHits.add>[1]) => optionHits.add(pageNo, hit)
+    // On screen the shape layer draws shapes; a print has no layer, so the rasters carry them. Chips,
+    // bound blocks and empty function results are painted with the editor's own fields.
+    const devicePx = printMode ? undefined : 1 / (window.devicePixelRatio || 1)
+    const paint = () => painter.paint(page, view, props.scale, { scheduleDraw: repaint, zOf: zOf.value, refTextOf, fieldMap: (props.dataFields as never) ?? null, optionHit, devicePx }, { skip, shapes: printing, print: printMode })
+    const reads = fieldScope?.reads() ?? 0
+    const renderedNow = fieldScope ? fieldScope.run(paint) : paint()
+    paintedAs.note(pageNo, paintInputs, fieldScope && fieldScope.reads() !== reads ? fieldScope.version.value : null)
+    return renderedNow
+  }
+
+  function skippedIds(): Set<string> {
     const skip = new Set(inputs.sessionView.value.dragged)
     const editing = inputs.editingId()
     if (editing) skip.add(editing)
+    return skip
+  }
+
+  function draw(printing = printMode) {
+    const started = performance.now()
+    const painted: number[] = []
+    const skip = skippedIds()
     let deferred = false
     for (const { i, onScreen } of printing ? visible.value.map((i) => ({ i, onScreen: true })) : paintOrder()) {
-      const page = metrics.value[i]?.page
-      const view = page ? views.get(page.pageNo) : undefined
-      if (!page || !view) continue
-      const pageNo = page.pageNo
-      const skipped = [...page.blocks, ...page.headerFooterBlocks].filter((lb) => skip.has(lb.block.id)).map((lb) => lb.block.id).join()
-      const paintInputs = { page, view, scale: props.scale, skipped, zOf: zOf.value, refs: props.refs, readonly: !!props.readonly, printing, print: printMode }
-      if (paintedAs.current(pageNo, paintInputs, fieldScope?.version.value ?? 0)) continue
-      if (!printing && !onScreen && painted.length > 0 && (deferred || performance.now() - started > FRAME_BUDGET_MS)) {
+      const mayDefer = () => !printing && !onScreen && painted.length > 0 && (deferred || performance.now() - started > FRAME_BUDGET_MS)
+      const result = paintAt(i, printing, skip, mayDefer)
+      if (result === null) continue
+      if (result === 'later') {
         scheduleDraw()
         break
       }
-      optionHits.reset(pageNo)
-      const optionHit = props.readonly ? undefined : (hit: Parameters<typeof optionHits.add>[1]) => optionHits.add(pageNo, hit)
-      // On screen the shape layer draws shapes; a print has no layer, so the rasters carry them. Chips,
-      // bound blocks and empty function results are painted with the editor's own fields.
-      const devicePx = printMode ? undefined : 1 / (window.devicePixelRatio || 1)
-      const paint = () => painter.paint(page, view, props.scale, { scheduleDraw: repaint, zOf: zOf.value, refTextOf, fieldMap: (props.dataFields as never) ?? null, optionHit, devicePx }, { skip, shapes: printing, print: printMode })
-      const reads = fieldScope?.reads() ?? 0
-      const renderedNow = fieldScope ? fieldScope.run(paint) : paint()
       // A page new to the view renders on the next frame, whatever this frame has left.
-      if (!renderedNow) deferred = true
-      paintedAs.note(pageNo, paintInputs, fieldScope && fieldScope.reads() !== reads ? fieldScope.version.value : null)
-      painted.push(pageNo)
+      if (!result) deferred = true
+      painted.push(metrics.value[i].page.pageNo)
     }
     if (painted.length > 0) noteDraw(painted, started, performance.now())
+    if (!printing) scheduleAhead()
+  }
+
+  // Pages ahead of the view are painted one at a time while the page has nothing else to do, so
+  // that a scroll finds them painted; each waits for the next idle time.
+  let idle: number | null = null
+  const whenIdle = (run: () => void): number =>
+    typeof requestIdleCallback === 'function' ? requestIdleCallback(run) : window.setTimeout(run, AHEAD_WAIT_MS)
+  const cancelIdle = (id: number) => (typeof cancelIdleCallback === 'function' ? cancelIdleCallback(id) : window.clearTimeout(id))
+
+  function scheduleAhead() {
+    if (idle !== null || printMode || inputs.ahead.value.length === 0) return
+    idle = whenIdle(() => {
+      idle = null
+      // Pages in view waiting for their frame come first.
+      if (frame || printMode) return
+      const started = performance.now()
+      const skip = skippedIds()
+      for (const i of inputs.ahead.value) {
+        const result = paintAt(i, false, skip, () => false)
+        if (result === null) continue
+        noteDraw([metrics.value[i].page.pageNo], started, performance.now())
+        scheduleAhead()
+        return
+      }
+    })
   }
 
   /** Pages no longer near the viewport give up their paint. */
@@ -168,6 +213,8 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
 
   function destroy() {
     if (frame) cancelAnimationFrame(frame)
+    if (idle !== null) cancelIdle(idle)
+    idle = null
     painter.destroyAll()
   }
 

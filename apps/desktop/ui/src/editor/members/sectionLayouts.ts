@@ -9,7 +9,7 @@
 import { computed, isReactive, shallowRef, toRaw, type ComputedRef } from 'vue'
 import type { BlockRecord, DocumentRecord, SectionRecord } from '../../model/types'
 import type { LaidOutBlock, PageRecord } from '../../layout/pagination/pageRecord'
-import { layoutSection, ownPageOf, type SectionLayout } from '../../layout/pagination/paginate'
+import { layoutSection, ownPageOf, relayoutSection, type SectionLayout } from '../../layout/pagination/paginate'
 import { onMeasurerChange } from '../../layout/textMeasurer'
 import { fieldReadCount } from '../../fields/fieldReads'
 
@@ -67,6 +67,12 @@ export const sectionRevision = revisionCounter<SectionRecord>((section) => {
   }
 })
 
+/** A number that changes whenever the section's own properties (all but its blocks) change. */
+const sectionOwnRevision = revisionCounter<SectionRecord>((section) => {
+  const own = section as unknown as Record<string, unknown>
+  for (const key of Object.keys(own)) if (key !== 'blocks' || !Array.isArray(section.blocks)) readDeep(own[key])
+})
+
 /** A number that changes whenever the document's own properties (all but its sections) change. */
 const ownRevision = revisionCounter<DocumentRecord>((doc) => {
   const own = doc as unknown as Record<string, unknown>
@@ -122,33 +128,66 @@ export function changedBlocks(before: PageRecord, next: PageRecord): string[] | 
   return b.filter((_, i) => was[i] !== now[i]).map((lb) => lb.block.id)
 }
 
+/** What a section's last layout was made from. */
+interface LaidFrom {
+  measurer: number
+  doc: number
+  section: number
+  /** Per block, its revision. */
+  blocks: number[]
+  /** The layout showed fields: the next one follows them only when laid out in full. */
+  fields: boolean
+}
+
 interface Kept {
   doc: DocumentRecord
   index: number
   layout: ComputedRef<SectionLayout>
+  from: LaidFrom | null
+}
+
+/** The blocks whose revisions differ between two layouts' inputs, or null when more than blocks changed. */
+function changedSince(was: LaidFrom | null, now: LaidFrom): Set<number> | null {
+  if (!was || was.fields || was.measurer !== now.measurer || was.doc !== now.doc || was.section !== now.section || was.blocks.length !== now.blocks.length) return null
+  const changed = new Set<number>()
+  now.blocks.forEach((revision, i) => revision !== was.blocks[i] && changed.add(i))
+  return changed
 }
 
 const kept = new WeakMap<object, Kept>()
 
 /**
  * The layout of a section of a reactive document, kept until something it depends on changes (a
- * section that moved to another index is laid out anew: its index is in its pages). Pages that
- * come out of a new layout exactly as before keep their objects. A plain document is laid out
- * every time, since nothing tells when it changes.
+ * section that moved to another index is laid out anew: its index is in its pages). Where only
+ * blocks of the section changed since its last layout, that layout is continued from the first
+ * of them (the pages before are not laid out again), unless it showed fields, which a block may
+ * show without changing. Pages that come out of a new layout exactly as before keep their
+ * objects. A plain document is laid out every time, since nothing tells when it changes.
  */
 export function keptSectionLayout(doc: DocumentRecord, section: SectionRecord, index: number): SectionLayout {
   if (!isReactive(section)) return layoutSection(doc, section, index)
   const raw = toRaw(section)
   let entry = kept.get(raw)
   if (!entry || entry.doc !== doc || entry.index !== index) {
-    entry = {
+    const made: Kept = {
       doc,
       index,
+      from: null,
       layout: computed<SectionLayout>((previous) => {
-        void measurer.value
         sectionRevision(section)
-        const reads = fieldReadCount()
-        const next = layoutSection(doc, section, index)
+        const blocks = Array.isArray(section.blocks) ? section.blocks : []
+        const from: LaidFrom = { measurer: measurer.value, doc: ownRevision(doc), section: sectionOwnRevision(section), blocks: blocks.map(blockRevision), fields: false }
+        const changed = previous ? changedSince(made.from, from) : null
+        let reads = fieldReadCount()
+        let next = changed ? relayoutSection(previous!, doc, section, index, changed) : layoutSection(doc, section, index)
+        // The blocks laid out again showed fields: laid out in full, so that this layout follows
+        // every field the section shows.
+        if (changed && fieldReadCount() !== reads) {
+          reads = fieldReadCount()
+          next = layoutSection(doc, section, index)
+        }
+        from.fields = fieldReadCount() !== reads
+        made.from = from
         next.pages.forEach(noteRevisions)
         // A page showing fields may look otherwise with the same blocks in the same places.
         if (!previous || fieldReadCount() !== reads) return next
@@ -159,6 +198,7 @@ export function keptSectionLayout(doc: DocumentRecord, section: SectionRecord, i
         return { ...next, pages }
       }),
     }
+    entry = made
     kept.set(raw, entry)
   }
   return entry.layout.value

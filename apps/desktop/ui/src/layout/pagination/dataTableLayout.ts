@@ -85,7 +85,7 @@ export function layoutDataTable(
         next++
       }
     }
-    pages.page.blocks.push({
+    pages.place({
       block: t,
       x,
       y: y0,

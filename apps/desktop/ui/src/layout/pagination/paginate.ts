@@ -1,7 +1,7 @@
 import type { DocumentRecord, SectionRecord } from '../../model/types'
 import { replacePageTokens } from '../pageTokens'
 import type { PageRecord, PaginationResult } from './pageRecord'
-import { MAX_SECTION_PAGES, paginateSection } from './paginateSection'
+import { continueSectionFlow, layoutSectionFlow, MAX_SECTION_PAGES, type SectionFlow } from './paginateSection'
 
 /** The warning given when a section asks for more pages than it may have. */
 export function pageLimitWarning(sectionIndex: number): string {
@@ -17,15 +17,26 @@ export interface SectionLayout {
   pages: PageRecord[]
   /** The section asked for more pages than it may have. */
   clamped: boolean
+  /** How its flow went, for `relayoutSection` (absent when it has no pages). */
+  flow?: SectionFlow | null
 }
 
 /** How a section is laid out: `layoutSection`, or a caller's cache of it. */
 export type SectionLayouter = (doc: DocumentRecord, section: SectionRecord, index: number) => SectionLayout
 
 export function layoutSection(doc: DocumentRecord, section: SectionRecord, index: number): SectionLayout {
-  let clamped = false
-  const pages = paginateSection(doc, section, index, 1, { onClamp: () => (clamped = true) })
-  return { pages, clamped }
+  return layoutSectionFlow(doc, section, index, 1)
+}
+
+/**
+ * The section's layout after the blocks at `changed` (indices into its block list) changed and
+ * nothing else did since `previous`: the fast form of `layoutSection`, with the same result. It
+ * lays out the changed blocks and, where their heights move what follows, the rows after them;
+ * never the pages before. Pages that come out as they were keep their objects. Where it cannot
+ * continue from `previous` (see `continueSectionFlow`), the section is laid out anew.
+ */
+export function relayoutSection(previous: SectionLayout, doc: DocumentRecord, section: SectionRecord, index: number, changed: ReadonlySet<number>): SectionLayout {
+  return (previous.flow && continueSectionFlow(previous.flow, section, changed)) || layoutSection(doc, section, index)
 }
 
 interface Placed {
