@@ -13,7 +13,7 @@ import tempfile
 import time
 from pathlib import Path
 
-from corpus_drawings import corpus_drawings
+from corpus_drawings import plintor_and_drawings
 
 
 def convert(plintor: str, drawing: Path, output: Path, token: str):
@@ -33,13 +33,10 @@ def convert(plintor: str, drawing: Path, output: Path, token: str):
 
 
 def main() -> int:
-    if len(sys.argv) < 2:
-        print(__doc__, file=sys.stderr)
+    found = plintor_and_drawings(__doc__)
+    if found is None:
         return 2
-    plintor = os.path.abspath(sys.argv[1])
-    corpus, drawings = corpus_drawings(sys.argv[2] if len(sys.argv) > 2 else None)
-    if drawings is None:
-        return 2
+    plintor, corpus, drawings = found
     token = secrets.token_hex(16)
     total = 0.0
     print(f"{'file':<48} {'bytes':>10} {'exit':>4} {'wall ms':>9} {'peak MiB':>9}")

@@ -13,3 +13,15 @@ def corpus_drawings(argument=None):
         print(f"no DWG files under {corpus}", file=sys.stderr)
         return corpus, None
     return corpus, drawings
+
+
+def plintor_and_drawings(usage):
+    """For scripts called as `script PLINTOR [CORPUS]`: the converter's absolute path, the corpus folder
+    and its DWG files; None after printing `usage` or saying the corpus is empty."""
+    if len(sys.argv) < 2:
+        print(usage, file=sys.stderr)
+        return None
+    corpus, drawings = corpus_drawings(sys.argv[2] if len(sys.argv) > 2 else None)
+    if drawings is None:
+        return None
+    return os.path.abspath(sys.argv[1]), corpus, drawings

@@ -14,7 +14,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-from corpus_drawings import corpus_drawings
+from corpus_drawings import plintor_and_drawings
 
 DRAW = r"""
 import sys
@@ -55,13 +55,10 @@ def draw(dxf: Path, png: Path) -> str:
 
 
 def main() -> int:
-    if len(sys.argv) < 2:
-        print(__doc__, file=sys.stderr)
+    found = plintor_and_drawings(__doc__)
+    if found is None:
         return 2
-    plintor = os.path.abspath(sys.argv[1])
-    corpus, drawings = corpus_drawings(sys.argv[2] if len(sys.argv) > 2 else None)
-    if drawings is None:
-        return 2
+    plintor, corpus, drawings = found
     drawn = 0
     converted = 0
     with tempfile.TemporaryDirectory(prefix="plintor-ezdxf-") as folder:

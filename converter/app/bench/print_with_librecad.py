@@ -28,7 +28,7 @@ from pathlib import Path
 
 import numpy
 
-from corpus_drawings import corpus_drawings
+from corpus_drawings import plintor_and_drawings
 
 LIBRECAD_ENVIRONMENT = dict(os.environ, QT_QPA_PLATFORM="offscreen")
 PIXELS = 1400  # the page's longer side
@@ -162,13 +162,10 @@ def texts(pdf: Path) -> str:
 
 
 def main() -> int:
-    if len(sys.argv) < 2:
-        print(__doc__, file=sys.stderr)
+    found = plintor_and_drawings(__doc__)
+    if found is None:
         return 2
-    plintor = os.path.abspath(sys.argv[1])
-    corpus, drawings = corpus_drawings(sys.argv[2] if len(sys.argv) > 2 else None)
-    if drawings is None:
-        return 2
+    plintor, corpus, drawings = found
     print(f"{'file':<44} {'ref ink':>8} {'missing':>8} {'extra':>8} shift   own page (plintor | reference)")
     worst = 0.0
     uncompared = 0

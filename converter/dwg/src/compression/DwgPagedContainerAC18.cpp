@@ -134,34 +134,10 @@ DwgSectionDescriptor readDescription(ByteCursor& cursor, const std::map<std::int
     };
 
     std::uint64_t running = 0;
-    for (std::int32_t i = 0; i < section.PageCount; ++i) {
-        DwgLocalSectionMap page;
-        page.PageNumber = cursor.I32();
-        page.CompressedSize = cursor.U32();
-        page.Offset = cursor.U64();
-        if (running < page.Offset) {
-            const std::uint64_t gaps = (page.Offset - running + pageSize - 1) / pageSize;
-            admit(gaps);
-            for (std::uint64_t g = 0; g < gaps; ++g) {
-                DwgLocalSectionMap gap;
-                gap.IsEmpty = true;
-                gap.Offset = running;
-                gap.DecompressedSize = pageSize;
-                section.LocalSections.push_back(gap);
-                running += pageSize;
-            }
-        }
-        admit(1);
-        page.DecompressedSize = pageSize;
-        page.Seeker = pageRecord(records, page.PageNumber, what).Seeker;
-        section.LocalSections.push_back(page);
-        running += pageSize;
-    }
-    // The part of the section's size that no stored page covers reads as zeros, like a gap between
-    // pages: a 4-byte template section stored without a page holds a zero description length and
-    // the English measurement system.
-    if (running < section.CompressedSize) {
-        const std::uint64_t gaps = (section.CompressedSize - running + pageSize - 1) / pageSize;
+    // Bytes up to `end` that no stored page covers read as zeros: empty pages fill the gap.
+    auto emptyPagesUpTo = [&](std::uint64_t end) {
+        if (running >= end) return;
+        const std::uint64_t gaps = (end - running + pageSize - 1) / pageSize;
         admit(gaps);
         for (std::uint64_t g = 0; g < gaps; ++g) {
             DwgLocalSectionMap gap;
@@ -171,7 +147,23 @@ DwgSectionDescriptor readDescription(ByteCursor& cursor, const std::map<std::int
             section.LocalSections.push_back(gap);
             running += pageSize;
         }
+    };
+    for (std::int32_t i = 0; i < section.PageCount; ++i) {
+        DwgLocalSectionMap page;
+        page.PageNumber = cursor.I32();
+        page.CompressedSize = cursor.U32();
+        page.Offset = cursor.U64();
+        emptyPagesUpTo(page.Offset);
+        admit(1);
+        page.DecompressedSize = pageSize;
+        page.Seeker = pageRecord(records, page.PageNumber, what).Seeker;
+        section.LocalSections.push_back(page);
+        running += pageSize;
     }
+    // The part of the section's size that no stored page covers reads as zeros, like a gap between
+    // pages: a 4-byte template section stored without a page holds a zero description length and
+    // the English measurement system.
+    emptyPagesUpTo(section.CompressedSize);
     if (section.CompressedSize % pageSize != 0 && !section.LocalSections.empty()) {
         section.LocalSections.back().DecompressedSize = section.CompressedSize % pageSize;
     }
