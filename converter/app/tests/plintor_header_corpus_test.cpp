@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../../dwg/tests/DxfGroupReader.h"
 #include "DxfCheck.h"
 #include "PlintorProcess.h"
 
@@ -24,25 +25,8 @@ namespace {
 
 const std::string HeaderToken = "5a4b3c2d1e0f98877665544332211009";
 
-struct Group {
-    int code;
-    std::string value;
-};
-
-std::string trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::vector<Group> readGroups(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<Group> groups;
-    std::string code;
-    std::string value;
-    while (std::getline(in, code) && std::getline(in, value)) groups.push_back({std::stoi(trim(code)), trim(value)});
-    return groups;
-}
+using dxf::Group;
+using dxf::readGroups;
 
 // The header variables in file order, each with its groups.
 using Variables = std::vector<std::pair<std::string, std::vector<Group>>>;
