@@ -15,9 +15,8 @@ export const SCROLL_PAD = 40
 
 /**
  * What the rasters of the pages near the view may take together, and how many pages beyond the
- * visible ones are painted ahead in the scroll's direction, in frames with time left and while the
- * page is idle (a raster of an A4 page at 100 % takes about 14 MB): a scroll then meets pages
- * already painted.
+ * visible ones are painted ahead in the scroll's direction while the page is idle (a raster of an
+ * A4 page at 100 % takes about 14 MB): a scroll then meets pages already painted.
  */
 export const RASTER_BUDGET_BYTES = 160 * 1024 * 1024
 export const AHEAD_PAGES = 4

@@ -8,7 +8,6 @@ import { blocksPicture } from '../blockPicture'
 import { createPagePainter } from '../pagePainter'
 import { noteDraw } from '../drawLog'
 import { createPaintMemo } from '../paintMemo'
-import { createAheadPainting } from '../aheadPainting'
 import { changedBlocks } from '../../editor/members/sectionLayouts'
 import type { PageRecord } from '../../layout/pagination/pageRecord'
 import { SCROLL_PAD } from './useCanvasViewport'
@@ -35,7 +34,7 @@ const AHEAD_WAIT_MS = 120
 export interface PaintingInputs {
   scroller: Ref<HTMLElement | null>
   visible: Ref<number[]>
-  /** Pages painted ahead of the visible ones, in frames with time left and while the page is idle, nearest first. */
+  /** Pages painted ahead of the visible ones while the page is idle, nearest first. */
   ahead: Ref<number[]>
   sessionView: Ref<SessionView>
   /** The block open for typing: its own view shows it, the raster leaves it out. */
@@ -140,33 +139,33 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
       if (onScreen && !printing) paintedOnScreen++
     }
     if (painted.length > 0) noteDraw(painted, started, performance.now(), paintedOnScreen)
-    if (printing) return
-    // A page in view that renders on the next frame, or waits for it, comes before pages ahead.
-    ahead.afterFrame(performance.now() - started, deferred || frame !== 0)
-    ahead.schedule()
+    if (!printing) scheduleAhead()
   }
 
-  /** Paints the nearest page ahead whose raster is not current; false when there is none. */
-  function paintNextAhead(): boolean {
-    const started = performance.now()
-    const skip = skippedIds()
-    for (const i of inputs.ahead.value) {
-      if (paintAt(i, false, skip, () => false) === null) continue
-      noteDraw([metrics.value[i].page.pageNo], started, performance.now())
-      return true
-    }
-    return false
-  }
+  // Pages ahead of the view are painted one at a time while the page has nothing else to do, so
+  // that a scroll finds them painted; each waits for the next idle time.
+  let idle: number | null = null
+  const whenIdle = (run: () => void): number =>
+    typeof requestIdleCallback === 'function' ? requestIdleCallback(run) : window.setTimeout(run, AHEAD_WAIT_MS)
+  const cancelIdle = (id: number) => (typeof cancelIdleCallback === 'function' ? cancelIdleCallback(id) : window.clearTimeout(id))
 
-  // Pages ahead of the view are painted one at a time: in a frame whose own pages left time, and
-  // while the page has nothing else to do, so that a scroll finds them painted.
-  const ahead = createAheadPainting({
-    paintNext: paintNextAhead,
-    held: () => printMode || frame !== 0,
-    whenIdle: (run) => (typeof requestIdleCallback === 'function' ? requestIdleCallback(run) : window.setTimeout(run, AHEAD_WAIT_MS)),
-    cancelIdle: (id) => (typeof cancelIdleCallback === 'function' ? cancelIdleCallback(id) : window.clearTimeout(id)),
-    frameBudgetMs: FRAME_BUDGET_MS,
-  })
+  function scheduleAhead() {
+    if (idle !== null || printMode || inputs.ahead.value.length === 0) return
+    idle = whenIdle(() => {
+      idle = null
+      // Pages in view waiting for their frame come first.
+      if (frame || printMode) return
+      const started = performance.now()
+      const skip = skippedIds()
+      for (const i of inputs.ahead.value) {
+        const result = paintAt(i, false, skip, () => false)
+        if (result === null) continue
+        noteDraw([metrics.value[i].page.pageNo], started, performance.now())
+        scheduleAhead()
+        return
+      }
+    })
+  }
 
   /** Pages no longer near the viewport give up their paint. */
   function retain(kept: Set<number>) {
@@ -216,7 +215,8 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
 
   function destroy() {
     if (frame) cancelAnimationFrame(frame)
-    ahead.cancel()
+    if (idle !== null) cancelIdle(idle)
+    idle = null
     painter.destroyAll()
   }
 
