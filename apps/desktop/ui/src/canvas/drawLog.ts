@@ -11,12 +11,18 @@ export interface DrawRecord {
   ms: number
   /** The pages it painted. */
   pages: number[]
+  /**
+   * Pages painted so far while they were on screen: a scroll that finds the pages coming into
+   * view painted ahead adds none.
+   */
+  onScreen: number
 }
 
-let record: DrawRecord = { count: 0, at: 0, ms: 0, pages: [] }
+let record: DrawRecord = { count: 0, at: 0, ms: 0, pages: [], onScreen: 0 }
 
-export function noteDraw(pages: number[], started: number, ended: number): void {
-  record = { count: record.count + 1, at: ended, ms: ended - started, pages }
+/** A paint of `pages` has ended; `onScreen` of them were on screen as they were painted. */
+export function noteDraw(pages: number[], started: number, ended: number, onScreen = 0): void {
+  record = { count: record.count + 1, at: ended, ms: ended - started, pages, onScreen: record.onScreen + onScreen }
 }
 
 export const lastDraw = (): DrawRecord => record

@@ -122,6 +122,7 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
   function draw(printing = printMode) {
     const started = performance.now()
     const painted: number[] = []
+    let paintedOnScreen = 0
     const skip = skippedIds()
     let deferred = false
     for (const { i, onScreen } of printing ? visible.value.map((i) => ({ i, onScreen: true })) : paintOrder()) {
@@ -135,8 +136,9 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
       // A page new to the view renders on the next frame, whatever this frame has left.
       if (!result) deferred = true
       painted.push(metrics.value[i].page.pageNo)
+      if (onScreen && !printing) paintedOnScreen++
     }
-    if (painted.length > 0) noteDraw(painted, started, performance.now())
+    if (painted.length > 0) noteDraw(painted, started, performance.now(), paintedOnScreen)
     if (!printing) scheduleAhead()
   }
 
