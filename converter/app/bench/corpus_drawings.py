@@ -1,5 +1,7 @@
 """The DWG files of the drawing corpus that the bench scripts convert."""
 import os
+import secrets
+import subprocess
 import sys
 from pathlib import Path
 
@@ -25,3 +27,13 @@ def plintor_and_drawings(usage):
     if drawings is None:
         return None
     return os.path.abspath(sys.argv[1]), corpus, drawings
+
+
+def convert(plintor, drawing, output):
+    """Converts `drawing` to `output` with the converter's run token, its messages discarded; the exit
+    code."""
+    token = secrets.token_hex(16)
+    environment = dict(os.environ, TARNVALE_CONVERT_TOKEN=token)
+    environment.pop("PLINTOR_DEBUG", None)
+    return subprocess.run([plintor, str(drawing), str(output), token], env=environment,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode

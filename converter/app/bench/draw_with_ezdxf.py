@@ -7,14 +7,12 @@ Usage: /usr/bin/python3 draw_with_ezdxf.py PLINTOR [CORPUS]. CORPUS defaults to 
 ones. Each drawing runs in its own process with a 300 s limit; nothing is kept. Not part of the test
 command: matplotlib takes minutes over the corpus.
 """
-import os
-import secrets
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
-from corpus_drawings import plintor_and_drawings
+from corpus_drawings import convert, plintor_and_drawings
 
 DRAW = r"""
 import sys
@@ -31,14 +29,6 @@ axes = figure.add_axes([0, 0, 1, 1])
 Frontend(RenderContext(document), MatplotlibBackend(axes)).draw_layout(document.modelspace(), finalize=True)
 figure.savefig(sys.argv[2], dpi=50)
 """
-
-
-def convert(plintor: str, drawing: Path, output: Path) -> int:
-    token = secrets.token_hex(16)
-    environment = dict(os.environ, TARNVALE_CONVERT_TOKEN=token)
-    environment.pop("PLINTOR_DEBUG", None)
-    return subprocess.run([plintor, str(drawing), str(output), token], env=environment,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
 
 
 def draw(dxf: Path, png: Path) -> str:

@@ -20,7 +20,6 @@ reference's ink pixels with no ink of plintor's print within 2 pixels. The drawi
 has no reference DXF; the source DXF it was made from stands in for it.
 """
 import os
-import secrets
 import subprocess
 import sys
 import tempfile
@@ -28,7 +27,7 @@ from pathlib import Path
 
 import numpy
 
-from corpus_drawings import plintor_and_drawings
+from corpus_drawings import convert, plintor_and_drawings
 
 LIBRECAD_ENVIRONMENT = dict(os.environ, QT_QPA_PLATFORM="offscreen")
 PIXELS = 1400  # the page's longer side
@@ -41,14 +40,6 @@ def reference_of(drawing: Path):
         if candidate.exists():
             return candidate
     return None
-
-
-def convert(plintor: str, drawing: Path, output: Path) -> int:
-    token = secrets.token_hex(16)
-    environment = dict(os.environ, TARNVALE_CONVERT_TOKEN=token)
-    environment.pop("PLINTOR_DEBUG", None)
-    return subprocess.run([plintor, str(drawing), str(output), token], env=environment,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
 
 
 def model_space_box(path: Path):

@@ -6,6 +6,17 @@
 namespace Draftel {
 
 namespace {
+// The calendar fields of `time`, the milliseconds left as `base` has them.
+DateTime withCalendarOf(DateTime base, const std::tm& time) {
+    base.Year = time.tm_year + 1900;
+    base.Month = time.tm_mon + 1;
+    base.Day = time.tm_mday;
+    base.Hour = time.tm_hour;
+    base.Minute = time.tm_min;
+    base.Second = time.tm_sec;
+    return base;
+}
+
 DateTime currentTime(bool universal) {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -18,14 +29,8 @@ DateTime currentTime(bool universal) {
         localtime_r(&seconds, &local);
     }
     DateTime result;
-    result.Year = local.tm_year + 1900;
-    result.Month = local.tm_mon + 1;
-    result.Day = local.tm_mday;
-    result.Hour = local.tm_hour;
-    result.Minute = local.tm_min;
-    result.Second = local.tm_sec;
     result.Millisecond = static_cast<int>(millis < 0 ? millis + 1000 : millis);
-    return result;
+    return withCalendarOf(result, local);
 }
 }  // namespace
 
@@ -45,14 +50,7 @@ DateTime DateTime::LocalToUniversal() const {
     const std::time_t seconds = std::mktime(&local);
     std::tm universal{};
     if (seconds == static_cast<std::time_t>(-1) || gmtime_r(&seconds, &universal) == nullptr) return *this;
-    DateTime result = *this;
-    result.Year = universal.tm_year + 1900;
-    result.Month = universal.tm_mon + 1;
-    result.Day = universal.tm_mday;
-    result.Hour = universal.tm_hour;
-    result.Minute = universal.tm_min;
-    result.Second = universal.tm_sec;
-    return result;
+    return withCalendarOf(*this, universal);
 }
 
 }  // namespace Draftel

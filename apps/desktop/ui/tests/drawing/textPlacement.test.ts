@@ -64,7 +64,8 @@ describe('placing a text in its own frame', () => {
       horizontalAlign: 'right',
       stacks: [{ upper: '+0.1', lower: '-0.2', separator: '^' }, { upper: '+0.05', lower: '0', separator: '^' }, { upper: '1', lower: '2', separator: '#' }],
     })
-    // Characters 1 wide at size 10; the parts 0.7 of the size, after a gap of 1.8.
+    // A measurer that makes every character as wide as the text is high, so the expected offsets can be
+    // worked out by hand: each stacked part is set smaller and stands after a small gap.
     const placed = placeText(t, undefined, 10, 10, (s) => s.length * 10)
     expect(placed.lines.map((l) => l.runs.map((r) => [r.text, round(r.x)]))).toEqual([[['d20', -136.6], [' d36', -76.8]], [['ab', -28.8]]])
     expect(placed.stacks.map((p) => [p.index, round(p.x), p.width])).toEqual([[0, -104.8, 28], [1, -35, 35], [2, -7, 7]])
