@@ -79,8 +79,9 @@ const freePort = () =>
     })
   })
 
-export const exec = async (command, args, env) =>
-  (await promisify(execFile)(command, args, { env, encoding: 'utf8' })).stdout
+/** A command's output; with `timeout` (ms) it is killed and rejected when it has not ended by then. */
+export const exec = async (command, args, env, timeout = 0) =>
+  (await promisify(execFile)(command, args, { env, encoding: 'utf8', timeout })).stdout
 
 export async function startXvfb(width, height) {
   // -displayfd picks a free display and writes its number to fd 3.

@@ -37,12 +37,25 @@ describe('the system clipboard between windows, program starts and other program
   let driver
   const handles = {}
 
-  const readAs = (type) => exec('xclip', ['-selection', 'clipboard', '-o', '-t', type], app.env)
+  // xclip waits for the owner's answer without end; an owner that never answers fails the read instead.
+  const readAs = (type) => exec('xclip', ['-selection', 'clipboard', '-o', '-t', type], app.env, 5000)
   let offering
   /** Another program owns the clipboard with `file` under `type` (and nothing else), until something else is copied. */
   async function offer(type, file) {
+    // The last offer ends first: an xclip that lost the clipboard still serves whoever is reading its
+    // contents (the clipboard manager copies each new owner's), and a reader stuck in a 50 MB transfer
+    // would hold up the next.
+    await endOffer()
     offering = spawn('xclip', ['-quiet', '-selection', 'clipboard', '-t', type, '-i', file], { env: app.env, stdio: 'ignore' })
     await driver.wait(async () => (await readAs('TARGETS').catch(() => '')).split('\n').includes(type), 10000, `xclip offers ${type}`)
+  }
+  async function endOffer() {
+    const last = offering
+    offering = null
+    if (!last || last.exitCode !== null || last.signalCode !== null) return
+    const ended = new Promise((resolve) => last.once('exit', resolve))
+    last.kill()
+    await ended
   }
   const fixture = (name, content) => {
     const file = path.join(xdg.root, name)
@@ -141,7 +154,7 @@ describe('the system clipboard between windows, program starts and other program
         process.kill(-manager.pid, 'SIGTERM')
       } catch {}
     }
-    offering?.kill()
+    await endOffer()
     await restarted?.close()
     await app?.close()
     xdg.remove()
