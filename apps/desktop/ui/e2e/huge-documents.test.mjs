@@ -282,7 +282,8 @@ describe('huge and hostile documents', () => {
 
   describe('the clipboard offered more than its caps by another program', () => {
     let offering
-    const readAs = (type) => exec('xclip', ['-selection', 'clipboard', '-o', '-t', 'TARGETS'], app.env).then((t) => t.split('\n').includes(type))
+    // xclip waits for the owner without end; a read that hangs is retried instead.
+    const readAs = (type) => exec('xclip', ['-selection', 'clipboard', '-o', '-t', 'TARGETS'], app.env, 5000).then((t) => t.split('\n').includes(type))
     async function offer(type, bytes) {
       const file = path.join(xdg.root, `offered-${type.replace('/', '-')}`)
       fs.writeFileSync(file, '')
