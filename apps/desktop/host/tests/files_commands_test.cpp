@@ -1,4 +1,4 @@
-// The file, settings and package commands as the dispatcher calls them: arguments taken out by name
+// The file and settings commands as the dispatcher calls them: arguments taken out by name
 // and type, one reply per call.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include "commands/files/document_files.h"
 #include "commands/files/file_commands.h"
 #include "commands/files/rename_file.h"
-#include "commands/package/package_commands.h"
 #include "files_test_helpers.h"
 #include "support/call_recorder.h"
 
@@ -36,7 +35,6 @@ class CommandsTest : public ::testing::Test {
     options.asset_folder = [this]() -> Outcome<fs::path> { return root_ / "appdata"; };
     for (const char* name : {"a.tv", "gone"}) handed_out_->add((root_ / name).string());
     add_file_commands(table_, std::move(options));
-    add_package_commands(table_);
   }
 
   Answer call(const std::string& name, const Json& arguments) {
@@ -58,7 +56,7 @@ class CommandsTest : public ::testing::Test {
 
 TEST_F(CommandsTest, AllCommandsAreRegisteredByTheirExactNames) {
   for (const char* name : {"read_file_bytes", "write_file_bytes", "read_app_data", "write_app_data", "rename_file",
-                           "show_in_folder", "open_website", "zip_package", "unzip_package"}) {
+                           "show_in_folder", "open_website"}) {
     EXPECT_NE(table_.find(name), nullptr) << name;
   }
 }
@@ -209,26 +207,6 @@ TEST_F(CommandsTest, ARenamedDocumentIsHandedOutUnderItsNewNameAndOnlyADocument)
   ASSERT_TRUE(profile.ok) << profile.value;
   EXPECT_FALSE(call("write_file_bytes", {{"path", profile.value}, {"data", {1}}}).ok);
   EXPECT_EQ(testing::read_text(root_ / "profile"), "echo");
-}
-
-TEST_F(CommandsTest, ZipPackageTreatsAMissingAndANullSnapshotAlike) {
-  const Json assets = Json::array({{{"md5", "k"}, {"data", {7}}, {"ignored", 1}}});
-  Answer without = call("zip_package", {{"document", {1}}, {"kind", "doc"}, {"assets", assets}});
-  Answer with_null = call("zip_package", {{"document", {1}}, {"kind", "doc"}, {"snapshot", nullptr}, {"assets", assets}});
-  ASSERT_TRUE(without.ok && with_null.ok);
-  EXPECT_EQ(without.value, with_null.value);
-
-  Answer unzipped = call("unzip_package", {{"data", without.value}});
-  ASSERT_TRUE(unzipped.ok) << unzipped.value;
-  EXPECT_EQ(unzipped.value["kind"], "doc");
-  EXPECT_TRUE(unzipped.value["snapshot"].is_null());
-  EXPECT_EQ(unzipped.value["assets"][0]["md5"], "k");
-  EXPECT_EQ(unzipped.value["assets"][0]["data"].get_binary(), Bytes{7});
-
-  const Json without_data{{"document", {1}}, {"kind", "doc"}, {"assets", {{{"md5", "k"}}}}};
-  CallArguments args("zip_package", without_data);
-  CommandCall call{args, nullptr, "main", nullptr, Reply([](bool, Json) {})};
-  EXPECT_THROW((*table_.find("zip_package"))(call), ArgumentRejected);
 }
 
 TEST(FileCommandsDefaults, WithoutAProgramDataFolderSettingsAreRefused) {

@@ -19,7 +19,7 @@ using testing::Answer;
 using testing::MemoryHost;
 using testing::TempFolder;
 
-enum class Type { Text, Bytes, BytesOrNull, Assets, Array };
+enum class Type { Text, Bytes, BytesOrNull, Array };
 
 struct Argument {
   const char* key;
@@ -37,9 +37,10 @@ const std::map<std::string, std::vector<Argument>>& command_set() {
       {"rename_file", {{"path", Type::Text}, {"newName", Type::Text}}},
       {"show_in_folder", {{"path", Type::Text}}},
       {"open_website", {{"url", Type::Text}}},
-      {"zip_package",
-       {{"document", Type::Bytes}, {"kind", Type::Text}, {"snapshot", Type::BytesOrNull}, {"assets", Type::Assets}}},
-      {"unzip_package", {{"data", Type::Bytes}}},
+      {"save_document_file",
+       {{"path", Type::Text}, {"document", Type::Bytes}, {"kind", Type::Text}, {"snapshot", Type::BytesOrNull},
+        {"assets", Type::Array}, {"password", Type::Text}}},
+      {"open_document_file", {{"path", Type::Text}, {"passwords", Type::Array}}},
       {"asset_read", {{"md5", Type::Text}}},
       {"asset_write", {{"data", Type::Bytes}}},
       {"asset_write_bytes", {{"md5", Type::Text}, {"data", Type::Bytes}}},
@@ -66,7 +67,6 @@ Json valid_value(Type type) {
     case Type::Text: return "tarnvale-test-unused";
     case Type::Bytes: return Json::array({1, 2, 3});
     case Type::BytesOrNull: return nullptr;
-    case Type::Assets: return Json::array();
     case Type::Array: return Json::array();
   }
   return nullptr;
@@ -80,8 +80,6 @@ std::vector<std::pair<const char*, Json>> wrong_values(Type type) {
       return {{"256 in bytes", Json::array({0, 256})}, {"a string for bytes", "AAEC"}, {"null for bytes", nullptr},
               {"a fraction", Json::array({0.5})}};
     case Type::BytesOrNull: return {{"a string for bytes", "AAEC"}, {"256 in bytes", Json::array({256})}};
-    case Type::Assets:
-      return {{"a string for assets", "x"}, {"an asset without data", Json::array({Json{{"md5", "x"}}})}};
     case Type::Array: return {{"null for an array", nullptr}, {"a string for an array", "x"}, {"an object for an array", Json::object()}};
   }
   return {};

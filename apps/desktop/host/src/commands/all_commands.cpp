@@ -4,7 +4,7 @@
 #include "commands/assets/asset_commands.h"
 #include "commands/files/file_commands.h"
 #include "commands/files/save_download.h"
-#include "commands/package/package_commands.h"
+#include "commands/package/document_file_commands.h"
 #include "commands/print/print_document.h"
 #include "commands/windows/window_commands.h"
 #include "core/program_data.h"
@@ -24,12 +24,17 @@ HostCommandSettings default_host_command_settings() {
 
 void add_host_commands(CommandTable& table, const HostCommandSettings& settings) {
   // Each module adds its own commands here, one call per module.
+  // The file and document commands accept the same handed-out paths.
+  auto handed_out = settings.handed_out ? settings.handed_out : std::make_shared<HandedOutPaths>();
   FileCommandOptions files;
   files.program_data = settings.program_data;
-  files.handed_out = settings.handed_out;
+  files.handed_out = handed_out;
   files.asset_folder = settings.app_data;
   add_file_commands(table, std::move(files));
-  add_package_commands(table);
+  DocumentFileCommandOptions documents;
+  documents.handed_out = handed_out;
+  documents.asset_folder = settings.app_data;
+  add_document_file_commands(table, std::move(documents));
   add_asset_commands(table, settings.app_data);
   ConverterCommandOptions converter;
   converter.settings.app_data = settings.app_data;

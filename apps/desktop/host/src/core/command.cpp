@@ -93,6 +93,14 @@ std::optional<std::string> CallArguments::text_or_null(std::string_view key) con
   return text(key);
 }
 
+std::optional<bool> CallArguments::flag_or_null(std::string_view key) const {
+  if (!object_.is_object()) return std::nullopt;
+  auto it = object_.find(key);
+  if (it == object_.end() || it->is_null()) return std::nullopt;
+  if (!it->is_boolean()) refuse(key, std::string("must be true or false, found ") + type_name(*it));
+  return it->get<bool>();
+}
+
 std::vector<PackageAsset> CallArguments::package_assets(std::string_view key) const {
   const Json& value = require(key);
   if (!value.is_array()) refuse(key, std::string("must be an array of assets, found ") + type_name(value));

@@ -51,6 +51,7 @@ class CallArguments {
   // An absent key and null both mean "no value".
   std::optional<Bytes> bytes_or_null(std::string_view key) const;
   std::optional<std::string> text_or_null(std::string_view key) const;
+  std::optional<bool> flag_or_null(std::string_view key) const;
   std::vector<PackageAsset> package_assets(std::string_view key) const;
   // An array, for a command that checks its elements itself.
   const Json& array(std::string_view key) const;
