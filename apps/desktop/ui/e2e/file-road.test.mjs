@@ -17,12 +17,12 @@ const pageEntry = `
 import { desktopFiles, desktopAdapter, NeedsPasswordError } from './src/files/index.ts'
 import { createDesktopFileService } from './src/files/desktopFileService.ts'
 import { quonTransport } from './src/codec/quonTransport.ts'
-import { fileEnvelope, makePassCode, openWithCandidates } from './src/envelope/index.ts'
+import { fileEnvelope, makePassCode, readPassCode } from './src/envelope/index.ts'
 import { normaliseDocument } from './src/model/documentNormalise.ts'
 import { invoke } from './src/host/index.ts'
 window.__fileRoad = {
   desktopFiles, desktopAdapter, NeedsPasswordError, createDesktopFileService, quonTransport,
-  fileEnvelope, makePassCode, openWithCandidates, normaliseDocument, invoke,
+  fileEnvelope, makePassCode, readPassCode, normaliseDocument, invoke,
 }
 `
 
@@ -122,6 +122,15 @@ describe('document file road against the real host', () => {
         assert.ok(names.includes(name), `the package holds ${name}`)
       }
       assert.equal(names.includes('snapshot.bin'), kind === 'doc')
+      // The page's own envelope code opens what the host sealed, to the same package.
+      const unwrapped = await inPage(
+        `const bytes = new Uint8Array(await road.invoke('read_file_bytes', { path: args[0] }))
+         const pkg = await road.fileEnvelope.unwrapEnvelope(bytes, await road.desktopFiles.savePassword())
+         return pkg && Array.from(pkg)`,
+        file,
+      )
+      assert.ok(unwrapped, 'the page unwraps the file the host sealed')
+      assert.deepEqual(Buffer.from(unwrapped), zip)
     }
   })
 
@@ -158,7 +167,7 @@ describe('document file road against the real host', () => {
         invoke: (name, a) => (name === 'local_secret' ? Promise.resolve(theirKey) : road.invoke(name, a)),
         transport: road.quonTransport,
         envelope: road.fileEnvelope,
-        openWithCandidates: road.openWithCandidates,
+        readPassCode: road.readPassCode,
         environmentPassphrase: () => '',
         environmentLabel: () => '车间环境',
         warn: () => {},

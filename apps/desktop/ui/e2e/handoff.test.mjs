@@ -14,10 +14,9 @@ const SCREEN = { width: 1600, height: 1000 }
 // The page gets the file service's writer, to make a document file with a snapshot, and the envelope.
 const pageEntry = `
 import { desktopFiles } from './src/files/index.ts'
-import { unwrapWithCandidates } from './src/envelope/index.ts'
 import { normaliseDocument } from './src/model/documentNormalise.ts'
 import { invoke } from './src/host/index.ts'
-window.__handoffRoad = { desktopFiles, unwrapWithCandidates, normaliseDocument, invoke }
+window.__handoffRoad = { desktopFiles, normaliseDocument, invoke }
 `
 
 /** Defines `ed`: the context of the editor shown in this window. */
@@ -99,10 +98,8 @@ describe('tab hand-off, second start and library commands on the desktop', () =>
   /** The asset keys packed in a document file, read through the host. */
   const packedAssets = (file) =>
     inPage(
-      `const bytes = new Uint8Array(await road.invoke('read_file_bytes', { path: args[0] }))
-       const pkg = await road.unwrapWithCandidates(bytes, [await road.desktopFiles.savePassword()])
-       const unzipped = await road.invoke('unzip_package', { data: pkg })
-       return unzipped.assets.map((a) => a.md5)`,
+      `const opened = await road.invoke('open_document_file', { path: args[0], passwords: [await road.desktopFiles.savePassword()], storeAssets: false })
+       return opened.assets`,
       file,
     )
 

@@ -5,7 +5,6 @@ import type { DesktopFileService } from './desktopFileService'
 import { asBytes, type HostInvoke } from './hostInvoke'
 import { UnreadableDocAttrsError } from '../docattrs/unreadableSetting'
 import { chooseHostFile, storedKeyOf } from './localFiles'
-import type { JustStored } from './justStored'
 
 const OFFLINE_ONLY = '离线模式请从「打开 .tv」进入'
 
@@ -14,14 +13,12 @@ export interface DesktopAdapterDeps {
   service: DesktopFileService
   /** A fresh copy of the built-in document-attribute definitions. */
   builtInDocAttrs: () => unknown[]
-  /** Assets just stored from an opened package, read from here once instead of from the store. */
-  justStored?: JustStored
 }
 
 const isRecord = (value: unknown): value is Record<string, unknown> =>
   typeof value === 'object' && value !== null && !Array.isArray(value)
 
-export function createDesktopAdapter({ invoke, service, builtInDocAttrs, justStored }: DesktopAdapterDeps): EditorServiceAdapter {
+export function createDesktopAdapter({ invoke, service, builtInDocAttrs }: DesktopAdapterDeps): EditorServiceAdapter {
   const snapshot = () => {
     const value = service.currentFile().snapshot
     return isRecord(value) ? value : null
@@ -36,8 +33,6 @@ export function createDesktopAdapter({ invoke, service, builtInDocAttrs, justSto
 
     async loadAsset(md5) {
       if (lastStored?.md5 === md5) return lastStored.blob
-      const opened = justStored?.take(md5)
-      if (opened) return opened
       const data = await invoke('asset_read', { md5 })
       return data == null ? null : new Blob([asBytes(data) as Uint8Array<ArrayBuffer>])
     },

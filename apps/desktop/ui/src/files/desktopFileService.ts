@@ -10,12 +10,11 @@ import { createPackageKey } from './packageKey'
 export interface DesktopFileServiceDeps {
   invoke: HostInvoke
   transport: TransportCodec
-  envelope: FileEnvelope
-  openWithCandidates: DocumentFileDeps['openWithCandidates']
+  envelope: Pick<FileEnvelope, 'envelopeFileId'>
+  readPassCode: DocumentFileDeps['readPassCode']
   environmentPassphrase: () => string
   environmentLabel: () => string
   warn: (text: string) => void
-  stored?: DocumentFileDeps['stored']
   /** The time saveTemplate reports; the clock by default. */
   now?: () => Date
 }

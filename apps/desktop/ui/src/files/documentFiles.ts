@@ -1,9 +1,10 @@
-// Reading a ".tv"/".tvx" file into a document and writing a document into one: envelope, package,
-// transport record and the assets the document refers to.
+// Reading a ".tv"/".tvx" file into a document and writing a document into one. The host zips, seals,
+// writes, reads, unseals and unzips, with the assets going to and from its store: the package bytes
+// never cross to the page. The page encodes and decodes the document and holds the rules of passwords
+// and pass codes.
 import type { TransportCodec } from '../codec/quonTransport'
-import type { OpenedEnvelope } from '../envelope/candidates'
-import { headerFileId, headerLength, SEALED_OVERHEAD } from '../envelope/envelopeLayout'
-import type { FileEnvelope } from '../envelope/fileEnvelope'
+import { headerFileId } from '../envelope/envelopeLayout'
+import type { PassCodes } from '../envelope/passCodes'
 import { normaliseDocument } from '../model/documentNormalise'
 import { newDocumentId } from '../model/ids'
 import { readSnapshot } from '../model/snapshot'
@@ -11,7 +12,7 @@ import type { DocumentRecord } from '../model/types'
 import { documentAssetKeys } from './assetKeys'
 import { checkDocumentLimits } from './documentLimits'
 import type { DocumentKind } from './fileDialogs'
-import { asBytes, messageOf, type HostInvoke } from './hostInvoke'
+import { asBytes, type HostInvoke } from './hostInvoke'
 import { needsPasswordFor } from './needsPasswordError'
 import { recordStep, recordingTimes } from '../shell/automationTimes'
 
@@ -28,15 +29,12 @@ const lengthOf = (bytes: Uint8Array) => bytes.length
 export interface DocumentFileDeps {
   invoke: HostInvoke
   transport: TransportCodec
-  envelope: Pick<FileEnvelope, 'isEnvelope' | 'wrapEnvelope' | 'envelopeLabel'>
-  openWithCandidates: (data: Uint8Array, candidates: readonly (string | null | undefined)[]) => Promise<OpenedEnvelope | null>
+  readPassCode: PassCodes['readPassCode']
   environmentPassphrase: () => string
   environmentLabel: () => string
   localPackageKey: () => Promise<string>
   /** Shows a warning to the user. */
   warn: (text: string) => void
-  /** Told of each asset of an opened package once the store has taken it. */
-  stored?: (md5: string, bytes: Uint8Array) => void
 }
 
 /**
@@ -44,6 +42,12 @@ export interface DocumentFileDeps {
  * not open: no password or pass code can open it.
  */
 export const DAMAGED_ENVELOPE = '文件不完整或已损坏，无法打开。'
+
+/**
+ * A pass code that is valid and made for this very file, yet does not open it: its writer's password
+ * fails on these bytes, so the file has most likely been damaged since.
+ */
+export const CODE_FITS_BUT_FAILS = '动态口令与这份文件相符，但仍无法解开文件：文件可能不完整或已损坏。'
 
 export interface OpenedDocument {
   doc: DocumentRecord
@@ -58,12 +62,20 @@ export interface WrittenDocument {
   missingAssets: string[]
 }
 
-interface UnpackedPackage {
-  document: unknown
-  kind: string
-  snapshot: unknown
-  assets: { md5: string; data: unknown }[]
-}
+/** The host's answer to "open_document_file". */
+type OpenAnswer =
+  | { opened: false; damaged: boolean; fileId: string | null; label: string | null }
+  | {
+      opened: true
+      /** Which of the passwords opened the envelope; null for a bare package. */
+      password: number | null
+      document: unknown
+      kind: string
+      snapshot: unknown
+      assets: string[]
+      skipped: { md5: string; reason: string }[]
+    }
+type Opened = Extract<OpenAnswer, { opened: true }>
 
 function kindOf(path: string, packageKind: string, doc: DocumentRecord): DocumentKind {
   if (/\.tvx$/i.test(path)) return 'template'
@@ -81,18 +93,32 @@ export function createDocumentFiles(deps: DocumentFileDeps) {
     return password
   }
 
+  const openFile = (path: string, passwords: string[], storeAssets = true) =>
+    timed('open', () => invoke<OpenAnswer>('open_document_file', { path, passwords, storeAssets }))
+
   async function readDocumentFile(path: string, enteredCode?: string | null): Promise<OpenedDocument> {
-    const bytes = asBytes(await invoke('read_file_bytes', { path }))
-    let pkg = bytes
-    let passCodeFileId: string | null = null
-    if (deps.envelope.isEnvelope(bytes)) {
+    // Each text once, first as a password; a pass code among them is read only when none opens the file.
+    const candidates = [...new Set([deps.environmentPassphrase(), await deps.localPackageKey(), enteredCode].map((c) => String(c ?? '').trim()))]
+      .filter((c) => c !== '')
+    let answer = await openFile(path, candidates)
+    // The pass code that opened the envelope, if one did (a password may have instead).
+    let codeUsed: { password: string; fileId: string } | null = null
+    let label: string | null = null
+    if (!answer.opened) {
       // Asking for a pass code would send the user to another installation for a file cut short.
-      const header = headerLength(bytes)
-      if (header === null || bytes.length < header + SEALED_OVERHEAD) throw new Error(DAMAGED_ENVELOPE)
-      const candidates = [deps.environmentPassphrase(), await deps.localPackageKey(), enteredCode]
-      const opened = await timed('unseal', () => deps.openWithCandidates(bytes, candidates), (o) => o?.package.length ?? 0)
-      if (!opened) {
-        const label = deps.envelope.envelopeLabel(bytes)
+      if (answer.damaged) throw new Error(DAMAGED_ENVELOPE)
+      label = answer.label
+      const fileId = answer.fileId
+      const tried = new Set(candidates)
+      const codes: { password: string; fileId: string }[] = []
+      for (const text of candidates) {
+        const code = await deps.readPassCode(text)
+        // An unbound code carries no file id, so it never opens a file that has one.
+        if (!code || tried.has(code.password) || (fileId !== null && code.fileId !== fileId)) continue
+        tried.add(code.password)
+        codes.push(code)
+      }
+      if (codes.length === 0) {
         // Every file of an environment with a passphrase is sealed with it, so a file labelled with this
         // environment that the passphrase does not open was changed after it was written: asking for a
         // pass code would send the user hunting for one that cannot help. Without a passphrase each
@@ -102,57 +128,51 @@ export function createDocumentFiles(deps: DocumentFileDeps) {
         }
         throw needsPasswordFor(label)
       }
-      pkg = opened.package
-      passCodeFileId = opened.passCodeFileId
+      // Nothing is stored before the document inside is held to the code (below).
+      answer = await openFile(path, codes.map((c) => c.password), false)
+      // A valid code made for this very file whose writer's password fails: the file is most likely damaged.
+      if (!answer.opened) throw new Error(CODE_FITS_BUT_FAILS)
+      codeUsed = codes[answer.password ?? 0]
     }
-    const unpacked = await invoke<UnpackedPackage>('unzip_package', { data: pkg })
-    const doc = await timed('decode', async () => normaliseDocument(await deps.transport.decode(asBytes(unpacked.document), checkDocumentLimits)))
+    const opened: Opened = answer
+    const doc = await timed('decode', async () => normaliseDocument(await deps.transport.decode(asBytes(opened.document), checkDocumentLimits)))
+    if (!codeUsed) return finishOpening(path, opened, doc)
     // The envelope's header id can be edited (or cut away with a version-2 header) without breaking the
     // seal, so a code made for one file would open every file of its installation. The id inside the
     // sealed document is what the code must be bound to; nothing has been stored yet when it is not.
-    if (passCodeFileId !== null && headerFileId(doc.id) !== passCodeFileId) {
-      throw needsPasswordFor(deps.envelope.envelopeLabel(bytes))
-    }
+    if (codeUsed.fileId !== '' && headerFileId(doc.id) !== codeUsed.fileId) throw needsPasswordFor(label)
+    const stored = await openFile(path, [codeUsed.password])
+    if (!stored.opened) throw new Error(CODE_FITS_BUT_FAILS)
+    return finishOpening(path, stored, doc)
+  }
 
-    const skippedAssets: string[] = []
-    const reasons: string[] = []
-    for (const asset of unpacked.assets ?? []) {
-      try {
-        const data = asBytes(asset.data)
-        await invoke('asset_write_bytes', { md5: asset.md5, data })
-        deps.stored?.(asset.md5, data)
-      } catch (error) {
-        skippedAssets.push(asset.md5)
-        reasons.push(`${asset.md5}（${messageOf(error)}）`)
-      }
+  function finishOpening(path: string, opened: Opened, doc: DocumentRecord): OpenedDocument {
+    const skipped = opened.skipped ?? []
+    if (skipped.length > 0) {
+      deps.warn(`以下素材未能放入素材库，已跳过：${skipped.map((s) => `${s.md5}（${s.reason}）`).join('；')}`)
     }
-    if (reasons.length > 0) deps.warn(`以下素材未能放入素材库，已跳过：${reasons.join('；')}`)
-
-    const snapshot = unpacked.snapshot == null ? null : readSnapshot(asBytes(unpacked.snapshot))
-    return { doc, kind: kindOf(path, unpacked.kind, doc), snapshot, skippedAssets }
+    const snapshot = opened.snapshot == null ? null : readSnapshot(asBytes(opened.snapshot))
+    return { doc, kind: kindOf(path, opened.kind, doc), snapshot, skippedAssets: skipped.map((s) => s.md5) }
   }
 
   async function writeDocumentFile(path: string, doc: DocumentRecord, kind: DocumentKind, snapshot: unknown): Promise<WrittenDocument> {
     if (!doc.id) doc.id = newDocumentId()
     const payload = await timed('encode', () => deps.transport.encode(doc, doc.id), lengthOf)
-
-    const assets: { md5: string; data: Uint8Array }[] = []
-    const missingAssets: string[] = []
-    for (const md5 of documentAssetKeys(doc, snapshot)) {
-      try {
-        const data = await invoke('asset_read', { md5 })
-        if (data == null) missingAssets.push(md5)
-        else assets.push({ md5, data: asBytes(data) })
-      } catch {
-        missingAssets.push(md5)
-      }
-    }
-
     const snapshotBytes = snapshot == null ? null : new TextEncoder().encode(JSON.stringify(snapshot))
-    const zip = asBytes(await invoke('zip_package', { document: payload, kind, snapshot: snapshotBytes, assets }))
     const password = await savePassword()
-    const envelope = await timed('seal', () => deps.envelope.wrapEnvelope(zip, password, doc.id!, deps.environmentLabel() || null), lengthOf)
-    await invoke('write_file_bytes', { path, data: envelope })
+    const answer = await timed('save', () =>
+      invoke<{ missingAssets: string[] }>('save_document_file', {
+        path,
+        document: payload,
+        kind,
+        snapshot: snapshotBytes,
+        assets: documentAssetKeys(doc, snapshot),
+        password,
+        fileId: doc.id!,
+        label: deps.environmentLabel() || null,
+      }),
+    )
+    const missingAssets = answer?.missingAssets ?? []
     if (missingAssets.length > 0) {
       deps.warn(`文件已保存，但以下素材未能读取，文件中缺少它们：${missingAssets.join('、')}`)
     }

@@ -1,26 +1,22 @@
 // The desktop file service of this window, wired to the host, the installation's codec and envelope
 // settings and the editor's messages. Loading this module registers the desktop service adapter.
 import { quonTransport } from '../codec/quonTransport'
-import { environmentLabel, environmentPassphrase, fileEnvelope, openWithCandidates } from '../envelope'
+import { environmentLabel, environmentPassphrase, fileEnvelope, readPassCode } from '../envelope'
 import { notify } from '../editor/notify'
 import { setEditorServices } from '../editor/serviceAdapter'
 import { invoke } from '../host'
 import { createDesktopAdapter } from './desktopAdapter'
 import { builtInDocAttrDefs } from '../docattrs/builtInAttrs'
 import { createDesktopFileService } from './desktopFileService'
-import { createJustStored } from './justStored'
-
-const justStored = createJustStored()
 
 export const desktopFiles = createDesktopFileService({
   invoke,
   transport: quonTransport,
   envelope: fileEnvelope,
-  openWithCandidates,
+  readPassCode,
   environmentPassphrase,
   environmentLabel,
   warn: (text) => notify('warning', text),
-  stored: (md5, bytes) => justStored.keep(md5, bytes),
 })
 
 export const {
@@ -41,7 +37,6 @@ export const desktopAdapter = createDesktopAdapter({
   invoke,
   service: desktopFiles,
   builtInDocAttrs: builtInDocAttrDefs,
-  justStored,
 })
 
 setEditorServices(desktopAdapter)

@@ -12,7 +12,7 @@ function adapterRoad(settings: Parameters<typeof fileRoad>[0] = {}) {
   const retargets: [string, string][] = []
   road.service.onFileRetargeted((path, kind) => retargets.push([path, kind]))
   const adapter = createDesktopAdapter({ invoke: road.host.invoke, service: road.service, builtInDocAttrs: () => structuredClone(BUILT_IN) })
-  return { ...road, adapter, retargets, writes: () => road.host.calls.filter((c) => c.name === 'write_file_bytes') }
+  return { ...road, adapter, retargets, writes: () => road.host.calls.filter((c) => c.name === 'save_document_file') }
 }
 
 describe('native dialogs', () => {
@@ -87,7 +87,7 @@ describe('desktop adapter: saving', () => {
     road.service.setCurrentSnapshot({ refs: { vars: {}, refs: {} }, shared: [] })
     const doc = sampleDocument(road.host, { title: '' })
     await road.adapter.saveDoc!(doc)
-    const zip = road.host.calls.find((c) => c.name === 'zip_package')!.args
+    const zip = road.host.calls.find((c) => c.name === 'save_document_file')!.args
     expect(zip.kind).toBe('template')
     expect(JSON.parse(new TextDecoder().decode(zip.snapshot as Uint8Array))).toEqual({ refs: { vars: {}, refs: {} }, shared: [] })
     expect(doc.title).toBe('t')
@@ -100,7 +100,7 @@ describe('desktop adapter: saving', () => {
     const doc = sampleDocument(road.host, { title: '' })
     expect(await road.adapter.saveTemplate!('ignored/path', doc)).toEqual({ updatedAtUtc: '2026-05-06T07:08:09.000Z' })
     expect(road.host.calls.find((c) => c.name === 'dialog:save')!.args).toMatchObject({ defaultPath: '模板.tvx' })
-    expect(road.host.calls.find((c) => c.name === 'zip_package')!.args.kind).toBe('template')
+    expect(road.host.calls.find((c) => c.name === 'save_document_file')!.args.kind).toBe('template')
     expect(road.retargets).toEqual([['/w/模板.tvx', 'template']])
   })
 

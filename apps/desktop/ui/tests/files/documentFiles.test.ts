@@ -1,20 +1,20 @@
 import { readFileSync } from 'node:fs'
 import { describe, expect, it } from 'vitest'
-import { CODE_FITS_BUT_FAILS } from '../../src/envelope/candidates'
-import { DAMAGED_ENVELOPE } from '../../src/files/documentFiles'
+import { CODE_FITS_BUT_FAILS, DAMAGED_ENVELOPE } from '../../src/files/documentFiles'
 import { NeedsPasswordError } from '../../src/files/needsPasswordError'
 import { normaliseDocument } from '../../src/model/documentNormalise'
-import { createFakeHost } from './fakeHost'
+import { createFakeHost, fakeArchive } from './fakeHost'
 import { envelope, fileRoad, passCodes, sampleDocument, transport } from './fileRoad'
 
 const text = (bytes: Uint8Array) => new TextDecoder().decode(bytes)
 const copy = <T>(value: T): T => structuredClone(value)
 
-/** Zips a package by hand through the fake host, as another program version may have written it. */
-async function packageBytes(road: ReturnType<typeof fileRoad>, doc: object, kind: string, snapshot: Uint8Array | null = null) {
+/** A bare package made by hand, as another program version may have written it. */
+async function packageBytes(doc: object, kind: string, snapshot: Uint8Array | null = null) {
   const document = await transport.encode(doc, '')
-  return Uint8Array.from(await road.host.invoke<number[]>('zip_package', { document, kind, snapshot, assets: [] }))
+  return fakeArchive({ document: Array.from(document), kind, snapshot: snapshot && Array.from(snapshot), assets: [] })
 }
+const saveCall = (road: ReturnType<typeof fileRoad>) => road.host.calls.find((c) => c.name === 'save_document_file')!
 
 describe('writing and reading a document file', () => {
   it('saves a document with its assets and opens it again equal, its assets put back', async () => {
@@ -29,10 +29,13 @@ describe('writing and reading a document file', () => {
     expect(text(file.subarray(0, 8))).toBe('QUONENC4')
     expect(envelope.envelopeFileId(file)).toBe(doc.id)
     expect(envelope.envelopeLabel(file)).toBe('测试环境')
-    const zipCall = road.host.calls.find((c) => c.name === 'zip_package')!
+    // The host reads the assets from its store: only their keys cross, with the password to seal with.
+    const save = saveCall(road)
     const [drawing, , image] = [doc.pages[0].blocks[0].drawing!, null, doc.pages[1].blocks[1].image!]
-    expect((zipCall.args.assets as { md5: string }[]).map((a) => a.md5)).toEqual([drawing.md5, drawing.imageMd5, image.md5])
-    expect(zipCall.args.kind).toBe('doc')
+    expect(save.args.assets).toEqual([drawing.md5, drawing.imageMd5, image.md5])
+    expect(save.args.kind).toBe('doc')
+    expect(save.args.password).toBe(await road.service.savePassword())
+    expect(road.host.callNames()).not.toContain('asset_read')
 
     const stored = new Map(road.host.assets)
     road.host.assets.clear()
@@ -51,7 +54,7 @@ describe('writing and reading a document file', () => {
     const file = road.host.files.get('/w/a.tvx')!
     expect(text(file.subarray(0, 8))).toBe('QUONENC3')
     expect(envelope.envelopeFileId(file)).toBe('ab'.repeat(16))
-    expect(road.host.calls.find((c) => c.name === 'zip_package')!.args.snapshot).toBeNull()
+    expect(saveCall(road).args.snapshot).toBeNull()
     expect((await road.service.readDocumentFile('/w/a.tvx')).snapshot).toBeNull()
   })
 
@@ -95,14 +98,15 @@ describe('writing and reading a document file', () => {
     const image = doc.pages[1].blocks[1].image!.md5
     const preview = doc.pages[0].blocks[0].drawing!.imageMd5
     road.host.assets.delete(image)
-    road.host.failures.set('asset_read', (args) => (args.md5 === preview ? '读取素材失败：I/O error' : null))
+    road.host.assets.delete(preview)
     const result = await road.service.writeDocumentFile('/w/a.tv', doc, 'doc', null)
     expect(result.missingAssets).toEqual([preview, image])
     expect(road.warnings).toHaveLength(1)
     expect(road.warnings[0]).toContain(preview)
     expect(road.warnings[0]).toContain(image)
-    const zipped = road.host.calls.find((c) => c.name === 'zip_package')!.args.assets as { md5: string }[]
-    expect(zipped.map((a) => a.md5)).toEqual([doc.pages[0].blocks[0].drawing!.md5])
+    road.host.assets.clear()
+    await road.service.readDocumentFile('/w/a.tv')
+    expect([...road.host.assets.keys()]).toEqual([doc.pages[0].blocks[0].drawing!.md5])
   })
 })
 
@@ -122,7 +126,7 @@ describe('reference drawings of the snapshot', () => {
     expect(road.host.assets.has(referenced)).toBe(true)
     road.host.calls.length = 0
     await road.service.writeDocumentFile('/w/b.tv', opened.doc, 'doc', opened.snapshot)
-    const zipped = (road.host.calls.find((c) => c.name === 'zip_package')!.args.assets as { md5: string }[]).map((a) => a.md5)
+    const zipped = saveCall(road).args.assets
     // Each key once: the drawing the document itself shows is not packed a second time.
     expect(zipped).toEqual([shared, doc.pages[0].blocks[0].drawing!.imageMd5, doc.pages[1].blocks[1].image!.md5, referenced])
     road.host.assets.clear()
@@ -140,7 +144,7 @@ describe('opening files', () => {
     ['an unknown package kind', '/w/a.tv', 'other', {}, 'doc'],
   ])('gives the kind of %s', async (_what, path, packageKind, extra, kind) => {
     const road = fileRoad()
-    road.host.files.set(path, await packageBytes(road, { title: 't', pages: [], ...extra }, packageKind))
+    road.host.files.set(path, await packageBytes({ title: 't', pages: [], ...extra }, packageKind))
     expect((await road.service.readDocumentFile(path)).kind).toBe(kind)
   })
 
@@ -150,7 +154,7 @@ describe('opening files', () => {
     ['a snapshot that is not UTF-8', Uint8Array.from([0xff, 0xfe, 0x7b])],
   ])('opens a bare package with %s and snapshot null', async (_what, snapshot) => {
     const road = fileRoad()
-    road.host.files.set('/w/a.tv', await packageBytes(road, { title: '裸包', pages: [] }, 'doc', snapshot))
+    road.host.files.set('/w/a.tv', await packageBytes({ title: '裸包', pages: [] }, 'doc', snapshot))
     const opened = await road.service.readDocumentFile('/w/a.tv')
     expect(opened.doc.title).toBe('裸包')
     expect(opened.snapshot).toBeNull()
@@ -189,15 +193,14 @@ describe('opening files', () => {
     const document = await transport.encode({ title: 'x', pages: [] }, '')
     const good = { md5: 'a'.repeat(32), data: [1, 2, 3] }
     const bad = { md5: '../../escape', data: [4] }
-    const pkg = await road.host.invoke<number[]>('zip_package', { document, kind: 'doc', snapshot: null, assets: [bad, good] })
-    road.host.files.set('/w/a.tv', Uint8Array.from(pkg))
+    road.host.files.set('/w/a.tv', fakeArchive({ document: Array.from(document), kind: 'doc', snapshot: null, assets: [bad, good] }))
     const opened = await road.service.readDocumentFile('/w/a.tv')
     expect(opened.doc.title).toBe('x')
     expect(opened.skippedAssets).toEqual(['../../escape'])
     expect(road.host.assets.get('a'.repeat(32))).toEqual(Uint8Array.from([1, 2, 3]))
     expect(road.warnings).toHaveLength(1)
     expect(road.warnings[0]).toContain('../../escape')
-    expect(road.warnings[0]).toContain('素材键不合法')
+    expect(road.warnings[0]).toBe('以下素材未能放入素材库，已跳过：../../escape（资源标识不合法）')
   })
 
   it.each([
@@ -227,7 +230,8 @@ describe('opening files', () => {
     // may be sealed under another installation's key, so the pass code is asked for.
     if (outcome === 'damaged') expect(error).toEqual(new Error(DAMAGED_ENVELOPE))
     else expect(error).toBeInstanceOf(NeedsPasswordError)
-    expect(road.host.calls.some((c) => c.name === 'unzip_package')).toBe(false)
+    // No password is tried on a file too short to hold its sealed part.
+    expect(road.host.triedPasswords.length > 0).toBe(outcome !== 'damaged')
   })
 
   // One byte of the sealed part flipped (in the salt, the tag, the ciphertext), or the whole sealed
@@ -249,7 +253,6 @@ describe('opening files', () => {
     // A code pasted all the same changes nothing.
     const { code } = await passCodes.makePassCode('env-pass', { fileId: 'ab'.repeat(16) })
     await expect(road.service.readDocumentFile('/w/a.tv', code)).rejects.toEqual(new Error(DAMAGED_ENVELOPE))
-    expect(road.host.calls.some((c) => c.name === 'unzip_package')).toBe(false)
   })
 
   it.each<[string, { label?: string; passphrase?: string }]>([
@@ -282,8 +285,7 @@ describe('opening files', () => {
 
   it('throws the codec message for a package whose payload is no transport record', async () => {
     const road = fileRoad()
-    const pkg = await road.host.invoke<number[]>('zip_package', { document: [1, 2, 3], kind: 'doc', snapshot: null, assets: [] })
-    road.host.files.set('/w/a.tv', Uint8Array.from(pkg))
+    road.host.files.set('/w/a.tv', fakeArchive({ document: [1, 2, 3], kind: 'doc', snapshot: null, assets: [] }))
     await expect(road.service.readDocumentFile('/w/a.tv')).rejects.toThrow('quonTransport: 载荷过短，无法解密')
   })
 })
@@ -361,5 +363,52 @@ describe('a pass code opens only the document it was made for', () => {
     road.host.files.set('/w/old.tv', file)
     await expect(road.service.readDocumentFile('/w/old.tv')).rejects.toBeInstanceOf(NeedsPasswordError)
     expect((await road.service.readDocumentFile('/w/old.tv', code)).doc.title).toBe(`版本 ${version.slice(1)} 的文件`)
+  })
+})
+
+describe('passwords and pass codes offered to the host', () => {
+  const THEIR_KEY = 'their-local-package-key-0123456789abcdef=='
+
+  /** A file of another installation with the given header id (null: a version-2 header). */
+  async function theirFile(id: string | null) {
+    const theirs = fileRoad({ host: createFakeHost({ localSecret: THEIR_KEY }) })
+    await theirs.service.writeDocumentFile('/w/a.tv', sampleDocument(theirs.host, { id: id ?? 'ab'.repeat(16), title: '他们的' }), 'doc', null)
+    const file = theirs.host.files.get('/w/a.tv')!
+    if (id !== null) return file
+    return Uint8Array.from([...new TextEncoder().encode('QUONENC2'), ...file.subarray(9 + file[8])])
+  }
+
+  it('offers each text once, trimmed, as a password, and a pass code among them only after they all fail', async () => {
+    const road = fileRoad({ passphrase: 'env-pass' })
+    road.host.files.set('/w/a.tv', await theirFile('ab'.repeat(16)))
+    const { code } = await passCodes.makePassCode(THEIR_KEY, { fileId: 'ab'.repeat(16) })
+    expect((await road.service.readDocumentFile('/w/a.tv', `\n${code}\n`)).doc.title).toBe('他们的')
+    const local = (await road.host.invoke<string>('local_secret')).trim()
+    // The code's password twice: once held to the document inside, once to store the assets.
+    expect(road.host.triedPasswords).toEqual(['env-pass', local, code, THEIR_KEY, THEIR_KEY])
+    const opens = road.host.calls.filter((c) => c.name === 'open_document_file').map((c) => c.args.storeAssets)
+    expect(opens).toEqual([true, false, true])
+  })
+
+  it.each<[string, string | null, string | null, { lifetimeSeconds?: number }, boolean]>([
+    ['a bound code on its own file', 'ab'.repeat(16), 'ab'.repeat(16), {}, true],
+    ['a bound code on another file', 'ab'.repeat(16), 'cd'.repeat(16), {}, false],
+    ['a bound code on a file whose header has no id, another document inside', null, 'cd'.repeat(16), {}, false],
+    ['a bound code on a file whose header has no id, its document inside', null, 'ab'.repeat(16), {}, true],
+    ['an unbound code on a file with an id', 'ab'.repeat(16), null, {}, false],
+    ['an unbound code on a file without an id', null, null, {}, true],
+    ['an expired code', 'ab'.repeat(16), 'ab'.repeat(16), { lifetimeSeconds: -60 }, false],
+  ])('%s: opens %s', async (_what, headerId, codeId, options, opens) => {
+    const road = fileRoad()
+    road.host.files.set('/w/a.tv', await theirFile(headerId))
+    const { code } = await passCodes.makePassCode(THEIR_KEY, { fileId: codeId, ...options })
+    const reading = road.service.readDocumentFile('/w/a.tv', code)
+    if (opens) {
+      expect((await reading).doc.title).toBe('他们的')
+      expect(road.host.assets.size).toBe(3)
+    } else {
+      await expect(reading).rejects.toBeInstanceOf(NeedsPasswordError)
+      expect(road.host.assets.size).toBe(0)
+    }
   })
 })

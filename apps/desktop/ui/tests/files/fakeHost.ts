@@ -1,8 +1,12 @@
 // An in-memory host that answers the commands of the file road as the real one does: bytes leave it
 // as arrays of numbers, failures are its Chinese sentences, and byte arguments are checked. The
-// package it zips is a stand-in archive (JSON), which only this host reads back.
+// package it zips is a stand-in archive (JSON), which only this host reads back; it seals and opens
+// with the page's own envelope code, which the real host's envelope matches byte for byte.
 import { createHash } from 'node:crypto'
+import { headerLength, SEALED_OVERHEAD } from '../../src/envelope/envelopeLayout'
+import { createFileEnvelope } from '../../src/envelope/fileEnvelope'
 import type { HostInvoke } from '../../src/files/hostInvoke'
+import { countingCrypto } from '../codec/cryptoFixture'
 
 const ARCHIVE_MAGIC = 'FAKEZIP:'
 
@@ -19,6 +23,30 @@ function bytesArg(name: string, key: string, value: unknown): number[] {
   return list as number[]
 }
 
+interface FakeArchive {
+  document: number[]
+  kind: unknown
+  snapshot: number[] | null
+  assets: { md5: string; data: number[] }[]
+}
+
+const envelope = createFileEnvelope(() => countingCrypto(23))
+
+/** The stand-in archive of a package: what the real host zips. */
+export function fakeArchive(archive: FakeArchive): Uint8Array {
+  const names = archive.assets.map((a) => a.md5)
+  if (new Set(names).size !== names.length) throw 'Duplicate entry name'
+  return new TextEncoder().encode(ARCHIVE_MAGIC + JSON.stringify(archive))
+}
+
+function readArchive(bytes: Uint8Array): FakeArchive {
+  const text = new TextDecoder().decode(bytes)
+  if (!text.startsWith(ARCHIVE_MAGIC)) throw '不是有效的 .tv 包：Not a zip archive'
+  const archive = JSON.parse(text.slice(ARCHIVE_MAGIC.length))
+  if (!archive.document?.length) throw '包内缺少 document.bin'
+  return archive
+}
+
 export function createFakeHost(options: { localSecret?: string } = {}) {
   const files = new Map<string, Uint8Array>()
   const assets = new Map<string, Uint8Array>()
@@ -27,6 +55,8 @@ export function createFakeHost(options: { localSecret?: string } = {}) {
   const dialogAnswers: (string | null)[] = []
   /** Commands that fail with the given sentence; cleared by the test. */
   const failures = new Map<string, string | ((args: Record<string, unknown>) => string | null)>()
+  /** Every password open_document_file tried, in order. */
+  const triedPasswords: string[] = []
   let secret = options.localSecret ?? 'local-package-key-of-this-machine-0123456789='
 
   const failure = (name: string, args: Record<string, unknown>) => {
@@ -51,23 +81,60 @@ export function createFakeHost(options: { localSecret?: string } = {}) {
       files.set(String(path), Uint8Array.from(bytesArg('write_file_bytes', 'data', data)))
       return null
     },
-    zip_package: ({ document, kind, snapshot, assets: list }) => {
-      const archive = {
-        document: bytesArg('zip_package', 'document', document),
-        kind,
-        snapshot: snapshot == null ? null : bytesArg('zip_package', 'snapshot', snapshot),
-        assets: (list as { md5: string; data: unknown }[]).map((a) => ({ md5: a.md5, data: bytesArg('zip_package', 'assets', a.data) })),
+    save_document_file: async ({ path, document, kind, snapshot, assets: keys, password, fileId, label }) => {
+      const missingAssets: string[] = []
+      const packed: { md5: string; data: number[] }[] = []
+      for (const md5 of new Set(keys as string[])) {
+        const data = assets.get(md5)
+        if (data) packed.push({ md5, data: Array.from(data) })
+        else missingAssets.push(md5)
       }
-      const names = archive.assets.map((a) => a.md5)
-      if (new Set(names).size !== names.length) throw 'Duplicate entry name'
-      return Array.from(new TextEncoder().encode(ARCHIVE_MAGIC + JSON.stringify(archive)))
+      const archive = fakeArchive({
+        document: bytesArg('save_document_file', 'document', document),
+        kind,
+        snapshot: snapshot == null ? null : bytesArg('save_document_file', 'snapshot', snapshot),
+        assets: packed,
+      })
+      if (typeof password !== 'string' || password === '') throw '保存失败：本机文件密钥为空'
+      files.set(String(path), await envelope.wrapEnvelope(archive, password, (fileId as string | null) ?? null, (label as string | null) ?? null))
+      return { missingAssets }
     },
-    unzip_package: ({ data }) => {
-      const text = new TextDecoder().decode(Uint8Array.from(bytesArg('unzip_package', 'data', data)))
-      if (!text.startsWith(ARCHIVE_MAGIC)) throw '不是有效的 .tv 包：Not a zip archive'
-      const archive = JSON.parse(text.slice(ARCHIVE_MAGIC.length))
-      if (!archive.document?.length) throw '包内缺少 document.bin'
-      return { document: archive.document, kind: archive.kind ?? '', snapshot: archive.snapshot, assets: archive.assets }
+    open_document_file: async ({ path, passwords, storeAssets }) => {
+      const bytes = files.get(String(path))
+      if (!bytes) throw '读取文件失败：No such file or directory'
+      let pkg = bytes
+      let password: number | null = null
+      if (envelope.isEnvelope(bytes)) {
+        const fileId = envelope.envelopeFileId(bytes)
+        const label = envelope.envelopeLabel(bytes)
+        const header = headerLength(bytes)
+        if (header === null || bytes.length < header + SEALED_OVERHEAD) return { opened: false, damaged: true, fileId, label }
+        const list = passwords as string[]
+        for (let i = 0; i < list.length && password === null; i++) {
+          if (list[i] === '') continue
+          triedPasswords.push(list[i])
+          const unsealed = await envelope.unwrapEnvelope(bytes, list[i])
+          if (unsealed) {
+            pkg = unsealed
+            password = i
+          }
+        }
+        if (password === null) return { opened: false, damaged: false, fileId, label }
+      }
+      const archive = readArchive(pkg)
+      const stored: string[] = []
+      const skipped: { md5: string; reason: string }[] = []
+      for (const asset of archive.assets) {
+        if (storeAssets === false) {
+          stored.push(asset.md5)
+        } else if (!/^[0-9a-fA-F]{32}$/.test(asset.md5)) {
+          skipped.push({ md5: asset.md5, reason: '资源标识不合法' })
+        } else {
+          if (!assets.has(asset.md5)) assets.set(asset.md5, Uint8Array.from(asset.data))
+          stored.push(asset.md5)
+        }
+      }
+      return { opened: true, password, document: archive.document, kind: archive.kind ?? '', snapshot: archive.snapshot, assets: stored, skipped }
     },
     asset_read: ({ md5 }) => {
       const data = assets.get(String(md5))
@@ -80,7 +147,7 @@ export function createFakeHost(options: { localSecret?: string } = {}) {
       return md5
     },
     asset_write_bytes: ({ md5, data }) => {
-      if (!/^[0-9a-fA-F]{32}$/.test(String(md5))) throw '素材键不合法'
+      if (!/^[0-9a-fA-F]{32}$/.test(String(md5))) throw '资源标识不合法'
       if (!assets.has(String(md5))) assets.set(String(md5), Uint8Array.from(bytesArg('asset_write_bytes', 'data', data)))
       return null
     },
@@ -115,6 +182,7 @@ export function createFakeHost(options: { localSecret?: string } = {}) {
     assets,
     appData,
     calls,
+    triedPasswords,
     dialogAnswers,
     failures,
     setLocalSecret: (value: string) => (secret = value),

@@ -1,6 +1,5 @@
 // A desktop file service over the fake host, with the real codec, envelope and pass codes.
 import { createTransportCodec } from '../../src/codec/quonTransport'
-import { openWithCandidatesUsing } from '../../src/envelope/candidates'
 import { createFileEnvelope } from '../../src/envelope/fileEnvelope'
 import { createPassCodes } from '../../src/envelope/passCodes'
 import { createDesktopFileService } from '../../src/files/desktopFileService'
@@ -13,18 +12,17 @@ export const passCodes = createPassCodes({ keyText: () => 'eighteen-ascii-key', 
 export const envelope = createFileEnvelope(() => countingCrypto(11))
 export const transport = createTransportCodec({ keyLabel: () => 'fifteen-chars-x', crypto: () => countingCrypto(17) })
 
-export function fileRoad(settings: { passphrase?: string; label?: string; host?: FakeHost; stored?: (md5: string, bytes: Uint8Array) => void } = {}) {
+export function fileRoad(settings: { passphrase?: string; label?: string; host?: FakeHost } = {}) {
   const host = settings.host ?? createFakeHost()
   const warnings: string[] = []
   const service = createDesktopFileService({
     invoke: host.invoke,
     transport,
     envelope,
-    openWithCandidates: (data, candidates) => openWithCandidatesUsing(envelope, passCodes, data, candidates),
+    readPassCode: passCodes.readPassCode,
     environmentPassphrase: () => settings.passphrase ?? '',
     environmentLabel: () => settings.label ?? '',
     warn: (text) => warnings.push(text),
-    stored: settings.stored,
     now: () => new Date(Date.UTC(2026, 4, 6, 7, 8, 9)),
   })
   return { host, service, warnings }
