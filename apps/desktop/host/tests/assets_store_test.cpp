@@ -29,6 +29,24 @@ class AssetStoreTest : public ::testing::Test {
   TempFolder root_;
 };
 
+// The pages' own address of a stored asset: "/store/" and a well-formed key, nothing else.
+TEST(StoredAssetPath, OnlyAWellFormedKeyUnderStoreIsAnAsset) {
+  const std::string key(32, 'a');
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"/store/" + key, key},
+      {"/store/" + std::string(32, 'B') + "?v=1", std::string(32, 'B')},
+      {"/store/" + key + "#top", key},
+      {"/store/../assets/" + key, std::nullopt},
+      {"/store/" + key + "/x", std::nullopt},
+      {"/store/" + key.substr(1), std::nullopt},
+      {"/store/", std::nullopt},
+      {"/assets/" + key, std::nullopt},
+      {"/index.html", std::nullopt},
+      {"store/" + key, std::nullopt},
+  };
+  for (const auto& [path, expected] : cases) EXPECT_EQ(stored_asset_key_for_path(path), expected) << path;
+}
+
 TEST_F(AssetStoreTest, AssetWriteAnswersTheMd5AndStoresTheBytesOnce) {
   auto key = asset_write(app_data(), bytes_of("image bytes"));
   ASSERT_TRUE(key.ok()) << key.error();

@@ -13,12 +13,17 @@ export interface DesktopAdapterDeps {
   service: DesktopFileService
   /** A fresh copy of the built-in document-attribute definitions. */
   builtInDocAttrs: () => unknown[]
+  /**
+   * A stored asset read straight from the host's store, as bytes of the page's own origin rather than
+   * a bridge answer; null when it has none to give, and then the bridge is asked.
+   */
+  fetchStored?: (md5: string) => Promise<Blob | null>
 }
 
 const isRecord = (value: unknown): value is Record<string, unknown> =>
   typeof value === 'object' && value !== null && !Array.isArray(value)
 
-export function createDesktopAdapter({ invoke, service, builtInDocAttrs }: DesktopAdapterDeps): EditorServiceAdapter {
+export function createDesktopAdapter({ invoke, service, builtInDocAttrs, fetchStored }: DesktopAdapterDeps): EditorServiceAdapter {
   const snapshot = () => {
     const value = service.currentFile().snapshot
     return isRecord(value) ? value : null
@@ -33,6 +38,8 @@ export function createDesktopAdapter({ invoke, service, builtInDocAttrs }: Deskt
 
     async loadAsset(md5) {
       if (lastStored?.md5 === md5) return lastStored.blob
+      const fetched = fetchStored ? await fetchStored(md5).catch(() => null) : null
+      if (fetched) return fetched
       const data = await invoke('asset_read', { md5 })
       return data == null ? null : new Blob([asBytes(data) as Uint8Array<ArrayBuffer>])
     },

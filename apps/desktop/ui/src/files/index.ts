@@ -37,6 +37,10 @@ export const desktopAdapter = createDesktopAdapter({
   invoke,
   service: desktopFiles,
   builtInDocAttrs: builtInDocAttrDefs,
+  fetchStored: async (md5) => {
+    const response = await fetch(`/store/${encodeURIComponent(md5)}`)
+    return response.ok ? response.blob() : null
+  },
 })
 
 setEditorServices(desktopAdapter)

@@ -84,6 +84,15 @@ Status asset_write_bytes(const FolderProvider& app_data, const std::string& md5,
   return {};
 }
 
+std::optional<std::string> stored_asset_key_for_path(std::string_view path) {
+  constexpr std::string_view prefix = "/store/";
+  if (path.substr(0, prefix.size()) != prefix) return std::nullopt;
+  std::string_view key = path.substr(prefix.size());
+  key = key.substr(0, key.find_first_of("?#"));
+  if (!is_accepted_asset_key(key)) return std::nullopt;
+  return std::string(key);
+}
+
 Outcome<std::optional<Bytes>> asset_read(const FolderProvider& app_data, const std::string& md5) {
   using Result = Outcome<std::optional<Bytes>>;
   if (!is_accepted_asset_key(md5)) return std::optional<Bytes>();

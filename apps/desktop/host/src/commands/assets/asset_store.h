@@ -28,4 +28,8 @@ Status asset_write_bytes(const FolderProvider& app_data, const std::string& md5,
 // The stored bytes, or nullopt when the key is malformed or nothing is stored under it.
 Outcome<std::optional<Bytes>> asset_read(const FolderProvider& app_data, const std::string& md5);
 
+// The pages read stored assets under "/store/<md5>" of their own origin, as plain bytes instead of a
+// bridge answer. The key of such a path (before any query), or nullopt for any other path.
+std::optional<std::string> stored_asset_key_for_path(std::string_view path);
+
 }  // namespace tarnvale

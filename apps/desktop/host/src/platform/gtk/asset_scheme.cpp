@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "commands/assets/asset_store.h"
 #include "platform/gtk/app_origin.h"
 
 namespace tarnvale::gtk {
@@ -12,7 +13,15 @@ namespace {
 
 struct SchemeData {
   std::span<const EmbeddedAsset> table;
+  FolderProvider asset_store;
 };
+
+// A stored asset as it lies in the store: a picture or drawing of a document the page shows.
+std::optional<ServedAsset> serve_stored_asset(const SchemeData& data, const std::string& md5) {
+  auto read = asset_read(data.asset_store, md5);
+  if (!read.ok() || !read.value()) return std::nullopt;
+  return ServedAsset{"application/octet-stream", std::move(*read.value())};
+}
 
 void finish(WebKitURISchemeRequest* request, int status, const char* reason, const std::string& mime, GBytes* body) {
   GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
@@ -37,7 +46,12 @@ void on_request(WebKitURISchemeRequest* request, gpointer user_data) {
   const std::string uri = webkit_uri_scheme_request_get_uri(request);
   std::optional<ServedAsset> asset;
   if (is_app_uri(uri)) {
-    asset = serve_asset(data->table, asset_key_for_path(webkit_uri_scheme_request_get_path(request)));
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    if (auto stored = stored_asset_key_for_path(path)) {
+      asset = serve_stored_asset(*data, *stored);
+    } else {
+      asset = serve_asset(data->table, asset_key_for_path(path));
+    }
   }
   if (!asset) {
     GBytes* empty = g_bytes_new_static("", 0);
@@ -55,8 +69,9 @@ void on_request(WebKitURISchemeRequest* request, gpointer user_data) {
 
 }  // namespace
 
-void register_asset_scheme(WebKitWebContext* context, std::span<const EmbeddedAsset> table) {
-  auto* data = new SchemeData{table};
+void register_asset_scheme(WebKitWebContext* context, std::span<const EmbeddedAsset> table,
+                           FolderProvider asset_store) {
+  auto* data = new SchemeData{table, std::move(asset_store)};
   webkit_web_context_register_uri_scheme(context, kAppScheme, on_request, data,
                                          [](gpointer p) { delete static_cast<SchemeData*>(p); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
