@@ -1,4 +1,4 @@
-// Zip and unzip throughput of a 200 MB package, our in-memory package commands beside the `zip` and
+// Zip, unzip, seal and unseal throughput of a 200 MB package, our in-memory package code beside the `zip` and
 // `unzip` programs on the same content (written to a temporary folder, preferably in /dev/shm); then
 // what opening costs in time and in peak memory above the start: the 1.2 MB bomb of 1,024 zero-filled
 // assets, and the 200 MB package unzipped and turned into the bridge answer the page receives.
@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "commands/package/envelope.h"
 #include "commands/package/package.h"
 #include "core/bridge_wire.h"
 #include "support/zip_bomb.h"
@@ -119,6 +120,16 @@ int main() {
   std::printf("%-28s %10.2f %12.1f %14.1f\n", "zip -6 (files)", zip_tool, megabytes / zip_tool, tool_size / 1e6);
   std::printf("%-28s %10.2f %12.1f\n", "unzip_package (in memory)", unzip_ours, megabytes / unzip_ours);
   std::printf("%-28s %10.2f %12.1f\n", "unzip (files)", unzip_tool, megabytes / unzip_tool);
+
+  // The envelope around the archive: one PBKDF2 key derivation and AES-256-GCM over the whole archive.
+  Bytes sealed;
+  const double seal_seconds = seconds_of([&] { sealed = tarnvale::seal_envelope(archive, "bench-password", "id", "").value(); });
+  bool unsealed = false;
+  const double unseal_seconds = seconds_of([&] { unsealed = tarnvale::unseal_envelope(sealed, "bench-password").has_value(); });
+  const double sealed_mb = static_cast<double>(archive.size()) / 1e6;
+  std::printf("%-28s %10.2f %12.1f\n", "seal_envelope (in memory)", seal_seconds, sealed_mb / seal_seconds);
+  std::printf("%-28s %10.2f %12.1f%s\n", "unseal_envelope (in memory)", unseal_seconds, sealed_mb / unseal_seconds,
+              unsealed ? "" : "  (failed)");
 
   const Bytes bomb = tarnvale::testing::zip_bomb();
   std::string bomb_answer;

@@ -12,13 +12,14 @@ namespace tarnvale {
 
 namespace {
 
-std::vector<std::string> texts_of(const CallArguments& args, std::string_view key) {
-  std::vector<std::string> texts;
-  for (const Json& item : args.array(key)) {
+// Filled in place and sized first, so no password is ever copied into a buffer that is let go unwiped.
+void take_texts(const CallArguments& args, std::string_view key, std::vector<std::string>& texts) {
+  const Json& items = args.array(key);
+  texts.reserve(items.size());
+  for (const Json& item : items) {
     if (!item.is_string()) throw ArgumentRejected(args.command() + ": argument " + std::string(key) + " is not a list of texts");
     texts.push_back(item.get<std::string>());
   }
-  return texts;
 }
 
 // The passwords live in these copies alone on the host's side; each is overwritten when the call ends,
@@ -51,7 +52,7 @@ void add_document_file_commands(CommandTable& table, DocumentFileCommandOptions 
     document.document = call.args.bytes("document");
     document.kind = call.args.text("kind");
     document.snapshot = call.args.bytes_or_null("snapshot");
-    document.asset_keys = texts_of(call.args, "assets");
+    take_texts(call.args, "assets", document.asset_keys);
     document.password = call.args.text("password");
     document.file_id = call.args.text_or_null("fileId").value_or("");
     document.label = call.args.text_or_null("label").value_or("");
@@ -68,7 +69,8 @@ void add_document_file_commands(CommandTable& table, DocumentFileCommandOptions 
 
   table.add("open_document_file", [shared](CommandCall& call) {
     const std::string path = call.args.text("path");
-    WipedTexts passwords{texts_of(call.args, "passwords")};
+    WipedTexts passwords;
+    take_texts(call.args, "passwords", passwords.texts);
     // Without storing, the answer names the package's assets and the store is left as it was.
     const bool store_assets = call.args.flag_or_null("storeAssets").value_or(true);
     const auto handed = shared->handed_out->find(path);
