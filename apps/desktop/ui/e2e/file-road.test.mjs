@@ -155,6 +155,20 @@ describe('document file road against the real host', () => {
     assert.equal(opened.tvx.kind, 'template')
     assert.equal(opened.tvx.snapshot, null)
     for (const key of assetKeys) assert.deepEqual(fs.readFileSync(path.join(store, key)), before[key])
+
+    // The pictures and drawings the painter asks for come from the store under the page's own address.
+    const served = await inPage(
+      `const read = async (address) => {
+         const response = await fetch(address)
+         return { status: response.status, bytes: Array.from(new Uint8Array(await response.arrayBuffer())) }
+       }
+       return { image: await read('/store/' + args[0]), absent: await read('/store/' + '0'.repeat(32)), outside: await read('/store/../' + args[0]) }`,
+      assetKeys[0],
+    )
+    assert.equal(served.image.status, 200)
+    assert.deepEqual(Buffer.from(served.image.bytes), before[assetKeys[0]])
+    assert.equal(served.absent.status, 404)
+    assert.equal(served.outside.status, 404)
   })
 
   test('a file written under another installation\'s package key asks for a pass code, and the right code opens it', async () => {

@@ -171,6 +171,26 @@ describe('desktop adapter: assets, references and attributes', () => {
     expect(reads()).toEqual([older])
   })
 
+  it('reads a stored asset from the host\'s own address, and over the bridge only when that gives nothing', async () => {
+    const road = fileRoad()
+    const held = road.host.putAsset(Uint8Array.from([4, 5]))
+    const fetched: string[] = []
+    const fetchStored = async (md5: string) => {
+      fetched.push(md5)
+      if (md5 === held) return new Blob([Uint8Array.from([4, 5])])
+      if (md5 === 'f'.repeat(32)) throw new Error('network down')
+      return null
+    }
+    const adapter = createDesktopAdapter({ invoke: road.host.invoke, service: road.service, builtInDocAttrs: () => [], fetchStored })
+    const reads = () => road.host.calls.filter((c) => c.name === 'asset_read').map((c) => c.args.md5)
+    expect(new Uint8Array(await ((await adapter.loadAsset!(held)) as Blob).arrayBuffer())).toEqual(Uint8Array.from([4, 5]))
+    expect(reads()).toEqual([])
+    expect(await adapter.loadAsset!('0'.repeat(32))).toBeNull()
+    expect(await adapter.loadAsset!('f'.repeat(32))).toBeNull()
+    expect(fetched).toEqual([held, '0'.repeat(32), 'f'.repeat(32)])
+    expect(reads()).toEqual(['0'.repeat(32), 'f'.repeat(32)])
+  })
+
   it('a drawing picked in the dialog is stored as it is read: inserting it sends its bytes nowhere again', async () => {
     const { adapter, host } = adapterRoad()
     const bytes = new TextEncoder().encode('0\nSECTION\n')
