@@ -29,8 +29,8 @@ Outcome<Bytes> zip_package(const Bytes& document, const std::string& kind, const
 //
 // The total is 512 MiB of inflated content. A document keeps its drawings (the host converts none over
 // 200 MB), their previews and its pictures; two of the largest drawings with their previews still fit,
-// while the drawings of real process sheets are a few MB. Everything kept crosses the bridge to the page
-// in one answer and lives on in the page's tab, so a larger bound only lets a small file cost gigabytes.
+// while the drawings of real process sheets are a few MB. Everything kept is held in memory at once
+// while the file is opened, so a larger bound only lets a small file cost gigabytes.
 // The document and snapshot may each inflate to at most entry_ratio times their compressed size plus
 // entry_slack. The package holds any number of assets and "meta.json" entries, so for those the bound is
 // tighter: asset_ratio times the compressed size plus asset_slack. Real assets are pictures and
