@@ -1,7 +1,6 @@
 // Zip, unzip, seal and unseal throughput of a 200 MB package, our in-memory package code beside the `zip` and
 // `unzip` programs on the same content (written to a temporary folder, preferably in /dev/shm); then
-// what opening costs in time and in peak memory above the start: the 1.2 MB bomb of 1,024 zero-filled
-// assets, and the 200 MB package unzipped and turned into the bridge answer the page receives.
+// what refusing the 1.2 MB bomb of 1,024 zero-filled assets costs in time and in peak memory above the start.
 // Build: cmake --build build --target tarnvale_package_bench; run: build/apps/desktop/host/tarnvale_package_bench
 #include <stdlib.h>
 
@@ -15,7 +14,6 @@
 
 #include "commands/package/envelope.h"
 #include "commands/package/package.h"
-#include "core/bridge_wire.h"
 #include "support/zip_bomb.h"
 
 namespace fs = std::filesystem;
@@ -140,27 +138,5 @@ int main() {
   std::printf("\nbomb: %.2f MB, 1024 assets of 1 MiB of zeros: refused in %.4f s, peak +%.1f MB (%s)\n",
               bomb.size() / 1e6, bomb_seconds, bomb_peak, bomb_answer.c_str());
 
-  std::size_t answer_length = 0;
-  double open_seconds = 0;
-  const double open_peak = peak_megabytes_of([&] {
-    open_seconds = seconds_of([&] {
-      auto unpacked = tarnvale::unzip_package(archive);
-      if (!unpacked.ok()) return;
-      answer_length = tarnvale::encode_bridge_answer(true, tarnvale::unpacked_package_json(std::move(unpacked.value()))).size();
-    });
-  });
-  std::printf("open %.1f MB package into its answer (%.1f MB of text): %.2f s, peak +%.1f MB = %.2f x the bytes kept\n",
-              megabytes, answer_length / 1e6, open_seconds, open_peak, open_peak / megabytes);
-
-  // The same answer made the way a JSON library would: a copy of the value with Base64 texts, dumped.
-  std::size_t dumped_length = 0;
-  const double dumped_peak = peak_megabytes_of([&] {
-    auto unpacked = tarnvale::unzip_package(archive);
-    if (!unpacked.ok()) return;
-    const tarnvale::Json value = tarnvale::unpacked_package_json(std::move(unpacked.value()));
-    dumped_length = tarnvale::Json{{"ok", true}, {"value", tarnvale::to_wire(value)}}.dump().size();
-  });
-  std::printf("the same through a Base64 copy of the value, dumped (%.1f MB): peak +%.1f MB = %.2f x the bytes kept\n",
-              dumped_length / 1e6, dumped_peak, dumped_peak / megabytes);
   return 0;
 }

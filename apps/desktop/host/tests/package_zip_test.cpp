@@ -191,18 +191,10 @@ TEST(UnzipPackage, AWrittenPackageComesBackWhole) {
     EXPECT_EQ(p.assets[i].md5, sample.assets[i].md5);
     EXPECT_EQ(p.assets[i].data, sample.assets[i].data);
   }
-  auto json = unpacked_package_json(unzipped.value());
-  std::vector<std::string> keys;
-  for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"document", "kind", "snapshot", "assets"}));
-  EXPECT_TRUE(json["document"].is_binary());
-  EXPECT_EQ(json["assets"][0].begin().key(), "md5");
-
   auto bare = unzip_package(zip_package(sample.document, "doc", std::nullopt, {}).value());
   ASSERT_TRUE(bare.ok());
   EXPECT_FALSE(bare.value().snapshot.has_value());
   EXPECT_TRUE(bare.value().assets.empty());
-  EXPECT_TRUE(unpacked_package_json(bare.value())["snapshot"].is_null());
 }
 
 // Zips from another program: deflated and stored entries, data descriptors, directory entries.

@@ -19,9 +19,6 @@ struct UnpackedPackage {
   std::vector<PackageAsset> assets;  // in archive order
 };
 
-// Keys in the order the UI reads them: document, kind, snapshot, assets.
-Json unpacked_package_json(UnpackedPackage package);
-
 Outcome<Bytes> zip_package(const Bytes& document, const std::string& kind, const std::optional<Bytes>& snapshot,
                            const std::vector<PackageAsset>& assets);
 

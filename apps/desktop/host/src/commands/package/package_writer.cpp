@@ -32,20 +32,4 @@ Outcome<Bytes> zip_package(const Bytes& document, const std::string& kind, const
   return writer.finish();
 }
 
-Json unpacked_package_json(UnpackedPackage package) {
-  Json out = Json::object();
-  out["document"] = bytes_value(std::move(package.document));
-  out["kind"] = std::move(package.kind);
-  out["snapshot"] = package.snapshot ? bytes_value(std::move(*package.snapshot)) : Json(nullptr);
-  Json assets = Json::array();
-  for (PackageAsset& asset : package.assets) {
-    Json item = Json::object();
-    item["md5"] = std::move(asset.md5);
-    item["data"] = bytes_value(std::move(asset.data));
-    assets.push_back(std::move(item));
-  }
-  out["assets"] = std::move(assets);
-  return out;
-}
-
 }  // namespace tarnvale
