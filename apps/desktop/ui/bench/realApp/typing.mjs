@@ -58,10 +58,14 @@ export const INSTALL_TIMER = `
   window.__benchKeys = { samples, phases, stop() { window.removeEventListener('keydown', down, true); window.removeEventListener('input', input, true) } }
 `
 
-/** The median of each phase over the keys, as one line. */
+const phaseMedians = (phases) => Object.keys(phases[0]).map((name) => `${name} ${quantile(phases.map((p) => p[name]), 0.5).toFixed(1)}`).join(', ')
+
+/** The median of each phase over the keys, and over the slowest tenth of them, as one line. */
 export function phaseLine(phases) {
   if (!phases || phases.length === 0) return 'no phases'
-  return Object.keys(phases[0]).map((name) => `${name} ${quantile(phases.map((p) => p[name]), 0.5).toFixed(1)}`).join(', ')
+  const total = (p) => Object.values(p).reduce((a, b) => a + b, 0)
+  const slowest = [...phases].sort((a, b) => total(b) - total(a)).slice(0, Math.max(1, Math.round(phases.length / 10)))
+  return `${phaseMedians(phases)}; the slowest tenth: ${phaseMedians(slowest)}`
 }
 
 export const quantile = (values, q) => {
