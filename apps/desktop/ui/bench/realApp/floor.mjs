@@ -6,7 +6,7 @@
 // editor's; the figures of roads 2 and 3 are also given as ratios to these, from the same round.
 import { AFTER_NEXT_FRAME } from '../realAppSession.mjs'
 import { scrollScript, SHOWN_SCROLLER } from './scroll.mjs'
-import { INSTALL_TIMER, quantile } from './typing.mjs'
+import { INSTALL_TIMER, phaseLine, quantile } from './typing.mjs'
 
 export const road = 8
 export const title = 'the floor: the same key presses and scroll on bare pages in the same web view'
@@ -94,6 +94,7 @@ export async function measure(session, opts) {
       await driver.wait(() => js('return window.__benchKeys.samples.length > arguments[0]', i), 10000, `floor key ${i + 1} was not painted`)
     }
     const samples = await js('window.__benchKeys.stop(); return window.__benchKeys.samples')
+    opts.log?.(`floor key, median phases (ms): ${phaseLine(await js('return window.__benchKeys.phases'))}`)
     return {
       figures: {
         'floor key median ms': quantile(samples, 0.5),

@@ -13,25 +13,60 @@ export const dialogAnswers = (folder, opts) => [opts.documents.small]
 
 const SHOWN_PAPER = (pageNo) => `[...document.querySelectorAll('.paper[data-page="${pageNo}"]')].find((p) => p.offsetParent !== null)`
 
-/** In the page: times each key from its keydown to the end of the frame after its input (window.__benchKeys). */
+/**
+ * In the page: times each key from its keydown to the end of the frame after its input
+ * (window.__benchKeys.samples) and splits each into its phases (window.__benchKeys.phases): the
+ * web view's editing up to the input event; the input's handlers, with the editor's reactive flush
+ * (watchers, layout, render), which runs as soon as the handler that queued it returns; what is
+ * still queued after the last handler; the wait for the frame; the canvases' paint in it; and the
+ * rest of the frame (the web view's style, layout and painting). `--verbose` prints their medians.
+ */
 export const INSTALL_TIMER = `
   const samples = []
+  const phases = []
   let t0 = null
   const down = (e) => {
     if (e.key.length !== 1 || e.ctrlKey || e.metaKey || e.altKey) return
     const now = performance.now()
     t0 = e.timeStamp > 0 && now - e.timeStamp >= 0 && now - e.timeStamp < 5000 ? e.timeStamp : now
   }
+  const drawn = () => (window.__tarnvaleAutomation ? window.__tarnvaleAutomation.lastDraw() : null)
   const input = () => {
     if (t0 === null) return
     const start = t0
     t0 = null
-    ${AFTER_NEXT_FRAME}.then((t) => samples.push(t - start))
+    const inputAt = performance.now()
+    const before = drawn()
+    let handled = inputAt
+    let flushed = inputAt
+    let frameAt = inputAt
+    // Runs after the input's handlers (bubbling to the window last).
+    window.addEventListener('input', () => {
+      handled = performance.now()
+      Promise.resolve().then(() => (flushed = performance.now()))
+    }, { once: true })
+    requestAnimationFrame(() => (frameAt = performance.now()))
+    ${AFTER_NEXT_FRAME}.then((t) => {
+      samples.push(t - start)
+      const after = drawn()
+      const paint = after && before && after.count !== before.count && after.at >= frameAt ? after.ms : 0
+      phases.push({ editing: inputAt - start, handlers: handled - inputAt, flush: flushed - handled, wait: frameAt - flushed, paint, rest: t - frameAt - paint })
+    })
   }
   window.addEventListener('keydown', down, true)
   window.addEventListener('input', input, true)
-  window.__benchKeys = { samples, stop() { window.removeEventListener('keydown', down, true); window.removeEventListener('input', input, true) } }
+  window.__benchKeys = { samples, phases, stop() { window.removeEventListener('keydown', down, true); window.removeEventListener('input', input, true) } }
 `
+
+const phaseMedians = (phases) => Object.keys(phases[0]).map((name) => `${name} ${quantile(phases.map((p) => p[name]), 0.5).toFixed(1)}`).join(', ')
+
+/** The median of each phase over the keys, and over the slowest tenth of them, as one line. */
+export function phaseLine(phases) {
+  if (!phases || phases.length === 0) return 'no phases'
+  const total = (p) => Object.values(p).reduce((a, b) => a + b, 0)
+  const slowest = [...phases].sort((a, b) => total(b) - total(a)).slice(0, Math.max(1, Math.round(phases.length / 10)))
+  return `${phaseMedians(phases)}; the slowest tenth: ${phaseMedians(slowest)}`
+}
 
 export const quantile = (values, q) => {
   const sorted = [...values].sort((a, b) => a - b)
@@ -39,7 +74,7 @@ export const quantile = (values, q) => {
 }
 
 /** Opens the body text block of page `pageNo` for typing and times `keys` key presses in it. */
-async function typeOnPage(session, pageNo, keys) {
+async function typeOnPage(session, pageNo, keys, opts) {
   const { js, waitFor, inEditor, driver } = session
   const target = await inEditor(`
     const page = editor.pages.value.find((p) => p.pageNo === arguments[0])
@@ -65,6 +100,7 @@ async function typeOnPage(session, pageNo, keys) {
     await driver.wait(() => js('return window.__benchKeys.samples.length > arguments[0]', i), 10000, `key ${i + 1} was not painted`)
   }
   const samples = await js('window.__benchKeys.stop(); return window.__benchKeys.samples')
+  opts.log?.(`key on page ${pageNo}, median phases (ms): ${phaseLine(await js('return window.__benchKeys.phases'))}`)
   await driver.actions().sendKeys(Key.ESCAPE).perform()
   await waitFor('return !document.querySelector(".document-pane:not([style*=none]) .quon-edit-layer")', 10000).catch(() => {})
   return { median: quantile(samples, 0.5), p95: quantile(samples, 0.95) }
@@ -72,7 +108,7 @@ async function typeOnPage(session, pageNo, keys) {
 
 export async function measure(session, opts) {
   const { js, waitFor } = session
-  const large = await typeOnPage(session, 150, opts.keys)
+  const large = await typeOnPage(session, 150, opts.keys, opts)
   // The one-page document in a second tab, saved and closed again.
   const tabs = await session.tabCount()
   await js('document.querySelector(".bar-button[title=\\"新建 / 打开\\"]").click()')
@@ -80,7 +116,7 @@ export async function measure(session, opts) {
   await clickText(session.driver, '.el-dropdown-menu__item', '打开工艺规程文件')
   await waitFor(`return document.querySelectorAll(".doc-tab").length === ${tabs + 1} && document.querySelector(".document-pane:not([style*=none]) .paper canvas")`, 30000)
   await session.paintsSettled({ quiet: 500 })
-  const small = await typeOnPage(session, 1, opts.keys)
+  const small = await typeOnPage(session, 1, opts.keys, opts)
   await session.timeSave()
   await js('document.querySelector(".doc-tab.is-active .doc-tab-close").click()')
   await waitFor(`return document.querySelectorAll(".doc-tab").length === ${tabs}`, 20000)

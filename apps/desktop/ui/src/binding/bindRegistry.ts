@@ -53,7 +53,7 @@ export function buildBindIndex(list: readonly BindEntry[]): BindIndex {
 
 /** Replaces the whole registry, with entries or with an index already built from them. */
 export function register(list: readonly BindEntry[] | BindIndex): void {
-  windowEntries = list instanceof Map ? list : buildBindIndex(list as readonly BindEntry[])
+  windowEntries = Array.isArray(list) || !list ? buildBindIndex((list as readonly BindEntry[] | null) ?? []) : (list as BindIndex)
   version.value++
 }
 

@@ -16,7 +16,7 @@ export const fieldMapVersion: Readonly<Ref<number>> = version
 
 /** Replaces the process-wide index, with fields or with an index already built from them. */
 export function setFieldMap(fields: FieldIndex | readonly DataField[]): void {
-  processIndex = fields instanceof Map ? fields : buildFieldIndex((fields as readonly DataField[] | null) ?? [])
+  processIndex = Array.isArray(fields) || !fields ? buildFieldIndex((fields as readonly DataField[] | null) ?? []) : (fields as FieldIndex)
   version.value++
 }
 

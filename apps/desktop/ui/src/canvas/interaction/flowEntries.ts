@@ -25,14 +25,29 @@ export interface MmBox {
   h: number
 }
 
+interface PageEntries {
+  topMm: number
+  leftMm: number
+  entries: FlowEntry[]
+}
+
+// A laid-out page never changes, so its entries are made once per place it takes: a key press that
+// lays out one page again makes the entries of that page, not of every page.
+const entriesOfPage = new WeakMap<PageRecord, PageEntries>()
+
+/** The page's entries, body blocks first; the same array while the page keeps its place. */
+export function pageEntries(m: PageMetric<PageRecord>): FlowEntry[] {
+  const known = entriesOfPage.get(m.page)
+  if (known && known.topMm === m.topMm && known.leftMm === m.leftMm) return known.entries
+  const entries = [...m.page.blocks, ...m.page.headerFooterBlocks].map((lb) => ({ lb, page: m.page, topMm: m.topMm, leftMm: m.leftMm, section: m.page.section }))
+  entriesOfPage.set(m.page, { topMm: m.topMm, leftMm: m.leftMm, entries })
+  return entries
+}
+
 /** Body blocks first, then header and footer blocks, page after page. */
 export function flowEntries(metrics: readonly PageMetric<PageRecord>[]): FlowEntry[] {
   const out: FlowEntry[] = []
-  for (const m of metrics) {
-    for (const lb of [...m.page.blocks, ...m.page.headerFooterBlocks]) {
-      out.push({ lb, page: m.page, topMm: m.topMm, leftMm: m.leftMm, section: m.page.section })
-    }
-  }
+  for (const m of metrics) for (const entry of pageEntries(m)) out.push(entry)
   return out
 }
 

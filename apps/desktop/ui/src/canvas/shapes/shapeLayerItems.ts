@@ -24,8 +24,10 @@ export function shapeLayerItems(input: ShapeLayerInput): ShapeLayerItem[] {
   const items: ShapeLayerItem[] = []
   const seen = new Set<string>()
   for (const e of input.entries) {
+    // The shown pages first: the blocks of the others are not read at all.
+    if (!input.shownPages.has(e.page)) continue
     const laid = e.lb.block
-    if (laid.kind !== 'shape' || !input.shownPages.has(e.page) || input.hidden.has(laid.id)) continue
+    if (laid.kind !== 'shape' || input.hidden.has(laid.id)) continue
     const key = `${e.page.pageNo}:${laid.id}`
     if (seen.has(key)) continue
     seen.add(key)

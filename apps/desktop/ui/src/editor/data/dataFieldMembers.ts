@@ -4,11 +4,11 @@
 // picker that the editor owns; inserting chips at the caret; replacing
 // attribute lists.
 import { shallowRef, watch, type Ref, type ShallowRef } from 'vue'
-import { buildBindIndex, type BindIndex } from '../../binding/bindRegistry'
+import type { BindIndex } from '../../binding/bindRegistry'
 import { docAttrDefs, loadDocAttrDefs } from '../../docattrs/docAttrStore'
-import { bindableBlocks, buildFieldTree, flattenFields, type FieldNode, type TreeField } from '../../fieldtree'
+import { buildFieldTree, type FieldNode } from '../../fieldtree'
 import { dataChipHtml } from '../../fields/chips'
-import { buildFieldIndex, type DataField, type FieldIndex } from '../../fields/dataField'
+import type { DataField, FieldIndex } from '../../fields/dataField'
 import type { DataFieldPickScope } from '../../fields/fieldServices'
 import { chosenOptions, hasOptions, optionBoxText } from '../../fields/optionBoxes'
 import { closeFormPopup } from '../../fields/entry/popupState'
@@ -24,7 +24,7 @@ import { selectBlocks } from '../selection/selectBlocks'
 import { createBlock } from '../../model/createBlock'
 import type { TextEditingPort } from '../textStyles/textTargets'
 import { planAttributeValue } from './attributeOwner'
-import { bindablesSignature, fieldsSignature } from './fieldSignature'
+import { buildFieldSegments, samePrints, type FieldSegments } from './fieldSegments'
 import type { PlacePoint } from './placePoints'
 import { clamp } from '../../model/coerce'
 import type { EditorFieldStore } from './editorFieldScope'
@@ -118,11 +118,10 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
   let active = false
   // What was last built, held by the scope and published from the same index and entries; the
   // scope's version advances only when it changes, so that building the same fields again lays
-  // nothing out again.
+  // nothing out again. Built segment by segment, so an edit builds the segment of its own section.
   let fieldIndex: FieldIndex = new Map()
   let bindIndex: BindIndex = new Map()
-  let fieldsPrint = ''
-  let bindablesPrint = ''
+  let built: FieldSegments | null = null
   const services = {
     pickDataField: (request?: DataFieldPickScope) => pickDataField(request),
     setAttributeValue: (ref: string, value: string) => setAttributeValue(ref, value),
@@ -149,21 +148,17 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
       roots.push(buildFieldTree(doc, 'self', '本文档', { defs: docAttrDefs.value, pages: core.pages.value, sectionRevision }))
       for (const other of otherDocs.value) if (other && other.id) roots.push(treeOfOther(other))
     }
-    const fields: TreeField[] = doc ? flattenFields(roots) : []
-    const bindables = doc ? bindableBlocks(roots) : []
-    fieldIndex = buildFieldIndex(fields)
-    bindIndex = buildBindIndex(bindables)
+    const previous = built
+    built = buildFieldSegments(roots, previous)
+    fieldIndex = built.fields
+    bindIndex = built.bindings
     dataFields.value = fieldIndex
     let changed = false
-    const signature = fieldsSignature(roots)
-    if (signature !== fieldsPrint) {
-      fieldsPrint = signature
+    if (!samePrints(previous?.fieldPrints ?? null, built.fieldPrints)) {
       publication.fields(fieldIndex)
       changed = true
     }
-    const bindSignature = bindablesSignature(roots)
-    if (bindSignature !== bindablesPrint) {
-      bindablesPrint = bindSignature
+    if (!samePrints(previous?.bindPrints ?? null, built.bindPrints)) {
       publication.bindables(bindIndex)
       changed = true
     }

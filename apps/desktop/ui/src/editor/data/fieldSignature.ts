@@ -9,11 +9,14 @@ import type { BlockRecord } from '../../model/types'
 
 const fieldPrints = new WeakMap<FieldNode, string>()
 
-function fieldPrint(node: FieldNode): string {
+/** The fingerprint of a node's own fields. */
+export const ownFieldPrint = (node: FieldNode): string => JSON.stringify(node.items.map((f) => [f.ref, f.value, f.source, f.editable, f.options, f.multiple, f.type]))
+
+/** The fingerprint of a node's fields and all below it. */
+export function fieldPrint(node: FieldNode): string {
   let print = fieldPrints.get(node)
   if (print === undefined) {
-    const own = JSON.stringify(node.items.map((f) => [f.ref, f.value, f.source, f.editable, f.options, f.multiple, f.type]))
-    print = `${own}{${node.children.map(fieldPrint).join(',')}}`
+    print = `${ownFieldPrint(node)}{${node.children.map(fieldPrint).join(',')}}`
     fieldPrints.set(node, print)
   }
   return print
@@ -36,11 +39,15 @@ const serialOf = (block: BlockRecord): number => {
 
 const bindPrints = new WeakMap<FieldNode, string>()
 
-function bindPrint(node: FieldNode): string {
+/** The fingerprint of a node's own bind entry, if it is one. */
+export const ownBindPrint = (node: FieldNode): string =>
+  node.kind === 'block' && !node.area && node.block && node.blockKey ? JSON.stringify([node.blockKey, node.path, serialOf(node.block)]) : ''
+
+/** The fingerprint of a node's bind entry and all below it. */
+export function bindPrint(node: FieldNode): string {
   let print = bindPrints.get(node)
   if (print === undefined) {
-    const own = node.kind === 'block' && !node.area && node.block && node.blockKey ? JSON.stringify([node.blockKey, node.path, serialOf(node.block)]) : ''
-    print = `${own}{${node.children.map(bindPrint).join(',')}}`
+    print = `${ownBindPrint(node)}{${node.children.map(bindPrint).join(',')}}`
     bindPrints.set(node, print)
   }
   return print
