@@ -1,11 +1,18 @@
 // One raster scene per visible page, painted with the page painter, on the canvas the caller keeps
 // in the page; scenes of pages that scroll away are destroyed and rebuilt when they return, and a
 // zoom change resizes a scene in place.
-import { Leafer } from 'leafer-ui'
+import { ImageManager, Leafer, Resource, Run } from 'leafer-ui'
 import type { PageRecord } from '../layout/pagination/pageRecord'
 import { pageContext, paintPage, type PaintContext, type PaintOptions } from '../painter'
 import { LeaferScene } from '../painter/leaferScene'
 import { pxPerMm } from './canvasUnits'
+import { reportSize, watchLife } from '../shell/lifeProbe'
+
+// The scene graph's own lists, which outlive the scenes made here.
+reportSize('scene graph apps', () => Leafer.list.length)
+reportSize('scene graph resources', () => Object.keys(Resource.map).length)
+reportSize('scene graph recycled pictures', () => ImageManager.recycledList.length)
+reportSize('scene graph timing records', () => Object.keys(Run.idMap).length)
 
 interface PageApp {
   app: Leafer
@@ -36,6 +43,7 @@ export function createPagePainter() {
     const app = new Leafer({ view, width: w, height: h, pixelRatio: 2, start: true })
     const entry = { app, scene: new LeaferScene(app), w, h, view }
     apps.set(pageNo, entry)
+    watchLife('scene graph app', app)
     return entry
   }
 
