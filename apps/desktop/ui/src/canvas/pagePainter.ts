@@ -14,6 +14,20 @@ reportSize('scene graph resources', () => Object.keys(Resource.map).length)
 reportSize('scene graph recycled pictures', () => ImageManager.recycledList.length)
 reportSize('scene graph timing records', () => Object.keys(Run.idMap).length)
 
+/**
+ * The scene graph times each layout and render under a new number and, when the run ends, sets its
+ * records to undefined without removing them: about 700 a minute of scrolling, for the life of the
+ * window. The finished ones are removed; a run still going keeps its records.
+ */
+function forgetFinishedRuns() {
+  const { idMap, nameMap } = Run as unknown as { idMap: Record<string, unknown>; nameMap: Record<string, unknown> }
+  for (const id of Object.keys(idMap)) {
+    if (idMap[id] !== undefined) continue
+    delete idMap[id]
+    if (nameMap[id] === undefined) delete nameMap[id]
+  }
+}
+
 interface PageApp {
   app: Leafer
   scene: LeaferScene
@@ -53,6 +67,13 @@ export function createPagePainter() {
     entry.scene.destroy()
     entry.app.destroy()
     apps.delete(pageNo)
+    // The raster goes now, not when the web view collects the element: a page at pixel ratio 2
+    // holds some 14 MB, and after a tab closed the web view was seen keeping 600 MB of such
+    // canvases until some later collection. The scene graph takes the canvas out of the page on
+    // its destruction, so nobody shows it again.
+    entry.view.width = 0
+    entry.view.height = 0
+    forgetFinishedRuns()
   }
 
   /** Paints the page on its scene; true when it was also rendered now, false when it renders on the next frame. */
