@@ -79,10 +79,11 @@ export function startLifeProbe(win: Window & typeof globalThis): void {
   const setIntervalOf = win.setInterval.bind(win)
   const clearIntervalOf = win.clearInterval.bind(win)
   win.setTimeout = ((handler: TimerHandler, ms?: number, ...args: unknown[]) => {
+    if (typeof handler !== 'function') return setTimeoutOf(handler, ms, ...args)
     const id: number = setTimeoutOf(
       (...a: unknown[]) => {
         timeouts.delete(id)
-        if (typeof handler === 'function') handler(...a)
+        handler(...a)
       },
       ms,
       ...args,
