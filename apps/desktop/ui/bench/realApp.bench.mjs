@@ -93,6 +93,7 @@ async function settledMemory(session) {
 // Per road, the figures of each round.
 const figuresOf = roads.map(() => [])
 const memoryAfter = []
+const leftAfter = []
 let sampler = null
 const session = await openSession({ xdg, documents, answers, sections: opts.sections })
 try {
@@ -108,9 +109,12 @@ try {
     await session.closeTabs()
     memoryAfter.push(await settledMemory(session))
     const line = figuresOf.flatMap((rounds) => Object.entries(rounds.at(-1)).map(([k, v]) => `${k} ${shown(v)}`))
-    // What the closed tabs leave behind: live editors and window listeners.
-    const left = await session.js('const c = window.__tarnvaleAutomation; return `${c.editors()} editors, ${c.windowListeners()} window listeners`')
-    process.stderr.write(`round ${round}: ${line.join(', ')}; web ${memoryAfter.at(-1).web.toFixed(0)} MiB; ${left}\n`)
+    // What the closed tabs leave behind: live editors, window listeners and what the page's probe
+    // still finds alive (objects not yet collected, its caches' sizes, armed timers).
+    const left = await session.js('const c = window.__tarnvaleAutomation; return { editors: c.editors(), "window listeners": c.windowListeners(), ...c.live() }')
+    leftAfter.push(left)
+    const shownLeft = Object.entries(left).map(([k, v]) => `${v} ${k}`).join(', ')
+    process.stderr.write(`round ${round}: ${line.join(', ')}; web ${memoryAfter.at(-1).web.toFixed(0)} MiB, host ${memoryAfter.at(-1).host.toFixed(0)} MiB; left: ${shownLeft}\n`)
   }
   sampler.stop()
   const report = { rounds: opts.rounds, seconds: (Date.now() - started) / 1000, roads: [], memory: {} }
@@ -143,8 +147,9 @@ try {
   const first = memoryAfter[0]
   const last = memoryAfter[memoryAfter.length - 1]
   const growth = first.web > 0 ? (last.web / first.web - 1) * 100 : NaN
-  report.memory = { peakWebMiB: sampler.peak.web, peakHostMiB: sampler.peak.host, webAfterFirstMiB: first.web, webAfterLastMiB: last.web, webGrowthPercent: growth, after: memoryAfter }
+  report.memory = { peakWebMiB: sampler.peak.web, peakHostMiB: sampler.peak.host, webAfterFirstMiB: first.web, webAfterLastMiB: last.web, webGrowthPercent: growth, after: memoryAfter, left: leftAfter }
   console.log(`road 5: peak resident memory over the run: web process ${sampler.peak.web.toFixed(0)} MiB, host ${sampler.peak.host.toFixed(0)} MiB`)
+  console.log(`road 7: web process after each round (MiB): ${memoryAfter.map((m) => m.web.toFixed(0)).join(' ')}; host: ${memoryAfter.map((m) => m.host.toFixed(0)).join(' ')}`)
   console.log(`road 7: web process after round 1 ${first.web.toFixed(0)} MiB, after round ${opts.rounds} ${last.web.toFixed(0)} MiB (${growth >= 0 ? '+' : ''}${growth.toFixed(1)} %, target within 5 %: ${Math.abs(growth) <= 5 ? 'met' : 'missed'}); host ${first.host.toFixed(0)} -> ${last.host.toFixed(0)} MiB`)
   if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify(report, null, 2))
 } finally {

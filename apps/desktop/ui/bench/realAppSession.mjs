@@ -101,7 +101,11 @@ export async function openSession({ xdg, documents, answers, sections }) {
   // A road's script in the page (a scroll through 200 pages) runs for longer than the default 30 s.
   await driver.manage().setTimeouts({ script: 600000 })
   const js = (body, ...args) => driver.executeScript(body, ...args)
-  const waitFor = (script, timeout = 30000, ...args) => driver.wait(async () => Boolean(await js(script, ...args)), timeout, script)
+  // Only a boolean comes back, so no element is handed to the driver: a reference the driver holds
+  // to an element of a closed tab could keep its whole editor alive, which the memory road would
+  // then count as the app's.
+  const waitFor = (script, timeout = 30000, ...args) =>
+    driver.wait(async () => await js(`return Promise.resolve((() => { ${script}\n })()).then(Boolean)`, ...args), timeout, script)
   await waitFor('return document.querySelector(".app-shell")')
   await acceptThemeChoice(driver)
   await js(await bundlePageScript(fixtureEntry, await loadBuildSettings()))
@@ -148,6 +152,14 @@ export async function openSession({ xdg, documents, answers, sections }) {
       }
       throw new Error(`the pages kept painting for ${timeout} ms`)
     },
+    /** Clicks the shown element of `selector` whose text is `text`, found in the page (no element handed to the driver, as in waitFor). */
+    clickShownText: (selector, text, timeout = 8000) =>
+      waitFor(
+        'const e = [...document.querySelectorAll(arguments[0])].find((e) => e.offsetParent !== null && e.textContent.trim() === arguments[1]); if (e) e.click(); return !!e',
+        timeout,
+        selector,
+        text,
+      ),
     /** The tabs open now. */
     tabCount: () => js('return document.querySelectorAll(".doc-tab").length'),
     /** Closes every document tab (each saved, so none asks) and waits for the start page. */

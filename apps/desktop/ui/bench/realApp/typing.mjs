@@ -112,8 +112,7 @@ export async function measure(session, opts) {
   // The one-page document in a second tab, saved and closed again.
   const tabs = await session.tabCount()
   await js('document.querySelector(".bar-button[title=\\"新建 / 打开\\"]").click()')
-  const { clickText } = await import('../../e2e/helper.mjs')
-  await clickText(session.driver, '.el-dropdown-menu__item', '打开工艺规程文件')
+  await session.clickShownText('.el-dropdown-menu__item', '打开工艺规程文件')
   await waitFor(`return document.querySelectorAll(".doc-tab").length === ${tabs + 1} && document.querySelector(".document-pane:not([style*=none]) .paper canvas")`, 30000)
   await session.paintsSettled({ quiet: 500 })
   const small = await typeOnPage(session, 1, opts.keys, opts)

@@ -4,6 +4,7 @@
 import { shallowRef, type Ref } from 'vue'
 import type { BlockRecord } from '../model/types'
 import { noteFieldRead } from '../fields/fieldReads'
+import { reportSize } from '../shell/lifeProbe'
 
 /** Document key of the edited document in bind keys. */
 export const SELF_DOC_KEY = 'self'
@@ -32,6 +33,7 @@ export type BindIndex = ReadonlyMap<string, BindEntry>
 let windowEntries: BindIndex = new Map()
 let scopedEntries: BindIndex | null = null
 const version = shallowRef(0)
+reportSize('window bind entries', () => windowEntries.size)
 
 /** The entries in force: the scoped ones while a `withBindIndex` work runs, else the window's. */
 const entriesInForce = (): BindIndex => {

@@ -1,11 +1,32 @@
 // One raster scene per visible page, painted with the page painter, on the canvas the caller keeps
 // in the page; scenes of pages that scroll away are destroyed and rebuilt when they return, and a
 // zoom change resizes a scene in place.
-import { Leafer } from 'leafer-ui'
+import { ImageManager, Leafer, Resource, Run } from 'leafer-ui'
 import type { PageRecord } from '../layout/pagination/pageRecord'
 import { pageContext, paintPage, type PaintContext, type PaintOptions } from '../painter'
 import { LeaferScene } from '../painter/leaferScene'
 import { pxPerMm } from './canvasUnits'
+import { reportSize, watchLife } from '../shell/lifeProbe'
+
+// The scene graph's own lists, which outlive the scenes made here.
+reportSize('scene graph apps', () => Leafer.list.length)
+reportSize('scene graph resources', () => Object.keys(Resource.map).length)
+reportSize('scene graph recycled pictures', () => ImageManager.recycledList.length)
+reportSize('scene graph timing records', () => Object.keys(Run.idMap).length)
+
+/**
+ * The scene graph times each layout and render under a new number and, when the run ends, sets its
+ * records to undefined without removing them: about 700 a minute of scrolling, for the life of the
+ * window. The finished ones are removed; a run still going keeps its records.
+ */
+function forgetFinishedRuns() {
+  const { idMap, nameMap } = Run as unknown as { idMap: Record<string, unknown>; nameMap: Record<string, unknown> }
+  for (const id of Object.keys(idMap)) {
+    if (idMap[id] !== undefined) continue
+    delete idMap[id]
+    if (nameMap[id] === undefined) delete nameMap[id]
+  }
+}
 
 interface PageApp {
   app: Leafer
@@ -36,6 +57,7 @@ export function createPagePainter() {
     const app = new Leafer({ view, width: w, height: h, pixelRatio: 2, start: true })
     const entry = { app, scene: new LeaferScene(app), w, h, view }
     apps.set(pageNo, entry)
+    watchLife('scene graph app', app)
     return entry
   }
 
@@ -45,6 +67,13 @@ export function createPagePainter() {
     entry.scene.destroy()
     entry.app.destroy()
     apps.delete(pageNo)
+    // The raster goes now, not when the web view collects the element: a page at pixel ratio 2
+    // holds some 14 MB, and after a tab closed the web view was seen keeping 600 MB of such
+    // canvases until some later collection. The scene graph takes the canvas out of the page on
+    // its destruction, so nobody shows it again.
+    entry.view.width = 0
+    entry.view.height = 0
+    forgetFinishedRuns()
   }
 
   /** Paints the page on its scene; true when it was also rendered now, false when it renders on the next frame. */

@@ -3,6 +3,7 @@ import { invoke } from '../host'
 import { messageOf } from '../files/hostInvoke'
 import { loadAssetBlob } from '../editor/serviceAdapter'
 import { recordStep, recordingTimes } from '../shell/automationTimes'
+import { watchLife } from '../shell/lifeProbe'
 import { decodeDrawingText, isDwgBytes, isDxfText } from './drawingText'
 import { parseDxf } from './parseDxf'
 import type { ParsedDrawing } from './types'
@@ -74,6 +75,7 @@ export function createDrawingLoader(sources: DrawingSources): DrawingLoader {
     if (drawing.entities.length === 0) throw new Error(nothingDrawnMessage(drawing.leftOut ?? []))
     if (cache.size >= CACHE_SIZE) cache.delete(cache.keys().next().value as string)
     cache.set(md5, drawing)
+    watchLife('parsed drawing', drawing)
     return drawing
   }
 }

@@ -46,6 +46,7 @@ import { createPlacePoints, type PlacePoint, type PlacePointGestures } from './d
 import { withPlaceClips } from './data/placeAreas'
 import { createEditorFieldScope, type EditorFieldScope } from './data/editorFieldScope'
 import { countLiveEditor } from './liveEditors'
+import { watchLife } from '../shell/lifeProbe'
 import { bindSource, resolveBound } from '../binding'
 
 /** The properties the shell gives an editor. */
@@ -241,6 +242,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     ...createShapePathMembers(core),
     ...createBoundBlockInsertion(core, { pickBindSource: dataFields.pickBindSource, bindSource: (key) => fieldScope.run(() => bindSource(key)) }),
   }
+  watchLife('editor', context)
   const gestures: EditorGestures = {
     ...groups.gestures,
     ...rotation.gestures,
@@ -315,6 +317,7 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
         if (outcome.doc) {
           try {
             loadSave.adopt(outcome.doc)
+            if (doc.value) watchLife('document', doc.value)
             if (props.resumeDirty) dirty.value = true
             applyTitle()
             if (isTypedTemplate(isTemplate, outcome.doc.templateType)) frame.templateLoaded()

@@ -5,11 +5,13 @@
 import { shallowRef, type Ref } from 'vue'
 import { buildFieldIndex, SELF_PREFIX, type DataField, type FieldIndex } from './dataField'
 import { noteFieldRead } from './fieldReads'
+import { reportSize } from '../shell/lifeProbe'
 
 let processIndex: FieldIndex = new Map()
 let scopedIndex: FieldIndex | null = null
 
 const version = shallowRef(0)
+reportSize('window fields', () => processIndex.size)
 
 /** Advanced whenever the process-wide index is replaced; views that show fields depend on it. */
 export const fieldMapVersion: Readonly<Ref<number>> = version

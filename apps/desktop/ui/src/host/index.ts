@@ -1,6 +1,7 @@
 // The UI's only door to the desktop host: named commands (`invoke`), host events (`listen`) and the
 // current window. Everything else in the UI is host-agnostic.
 import { recordStep, recordingTimes } from '../shell/automationTimes'
+import { reportSize } from '../shell/lifeProbe'
 import { fromWire, toWire } from './wire'
 
 export type Bytes = Uint8Array
@@ -76,6 +77,7 @@ async function timedInvoke<T>(host: ScriptBridge, name: string, args: Record<str
 type Handler = (payload: unknown) => void
 const handlers = new Map<string, Set<Handler>>()
 let receiving = false
+reportSize('host event handlers', () => [...handlers.values()].reduce((n, set) => n + set.size, 0))
 
 function receive(event: Event) {
   const detail = (event as CustomEvent<unknown>).detail

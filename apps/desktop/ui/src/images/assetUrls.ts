@@ -5,6 +5,7 @@
 
 import { loadAssetBlob } from '../editor/serviceAdapter'
 import { InsertionCache } from './insertionCache'
+import { reportSize } from '../shell/lifeProbe'
 
 export const ASSET_URL_LIMIT = 120
 
@@ -27,6 +28,8 @@ function release(url: string): void {
 
 const urls = new InsertionCache<string>(ASSET_URL_LIMIT, (_md5, url) => release(url))
 const pending = new Map<string, Promise<string>>()
+reportSize('asset URLs', () => blobs.size)
+reportSize('asset URL listeners', () => evictListeners.size)
 /** Bumped by `clearAssetUrls`, so loads begun before it do not refill the cache. */
 let generation = 0
 

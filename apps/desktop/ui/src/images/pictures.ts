@@ -3,6 +3,7 @@
 
 import { InsertionCache } from './insertionCache'
 import { onAssetUrlRevoked } from './assetUrls'
+import { reportSize } from '../shell/lifeProbe'
 
 export const PICTURE_LIMIT = 40
 
@@ -15,6 +16,7 @@ export interface Picture {
 
 const pictures = new InsertionCache<Picture | null>(PICTURE_LIMIT)
 const pending = new Map<string, Promise<Picture | null>>()
+reportSize('decoded pictures', () => pictures.size)
 
 onAssetUrlRevoked((url) => pictures.delete(url))
 

@@ -10,11 +10,13 @@ import { effectFilterCss, filterValues, hasImageFilters } from './effects'
 import { InsertionCache } from './insertionCache'
 import { loadPicture, type Picture } from './pictures'
 import { renderingKey } from './renderKey'
+import { reportSize } from '../shell/lifeProbe'
 
 export const RENDERED_LIMIT = 60
 
 const rendered = new InsertionCache<string>(RENDERED_LIMIT)
 const pending = new Map<string, Promise<string>>()
+reportSize('rendered pictures', () => rendered.size)
 
 function drawPng(picture: Picture, crop: ImageCrop | null, filter: string): string {
   const region = cropRegion(crop, picture.width, picture.height)

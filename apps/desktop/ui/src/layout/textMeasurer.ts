@@ -1,4 +1,5 @@
 import { ptToMm, pxToMm, PX_PER_PT } from './units'
+import { reportSize } from '../shell/lifeProbe'
 
 /** A font as text measurement sees it. `family` is a complete CSS family list. */
 export interface MeasureFont {
@@ -120,6 +121,7 @@ export function setTextMeasurer(measurer: TextMeasurer | null): void {
 }
 
 const measurerListeners = new Set<() => void>()
+reportSize('measurer listeners', () => measurerListeners.size)
 
 /** Lets measurement caches drop their entries when the measurer changes. */
 export function onMeasurerChange(listener: () => void): void {

@@ -5,12 +5,15 @@
 // with "--automation"; an ordinary start has neither the counting nor the object.
 import { liveEditorCount } from '../editor/liveEditors'
 import { lastDraw, type DrawRecord } from '../canvas/drawLog'
+import { lifeCounts, startLifeProbe } from './lifeProbe'
 
 export interface AutomationCounts {
   editors(): number
   windowListeners(): number
   /** The canvases' last paint. */
   lastDraw(): DrawRecord
+  /** What the page still holds: watched objects alive, module caches' sizes, armed timers. */
+  live(): Record<string, number>
 }
 
 type Listener = EventListenerOrEventListenerObject
@@ -18,8 +21,8 @@ type Listener = EventListenerOrEventListenerObject
 const captureOf = (options?: boolean | AddEventListenerOptions | EventListenerOptions) =>
   typeof options === 'boolean' ? options : options?.capture === true
 
-/** Counts the window's listeners from now on; one-shot listeners are not counted, as they go by themselves. */
-export function countWindowListeners(win: Window): () => number {
+/** Counts the listeners of the window (or document) from now on; one-shot listeners are not counted, as they go by themselves. */
+export function countWindowListeners(win: EventTarget): () => number {
   const live = new Map<string, Set<Listener>>()
   const add = win.addEventListener.bind(win)
   const remove = win.removeEventListener.bind(win)
@@ -38,11 +41,11 @@ export function countWindowListeners(win: Window): () => number {
       signal?.addEventListener('abort', () => forget(type, listener, options), { once: true })
     }
     if (listener) add(type, listener, options)
-  }) as Window['addEventListener']
+  }) as EventTarget['addEventListener']
   win.removeEventListener = ((type: string, listener: Listener | null, options?: boolean | EventListenerOptions) => {
     if (listener) forget(type, listener, options)
     if (listener) remove(type, listener, options)
-  }) as Window['removeEventListener']
+  }) as EventTarget['removeEventListener']
   return () => {
     let n = 0
     for (const set of live.values()) n += set.size
@@ -54,7 +57,10 @@ export function countWindowListeners(win: Window): () => number {
 export function installAutomationCounts(win: Window = window): AutomationCounts | null {
   if (win.navigator.webdriver !== true) return null
   const windowListeners = countWindowListeners(win)
-  const counts: AutomationCounts = { editors: liveEditorCount, windowListeners, lastDraw }
+  const documentListeners = win.document ? countWindowListeners(win.document) : () => 0
+  startLifeProbe(win as Window & typeof globalThis)
+  const live = () => ({ ...lifeCounts(), 'document listeners': documentListeners() })
+  const counts: AutomationCounts = { editors: liveEditorCount, windowListeners, lastDraw, live }
   Object.defineProperty(win, '__tarnvaleAutomation', { value: Object.freeze(counts) })
   return counts
 }

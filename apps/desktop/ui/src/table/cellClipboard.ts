@@ -3,12 +3,14 @@ import { systemClipboard } from '../editor/clipboard/systemClipboard'
 import { richPlainText } from '../richtext'
 import { cellAsHtml } from './cellHtml'
 import { normaliseSelection, type CellSelection } from './tableGrid'
+import { reportSize } from '../shell/lifeProbe'
 
 export const CELLS_CLIPBOARD_TYPE = 'web application/x-quon-cells+json'
 
 let copied: string[][] | undefined
 let version = 0
 const listeners = new Set<() => void>()
+reportSize('cell clipboard listeners', () => listeners.size)
 
 /** The HTML of the cells in the selection, row by row, clipped to the table. */
 export function cellRangeContents(rows: readonly (readonly string[])[], selection: CellSelection): string[][] {
