@@ -57,6 +57,12 @@ export function lifeCounts(): Record<string, number> {
  * timers are counted by wrapping the window's own functions, the elements by wrapping
  * `document.createElement`, which the UI's framework makes its elements with.
  */
+/** A clear function that also forgets the id among the armed ones. */
+const clearing = (armed: Set<number>, clear: (id?: number) => void) => (id?: number) => {
+  if (id !== undefined) armed.delete(id)
+  clear(id)
+}
+
 export function startLifeProbe(win: Window & typeof globalThis): void {
   if (started) return
   started = true
@@ -91,19 +97,13 @@ export function startLifeProbe(win: Window & typeof globalThis): void {
     timeouts.add(id)
     return id
   }) as typeof win.setTimeout
-  win.clearTimeout = ((id?: number) => {
-    if (id !== undefined) timeouts.delete(id)
-    clearTimeoutOf(id)
-  }) as typeof win.clearTimeout
+  win.clearTimeout = clearing(timeouts, clearTimeoutOf) as typeof win.clearTimeout
   win.setInterval = ((handler: TimerHandler, ms?: number, ...args: unknown[]) => {
     const id = setIntervalOf(handler, ms, ...args)
     intervals.add(id)
     return id
   }) as typeof win.setInterval
-  win.clearInterval = ((id?: number) => {
-    if (id !== undefined) intervals.delete(id)
-    clearIntervalOf(id)
-  }) as typeof win.clearInterval
+  win.clearInterval = clearing(intervals, clearIntervalOf) as typeof win.clearInterval
   reportSize('timeouts armed', () => timeouts.size)
   reportSize('intervals armed', () => intervals.size)
 }
