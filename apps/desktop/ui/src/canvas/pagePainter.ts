@@ -1,12 +1,13 @@
 // One raster scene per visible page, painted with the page painter, on the canvas the caller keeps
 // in the page; scenes of pages that scroll away are destroyed and rebuilt when they return, and a
 // zoom change resizes a scene in place.
-import { ImageManager, Leafer, Resource, Run } from 'leafer-ui'
+import { ImageManager, Leafer, RenderEvent, Resource, Run } from 'leafer-ui'
 import type { PageRecord } from '../layout/pagination/pageRecord'
 import { pageContext, paintPage, type PaintContext, type PaintOptions } from '../painter'
 import { LeaferScene } from '../painter/leaferScene'
 import { pxPerMm } from './canvasUnits'
 import { reportSize, watchLife } from '../shell/lifeProbe'
+import { recordStep, recordingTimes } from '../shell/automationTimes'
 
 // The scene graph's own lists, which outlive the scenes made here.
 reportSize('scene graph apps', () => Leafer.list.length)
@@ -36,6 +37,16 @@ interface PageApp {
   view: HTMLCanvasElement
 }
 
+/** Under automation, each render of the page's scene (where its pictures are drawn) is recorded. */
+function timeRenders(app: Leafer, pageNo: number) {
+  let started = 0
+  app.on(RenderEvent.START, () => (started = performance.now()))
+  app.on(RenderEvent.END, () => {
+    if (started) recordStep('paint:scene', started, performance.now(), { page: pageNo })
+    started = 0
+  })
+}
+
 export function createPagePainter() {
   const apps = new Map<number, PageApp>()
 
@@ -58,6 +69,7 @@ export function createPagePainter() {
     const entry = { app, scene: new LeaferScene(app), w, h, view }
     apps.set(pageNo, entry)
     watchLife('scene graph app', app)
+    if (recordingTimes()) timeRenders(app, pageNo)
     return entry
   }
 

@@ -6,6 +6,7 @@
 import { loadAssetBlob } from '../editor/serviceAdapter'
 import { InsertionCache } from './insertionCache'
 import { reportSize } from '../shell/lifeProbe'
+import { recordStep, recordingTimes } from '../shell/automationTimes'
 
 export const ASSET_URL_LIMIT = 120
 
@@ -51,7 +52,9 @@ export function assetObjectUrl(md5: string): Promise<string> {
   if (running) return running
   const started = generation
   const load = (async () => {
+    const asked = recordingTimes() ? performance.now() : 0
     const blob = await loadAssetBlob(md5)
+    if (asked) recordStep('asset:load', asked, performance.now(), { size: blob?.size ?? 0 })
     if (!blob) return ''
     const url = URL.createObjectURL(blob)
     if (started !== generation) {

@@ -55,4 +55,26 @@ describe('automation times', () => {
       expect(Object.keys(s.detail!).sort()).toEqual(['answerChars', 'callChars', 'decode', 'encode', 'roundTrip'])
     }
   })
+
+  it('time each asset read under automation with the bytes it gave, a missing asset with none', async () => {
+    vi.resetModules()
+    vi.stubGlobal('window', { navigator: { webdriver: true } })
+    const { installAutomationTimes: install } = await import('../../src/shell/automationTimes')
+    const { setEditorServices } = await import('../../src/editor/serviceAdapter')
+    const { assetObjectUrl, clearAssetUrls } = await import('../../src/images/assetUrls')
+    const times = install(window)!
+    setEditorServices({ loadAsset: async (md5) => (md5 === 'gone' ? null : new Blob(['12345'])) })
+    try {
+      expect(await assetObjectUrl('here')).toMatch(/^blob:/)
+      expect(await assetObjectUrl('gone')).toBe('')
+      // A cached URL reads nothing, so it records nothing.
+      await assetObjectUrl('here')
+      const steps = times.take()
+      expect(steps.map((s) => [s.name, s.detail])).toEqual([['asset:load', { size: 5 }], ['asset:load', { size: 0 }]])
+      for (const s of steps) expect(s.end).toBeGreaterThanOrEqual(s.start)
+    } finally {
+      clearAssetUrls()
+      setEditorServices(null)
+    }
+  })
 })

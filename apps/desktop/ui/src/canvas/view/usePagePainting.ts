@@ -7,6 +7,7 @@ import { useEditorFieldScope } from '../../editor/data/editorFieldScope'
 import { blocksPicture } from '../blockPicture'
 import { createPagePainter } from '../pagePainter'
 import { noteDraw } from '../drawLog'
+import { recordStep } from '../../shell/automationTimes'
 import { createPaintMemo } from '../paintMemo'
 import { changedBlocks } from '../../editor/members/sectionLayouts'
 import type { PageRecord } from '../../layout/pagination/pageRecord'
@@ -138,7 +139,11 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
       painted.push(metrics.value[i].page.pageNo)
       if (onScreen && !printing) paintedOnScreen++
     }
-    if (painted.length > 0) noteDraw(painted, started, performance.now(), paintedOnScreen)
+    if (painted.length > 0) {
+      const ended = performance.now()
+      noteDraw(painted, started, ended, paintedOnScreen)
+      recordStep('paint:view', started, ended, { pages: painted.length })
+    }
     if (!printing) scheduleAhead()
   }
 
@@ -160,7 +165,9 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
       for (const i of inputs.ahead.value) {
         const result = paintAt(i, false, skip, () => false)
         if (result === null) continue
-        noteDraw([metrics.value[i].page.pageNo], started, performance.now())
+        const ended = performance.now()
+        noteDraw([metrics.value[i].page.pageNo], started, ended)
+        recordStep('paint:ahead', started, ended, { pages: 1 })
         scheduleAhead()
         return
       }
