@@ -336,7 +336,7 @@ describe('two documents open', () => {
     // late (the real host still writes it), so the key lands while the save runs.
     await js(driver, `const host = window.webkit.messageHandlers.host; const post = host.postMessage.bind(host)
       window.__undelayWrites = () => { delete host.postMessage }
-      host.postMessage = (text) => text.startsWith('{"cmd":"write_file_bytes"') ? new Promise((done) => setTimeout(() => done(post(text)), 1500)) : post(text)`)
+      host.postMessage = (text) => text.startsWith('{"cmd":"save_document_file"') ? new Promise((done) => setTimeout(() => done(post(text)), 1500)) : post(text)`)
     const before = fs.statSync(longPath).mtimeMs
     await exec('xdotool', ['mousemove', ...screen(button), 'click', '1', 'sleep', '0.05', 'key', 'Delete'], app.env)
     await driver.wait(() => fs.statSync(longPath).mtimeMs > before, 20000, 'the long document is written')
