@@ -206,6 +206,42 @@ TEST_F(DocumentFileTest, RefusesPathsNotHandedOutAndSaysWhyAWriteOrReadFailed) {
   EXPECT_EQ(open("a.tv", {kPassword}).error_text().rfind("不是有效的 .tv 包：", 0), 0u);
 }
 
+TEST_F(DocumentFileTest, TellsAFilesIdFromItsHeaderAlone) {
+  ASSERT_TRUE(call("save_document_file", save_arguments("a.tv", {photo_})).ok);
+  const Bytes sealed = file_bytes(root_ / "a.tv");
+  const std::size_t header = *envelope_header_length(sealed);
+  // The longest header another writer can make: both fields 255 bytes long.
+  Bytes longest = bytes_of("QUONENC4");
+  longest.push_back(255);
+  longest.insert(longest.end(), 255, 'i');
+  longest.push_back(255);
+  longest.insert(longest.end(), 255, 'l');
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    Json id;
+  };
+  const Case cases[] = {
+      {"a sealed document", sealed, "ab12"},
+      {"its header alone, the rest cut off", Bytes(sealed.begin(), sealed.begin() + header), "ab12"},
+      {"a header with the longest fields", longest, std::string(255, 'i')},
+      {"a header without an id", bytes_of("QUONENC2 sealed part"), nullptr},
+      {"a bare package", bytes_of("PK\x03\x04 entries"), nullptr},
+      {"an empty file", Bytes(), nullptr},
+  };
+  for (const Case& c : cases) {
+    put_file_bytes(root_ / "a.tv", c.bytes);
+    Answer told = call("document_file_id", {{"path", (root_ / "a.tv").string()}});
+    ASSERT_TRUE(told.ok) << c.what << ": " << told.value;
+    EXPECT_EQ(told.value, (Json{{"fileId", c.id}})) << c.what;
+  }
+  EXPECT_EQ(call("document_file_id", {{"path", (root_ / "elsewhere.tv").string()}}).error_text(),
+            std::string("读取文件失败：") + kNotHandedOutMessage);
+  // The same sentence as a whole read of the file gives.
+  EXPECT_EQ(call("document_file_id", {{"path", (root_ / "missing-folder/c.tv").string()}}).error_text(),
+            open("missing-folder/c.tv", {kPassword}).error_text());
+}
+
 TEST_F(DocumentFileTest, NeverSealsWithAnEmptyPasswordAndKeepsTheOldFile) {
   testing::write_text(root_ / "a.tv", "old");
   Json args = save_arguments("a.tv", {photo_});

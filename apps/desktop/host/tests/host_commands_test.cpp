@@ -41,6 +41,7 @@ const std::map<std::string, std::vector<Argument>>& command_set() {
        {{"path", Type::Text}, {"document", Type::Bytes}, {"kind", Type::Text}, {"snapshot", Type::BytesOrNull},
         {"assets", Type::Array}, {"password", Type::Text}}},
       {"open_document_file", {{"path", Type::Text}, {"passwords", Type::Array}}},
+      {"document_file_id", {{"path", Type::Text}}},
       {"asset_read", {{"md5", Type::Text}}},
       {"asset_write", {{"data", Type::Bytes}}},
       {"asset_write_bytes", {{"md5", Type::Text}, {"data", Type::Bytes}}},

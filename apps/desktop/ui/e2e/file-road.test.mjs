@@ -180,7 +180,6 @@ describe('document file road against the real host', () => {
       const theirs = road.createDesktopFileService({
         invoke: (name, a) => (name === 'local_secret' ? Promise.resolve(theirKey) : road.invoke(name, a)),
         transport: road.quonTransport,
-        envelope: road.fileEnvelope,
         readPassCode: road.readPassCode,
         environmentPassphrase: () => '',
         environmentLabel: () => '车间环境',

@@ -1,6 +1,5 @@
 // The file operations the shell and the desktop adapter share, with this window's current-file state.
 import type { TransportCodec } from '../codec/quonTransport'
-import type { FileEnvelope } from '../envelope/fileEnvelope'
 import type { DocumentRecord } from '../model/types'
 import { createDocumentFiles, type DocumentFileDeps } from './documentFiles'
 import { createFileDialogs, type DocumentKind } from './fileDialogs'
@@ -10,7 +9,6 @@ import { createPackageKey } from './packageKey'
 export interface DesktopFileServiceDeps {
   invoke: HostInvoke
   transport: TransportCodec
-  envelope: Pick<FileEnvelope, 'envelopeFileId'>
   readPassCode: DocumentFileDeps['readPassCode']
   environmentPassphrase: () => string
   environmentLabel: () => string
@@ -64,9 +62,9 @@ export function createDesktopFileService(deps: DesktopFileServiceDeps) {
     saveToCurrentFile,
     retarget,
 
-    /** The file id in the envelope of the file at `path`, or null. */
+    /** The file id in the envelope of the file at `path`, or null; the host reads its header alone. */
     async fileIdOfFile(path: string): Promise<string | null> {
-      return deps.envelope.envelopeFileId(asBytes(await invoke('read_file_bytes', { path })))
+      return (await invoke<{ fileId: string | null }>('document_file_id', { path })).fileId ?? null
     },
 
     setCurrentFile(path: string, kind: DocumentKind) {

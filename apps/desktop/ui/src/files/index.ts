@@ -1,7 +1,7 @@
 // The desktop file service of this window, wired to the host, the installation's codec and envelope
 // settings and the editor's messages. Loading this module registers the desktop service adapter.
 import { quonTransport } from '../codec/quonTransport'
-import { environmentLabel, environmentPassphrase, fileEnvelope, readPassCode } from '../envelope'
+import { environmentLabel, environmentPassphrase, readPassCode } from '../envelope'
 import { notify } from '../editor/notify'
 import { setEditorServices } from '../editor/serviceAdapter'
 import { invoke } from '../host'
@@ -12,7 +12,6 @@ import { createDesktopFileService } from './desktopFileService'
 export const desktopFiles = createDesktopFileService({
   invoke,
   transport: quonTransport,
-  envelope: fileEnvelope,
   readPassCode,
   environmentPassphrase,
   environmentLabel,

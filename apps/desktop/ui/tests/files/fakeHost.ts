@@ -70,6 +70,11 @@ export function createFakeHost(options: { localSecret?: string } = {}) {
       if (!data) throw '读取文件失败：No such file or directory'
       return Array.from(data)
     },
+    document_file_id: ({ path }) => {
+      const data = files.get(String(path))
+      if (!data) throw '读取文件失败：No such file or directory'
+      return { fileId: envelope.isEnvelope(data) ? envelope.envelopeFileId(data) : null }
+    },
     asset_import: ({ path }) => {
       const data = files.get(String(path))
       if (!data) throw '读取文件失败：No such file or directory'

@@ -18,7 +18,6 @@ export function fileRoad(settings: { passphrase?: string; label?: string; host?:
   const service = createDesktopFileService({
     invoke: host.invoke,
     transport,
-    envelope,
     readPassCode: passCodes.readPassCode,
     environmentPassphrase: () => settings.passphrase ?? '',
     environmentLabel: () => settings.label ?? '',

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -91,33 +92,84 @@ bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
-Outcome<Bytes> read_whole_file(const fs::path& path, std::size_t limit, std::string_view too_large_text) {
-  if (holds_nul(path.native())) return Outcome<Bytes>::failure(kNulInPath);
-  // Non-blocking open: a FIFO must not hold the caller until some writer appears.
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) return Outcome<Bytes>::failure(last_system_error_text());
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return Outcome<Bytes>::failure(last_system_error_text());
-  if (S_ISDIR(st.st_mode)) return Outcome<Bytes>::failure(system_error_text(EISDIR));
-  // Devices and pipes have no end to read to (think of /dev/zero); only regular files are read whole.
-  if (!S_ISREG(st.st_mode)) return Outcome<Bytes>::failure(kNotARegularFile);
-  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-  Bytes out;
-  if (st.st_size > 0) {
-    if (static_cast<std::uint64_t>(st.st_size) > limit) return Outcome<Bytes>::failure(std::string(too_large_text));
-    out.reserve(static_cast<std::size_t>(st.st_size));
+namespace {
+
+// Opens a regular file for reading; anything else (a folder, a device, a pipe) is refused with the
+// sentence that says so. The size is the file's size when it was opened.
+bool open_regular_file(const fs::path& path, UniqueFd& fd, std::uint64_t& size, std::string& error) {
+  if (holds_nul(path.native())) {
+    error = kNulInPath;
+    return false;
   }
+  // Non-blocking open: a FIFO must not hold the caller until some writer appears.
+  fd.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat st {};
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
+    error = last_system_error_text();
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    error = system_error_text(EISDIR);
+    return false;
+  }
+  // Devices and pipes have no end to read to (think of /dev/zero); only regular files are read.
+  if (!S_ISREG(st.st_mode)) {
+    error = kNotARegularFile;
+    return false;
+  }
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  return true;
+}
+
+// Appends what `fd` holds until its end or until `out` holds `limit` bytes; false when more follows
+// (`more` is then set) or a read fails (the error text is set).
+bool read_into(int fd, Bytes& out, std::size_t limit, bool& more, std::string& error) {
   std::uint8_t buffer[1 << 16];
   for (;;) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return Outcome<Bytes>::failure(last_system_error_text());
+      error = last_system_error_text();
+      return false;
     }
-    if (n == 0) break;
-    if (out.size() + static_cast<std::size_t>(n) > limit) return Outcome<Bytes>::failure(std::string(too_large_text));
+    if (n == 0) return true;
+    const std::size_t room = limit - out.size();
+    if (static_cast<std::size_t>(n) > room) {
+      out.insert(out.end(), buffer, buffer + room);
+      more = true;
+      return false;
+    }
     out.insert(out.end(), buffer, buffer + n);
   }
+}
+
+}  // namespace
+
+Outcome<Bytes> read_whole_file(const fs::path& path, std::size_t limit, std::string_view too_large_text) {
+  std::uint64_t size = 0;
+  std::string error;
+  UniqueFd fd;
+  if (!open_regular_file(path, fd, size, error)) return Outcome<Bytes>::failure(error);
+  if (size > limit) return Outcome<Bytes>::failure(std::string(too_large_text));
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(size));
+  bool more = false;
+  if (!read_into(fd.get(), out, limit, more, error)) {
+    return Outcome<Bytes>::failure(more ? std::string(too_large_text) : error);
+  }
+  return out;
+}
+
+Outcome<Bytes> read_file_head(const fs::path& path, std::size_t count) {
+  std::uint64_t size = 0;
+  std::string error;
+  UniqueFd fd;
+  if (!open_regular_file(path, fd, size, error)) return Outcome<Bytes>::failure(error);
+  Bytes out;
+  out.reserve(count);
+  bool more = false;
+  if (!read_into(fd.get(), out, count, more, error) && !more) return Outcome<Bytes>::failure(error);
   return out;
 }
 

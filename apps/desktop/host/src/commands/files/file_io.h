@@ -24,6 +24,9 @@ Outcome<Bytes> read_whole_file(const std::filesystem::path& path,
                                std::size_t limit = std::numeric_limits<std::size_t>::max(),
                                std::string_view too_large_text = {});
 
+// The first `count` bytes of a regular file (all of it when shorter), with read_whole_file's refusals.
+Outcome<Bytes> read_file_head(const std::filesystem::path& path, std::size_t count);
+
 struct AtomicWriteOptions {
   // Mode of a file that did not exist before (the umask applies); an existing file keeps its mode.
   unsigned new_file_mode = 0666;

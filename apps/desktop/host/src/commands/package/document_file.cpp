@@ -5,6 +5,7 @@
 
 #include "commands/assets/asset_store.h"
 #include "commands/files/document_files.h"
+#include "commands/files/file_io.h"
 #include "commands/package/envelope.h"
 #include "commands/package/package.h"
 
@@ -40,6 +41,16 @@ Outcome<SavedDocument> save_document_file(const std::string& path, const Documen
   Status written = write_file_bytes(path, sealed.value());
   if (!written.ok()) return Outcome<SavedDocument>::failure(written.error());
   return saved;
+}
+
+Outcome<std::optional<std::string>> document_file_id(const std::string& path) {
+  // The longest header: the magic, then two fields behind a length byte each (255 at most, though
+  // this program writes no more than kEnvelopeFieldLimit).
+  constexpr std::size_t kLongestHeader = 8 + 2 * (1 + 255);
+  Outcome<Bytes> head = read_file_head(path, kLongestHeader);
+  if (!head.ok()) return Outcome<std::optional<std::string>>::failure("读取文件失败：" + head.error());
+  if (!is_envelope(head.value())) return std::optional<std::string>();
+  return envelope_file_id(head.value());
 }
 
 Outcome<OpenedDocumentFile> open_document_file(const std::string& path, const std::vector<std::string>& passwords,

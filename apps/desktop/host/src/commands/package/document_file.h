@@ -59,4 +59,8 @@ Outcome<OpenedDocumentFile> open_document_file(const std::string& path, const st
 
 Json opened_document_json(OpenedDocumentFile opened);
 
+// The file id in the envelope header of the file at `path`, read from the file's first bytes alone;
+// nullopt for a bare package, a header without one, or a file that is no envelope.
+Outcome<std::optional<std::string>> document_file_id(const std::string& path);
+
 }  // namespace tarnvale

@@ -80,6 +80,18 @@ void add_document_file_commands(CommandTable& table, DocumentFileCommandOptions 
     answer(call.reply, open_document_file(*handed, passwords.texts, store_assets, shared->asset_folder),
            opened_document_json);
   });
+
+  // What a pass code for the file is bound to: the header alone is read, however large the file.
+  table.add("document_file_id", [shared](CommandCall& call) {
+    const std::string path = call.args.text("path");
+    const auto handed = shared->handed_out->find(path);
+    if (!handed) return call.reply.reject(std::string("读取文件失败：") + kNotHandedOutMessage);
+    answer(call.reply, document_file_id(*handed), [](std::optional<std::string> id) {
+      Json out = Json::object();
+      out["fileId"] = id ? Json(*id) : Json(nullptr);
+      return out;
+    });
+  });
 }
 
 }  // namespace tarnvale
