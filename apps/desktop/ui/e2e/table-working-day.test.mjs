@@ -262,7 +262,7 @@ describe('tarnvale: a routing table on a working day', () => {
     assert.deepEqual(differing, [], 'the open grid shows what the document holds')
   })
 
-  test('every 0.26 mm row line paints a full-colour pixel at 74 %, 100 % and 200 %', async () => {
+  test('every 0.26 mm row line and the outer frame paint a full-colour pixel at 74 %, 100 % and 200 %', async () => {
     await driver.actions().sendKeys(Key.ESCAPE).perform()
     await waitFor(driver, 'return !document.querySelector(".quon-edit-layer")')
     await onEditor(driver, 'ed.selectMany([])')
@@ -275,16 +275,23 @@ describe('tarnvale: a routing table on a working day', () => {
       const faint = []
       const x = Math.round(box.left + box.k * COL_MM * 1.8)
       const view = await canvasView(driver)
-      for (let i = 1; i < ROWS; i++) {
-        const y = box.top + i * ROW_MM * box.k
-        if (y > view.bottom - 4) break
+      const darkestNear = (px, py, across) => {
         let darkest = 255
-        for (let dy = -3; dy <= 3; dy++) {
-          const [r, g, b] = png.pixel(x, Math.round(y) + dy)
+        for (let d = -3; d <= 3; d++) {
+          const [r, g, b] = across === 'y' ? png.pixel(px, Math.round(py) + d) : png.pixel(Math.round(px) + d, py)
           darkest = Math.min(darkest, 0.299 * r + 0.587 * g + 0.114 * b)
         }
+        return darkest
+      }
+      // Line 0 is the frame's top edge.
+      for (let i = 0; i < ROWS; i++) {
+        const y = box.top + i * ROW_MM * box.k
+        if (y > view.bottom - 4) break
+        const darkest = darkestNear(x, y, 'y')
         if (darkest > 102) faint.push(`line ${i}: ${Math.round(darkest)}`)
       }
+      const frameLeft = darkestNear(box.left, Math.round(box.top + ROW_MM * box.k * 1.5), 'x')
+      if (frameLeft > 102) faint.push(`the frame's left edge: ${Math.round(frameLeft)}`)
       assert.deepEqual(faint, [], `at ${Math.round(scale * 100)} % every row line shows at full colour`)
     }
   })

@@ -127,6 +127,19 @@ function paintTexts(ctx: RichPaintContext, target: PaintTarget, laid: LaidOutBlo
 }
 
 /**
+ * The outer frame's box and width. On a device grid its outer edges move to the nearest whole device
+ * pixels and its width covers whole pixels, so the frame is as sharp as the grid lines inside it.
+ */
+function frameBox(w: number, h: number, frame: number, device?: DeviceGrid) {
+  if (!device || !(device.px > 0)) return { x: 0, y: 0, width: w, height: h, strokeWidth: frame }
+  const { px, origin } = device
+  const snap = (at: number, offset: number) => Math.round((offset + at) / px) * px - offset
+  const x = snap(0, origin.x)
+  const y = snap(0, origin.y)
+  return { x, y, width: snap(w, origin.x) - x, height: snap(h, origin.y) - y, strokeWidth: Math.max(1, Math.round(frame / px)) * px }
+}
+
+/**
  * A table in its own pixel box: background, cell fills, the uniform outer
  * frame (or outer grid lines when the edges differ), the grid lines in their
  * divider styles, then the cell texts.
@@ -143,18 +156,18 @@ export function paintTableBlock(
   if (!g) return
   paintBackground(target, laid, g, w, h, ctx.mmpx)
   paintCellFills(target, laid, g, ctx.mmpx)
-  if (g.frame > 0) {
-    const radius = ctx.mmpx(positive(laid.block.borderRadius))
-    target.add({
-      tag: 'Rect', x: 0, y: 0, width: w, height: h,
-      stroke: laid.block.borderColor || '#333', strokeWidth: g.frame, strokeAlign: 'inside',
-      ...(radius > 0 ? { cornerRadius: radius } : {}),
-    })
-  }
   // On screen, lines of an unturned, unmirrored table land on whole device pixels (a turned one has
   // no such grid to land on).
   const plain = Math.abs((Number(laid.block.rotation) || 0) % 360) < 0.0001 && !laid.block.flipX && !laid.block.flipY
   const device = ctx.devicePx && plain ? { px: ctx.devicePx, origin } : undefined
+  if (g.frame > 0) {
+    const radius = ctx.mmpx(positive(laid.block.borderRadius))
+    target.add({
+      tag: 'Rect', ...frameBox(w, h, g.frame, device),
+      stroke: laid.block.borderColor || '#333', strokeAlign: 'inside',
+      ...(radius > 0 ? { cornerRadius: radius } : {}),
+    })
+  }
   paintGrid(target, laid, g, ctx.mmpx, device)
   paintTexts(ctx, target, laid, g, origin)
 }

@@ -125,6 +125,29 @@ describe('table grid', () => {
     for (const l of columns) expect(((group.x as number) + l.points[0]) % 1).toBeCloseTo(0.5)
   })
 
+  it.each([
+    { what: 'pixel ratio 1 at 74 %', devicePx: 1, zoom: 2.797 },
+    { what: 'pixel ratio 2 at 100 %', devicePx: 0.5, zoom: 3.78 },
+    { what: 'pixel ratio 1 at 200 %', devicePx: 1, zoom: 7.56 },
+  ])('on screen the outer frame lies on whole device pixels ($what)', ({ devicePx, zoom }) => {
+    const scene = new RecordingScene()
+    const ctx = { ...testContext(), mmpx: (mm: number) => mm * zoom, devicePx }
+    const laid = laidOf({ id: 'g', kind: 'table', x: 0, y: 0, w: 40.3, h: 15.9, rows: [['', ''], ['', ''], ['', '']], colWidths: [20, 20.3], rowHeights: [5.3, 5.3, 5.3], borderWidth: 0.26 })
+    paintBlock(ctx, scene, { laid, topMm: 10.13, leftMm: 7.7 })
+    const group = scene.nodes[0] as PaintGroup
+    const frame = ofTag(group.children, 'Rect').find((r) => r.stroke)!
+    const onGrid = (v: number) => expect(Math.abs(v / devicePx - Math.round(v / devicePx))).toBeLessThan(1e-6)
+    for (const edge of [
+      (group.x as number) + frame.x, (group.x as number) + frame.x + frame.width,
+      (group.y as number) + frame.y, (group.y as number) + frame.y + frame.height,
+    ]) onGrid(edge)
+    onGrid(frame.strokeWidth ?? 0)
+    expect(frame.strokeWidth ?? 0).toBeGreaterThanOrEqual(devicePx)
+    // Within a device pixel of the table's own box.
+    expect(Math.abs(frame.width - 40.3 * zoom)).toBeLessThanOrEqual(devicePx)
+    expect(Math.abs(frame.height - 15.9 * zoom)).toBeLessThanOrEqual(devicePx)
+  })
+
   it('cell fills span their merge, corners take the table radius less the frame', () => {
     const nodes = paint(grid3({ cellFills: { '0:0': '#ff0', '2:2': '#0ff' }, borderRadius: 2 }))
     const fills = ofTag(nodes, 'Rect').filter((r) => r.fill === '#ff0' || r.fill === '#0ff')
