@@ -262,6 +262,23 @@ describe('tarnvale: a routing table on a working day', () => {
     assert.deepEqual(differing, [], 'the open grid shows what the document holds')
   })
 
+  test('a middle column\'s select button stands clear of the table\'s move tab', async () => {
+    await zoomTo(driver, 1)
+    await scrollToCell(driver, 0, 0)
+    await openTable(driver)
+    const box = await tableBox(driver)
+    // The top strip over the middle column, which lies under the move tab's centre.
+    const middle = { x: Math.round(box.left + COL_MM * 1.5 * box.k), y: Math.round(box.top + 4) }
+    await driver.actions({ async: true }).move({ x: middle.x, y: middle.y, origin: Origin.VIEWPORT }).perform()
+    await waitFor(driver, 'return document.querySelector(".table-edge-button.is-col-select")')
+    const [tab, button] = await js(driver, `return ['.move-tab', '.table-edge-button.is-col-select'].map((s) => {
+      const r = document.querySelector(s).getBoundingClientRect()
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }
+    })`)
+    assert.ok(tab.right > button.left && tab.left < button.right, `the two stand over one another: ${JSON.stringify({ tab, button })}`)
+    assert.ok(tab.bottom <= button.top || button.bottom <= tab.top, `the move tab covers part of the select button: ${JSON.stringify({ tab, button })}`)
+  })
+
   test('every 0.26 mm row line and the outer frame paint a full-colour pixel at 74 %, 100 % and 200 %', async () => {
     await driver.actions().sendKeys(Key.ESCAPE).perform()
     await waitFor(driver, 'return !document.querySelector(".quon-edit-layer")')
