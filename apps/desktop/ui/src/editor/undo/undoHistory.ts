@@ -16,7 +16,7 @@ export interface UndoHistory {
   redo(): boolean
   readonly canUndo: ComputedRef<boolean>
   readonly canRedo: ComputedRef<boolean>
-  /** Forgets every step (the editor is closing: its snapshots are most of what it holds). */
+  /** Forgets every step: the editor is closing, and its snapshots are whole documents in text. */
   clear(): void
 }
 
