@@ -137,6 +137,12 @@ export interface QuonEditorInstance {
   deactivate(): void
   /** The editor ends: it stops its watchers and withdraws what it published. */
   dispose(): void
+  /**
+   * After dispose, once its view has gone: the editor lets go of its document, layout, undo
+   * history, indexes and the canvas's print rendering, so that while it waits for collection it
+   * holds little. A save in flight keeps the document it writes and completes.
+   */
+  release(): void
   /** Leaves the editor from its empty page. */
   leave(): void
   /** What the shell reads. */
@@ -178,7 +184,11 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
     const result = scopedLayout(d)
     return { ...result, pages: withPlaceClips(d, result.pages, isTemplate) }
   }
-  const pagination = createPaginationMembers(doc, layout)
+  const pagination = createPaginationMembers(doc, (d) => {
+    const result = layout(d)
+    watchLife('page layout', result)
+    return result
+  })
   const core = createEditorCore(isTemplate, doc, dirtyFlag, pagination.members.pages)
   const groups = createGroupMembers(core)
   const rotation = createRotation(core)
@@ -284,6 +294,21 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
   const stopTitle = watch(() => props.docTitle, applyTitle)
   const stopTabTip = followTabTip(doc, { isTemplate, embedded: props.embedded === true, templateName })
 
+  const dispose = () => {
+    if (disposed) return
+    disposed = true
+    dataFields.dispose()
+    places.dispose()
+    formFields.dispose()
+    stopDirty()
+    stopTitle()
+    stopTabTip()
+    stopWarnings()
+    frame.dispose()
+    active.value = false
+    stopCount()
+  }
+
   return {
     context,
     templateName,
@@ -316,6 +341,8 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
         )
         if (outcome.doc) {
           try {
+            // The tab closed while its document was read: a closed editor takes nothing over.
+            if (disposed) return
             loadSave.adopt(outcome.doc)
             if (doc.value) watchLife('document', doc.value)
             if (props.resumeDirty) dirty.value = true
@@ -344,19 +371,23 @@ export function createQuonEditor(props: QuonEditorProps, events: QuonEditorEvent
       frame.closeContextMenu()
       dataFields.deactivate()
     },
-    dispose() {
-      if (disposed) return
-      disposed = true
-      dataFields.dispose()
-      places.dispose()
-      formFields.dispose()
-      stopDirty()
-      stopTitle()
-      stopTabTip()
-      stopWarnings()
-      frame.dispose()
-      active.value = false
-      stopCount()
+    dispose,
+    release() {
+      dispose()
+      doc.value = null
+      // Computeds keep their last value until read: read once more, they give up the pages.
+      void pagination.members.pages.value
+      void pagination.members.pageCount.value
+      void pagination.warnings.value
+      core.history.clear()
+      core.clearSelection()
+      core.currentPage.value = null
+      core.pageToShow.value = null
+      core.areaEditing.value = null
+      loadSave.release()
+      dataFields.release()
+      printRenderer = null
+      told.clear()
     },
     leave() {
       const navigate = editorServices().navigate

@@ -109,6 +109,9 @@ export function installChipHoverCard(doc: Document = document, scope: HoverCardS
   win?.addEventListener('scroll', hide, true)
   return () => {
     hide()
+    // The card lives in the body, outside the editor's own elements: it goes with its editor.
+    card?.remove()
+    card = null
     doc.removeEventListener('mouseover', onOver, true)
     doc.removeEventListener('mouseout', onOut, true)
     doc.removeEventListener('mousedown', hide, true)

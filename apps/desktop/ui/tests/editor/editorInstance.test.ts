@@ -146,6 +146,20 @@ describe('loading', () => {
     expect(paths).toEqual(['d/t.tvx'])
     expect(editor.context.doc.value?.title).toBe('t')
   })
+
+  it('takes nothing over when its tab closed while the document was read', async () => {
+    let deliver = (_doc: DocumentRecord) => {}
+    setEditorServices({ readTemplate: () => new Promise<DocumentRecord>((resolve) => (deliver = resolve)) })
+    const { editor } = makeEditor({ templatePath: 'd/t.tvx' })
+    const loading = editor.load()
+    editor.release()
+    deliver({ ...blankDoc('t'), templateType: '工序', pages: [{ pageNames: ['p1'] } as never] })
+    await loading
+    expect(editor.currentDoc()).toBeNull()
+    expect(editor.context.pageCount.value).toBe(0)
+    expect(editor.loading.value).toBe(false)
+    expect(notices).toEqual([])
+  })
 })
 
 describe('shell contract', () => {

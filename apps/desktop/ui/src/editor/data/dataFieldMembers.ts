@@ -74,6 +74,8 @@ export interface DataFieldControl {
   /** Closes the pickers and popups and gives the window's publications up. */
   deactivate(): void
   dispose(): void
+  /** After dispose, once the editor's view has gone: lets go of the indexes built from the document. */
+  release(): void
   /** Stores a value for a "self::" field; tells whether it could be set. */
   setAttributeValue(ref: string, value: string): boolean
   /** The canvas's option toggle: one option of a choice field of this document chosen or dropped. */
@@ -116,6 +118,7 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
   const blockPicker = shallowRef<BlockPickerRequest | null>(null)
   const otherTrees = new WeakMap<DocumentRecord, FieldNode>()
   let active = false
+  let released = false
   // What was last built, held by the scope and published from the same index and entries; the
   // scope's version advances only when it changes, so that building the same fields again lays
   // nothing out again. Built segment by segment, so an edit builds the segment of its own section.
@@ -313,7 +316,7 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
           Promise.resolve()
             .then(() => list())
             .then(
-              (docs) => (otherDocs.value = Array.isArray(docs) ? docs : []),
+              (docs) => (otherDocs.value = Array.isArray(docs) && !released ? docs : []),
               () => (otherDocs.value = []),
             ),
         )
@@ -338,6 +341,17 @@ export function createDataFields(core: EditorCore, deps: DataFieldDeps): DataFie
       picker.value?.resolve(null)
       blockPicker.value?.resolve(null)
       publication.withdraw()
+    },
+    release() {
+      released = true
+      // Built from the document, the indexes are about as large as its text: a closed editor
+      // keeps none of them, nor the other documents it read.
+      built = null
+      fieldIndex = new Map()
+      bindIndex = new Map()
+      dataFields.value = fieldIndex
+      otherDocs.value = []
+      deps.scope.hold(fieldIndex, bindIndex, false)
     },
   }
 }

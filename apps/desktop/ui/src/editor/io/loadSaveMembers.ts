@@ -44,6 +44,11 @@ export interface LoadSave {
   readonly printing: Ref<boolean>
   /** Save as, shared data, archive and links: the members' dialog states. */
   readonly library: EditorLibrary
+  /**
+   * The editor has closed: the saved copy (a whole second document) and the reference values are
+   * let go. A save still in flight writes the document it was started with and completes.
+   */
+  release(): void
 }
 
 const NO_PRINTER = '当前环境未提供打印能力'
@@ -54,6 +59,7 @@ export function createLoadSave(core: EditorCore, settings: LoadSaveSettings): Lo
   const refs = ref<ReferenceValues>({ vars: {}, refs: {} })
   const jumpBack = ref<{ docId: string; blockId: string } | null>(null)
   let savedCopy: DocumentRecord | null = null
+  let released = false
 
   const loadRefs = async () => {
     const docId = settings.docId()
@@ -61,6 +67,7 @@ export function createLoadSave(core: EditorCore, settings: LoadSaveSettings): Lo
     if (!docId || !load) return
     try {
       const result = await load(docId)
+      if (released) return
       refs.value = { vars: result?.vars ?? {}, refs: result?.refs ?? {} }
     } catch (error) {
       notify('error', serviceErrorMessage(error, '引用解析失败'))
@@ -88,7 +95,7 @@ export function createLoadSave(core: EditorCore, settings: LoadSaveSettings): Lo
         if (outcome.savedCopy) savedCopy = outcome.savedCopy
         core.dirty.value = false
       }
-      if (!core.isTemplate && outcome.savedCopy) await loadRefs()
+      if (!core.isTemplate && outcome.savedCopy && !released) await loadRefs()
       return true
     } finally {
       saving.value = false
@@ -184,6 +191,12 @@ export function createLoadSave(core: EditorCore, settings: LoadSaveSettings): Lo
       }
       if (query.from && query.fromBlock) jumpBack.value = { docId: query.from, blockId: query.fromBlock }
       if (!core.isTemplate) void loadRefs()
+    },
+    release() {
+      released = true
+      savedCopy = null
+      refs.value = { vars: {}, refs: {} }
+      jumpBack.value = null
     },
   }
 }

@@ -16,6 +16,8 @@ export interface UndoHistory {
   redo(): boolean
   readonly canUndo: ComputedRef<boolean>
   readonly canRedo: ComputedRef<boolean>
+  /** Forgets every step: the editor is closing, and its snapshots are whole documents in text. */
+  clear(): void
 }
 
 interface SectionText {
@@ -122,5 +124,9 @@ export function createUndoHistory(doc: Ref<DocumentRecord | null>, onRestore: ()
     redo: () => swap(redoStack, undoStack),
     canUndo: computed(() => undoStack.value.length > 0),
     canRedo: computed(() => redoStack.value.length > 0),
+    clear() {
+      undoStack.value = []
+      redoStack.value = []
+    },
   }
 }
