@@ -71,9 +71,19 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
   /** What each page was last painted from: a page whose inputs are all the same is not painted again. */
   const paintedAs = createPaintMemo((before, next) => changedBlocks(before as PageRecord, next as PageRecord))
 
-  /** Paints every visible page again, changed or not (a picture arrived, the scenes were borrowed). */
+  /** Paints every visible page again, changed or not (the scenes were borrowed). */
   function repaint() {
     paintedAs.clear()
+    scheduleDraw()
+  }
+
+  /**
+   * Paints one page again (a picture it asked for arrived): in view on the next frame, ahead of the
+   * view in its idle turn. The other pages keep their rasters: a document of photos would otherwise
+   * render every page in view again for each picture of a page ahead.
+   */
+  function repaintPage(pageNo: number) {
+    paintedAs.forget(pageNo)
     scheduleDraw()
   }
 
@@ -106,7 +116,7 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
     // On screen the shape layer draws shapes; a print has no layer, so the rasters carry them. Chips,
     // bound blocks and empty function results are painted with the editor's own fields.
     const devicePx = printMode ? undefined : 1 / (window.devicePixelRatio || 1)
-    const paint = () => painter.paint(page, view, props.scale, { scheduleDraw: repaint, zOf: zOf.value, refTextOf, fieldMap: (props.dataFields as never) ?? null, optionHit, devicePx }, { skip, shapes: printing, print: printMode })
+    const paint = () => painter.paint(page, view, props.scale, { scheduleDraw: () => repaintPage(pageNo), zOf: zOf.value, refTextOf, fieldMap: (props.dataFields as never) ?? null, optionHit, devicePx }, { skip, shapes: printing, print: printMode })
     const reads = fieldScope?.reads() ?? 0
     const renderedNow = fieldScope ? fieldScope.run(paint) : paint()
     paintedAs.note(pageNo, paintInputs, fieldScope && fieldScope.reads() !== reads ? fieldScope.version.value : null)
@@ -147,8 +157,9 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
     if (!printing) scheduleAhead()
   }
 
-  // Pages ahead of the view are painted one at a time while the page has nothing else to do, so
-  // that a scroll finds them painted; each waits for the next idle time.
+  // Pages ahead of the view are painted while the page has nothing else to do, so that a scroll
+  // finds them painted: in each idle turn as many as fit in a frame's share (at least one), so that
+  // the pictures they ask for are read and decoded together, away from the page's thread.
   let idle: number | null = null
   const whenIdle = (run: () => void): number =>
     typeof requestIdleCallback === 'function' ? requestIdleCallback(run) : window.setTimeout(run, AHEAD_WAIT_MS)
@@ -162,15 +173,16 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
       if (frame || printMode) return
       const started = performance.now()
       const skip = skippedIds()
+      const painted: number[] = []
       for (const i of inputs.ahead.value) {
-        const result = paintAt(i, false, skip, () => false)
-        if (result === null) continue
-        const ended = performance.now()
-        noteDraw([metrics.value[i].page.pageNo], started, ended)
-        recordStep('paint:ahead', started, ended, { pages: 1 })
-        scheduleAhead()
-        return
+        if (painted.length > 0 && performance.now() - started > FRAME_BUDGET_MS) break
+        if (paintAt(i, false, skip, () => false) !== null) painted.push(metrics.value[i].page.pageNo)
       }
+      if (painted.length === 0) return
+      const ended = performance.now()
+      noteDraw(painted, started, ended)
+      recordStep('paint:ahead', started, ended, { pages: painted.length })
+      scheduleAhead()
     })
   }
 
