@@ -26,7 +26,10 @@ function thread(answer: Answer) {
   return t
 }
 
-const bitmapOf = (from: string) => ({ from, width: 10, height: 10, close() { this.width = 0 } }) as unknown as ImageBitmap
+function bitmapOf(from: string): ImageBitmap {
+  const bitmap = { from, width: 10, height: 10, close: () => void (bitmap.width = 0) }
+  return bitmap as unknown as ImageBitmap
+}
 const blob = (n: number) => new Blob([`picture ${n}`])
 
 describe('the picture decoder pool', () => {
