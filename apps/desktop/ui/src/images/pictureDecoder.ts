@@ -47,6 +47,11 @@ export function openBitmaps(): { count: number; bytes: number } {
 reportSize('decoded pictures open', () => openBitmaps().count)
 reportSize('decoded pictures open MiB', () => Math.round(openBitmaps().bytes / 1048576))
 
+/** Where the pictures were decoded, for the real-app benchmark's counts. */
+const decodedOn = { threads: 0, page: 0 }
+reportSize('pictures decoded by threads', () => decodedOn.threads)
+reportSize('pictures decoded in the page', () => decodedOn.page)
+
 interface Pending {
   resolve: (bitmap: ImageBitmap) => void
   reject: (error: Error) => void
@@ -59,7 +64,7 @@ export function createDecoderPool({ startThread, threads, inPage }: PoolOptions)
   let nextId = 1
 
   const decodeInPage = (blob: Blob): Promise<ImageBitmap> =>
-    inPage ? inPage(blob).then(noteHandedOut) : Promise.reject(new Error('no bitmap decoder'))
+    inPage ? inPage(blob).then((bitmap) => (decodedOn.page++, noteHandedOut(bitmap))) : Promise.reject(new Error('no bitmap decoder'))
 
   /** A thread that breaks is given up, and so are new ones: its pictures are decoded in the page. */
   function giveUp(entry: (typeof pool)[number]) {
@@ -90,7 +95,10 @@ export function createDecoderPool({ startThread, threads, inPage }: PoolOptions)
         return
       }
       entry.waiting.delete(id)
-      if (bitmap) p.resolve(noteHandedOut(bitmap))
+      if (bitmap) {
+        decodedOn.threads++
+        p.resolve(noteHandedOut(bitmap))
+      }
       // Bytes the thread cannot decode get one more try in the page, whose decoder may know more.
       else decodeInPage(p.blob).then(p.resolve, () => p.reject(new Error(error ?? 'not decoded')))
     }
