@@ -1,17 +1,17 @@
 // @vitest-environment happy-dom
-// Painting pages ahead of the view: the pages ahead are painted together in one idle turn while
-// they fit in a frame's share, so the pictures they ask for are read and decoded side by side; and
-// a picture that arrives repaints only the page that asked for it. The scene graph is replaced by a
-// painter that records which page it paints, on a clock the test moves.
+// Painting pages ahead of the view: one page an idle turn, but the pictures of every page ahead
+// asked for in the first turn, so they are read side by side and each page's scene finds its bytes
+// at hand; and a picture that arrives repaints only the page that asked for it. The scene graph is
+// replaced by a painter that records which page it paints, in fake time.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { ref } from 'vue'
 
 const painted: number[] = []
 /** The pages painted, grouped by the timer turn (fake time) they were painted in. */
 const byTurn = new Map<number, number[]>()
+/** The pages whose pictures were asked for, by turn. */
+const readByTurn = new Map<number, number[]>()
 const askedAgain = new Map<number, () => void>()
-let paintCostMs = 0
-let clock = 0
 
 vi.mock('../../src/canvas/pagePainter', () => ({
   createPagePainter: () => ({
@@ -19,7 +19,6 @@ vi.mock('../../src/canvas/pagePainter', () => ({
       painted.push(page.pageNo)
       byTurn.set(Date.now(), [...(byTurn.get(Date.now()) ?? []), page.pageNo])
       askedAgain.set(page.pageNo, parts.scheduleDraw)
-      clock += paintCostMs
       return true
     },
     retain: () => {},
@@ -28,7 +27,14 @@ vi.mock('../../src/canvas/pagePainter', () => ({
   }),
 }))
 
-vi.mock('../../src/painter', () => ({ pageContext: () => ({}), paintPage: () => {} }))
+vi.mock('../../src/painter', () => ({
+  pageContext: () => ({}),
+  paintPage: () => {},
+  readPagePictures: (page: { pageNo: number }) => {
+    const turn = readByTurn.get(Date.now()) ?? []
+    if (!turn.includes(page.pageNo)) readByTurn.set(Date.now(), [...turn, page.pageNo])
+  },
+}))
 vi.mock('../../src/canvas/blockPicture', () => ({ blocksPicture: async () => null }))
 
 const { usePagePainting } = await import('../../src/canvas/view/usePagePainting')
@@ -54,12 +60,11 @@ function nextTurns(): number[] {
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame', 'Date'] })
-  vi.spyOn(performance, 'now').mockImplementation(() => clock)
   vi.stubGlobal('requestIdleCallback', undefined)
   painted.length = 0
   byTurn.clear()
+  readByTurn.clear()
   askedAgain.clear()
-  paintCostMs = 0
 })
 
 afterEach(() => {
@@ -69,23 +74,16 @@ afterEach(() => {
 })
 
 describe('pages painted ahead of the view', () => {
-  const cases = [
-    // Cheap pages (their pictures still loading): all four ahead in one turn.
-    { name: 'all in one idle turn while they fit in a frame', cost: 1, turns: [[1, 2], [3, 4, 5, 6]] },
-    // Pages that each take most of a frame: at least one a turn, no more than fits.
-    { name: 'spread over turns when each takes a frame', cost: 13, turns: [[1, 2], [3], [4], [5], [6]] },
-    { name: 'two a turn when two fit', cost: 7, turns: [[1, 2], [3, 4], [5, 6]] },
-  ]
-  for (const c of cases) {
-    it(c.name, () => {
-      paintCostMs = c.cost
-      const painting = paintedDocument(6, [0, 1], [2, 3, 4, 5])
-      painting.scheduleDraw()
-      vi.advanceTimersByTime(2000)
-      expect([...byTurn.values()]).toEqual(c.turns)
-      painting.destroy()
-    })
-  }
+  it('one a turn, with the pictures of all of them asked for in the first', () => {
+    const painting = paintedDocument(6, [0, 1], [2, 3, 4, 5])
+    painting.scheduleDraw()
+    vi.advanceTimersByTime(2000)
+    const turns = [...byTurn.entries()]
+    expect(turns.map(([, pages]) => pages)).toEqual([[1, 2], [3], [4], [5], [6]])
+    // The first idle turn (page 3's) asked for every page's pictures.
+    expect(readByTurn.get(turns[1][0])).toEqual([3, 4, 5, 6])
+    painting.destroy()
+  })
 
   it('a picture that arrives repaints the page that asked for it, and no other', () => {
     const painting = paintedDocument(6, [0, 1], [2, 3, 4, 5])

@@ -1,7 +1,7 @@
 // Painting the visible pages into their canvases (once a frame at most), pages for a print, and
 // blocks as a picture. Painting reads the document; it never changes it.
 import { type Ref } from 'vue'
-import { pageContext, paintPage } from '../../painter'
+import { pageContext, paintPage, readPagePictures } from '../../painter'
 import type { PrintedPage } from '../../editor/io/printDocument'
 import { useEditorFieldScope } from '../../editor/data/editorFieldScope'
 import { blocksPicture } from '../blockPicture'
@@ -157,9 +157,11 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
     if (!printing) scheduleAhead()
   }
 
-  // Pages ahead of the view are painted while the page has nothing else to do, so that a scroll
-  // finds them painted: in each idle turn as many as fit in a frame's share (at least one), so that
-  // the pictures they ask for are read and decoded together, away from the page's thread.
+  // Pages ahead of the view are painted one at a time while the page has nothing else to do, so
+  // that a scroll finds them painted; each waits for the next idle time. The pictures of all of
+  // them are asked for in the first turn, together: each page then finds its pictures' bytes at
+  // hand when its turn comes, and its scene has them decoded away from the page's thread while the
+  // next pages are painted, instead of each page reading its own in turn.
   let idle: number | null = null
   const whenIdle = (run: () => void): number =>
     typeof requestIdleCallback === 'function' ? requestIdleCallback(run) : window.setTimeout(run, AHEAD_WAIT_MS)
@@ -173,16 +175,19 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
       if (frame || printMode) return
       const started = performance.now()
       const skip = skippedIds()
-      const painted: number[] = []
       for (const i of inputs.ahead.value) {
-        if (painted.length > 0 && performance.now() - started > FRAME_BUDGET_MS) break
-        if (paintAt(i, false, skip, () => false) !== null) painted.push(metrics.value[i].page.pageNo)
+        const page = metrics.value[i]?.page
+        if (page) readPagePictures(page)
       }
-      if (painted.length === 0) return
-      const ended = performance.now()
-      noteDraw(painted, started, ended)
-      recordStep('paint:ahead', started, ended, { pages: painted.length })
-      scheduleAhead()
+      for (const i of inputs.ahead.value) {
+        const result = paintAt(i, false, skip, () => false)
+        if (result === null) continue
+        const ended = performance.now()
+        noteDraw([metrics.value[i].page.pageNo], started, ended)
+        recordStep('paint:ahead', started, ended, { pages: 1 })
+        scheduleAhead()
+        return
+      }
     })
   }
 
