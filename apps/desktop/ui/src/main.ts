@@ -22,11 +22,16 @@ import { useBrandStore } from './theme/brandStore'
 import { useThemeStore } from './theme/themeStore'
 import { installAutomationCounts } from './shell/automationCounts'
 import { installAutomationTimes } from './shell/automationTimes'
+import { Platform } from 'leafer-ui'
+import { decodePicturesOffThread, type LoadImage } from './canvas/pictureDecoding'
+import { pageDecoderPool } from './images/pictureDecoder'
 
 // Before the app mounts: under automation the editors and the window's listeners are counted, and
 // the steps of the timed roads recorded.
 installAutomationCounts()
 installAutomationTimes()
+// The page scenes draw pictures decoded away from the page's thread.
+decodePicturesOffThread(Platform.origin as unknown as { loadImage: LoadImage }, pageDecoderPool())
 
 // The drawing dialog, the picture and template choosers and the viewer this environment supplies to the editor.
 setDialogRegistry({ range: DrawingRangeDialog, image: LocalImageDialog, template: LocalTemplateDialog })

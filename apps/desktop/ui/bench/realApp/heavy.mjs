@@ -2,8 +2,11 @@
 // DXF drawings), written once through the app's own file code, then each round opened through
 // the start page's "打开" until its visible pages are painted, saved with Ctrl+S until "已保存。",
 // closed, and read and decoded without layout (the file road alone: read, unseal, unzip, decode,
-// assets stored). The rates are package bytes (the file's size) a second; the shares are the
-// page's own records of each step (host calls: their encoding, round trip and decoding).
+// assets stored). The open is the time until the last render of a page on screen once painting has
+// been quiet for 1 s (its pictures drawn); the time until painting is quiet, which also counts the
+// pages painted ahead of the view, stands beside it. The rates are package bytes (the file's size)
+// a second; the shares are the page's own records of each step (host calls: their encoding, round
+// trip and decoding).
 import fs from 'node:fs'
 import path from 'node:path'
 
@@ -62,6 +65,32 @@ return (async () => {
 })().catch((e) => String(e && e.stack || e))
 `
 
+// In the page: the numbers of the pages on screen in the document's scroller now.
+const PAGES_ON_SCREEN = `
+const scroller = document.querySelector('.document-pane .canvas-scroller')
+if (!scroller) return []
+const view = scroller.getBoundingClientRect()
+return [...scroller.querySelectorAll('.paper')].filter((p) => {
+  const r = p.getBoundingClientRect()
+  return r.bottom > view.top && r.top < view.bottom && r.right > view.left && r.left < view.right
+}).map((p) => Number(p.dataset.page))
+`
+// In the page: where the first pages sit against the scroller (for the verbose log).
+const PAGE_PLACES = `
+const scroller = document.querySelector('.document-pane .canvas-scroller')
+if (!scroller) return ''
+const view = scroller.getBoundingClientRect()
+const places = [...scroller.querySelectorAll('.paper')].slice(0, 3).map((p) => { const r = p.getBoundingClientRect(); return 'p' + p.dataset.page + ' ' + Math.round(r.top - view.top) + '..' + Math.round(r.bottom - view.top) })
+return 'scroller 0..' + Math.round(view.height) + ', ' + places.join(', ')
+`
+
+/** When the pages on screen were last rendered (their pictures drawn), on the page's clock; null when none was. */
+function visiblePainted(steps, onScreen) {
+  const shown = new Set(onScreen)
+  const renders = steps.filter((s) => s.name === 'paint:scene' && shown.has(s.detail?.page))
+  return renders.length > 0 ? Math.max(...renders.map((s) => s.end)) : null
+}
+
 // In the page: the file road alone, timed.
 const READ_ONLY = `
 const f = window.__benchFixture
@@ -104,8 +133,15 @@ export async function measure(session, opts) {
   const t0 = await js('const t = performance.now(); document.querySelector("[data-action=\\"openDoc\\"]").click(); return t')
   await waitFor(`return window.__tarnvaleAutomation.lastDraw().count > ${before.count} && document.querySelectorAll('.document-pane .paper').length > 0`, 120000)
   const last = await session.paintsSettled({ timeout: 120000 })
-  const openMs = last.at - t0
-  const openShares = shares(await js('return window.__tarnvaleTimes.take()'))
+  const quietMs = last.at - t0
+  const onScreen = await js(PAGES_ON_SCREEN)
+  const openSteps = await js('return window.__tarnvaleTimes.take()')
+  const painted = visiblePainted(openSteps, onScreen)
+  if (painted === null) throw new Error(`no render of the pages on screen (${onScreen.join(', ')}) was recorded`)
+  const openMs = painted - t0
+  if (opts.log) opts.log(`heavy open: pages against the scroller (px) ${await js(PAGE_PLACES)}`)
+  opts.log?.(`heavy open, from the click (ms; pages on screen ${onScreen.join(', ')}): ${openSteps.map((s) => `${s.name}${s.detail?.page ? ` p${s.detail.page}` : ''} ${Math.round(s.start - t0)}-${Math.round(s.end - t0)}`).join(', ')}`)
+  const openShares = shares(openSteps)
   await js('window.__tarnvaleTimes.take()')
   const saveMs = await session.timeSave()
   const saveShares = shares(await js('return window.__tarnvaleTimes.take()'))
@@ -120,6 +156,8 @@ export async function measure(session, opts) {
     'heavy open MB/s': mb / (openMs / 1000),
     'heavy read+decode ms': read.ms,
     'heavy open / read+decode': openMs / read.ms,
+    'heavy open until painting is quiet ms': quietMs,
+    'heavy open until painting is quiet / read+decode': quietMs / read.ms,
     'heavy save ms': saveMs,
     'heavy save MB/s': mb / (saveMs / 1000),
   }

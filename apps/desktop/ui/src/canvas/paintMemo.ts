@@ -22,6 +22,8 @@ export interface PaintMemo {
   note(pageNo: number, inputs: PaintInputs, fieldsVersion: number | null): void
   /** Forgets the pages not in `keep` (their rasters are gone). */
   retain(keep: ReadonlySet<number>): void
+  /** Forgets one page: it is painted again. */
+  forget(pageNo: number): void
   /** Forgets every page: all are painted again. */
   clear(): void
 }
@@ -54,6 +56,7 @@ export function createPaintMemo(changedOn?: (before: object, next: object) => st
     retain(keep) {
       for (const pageNo of [...painted.keys()]) if (!keep.has(pageNo)) painted.delete(pageNo)
     },
+    forget: (pageNo) => void painted.delete(pageNo),
     clear: () => painted.clear(),
   }
 }

@@ -6,4 +6,5 @@ export {
 } from './paintContext'
 export { paintBlock, flipFactor, clipPath, type PaintEntry } from './paintBlock'
 export { paintPage } from './paintPage'
+export { readPagePictures } from './mediaBlocks'
 export { replacePageTokens, formatPageNumber } from '../layout/pageTokens'

@@ -3,6 +3,7 @@
 // different picture arrives, and nothing is painted now.
 
 import type { BlockRecord } from '../model/types'
+import type { PageRecord } from '../layout/pagination/pageRecord'
 import { assetObjectUrl, assetObjectUrlNow } from '../images/assetUrls'
 import { effectShadows, hasImageFilters } from '../images/effects'
 import { normaliseCrop } from '../images/crop'
@@ -66,4 +67,16 @@ export function paintImageBlock(ctx: PaintContext, target: PaintTarget, block: B
     ...(shadow.length > 0 ? { shadow } : {}),
     ...(plain ? { __rovelImageMd5: md5 } : {}),
   })
+}
+
+/**
+ * Starts reading the picture assets a page shows (images, drawing previews) that are not at hand,
+ * so that painting it finds their bytes ready and its scene has them decoded at once, away from
+ * the page's thread. Reading is asynchronous: nothing is painted or decoded here.
+ */
+export function readPagePictures(page: PageRecord): void {
+  for (const { block } of [...page.blocks, ...page.headerFooterBlocks]) {
+    const md5 = block.kind === 'image' ? block.image?.md5 : block.kind === 'drawing' ? block.drawing?.imageMd5 : undefined
+    if (md5 && !assetObjectUrlNow(md5)) void assetObjectUrl(md5)
+  }
 }

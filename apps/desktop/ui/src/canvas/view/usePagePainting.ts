@@ -1,7 +1,7 @@
 // Painting the visible pages into their canvases (once a frame at most), pages for a print, and
 // blocks as a picture. Painting reads the document; it never changes it.
 import { type Ref } from 'vue'
-import { pageContext, paintPage } from '../../painter'
+import { pageContext, paintPage, readPagePictures } from '../../painter'
 import type { PrintedPage } from '../../editor/io/printDocument'
 import { useEditorFieldScope } from '../../editor/data/editorFieldScope'
 import { blocksPicture } from '../blockPicture'
@@ -71,9 +71,19 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
   /** What each page was last painted from: a page whose inputs are all the same is not painted again. */
   const paintedAs = createPaintMemo((before, next) => changedBlocks(before as PageRecord, next as PageRecord))
 
-  /** Paints every visible page again, changed or not (a picture arrived, the scenes were borrowed). */
+  /** Paints every visible page again, changed or not (the scenes were borrowed). */
   function repaint() {
     paintedAs.clear()
+    scheduleDraw()
+  }
+
+  /**
+   * Paints one page again (a picture it asked for arrived): in view on the next frame, ahead of the
+   * view in its idle turn. The other pages keep their rasters: a document of photos would otherwise
+   * render every page in view again for each picture of a page ahead.
+   */
+  function repaintPage(pageNo: number) {
+    paintedAs.forget(pageNo)
     scheduleDraw()
   }
 
@@ -106,7 +116,7 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
     // On screen the shape layer draws shapes; a print has no layer, so the rasters carry them. Chips,
     // bound blocks and empty function results are painted with the editor's own fields.
     const devicePx = printMode ? undefined : 1 / (window.devicePixelRatio || 1)
-    const paint = () => painter.paint(page, view, props.scale, { scheduleDraw: repaint, zOf: zOf.value, refTextOf, fieldMap: (props.dataFields as never) ?? null, optionHit, devicePx }, { skip, shapes: printing, print: printMode })
+    const paint = () => painter.paint(page, view, props.scale, { scheduleDraw: () => repaintPage(pageNo), zOf: zOf.value, refTextOf, fieldMap: (props.dataFields as never) ?? null, optionHit, devicePx }, { skip, shapes: printing, print: printMode })
     const reads = fieldScope?.reads() ?? 0
     const renderedNow = fieldScope ? fieldScope.run(paint) : paint()
     paintedAs.note(pageNo, paintInputs, fieldScope && fieldScope.reads() !== reads ? fieldScope.version.value : null)
@@ -148,7 +158,10 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
   }
 
   // Pages ahead of the view are painted one at a time while the page has nothing else to do, so
-  // that a scroll finds them painted; each waits for the next idle time.
+  // that a scroll finds them painted; each waits for the next idle time. The pictures of all of
+  // them are asked for in the first turn, together: each page then finds its pictures' bytes at
+  // hand when its turn comes, and its scene has them decoded away from the page's thread while the
+  // next pages are painted, instead of each page reading its own in turn.
   let idle: number | null = null
   const whenIdle = (run: () => void): number =>
     typeof requestIdleCallback === 'function' ? requestIdleCallback(run) : window.setTimeout(run, AHEAD_WAIT_MS)
@@ -162,6 +175,10 @@ export function usePagePainting(model: CanvasModel, props: CanvasProps, inputs: 
       if (frame || printMode) return
       const started = performance.now()
       const skip = skippedIds()
+      for (const i of inputs.ahead.value) {
+        const page = metrics.value[i]?.page
+        if (page) readPagePictures(page)
+      }
       for (const i of inputs.ahead.value) {
         const result = paintAt(i, false, skip, () => false)
         if (result === null) continue
