@@ -7,7 +7,6 @@ import { aheadPageIndexes, visiblePageIndexes } from '../pageArrangement'
 import { canvasStatusText } from '../statusText'
 import { metricAt, nearestMetric, type MmPoint } from '../interaction/flowEntries'
 import { createPageGlide } from '../interaction/pageGlide'
-import { createScrollMotion } from '../interaction/scrollMotion'
 import type { CanvasModel } from './useCanvasModel'
 import type { CanvasProps, DocCanvasEmit } from './docCanvasTypes'
 
@@ -21,9 +20,6 @@ export const SCROLL_PAD = 40
  */
 export const RASTER_BUDGET_BYTES = 160 * 1024 * 1024
 export const AHEAD_PAGES = 4
-
-/** The scroller's class while it scrolls. */
-export const SCROLLING_CLASS = 'is-scrolling'
 
 export interface ViewportInputs {
   scroller: Ref<HTMLElement | null>
@@ -127,14 +123,7 @@ export function useCanvasViewport(model: CanvasModel, props: CanvasProps, emit: 
     updateActive()
   }
 
-  // While the view scrolls, the scroller carries SCROLLING_CLASS and the page rasters are shown with
-  // the web view's fast sampling (see the canvas's stylesheet); once it has stopped they are shown
-  // as ever. The class is set on the element itself: nothing reactive changes, so no view renders
-  // again when a scroll starts or stops.
-  const motion = createScrollMotion((moving) => scroller.value?.classList.toggle(SCROLLING_CLASS, moving))
-
   function onScroll() {
-    motion.scrolled()
     scrollTop.value = scroller.value?.scrollTop ?? 0
     updateVisible()
     updateActive()
@@ -211,7 +200,6 @@ export function useCanvasViewport(model: CanvasModel, props: CanvasProps, emit: 
     fitTemplateOnce()
   })
   onBeforeUnmount(() => {
-    motion.stop()
     observer?.disconnect()
     scroller.value?.removeEventListener('wheel', onWheel)
   })
