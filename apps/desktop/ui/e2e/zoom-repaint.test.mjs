@@ -1,7 +1,9 @@
 // Zooming in the real tarnvale keeps the page rasters on screen: a document with a black text block
 // is opened through the open dialog, and after every zoom road (the editor's zoom state, the View
 // tab's zoom choices and its 1:1 button, the status bar's buttons, slider and fit, Ctrl+wheel) the
-// block's region on the screen still holds ink. One app start.
+// block's region on the screen still holds ink; and a wheel scroll that takes the page out of view
+// and back leaves it pixel for pixel as it was. A second section gives the view room to scroll.
+// One app start.
 import assert from 'node:assert/strict'
 import path from 'node:path'
 import { after, before, beforeEach, describe, test } from 'node:test'
@@ -95,6 +97,8 @@ describe('zooming keeps the page painted', () => {
           title: '缩放重绘', paper: 'A4L',
           pages: [{ role: 'content', name: '内容', blocks: [
             { id: 'ink', kind: 'text', layout: 'float', ...args[1], locked: false, fixedHeight: true, bgColor: '#000000', color: '#ffffff', fontSize: 14, text: '工艺规程' },
+          ] }, { role: 'content', name: '续页', blocks: [
+            { id: 'next', kind: 'text', layout: 'float', ...args[1], locked: false, fixedHeight: true, text: '续页' },
           ] }],
         })
         await f.desktopFiles.writeDocumentFile(args[0], doc, 'doc', null)
@@ -160,5 +164,41 @@ describe('zooming keeps the page painted', () => {
     await assertPainted('wheel-out', 0.9)
     await exec('xdotool', ['mousemove', ...at, 'keydown', 'ctrl', 'click', '4', 'keyup', 'ctrl'], app.env)
     await assertPainted('wheel-in', 1)
+  })
+  // A page scrolled out of view and back must look exactly as it did before.
+  test('a wheel scroll away from the page and back leaves it painted as it was', async () => {
+    const scroller = '[...document.querySelectorAll(".canvas-scroller")].find((e) => e.offsetParent !== null)'
+    await js(driver, 'document.querySelector(arguments[0]).scrollIntoView({ block: "start", inline: "start" })', paperSelector())
+    await sleep(600)
+    const shownAt = await js(driver, `return ${scroller}.scrollTop`)
+    const block = await blockRect()
+    // The block and the paper around it, where the text's edges show any change of sampling.
+    const region = { left: block.left - 20, top: block.top - 20, width: block.width + 40, height: block.height + 40 }
+    const screen = async () => decodePng(Buffer.from(await driver.takeScreenshot(), 'base64'))
+    const pixelsOf = (png) => {
+      const out = []
+      for (let y = Math.round(region.top); y < Math.round(region.top + region.height); y++) {
+        for (let x = Math.round(region.left); x < Math.round(region.left + region.width); x++) out.push(png.pixel(x, y).slice(0, 3).join())
+      }
+      return out
+    }
+    const shown = await screen()
+    assert.ok(inked(shown, block) > block.width * block.height / 5, 'the block is painted before the scroll')
+    const before = pixelsOf(shown)
+    const at = [String(Math.round(origin.x + block.left + block.width / 2)), String(Math.round(origin.y + block.top + block.height + 40))]
+    // Wheel up (button 4) until the block's page has left the view below, then down (button 5) and
+    // back to where it was shown: its sheet is out of the web view's rendering meanwhile.
+    const pageGone = `const r = document.querySelector(arguments[0]).getBoundingClientRect(); return r.top > ${scroller}.getBoundingClientRect().bottom`
+    await exec('xdotool', ['mousemove', ...at, 'click', '--repeat', '40', '--delay', '20', '4'], app.env)
+    await waitFor(driver, pageGone, 5000, paperSelector())
+    await sleep(300)
+    await exec('xdotool', ['mousemove', ...at, 'click', '--repeat', '40', '--delay', '20', '5'], app.env)
+    await waitFor(driver, `return ${scroller}.scrollTop >= arguments[0] - 1`, 5000, shownAt)
+    await js(driver, `${scroller}.scrollTop = arguments[0]`, shownAt)
+    await sleep(600)
+    const after = pixelsOf(await screen())
+    const changed = after.filter((p, i) => p !== before[i]).length
+    if (changed > 0) saveScreenshot('zoom-repaint-scrolled.png', await driver.takeScreenshot())
+    assert.equal(changed, 0, `${changed} of ${before.length} pixels around the block differ after the scroll stopped`)
   })
 })
