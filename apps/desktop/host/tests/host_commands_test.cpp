@@ -52,6 +52,7 @@ const std::map<std::string, std::vector<Argument>>& command_set() {
       {"cursor_window", {{"prefer", Type::Text}}},
       {"merge_tab_into_window", {{"label", Type::Text}, {"token", Type::Text}, {"payload", Type::Text}}},
       {"open_doc_window", {{"token", Type::Text}, {"title", Type::Text}, {"payload", Type::Text}}},
+      {"release_memory", {}},
       {"save_download", {{"fileName", Type::Text}, {"data", Type::Bytes}}},
       {"print_document", {{"html", Type::Text}, {"title", Type::Text}}},
       {"print_job_open", {{"title", Type::Text}}},

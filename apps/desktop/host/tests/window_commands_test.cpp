@@ -203,6 +203,46 @@ TEST_F(WindowCommandsTest, OpenDocWindowUndoesTheHandoffWhenTheWindowCannotBeMad
   EXPECT_TRUE(state_.handoffs.contains("fresh"));
 }
 
+TEST_F(WindowCommandsTest, ReleaseMemoryIsAnsweredAtOnceThenAsksOnlyTheCallersPage) {
+  MemoryWindow& main = host_.add_window("main");
+  MemoryWindow& doc = host_.add_window("doc-b");
+  for (const Json& args : {Json::object(), Json(nullptr)}) {
+    const Answer answer = run("release_memory", args, "doc-b");
+    ASSERT_TRUE(answer.ok) << answer.error_text();
+    EXPECT_EQ(answer.value, nullptr);
+  }
+  // The answer does not wait for the web process: the request goes out from the main loop.
+  EXPECT_TRUE(doc.requests.empty());
+  host_.run_posted();
+  EXPECT_EQ(doc.requests, (std::vector<std::string>{"release_memory", "release_memory"}));
+  EXPECT_TRUE(main.requests.empty());
+  EXPECT_TRUE(host_.events.empty());
+}
+
+TEST_F(WindowCommandsTest, ReleaseMemoryRefusesEveryArgumentAndAsksNothing) {
+  MemoryWindow& main = host_.add_window("main");
+  const std::vector<std::pair<Json, std::string>> refused = {
+      {Json{{"window", "doc-b"}}, "takes no arguments, given `window`"},
+      {Json{{"force", true}, {"label", "main"}}, "takes no arguments"},
+      {Json::array({1}), "not an object"},
+      {Json("main"), "not an object"},
+  };
+  for (const auto& [args, problem] : refused) {
+    const Answer answer = run("release_memory", args);
+    EXPECT_FALSE(answer.ok) << args.dump();
+    EXPECT_NE(answer.error_text().find(problem), std::string::npos) << answer.error_text();
+  }
+  EXPECT_TRUE(host_.posted.empty());
+  EXPECT_TRUE(main.requests.empty());
+}
+
+TEST_F(WindowCommandsTest, ReleaseMemoryFromAWindowClosedMeanwhileAsksNoOtherPage) {
+  MemoryWindow& main = host_.add_window("main");
+  ASSERT_TRUE(run("release_memory", Json::object(), "doc-gone").ok);
+  host_.run_posted();
+  EXPECT_TRUE(main.requests.empty());
+}
+
 TEST_F(WindowCommandsTest, CursorWindowPrefersTheCallerCountsEdgesAndSkipsUnreadableWindows) {
   MemoryWindow& main = host_.add_window("main");
   main.position = Point{0, 0};

@@ -52,7 +52,7 @@ describe('the desktop install', () => {
     else fs.rmSync(manifest, { force: true })
   })
 
-  test('the program folder holds tarnvale and the very plintor built, the command links to it, the icon is at every size', () => {
+  test('the program folder holds tarnvale, the very plintor built and the web process extension, the command links to it, the icon is at every size', () => {
     assert.equal(fs.readlinkSync(command), '../lib/tarnvale/tarnvale', 'a relative link: the tree can move as a whole')
     assert.equal(fs.realpathSync(command), path.join(programFolder, 'tarnvale'))
     for (const name of ['tarnvale', 'plintor']) {
@@ -61,6 +61,9 @@ describe('the desktop install', () => {
     }
     // The host runs only a converter whose digest it was built with: installing may not change a byte.
     assert.ok(fs.readFileSync(path.join(programFolder, 'plintor')).equals(fs.readFileSync(path.join(buildDir, 'converter/app/plintor'))))
+    // The program loads its web process extension from the folder beside its own program file.
+    const extension = 'web-extensions/libtarnvale_web_extension.so'
+    assert.ok(fs.readFileSync(path.join(programFolder, extension)).equals(fs.readFileSync(path.join(buildDir, 'apps/desktop/host', extension))))
     for (const size of ICON_SIZES) {
       const png = decodePng(fs.readFileSync(path.join(share, 'icons/hicolor', `${size}x${size}`, 'apps', `${IDENTIFIER}.png`)))
       assert.deepEqual([png.width, png.height], [size, size], `the ${size} px icon`)

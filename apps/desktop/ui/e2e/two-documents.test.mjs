@@ -352,6 +352,12 @@ describe('two documents open', () => {
     await clickText(driver, '.el-message-box button', '保存')
     await waitFor(driver, 'return document.querySelectorAll(".doc-tab").length === 1', 20000)
     assert.ok(!ids(await onDisk(driver, longPath)).includes('long-title-5'), 'saved on closing, the file lacks the deleted block')
+    // What the closed editors leave is garbage that the web process collects once the page is quiet,
+    // not whenever its heap next grows: soon no editor is alive but the one shown.
+    const alive = () => js(driver, 'const c = window.__tarnvaleAutomation; return { mounted: c.editors(), alive: c.live().editor }')
+    let left = await alive()
+    await driver.wait(async () => (left = await alive()).alive === left.mounted, 10000).catch(() => {})
+    assert.equal(left.alive, left.mounted, `editors alive after the close: ${JSON.stringify(left)}`)
   })
 
   // Six editors are kept: a seventh tab discards the one shown longest ago, and showing its tab again

@@ -24,6 +24,7 @@
 #include "core/web_sandbox_probe.h"
 #include "commands/windows/second_instance.h"
 #include "platform/gtk/gtk_host_application.h"
+#include "platform/gtk/memory_release_message.h"
 #include "platform/gtk/single_instance.h"
 #include "tarnvale/build_config.h"
 
@@ -146,6 +147,7 @@ int run(const std::vector<std::string>& arguments) {
       gtk::post_to_main_loop);
   options.updates = &updates;
   if (location.program_file) {
+    options.web_extensions = (location.program_file->parent_path() / gtk::kWebExtensionFolder).string();
     options.restart_command = {location.program_file->string()};
     options.restart_command.insert(options.restart_command.end(), arguments.begin() + (arguments.empty() ? 0 : 1),
                                    arguments.end());

@@ -18,6 +18,13 @@ const char* type_name(const Json& value) {
 CallArguments::CallArguments(std::string command, const Json& object)
     : command_(std::move(command)), object_(object) {}
 
+void CallArguments::expect_none() const {
+  if (!object_.is_object()) throw ArgumentRejected("command " + command_ + ": the arguments are not an object");
+  if (!object_.empty()) {
+    throw ArgumentRejected("command " + command_ + ": takes no arguments, given `" + object_.begin().key() + "`");
+  }
+}
+
 void CallArguments::refuse(std::string_view key, std::string_view problem) const {
   throw ArgumentRejected("command " + command_ + ": argument `" + std::string(key) + "` " + std::string(problem));
 }

@@ -55,6 +55,8 @@ class CallArguments {
   std::vector<PackageAsset> package_assets(std::string_view key) const;
   // An array, for a command that checks its elements itself.
   const Json& array(std::string_view key) const;
+  // For a command that takes no arguments: refuses a call that gives any.
+  void expect_none() const;
 
   const std::string& command() const { return command_; }
 

@@ -159,6 +159,9 @@ class HostWindow {
   virtual void set_listening(const std::string& event, bool listening) = 0;
   // Sends an event to this window's page; only events the page listens for are delivered.
   virtual Failure emit(const std::string& event, const Json& payload) = 0;
+  // Asks the page's script engine for a full collection of its garbage (what a closed tab left), without
+  // waiting for it; refused when the page cannot be reached.
+  virtual Failure release_memory() = 0;
 };
 
 class HostApplication {

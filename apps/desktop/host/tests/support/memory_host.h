@@ -60,6 +60,7 @@ class MemoryWindow : public HostWindow {
     }
   }
   Failure emit(const std::string& event, const Json& payload) override;
+  Failure release_memory() override { return record("release_memory", [] {}); }
 
   const WindowOptions& options() const { return options_; }
 

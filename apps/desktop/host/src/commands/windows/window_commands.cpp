@@ -63,6 +63,18 @@ void open_doc_window(CommandCall& call) {
   });
 }
 
+// Said by the page once a tab has closed and it has been quiet for a moment: what the closed editor held
+// is garbage that the script engine would otherwise keep until its heap grows again. Answered at once;
+// the collection runs in the web process afterwards.
+void release_memory(CommandCall& call) {
+  call.args.expect_none();
+  HostApplication* app = call.app;
+  app->post_to_main([app, caller = call.caller_label] {
+    if (HostWindow* window = app->window(caller)) window->release_memory();
+  });
+  call.reply.resolve(nullptr);
+}
+
 }  // namespace
 
 void add_window_commands(CommandTable& table) {
@@ -71,6 +83,7 @@ void add_window_commands(CommandTable& table) {
   table.add("cursor_window", cursor_window);
   table.add("merge_tab_into_window", merge_tab_into_window);
   table.add("open_doc_window", open_doc_window);
+  table.add("release_memory", release_memory);
 }
 
 }  // namespace tarnvale

@@ -55,6 +55,9 @@ GtkHostApplication::GtkHostApplication(const AppContext& context, const Dispatch
   g_object_unref(manager);
   webkit_web_context_set_sandbox_enabled(web_context_, options_.web_sandbox ? TRUE : FALSE);
   webkit_web_context_set_cache_model(web_context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  if (!options_.web_extensions.empty()) {
+    webkit_web_context_set_web_extensions_directory(web_context_, options_.web_extensions.c_str());
+  }
   register_asset_scheme(web_context_, context_.assets, default_application_data_folder());
   set_window_icon_from(context_.assets);
   std::string preset_error;

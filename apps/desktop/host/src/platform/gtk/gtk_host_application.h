@@ -32,6 +32,8 @@ struct GtkHostOptions {
   std::shared_ptr<HandedOutPaths> handed_out;
   // Shown once over the first window when it opens (files put back after an interrupted save).
   std::string startup_notice;
+  // The folder of our web process extension (beside the program file); empty: none is loaded.
+  std::string web_extensions;
 };
 
 // Runs `work` from the default main loop; called from any thread.

@@ -8,6 +8,7 @@
 #include "core/facilities.h"
 #include "platform/gtk/app_origin.h"
 #include "platform/gtk/gtk_host_application.h"
+#include "platform/gtk/memory_release_message.h"
 
 namespace tarnvale::gtk {
 
@@ -385,6 +386,14 @@ Failure GtkHostWindow::emit(const std::string& event, const Json& payload) {
   const std::string detail = Json(message.dump(-1, ' ', false, Json::error_handler_t::replace)).dump();
   const std::string script = "window.dispatchEvent(new CustomEvent('tarnvale:event', {detail: " + detail + "}));";
   webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  return std::nullopt;
+}
+
+Failure GtkHostWindow::release_memory() {
+  if (destroyed_) return std::string("the window is closed");
+  // Handled by our web process extension; no answer is asked for.
+  WebKitUserMessage* message = webkit_user_message_new(kReleaseMemoryMessage, nullptr);
+  webkit_web_view_send_message_to_page(view_, message, nullptr, nullptr, nullptr);
   return std::nullopt;
 }
 

@@ -46,6 +46,7 @@ class GtkHostWindow : public HostWindow {
   Failure start_resize_dragging(ResizeEdge edge) override;
   void set_listening(const std::string& event, bool listening) override;
   Failure emit(const std::string& event, const Json& payload) override;
+  Failure release_memory() override;
 
  private:
   static void on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
