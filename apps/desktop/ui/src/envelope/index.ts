@@ -2,12 +2,13 @@
 import { createFileEnvelope } from './fileEnvelope'
 import { createPassCodes } from './passCodes'
 
-/** The file envelope of this window. */
+/**
+ * The file envelope in the page's own code. The host seals and opens the document files; this one is
+ * the format's second implementation, which the tests hold the host's files against.
+ */
 export const fileEnvelope = createFileEnvelope()
-const envelope = fileEnvelope
 const passCodes = createPassCodes()
 
-export const { isEnvelope, wrapEnvelope, unwrapEnvelope, envelopeFileId, envelopeLabel } = envelope
 export const { makePassCode, readPassCode } = passCodes
 
 export { environmentLabel, environmentPassphrase } from './envelopeSettings'

@@ -52,17 +52,17 @@ export function lifeCounts(): Record<string, number> {
   return counts
 }
 
-/**
- * Starts watching every element and canvas the page makes and counting its armed timers. The
- * timers are counted by wrapping the window's own functions, the elements by wrapping
- * `document.createElement`, which the UI's framework makes its elements with.
- */
 /** A clear function that also forgets the id among the armed ones. */
 const clearing = (armed: Set<number>, clear: (id?: number) => void) => (id?: number) => {
   if (id !== undefined) armed.delete(id)
   clear(id)
 }
 
+/**
+ * Starts watching every element and canvas the page makes and counting its armed timers. The
+ * timers are counted by wrapping the window's own functions, the elements by wrapping
+ * `document.createElement`, which the UI's framework makes its elements with.
+ */
 export function startLifeProbe(win: Window & typeof globalThis): void {
   if (started) return
   started = true

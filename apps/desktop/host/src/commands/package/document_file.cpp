@@ -44,10 +44,7 @@ Outcome<SavedDocument> save_document_file(const std::string& path, const Documen
 }
 
 Outcome<std::optional<std::string>> document_file_id(const std::string& path) {
-  // The longest header: the magic, then two fields behind a length byte each (255 at most, though
-  // this program writes no more than kEnvelopeFieldLimit).
-  constexpr std::size_t kLongestHeader = 8 + 2 * (1 + 255);
-  Outcome<Bytes> head = read_file_head(path, kLongestHeader);
+  Outcome<Bytes> head = read_file_head(path, kEnvelopeLongestHeader);
   if (!head.ok()) return Outcome<std::optional<std::string>>::failure("读取文件失败：" + head.error());
   if (!is_envelope(head.value())) return std::optional<std::string>();
   return envelope_file_id(head.value());

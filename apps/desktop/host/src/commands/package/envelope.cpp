@@ -14,6 +14,7 @@ namespace tarnvale {
 namespace {
 
 constexpr std::size_t kMagicLength = 8;
+static_assert(kEnvelopeLongestHeader == kMagicLength + 2 * (1 + 255), "the longest header follows the magic");
 constexpr int kIterations = 120000;
 constexpr std::size_t kKeyLength = 32;
 constexpr const char* kMagics[] = {"QUONENC2", "QUONENC3", "QUONENC4"};

@@ -21,6 +21,9 @@ inline constexpr std::size_t kEnvelopeTagLength = 16;
 inline constexpr std::size_t kEnvelopeSealedOverhead = kEnvelopeSaltLength + kEnvelopeIvLength + kEnvelopeTagLength;
 // Longest file id or label kept in a header, in UTF-8 bytes.
 inline constexpr std::size_t kEnvelopeFieldLimit = 120;
+// The longest header any writer can make: the 8-byte magic, then two fields behind a length byte
+// each (255 at most, though this program writes no more than kEnvelopeFieldLimit).
+inline constexpr std::size_t kEnvelopeLongestHeader = 8 + 2 * (1 + 255);
 
 // True when the bytes begin with one of the three magics.
 bool is_envelope(const Bytes& bytes);
